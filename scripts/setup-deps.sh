@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs every Debian package the game, its tools, tests, benchmarks and
+# fuzz targets need. Safe to run again: it does nothing when all are present.
+set -euo pipefail
+
+PACKAGES=(
+  # compiler and build
+  g++ cmake ninja-build pkg-config
+  # tests
+  libgtest-dev
+  # SDL 1.2 API (sdl12-compat), images and mixer
+  libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
+  # General MIDI sound font for the mixer's FluidSynth
+  timgm6mb-soundfont
+  # desktop glue: moving the frameless window, the desktop cursor
+  libx11-dev
+  # generated art
+  libcairo2-dev libjpeg62-turbo-dev libgif-dev libstb-dev fonts-dejavu-core
+  # generated sound
+  libvorbis-dev
+  # end-to-end checks
+  xvfb xauth xdotool imagemagick sox
+  # fuzzing and sanitizers
+  clang-14 libclang-rt-14-dev
+  # benchmark reference cipher, desktop metadata check
+  libssl-dev appstream-util desktop-file-utils
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "setup-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update
+$SUDO apt-get install -y --no-install-recommends "${missing[@]}"
