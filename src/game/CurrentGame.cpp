@@ -1,0 +1,3 @@
+#include "game/CurrentGame.h"
+
+RunningGame* CurrentGame = nullptr;

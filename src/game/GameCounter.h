@@ -1,0 +1,36 @@
+#ifndef GAME_GAMECOUNTER_H
+#define GAME_GAMECOUNTER_H
+
+#include <cstdint>
+
+// Every timer and event counter of the game: a period, the count so far, a
+// stopped flag and a loop flag. Stepped by elapsed milliseconds it is a timer,
+// stepped by 1 per event it counts events. A plain copyable value.
+class GameCounter final {
+public:
+    // Period 0, stopped, no loop: a counter that never signals until started.
+    GameCounter();
+    GameCounter(int period, bool loop);
+
+    // Restarts the counter: count 0, stopped exactly when period is 0 (such a
+    // counter never signals).
+    void Start(int period, bool loop);
+
+    // Adds delta to the count. Returns true on the step at which the count
+    // reaches the period; a looping counter then restarts at 0 (the remainder
+    // is dropped, so one step never signals twice), any other stops for good.
+    bool Step(int delta);
+
+    int  SignalVal() const { return signalVal_; }
+    int  Count() const     { return count_; }
+    bool Stoped() const    { return stopped_; }
+    bool Loop() const      { return loop_; }
+
+private:
+    int32_t signalVal_;   // the count at which the counter signals
+    int32_t count_;       // accumulated since the last start or signal
+    bool    stopped_;     // no longer counts, never signals
+    bool    loop_;        // restart from 0 after a signal instead of stopping
+};
+
+#endif // GAME_GAMECOUNTER_H
