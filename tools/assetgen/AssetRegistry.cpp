@@ -1,0 +1,114 @@
+#include "AssetRegistry.h"
+
+#include "AssetWriter.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+// Function-local so that registrations from any file's static objects find it
+// constructed.
+std::vector<AssetGenerator>& Registry()
+{
+    static std::vector<AssetGenerator> generators;
+    return generators;
+}
+
+void AddOrDie(AssetGenerator g, const char* clipIds)
+{
+    if (!AssetRegistry::ParseIds(clipIds, &g.clipIds)) {
+        std::fprintf(stderr, "assetgen: generator %s has a malformed id list \"%s\"\n",
+                     g.name.c_str(), clipIds);
+        std::abort();
+    }
+    AssetRegistry::Add(g);
+}
+
+}  // namespace
+
+void AssetRegistry::Add(const AssetGenerator& generator)
+{
+    Registry().push_back(generator);
+}
+
+std::vector<AssetGenerator> AssetRegistry::All()
+{
+    std::vector<AssetGenerator> all = Registry();
+    std::sort(all.begin(), all.end(),
+              [](const AssetGenerator& a, const AssetGenerator& b) { return a.name < b.name; });
+    return all;
+}
+
+bool AssetRegistry::ParseIds(const std::string& spec, std::vector<int>* ids)
+{
+    ids->clear();
+    size_t pos = 0;
+    while (pos < spec.size()) {
+        size_t end = spec.find(',', pos);
+        if (end == std::string::npos) end = spec.size();
+        const std::string item = spec.substr(pos, end - pos);
+        pos = end + 1;
+        if (item.empty()) continue;
+        int a = 0, b = 0;
+        char tail = 0;
+        if (std::sscanf(item.c_str(), "%d-%d%c", &a, &b, &tail) == 2) {
+        } else if (std::sscanf(item.c_str(), "%d%c", &a, &tail) == 1) {
+            b = a;
+        } else {
+            return false;
+        }
+        if (a > b || a < 0) return false;
+        for (int i = a; i <= b; ++i) ids->push_back(i);
+    }
+    return true;
+}
+
+AssetRegistration::AssetRegistration(const char* name, const char* clipIds, AssetFn fn)
+{
+    AssetGenerator g;
+    g.name = name;
+    g.fn = fn;
+    AddOrDie(g, clipIds);
+}
+
+AssetRegistration::AssetRegistration(const char* name, const char* clipIds, int parts, AssetPartFn fn)
+{
+    AssetGenerator g;
+    g.name = name;
+    g.parts = parts;
+    g.partFn = fn;
+    AddOrDie(g, clipIds);
+}
+
+bool RunAllGenerators(AssetWriter& out, int threads)
+{
+    struct Job { const AssetGenerator* g; int part; };
+    const std::vector<AssetGenerator> all = AssetRegistry::All();
+    std::vector<Job> jobs;
+    for (const AssetGenerator& g : all)
+        for (int p = 0; p < g.parts; ++p) jobs.push_back({&g, p});
+
+    std::atomic<size_t> next{0};
+    std::atomic<bool> ok{true};
+    auto worker = [&]() {
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            const Job& job = jobs[i];
+            AssetWriter::SetCurrentGenerator(job.g->name);
+            const bool done = job.g->partFn ? job.g->partFn(out, job.part) : job.g->fn(out);
+            if (!done) {
+                std::fprintf(stderr, "assetgen: generator %s (part %d) failed\n",
+                             job.g->name.c_str(), job.part);
+                ok = false;
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
+    worker();
+    for (std::thread& t : pool) t.join();
+    return ok;
+}

@@ -1,0 +1,6 @@
+#include "AssetRegistry.h"
+#include "Audio.h"
+
+// Sounds and music run as two generators of their own, beside the pictures.
+ASSETGEN_REGISTER(audio_music, "", GenerateMusic);
+ASSETGEN_REGISTER(audio_sounds, "", GenerateSounds);

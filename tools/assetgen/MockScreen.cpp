@@ -1,0 +1,147 @@
+#include "MockScreen.h"
+
+#include "Paint.h"
+#include "PictureReader.h"
+#include "engine/ClipTable.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// One picture of the mock screen, drawn back to front by depth like the
+// engine's draw list (larger z further back, equal z in insertion order).
+struct Layer {
+    int    z = 0;
+    int    id = 0;      // clip id
+    int    frame = 0;
+    double x = 0, y = 0;
+    int    revealPercent = -1;  // rainbow arc only
+};
+
+std::string Local(const std::string& dataDir, const char* tablePath)
+{
+    const std::string p = tablePath;
+    return dataDir + "/" + (p.rfind("../_800/", 0) == 0 ? p.substr(8) : p);
+}
+
+// Applies the arc's reveal: hidden left of the soft edge, a 50-pixel ramp, then full.
+void RevealArc(cairo_surface_t* s, int percent)
+{
+    percent = std::clamp(percent, 6, 100);
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    uint8_t* data = cairo_image_surface_get_data(s);
+    int visibleStart = w - (w * percent) / 100;
+    if (visibleStart >= w) visibleStart = w - 1;
+    const int fadeStart = std::max(0, visibleStart - 50);
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+        for (int x = 0; x < visibleStart; ++x) {
+            double k = x < fadeStart ? 0.0 : double(x - fadeStart) / std::max(1, visibleStart - fadeStart);
+            uint32_t p = row[x], out = 0;
+            for (int c = 0; c < 4; ++c) out |= uint32_t(((p >> (c * 8)) & 255) * k) << (c * 8);
+            row[x] = out;
+        }
+    }
+    cairo_surface_mark_dirty(s);
+}
+
+}  // namespace
+
+bool WriteMockScreen(const std::string& dataDir, const std::string& pngPath, int level, int percent)
+{
+    std::vector<Layer> layers;
+    auto add = [&layers](int id, int frame, double x, double y, int z) {
+        Layer l;
+        l.id = id;
+        l.frame = frame;
+        l.x = x;
+        l.y = y;
+        l.z = z;
+        layers.push_back(l);
+    };
+    auto addRow = [&add](int id, int frame) {
+        const ClipDef& d = kClipTable[id];
+        add(id, frame, d.x - d.alignX, d.y - d.alignY, d.z);
+    };
+    // Frame pictures, buttons and logos as the main window adds them.
+    for (int id : {61, 62, 63, 64, 65, 66}) addRow(id, 0);
+    for (int id : {74, 75, 67, 71, 69, 73, 72}) addRow(id, 0);
+    addRow(60, 0);
+    // The panel: score box, "drops", the count box, slash and target box.
+    add(136, 0, 163, 550, -24);
+    addRow(138, 0);
+    add(136, 1, 499, 552, -24);
+    add(136, 2, 569, 550, -24);
+    addRow(140, 0);
+    // The rainbow arc and the cloud for the percent.
+    Layer arc;
+    arc.id = 146;
+    arc.x = kClipTable[146].x;
+    arc.y = kClipTable[146].y;
+    arc.z = kClipTable[146].z;
+    arc.revealPercent = percent;
+    layers.push_back(arc);
+    if (percent < 100) addRow(147 + std::max(0, percent) * 6 / 100, 0);
+    // A field of 11 columns with resting drops, a few on the tree, markers elsewhere.
+    Rng rng(7);
+    const int columns = 11, originX = (570 - 45 * columns) / 2;
+    for (int c = 0; c < columns; ++c) {
+        const int top = 4 + rng.Int(0, 3);
+        for (int r = top; r < 10; ++r) {
+            const int colour = rng.Int(0, 6);
+            add(r == top ? 174 + colour : 181 + colour, 0, originX + 45 * c, 210 + 35 * r, -10);
+        }
+    }
+    const int slots[7][2] = {{558, 181}, {581, 225}, {599, 269}, {609, 310}, {619, 354}, {626, 400}, {635, 445}};
+    for (int i = 0; i < 7; ++i) {
+        add(202 + i, 7, slots[i][0] - kClipTable[202 + i].alignX, slots[i][1], -9);
+        if (i >= 2 && i <= 4) add(174 + i, 0, slots[i][0], slots[i][1], -10);
+    }
+
+    std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.z > b.z; });
+
+    SurfacePtr screen = NewSurface(800, 600);
+    CairoPtr crp = NewContext(screen.get());
+    cairo_t* cr = crp.get();
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    // The landscape is stamped into the window background, the mist lies over it.
+    const int landscape = 8 + std::clamp(level, 0, 51);
+    SurfacePtr sky = ReadPicture(Local(dataDir, kClipTable[landscape].file), "");
+    if (sky) {
+        cairo_set_source_surface(cr, sky.get(), 0, 0);
+        cairo_paint(cr);
+    }
+    if (percent < 100) {
+        cairo_set_source_rgba(cr, 1, 1, 1, ((100 - std::max(0, percent)) * 150 / 100) / 255.0);
+        cairo_rectangle(cr, 0, 0, 700, 600);
+        cairo_fill(cr);
+    }
+    for (const Layer& l : layers) {
+        const ClipDef& d = kClipTable[l.id];
+        SurfacePtr pic = ReadPicture(Local(dataDir, d.file), d.maskFile[0] ? Local(dataDir, d.maskFile) : "");
+        if (!pic) continue;
+        if (l.revealPercent >= 0) RevealArc(pic.get(), l.revealPercent);
+        const int frames = std::max(1, d.frames);
+        const double fw = cairo_image_surface_get_width(pic.get()) / double(frames);
+        const double fh = cairo_image_surface_get_height(pic.get());
+        const int frame = std::min(l.frame, frames - 1);
+        cairo_save(cr);
+        cairo_rectangle(cr, int(l.x), int(l.y), fw, fh);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, pic.get(), int(l.x) - frame * fw, int(l.y));
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    cairo_surface_flush(screen.get());
+    if (cairo_surface_write_to_png(screen.get(), pngPath.c_str()) != CAIRO_STATUS_SUCCESS) {
+        std::fprintf(stderr, "assetgen: cannot write %s\n", pngPath.c_str());
+        return false;
+    }
+    std::printf("assetgen: mock screen written to %s\n", pngPath.c_str());
+    return true;
+}

@@ -1,0 +1,133 @@
+// assetgen: draws, synthesises and writes every picture, sound and music
+// file of the game into a data folder (the loose "_800" tree).
+//
+//   assetgen OUTDIR [--threads N] [--strict]
+//       Generates the whole tree. --strict fails when a clip-table file had
+//       to be filled with a stand-in picture.
+//   assetgen --sheet FILE.png [--data DIR] [--ids 8-59,146]
+//       Contact sheet of every picture (all frames, on a checkerboard).
+//   assetgen --mock FILE.png [--data DIR] [--level N] [--percent P]
+//       A mock main-window screenshot assembled from the pictures.
+//   Without --data the pictures are generated into a temporary folder first.
+
+#include "AssetRegistry.h"
+#include "AssetWriter.h"
+#include "ContactSheet.h"
+#include "DataCheck.h"
+#include "MockScreen.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: assetgen OUTDIR [--threads N] [--strict]\n"
+                 "       assetgen --sheet FILE.png [--data DIR] [--ids SPEC]\n"
+                 "       assetgen --mock FILE.png [--data DIR] [--level N] [--percent P]\n");
+    return 2;
+}
+
+// Generates everything into outDir; returns the process exit code.
+int Generate(const std::string& outDir, int threads, bool strict, bool quiet)
+{
+    const auto start = std::chrono::steady_clock::now();
+    AssetWriter out(outDir);
+    bool ok = RunAllGenerators(out, threads);
+    const std::vector<std::string> standIns = WritePlaceholders(out);
+    const int problems = CheckDataTree(out);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!quiet)
+        std::printf("assetgen: %zu files written to %s in %.2f s (%zu stand-in pictures, %d problems)\n",
+                    out.Files().size(), outDir.c_str(), seconds, standIns.size(), problems);
+    if (problems > 0) ok = false;
+    if (strict && !standIns.empty()) {
+        std::fprintf(stderr, "assetgen: --strict: %zu clip files have no generator yet\n", standIns.size());
+        ok = false;
+    }
+    return ok ? 0 : 1;
+}
+
+// A temporary data folder that is removed again when it goes out of scope.
+struct TempDataDir {
+    std::string path;
+    TempDataDir()
+    {
+        char name[] = "/tmp/assetgen-XXXXXX";
+        if (mkdtemp(name)) path = name;
+    }
+    ~TempDataDir()
+    {
+        if (!path.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string outDir, sheet, mock, dataDir, ids;
+    int threads = std::max(1u, std::min(2u, std::thread::hardware_concurrency()));
+    int level = 0, percent = 40;
+    bool strict = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "assetgen: %s needs a value\n", what);
+                std::exit(Usage());
+            }
+            return argv[++i];
+        };
+        if (a == "--sheet") sheet = value("--sheet");
+        else if (a == "--mock") mock = value("--mock");
+        else if (a == "--data") dataDir = value("--data");
+        else if (a == "--ids") ids = value("--ids");
+        else if (a == "--threads") threads = std::max(1, std::atoi(value("--threads")));
+        else if (a == "--level") level = std::atoi(value("--level"));
+        else if (a == "--percent") percent = std::atoi(value("--percent"));
+        else if (a == "--strict") strict = true;
+        else if (!a.empty() && a[0] == '-') return Usage();
+        else if (outDir.empty()) outDir = a;
+        else return Usage();
+    }
+
+    if (sheet.empty() && mock.empty()) {
+        if (outDir.empty()) return Usage();
+        return Generate(outDir, threads, strict, false);
+    }
+
+    TempDataDir temp;
+    if (dataDir.empty()) {
+        if (temp.path.empty()) {
+            std::fprintf(stderr, "assetgen: cannot create a temporary folder\n");
+            return 1;
+        }
+        dataDir = temp.path;
+        if (Generate(dataDir, threads, false, false) != 0)
+            std::fprintf(stderr, "assetgen: generation reported problems; drawing what exists\n");
+    }
+    bool ok = true;
+    if (!sheet.empty()) {
+        std::vector<int> idList;
+        if (!AssetRegistry::ParseIds(ids, &idList)) {
+            std::fprintf(stderr, "assetgen: malformed --ids \"%s\"\n", ids.c_str());
+            return 2;
+        }
+        ok = WriteContactSheet(dataDir, sheet, idList) && ok;
+    }
+    if (!mock.empty()) ok = WriteMockScreen(dataDir, mock, level, percent) && ok;
+    return ok ? 0 : 1;
+}
