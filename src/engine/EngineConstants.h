@@ -1,0 +1,44 @@
+// Tuning constants of the engine: window geometry, frame pacing and the
+// motion model. Each constant carries its unit.
+#ifndef ENGINE_ENGINECONSTANTS_H
+#define ENGINE_ENGINECONSTANTS_H
+
+// Size of every full-screen window and of the video mode, in pixels.
+constexpr int kWindowWidth = 800;
+constexpr int kWindowHeight = 600;
+
+// The frameless window is dragged by its top strip of this height, in pixels.
+constexpr int kDragStripHeight = 40;
+
+// Nominal frame length of the main loop, in ms; frames never come faster.
+constexpr int kFrameMs = 20;
+
+// Longest tick the main loop hands out, in ms (five nominal frames), so that
+// a stall never makes game motion jump.
+constexpr int kMaxTickMs = 100;
+
+// Waypoint speeds are given per reference step of this length, in ms.
+constexpr int kReferenceStepMs = 30;
+
+// A single tick never moves a clip by more than this many reference steps.
+constexpr double kMaxMotionSteps = 5.0;
+
+// Below this distance, in pixels, an axis counts as already reached and the
+// clip steps straight along the other axis.
+constexpr double kAxisEpsilon = 0.00001;
+
+// Passed as the new depth of a clip move to leave the depth unchanged.
+constexpr int kKeepDepth = -999999;
+
+// WindowDepth of a window without a window clip (the root); a child window's
+// clip lies one above it, in front of every ordinary clip.
+constexpr int kRootWindowDepth = -1000000;
+
+// Where FullRedraw records an invisible clip as drawn, in window pixels:
+// far enough off-screen that its old rectangle never touches the window.
+constexpr int kHiddenClipPos = -1000;
+
+// Milliseconds per animation step of a new clip.
+constexpr int kDefaultClipPeriodMs = 200;
+
+#endif  // ENGINE_ENGINECONSTANTS_H

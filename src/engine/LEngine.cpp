@@ -1,0 +1,651 @@
+#include "engine/LEngine.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <unordered_set>
+
+#include "engine/EngineConstants.h"
+#include "engine/SurfaceUtils.h"
+
+LEngine* CurrentWindow = nullptr;
+
+namespace {
+
+int Trunc(double v) {
+  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+double Sign(double v) { return v > 0.0 ? 1.0 : (v < 0.0 ? -1.0 : 0.0); }
+
+// Where a clip's current frame is drawn, in window coordinates.
+DirtyRect ClipRect(const LClip& c) {
+  DirtyRect r;
+  r.left = Trunc(c.x) - c.AlignX;
+  r.top = Trunc(c.y) - c.AlignY;
+  r.right = r.left + c.PicW;
+  r.bottom = r.top + c.PicH;
+  return r;
+}
+
+DirtyRect Intersect(const DirtyRect& a, const DirtyRect& b) {
+  DirtyRect r;
+  r.left = std::max(a.left, b.left);
+  r.top = std::max(a.top, b.top);
+  r.right = std::min(a.right, b.right);
+  r.bottom = std::min(a.bottom, b.bottom);
+  r.owner = a.owner;
+  return r;
+}
+
+// Blits the part of clip c (drawn at rectangle cr) that falls inside area
+// (already inside the surface) onto s. Working in int and handing SDL only
+// the clipped part keeps far-away positions from wrapping in 16-bit fields.
+void BlitClipPart(const LClip& c, const DirtyRect& cr, const DirtyRect& area, SDL_Surface* s) {
+  const DirtyRect part = Intersect(cr, area);
+  if (part.IsEmpty()) {
+    return;
+  }
+  SDL_Rect src;
+  src.x = static_cast<Sint16>(c.frameRect.x + (part.left - cr.left));
+  src.y = static_cast<Sint16>(c.frameRect.y + (part.top - cr.top));
+  src.w = static_cast<Uint16>(part.right - part.left);
+  src.h = static_cast<Uint16>(part.bottom - part.top);
+  SDL_Rect dst = {static_cast<Sint16>(part.left), static_cast<Sint16>(part.top), 0, 0};
+  SDL_BlitSurface(c.image->surface, &src, s, &dst);
+}
+
+}  // namespace
+
+LEngine::LEngine(SDL_Surface* drawTarget, int px, int py, int pw, int ph, bool keep) {
+  DirtyList.clear();
+  target = drawTarget;
+  keepBackground = keep;
+  Place(px, py, pw, ph);
+}
+
+LEngine::~LEngine() {
+  FreeBackground();
+  RemoveAll(true);
+  // A window destroyed while still attached must not leave its picture (or
+  // itself as the current window) behind in the windows below it.
+  if (windowClip != nullptr) {
+    LEngine* root = Root();
+    if (root != this && !root->RemoveClip(windowClip, true)) {
+      delete windowClip;
+    }
+    windowClip = nullptr;
+  }
+  if (currentSlot != nullptr && *currentSlot == this) {
+    *currentSlot = parent;
+  }
+  // Rectangles this window still owns would point at a dead window.
+  DirtyList.erase(std::remove_if(DirtyList.begin(), DirtyList.end(),
+                                 [this](const DirtyRect& r) { return r.owner == this; }),
+                  DirtyList.end());
+}
+
+// ---------------------------------------------------------------- geometry
+
+int LEngine::Place(int px, int py, int pw, int ph) {
+  x = static_cast<int16_t>(px);
+  y = static_cast<int16_t>(py);
+  if (pw != w || ph != h) {
+    w = static_cast<uint16_t>(pw);
+    h = static_cast<uint16_t>(ph);
+    FreeBackground();
+    CreateBackground();
+  }
+  if (windowClip != nullptr) {
+    windowClip->SetPos(x, y);
+  }
+  return 1;
+}
+
+void LEngine::SetPosition(int px, int py) {
+  x = static_cast<int16_t>(px);
+  y = static_cast<int16_t>(py);
+  if (windowClip != nullptr) {
+    windowClip->SetPos(x, y);
+  }
+}
+
+void LEngine::CreateBackground() {
+  if (w == 0 || h == 0) {
+    return;
+  }
+  SDL_Surface* like = target;
+  if (like == nullptr && windowClip != nullptr && windowClip->Surface() != nullptr) {
+    like = windowClip->Surface();
+    windowClip->changed = true;
+  }
+  if (like == nullptr) {
+    like = SDL_GetVideoSurface();  // a window not yet attached: the screen's format
+  }
+  SDL_Surface* raw = nullptr;
+  if (like != nullptr) {
+    const SDL_PixelFormat* f = like->format;
+    raw = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0);
+  } else {
+    raw = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0);
+  }
+  if (raw == nullptr) {
+    return;
+  }
+  SDL_Surface* converted = SDL_GetVideoSurface() != nullptr ? SDL_DisplayFormat(raw) : nullptr;
+  if (converted != nullptr) {
+    SDL_FreeSurface(raw);
+    background = converted;
+  } else {
+    background = raw;
+  }
+}
+
+void LEngine::FreeBackground() {
+  if (background != nullptr) {
+    SDL_FreeSurface(background);
+    background = nullptr;
+  }
+}
+
+LEngine* LEngine::Root() {
+  LEngine* r = this;
+  while (r->parent != nullptr) {
+    r = r->parent;
+  }
+  return r;
+}
+
+SDL_Surface* LEngine::DrawSurface() const {
+  if (target != nullptr) {
+    return target;
+  }
+  return windowClip != nullptr ? windowClip->Surface() : nullptr;
+}
+
+int LEngine::WindowDepth() const { return windowClip != nullptr ? windowClip->z : kRootWindowDepth; }
+
+// ---------------------------------------------------------------- lists
+
+void LEngine::AddControl(LClipControl* c) {
+  if (c != nullptr) {
+    clips.push_back(c);
+    controls.push_back(c);
+    ++listVersion_;
+  }
+  orderDirty = true;
+}
+
+void LEngine::AddMovingClip(LClip* c) {
+  if (c != nullptr) {
+    clips.push_back(c);
+    movers.push_back(MovingClip{c, 0.0, 0.0});
+    ++listVersion_;
+  }
+  orderDirty = true;
+}
+
+void LEngine::AddClip(LClip* c) {
+  if (c != nullptr) {
+    clips.push_back(c);
+    ++listVersion_;
+  }
+  orderDirty = true;
+}
+
+void LEngine::SetVelocity(LClip* c, double vx, double vy) {
+  for (MovingClip& m : movers) {
+    if (m.clip == c) {
+      m.vx = vx;
+      m.vy = vy;
+    }
+  }
+}
+
+bool LEngine::HasClip(const LClip* c) const { return std::find(clips.begin(), clips.end(), c) != clips.end(); }
+
+bool LEngine::RemoveClip(LClip* c, bool destroy) {
+  auto it = std::find(clips.begin(), clips.end(), c);
+  if (it == clips.end()) {
+    return false;
+  }
+  // Covers where the clip was last drawn and where it stands now.
+  const int cx = Trunc(c->x);
+  const int cy = Trunc(c->y);
+  const int lx = Trunc(c->lastX);
+  const int ly = Trunc(c->lastY);
+  DirtyRect r;
+  r.left = std::min(cx, lx);
+  r.top = std::min(cy, ly);
+  r.right = std::max(cx, lx) + std::max(c->PicW, c->lastW);
+  r.bottom = std::max(cy, ly) + std::max(c->PicH, c->lastH);
+  r.owner = this;
+  DirtyList.push_back(r);
+  clips.erase(it);
+  ++listVersion_;
+  if (destroy) {
+    delete c;
+  }
+  return true;
+}
+
+void LEngine::RemoveControl(LClipControl* c, bool destroy) {
+  RemoveClip(c, false);
+  auto it = std::find(controls.begin(), controls.end(), c);
+  if (it != controls.end()) {
+    controls.erase(it);
+  }
+  if (destroy) {
+    // Taken out of both lists first, so the window never keeps a dead control.
+    auto mover = std::find_if(movers.begin(), movers.end(), [c](const MovingClip& m) { return m.clip == c; });
+    if (mover != movers.end()) {
+      movers.erase(mover);
+    }
+    delete c;
+  }
+}
+
+void LEngine::RemoveAll(bool destroy) {
+  if (destroy) {
+    // A clip may sit in more than one list; destroy each exactly once.
+    std::unordered_set<LClip*> destroyed;
+    for (LClipControl* c : controls) {
+      RemoveClip(c, false);
+      if (destroyed.insert(c).second) delete c;
+    }
+    for (const MovingClip& m : movers) {
+      RemoveClip(m.clip, false);
+      if (destroyed.insert(m.clip).second) delete m.clip;
+    }
+    for (LClip* c : clips) {
+      if (destroyed.insert(c).second) delete c;
+    }
+  }
+  clips.clear();
+  movers.clear();
+  controls.clear();
+  ++listVersion_;
+}
+
+void LEngine::StampClip(LClip* clip) {
+  if (clip == nullptr) {
+    return;
+  }
+  if (background != nullptr && clip->Surface() != nullptr) {
+    SDL_Rect src = {0, 0, static_cast<Uint16>(clip->PicW), static_cast<Uint16>(clip->PicH)};
+    const SDL_Rect area = {static_cast<Sint16>(Trunc(clip->x)), static_cast<Sint16>(Trunc(clip->y)), src.w, src.h};
+    SDL_Rect dst = area;
+    SDL_BlitSurface(clip->Surface(), &src, background, &dst);
+    InvalidateRect(area);  // the backdrop changed under whatever is on screen there
+  }
+  // The caller handed the clip over for good: never leave it in the draw list or leak it.
+  if (HasClip(clip)) {
+    auto it = std::find(clips.begin(), clips.end(), clip);
+    clips.erase(it);
+    ++listVersion_;
+  }
+  delete clip;
+}
+
+void LEngine::InvalidateRect(const SDL_Rect& r) {
+  DirtyRect d;
+  d.left = r.x;
+  d.top = r.y;
+  d.right = r.x + r.w;
+  d.bottom = r.y + r.h;
+  d.owner = this;
+  invalid.push_back(d);
+}
+
+// ---------------------------------------------------------------- ticks
+
+void LEngine::OnTimer(int elapsedMs, int /*frameMs*/) {
+  double k = static_cast<double>(elapsedMs) / static_cast<double>(frameTime > 0 ? frameTime : kReferenceStepMs);
+  if (k > kMaxMotionSteps) k = kMaxMotionSteps;
+  if (k < 0.0) k = 0.0;
+  const double scaleX = k * w;
+  const double scaleY = k * h;
+
+  // Callbacks may add or remove clips while we walk; walk a copy and skip
+  // clips that have left the list.
+  const uint32_t version = listVersion_;
+  std::vector<LClip*> walk(clips);
+  for (LClip* c : walk) {
+    if (listVersion_ != version && !HasClip(c)) {
+      continue;
+    }
+    if (!c->waypoints.empty()) {
+      if (!StepAlongWaypoints(c, scaleX, scaleY)) {
+        continue;  // removed on arrival: no animation step
+      }
+      if (listVersion_ != version && !HasClip(c)) {
+        continue;
+      }
+    }
+    c->Update(elapsedMs);
+  }
+
+  for (const MovingClip& m : movers) {
+    m.clip->SetPos(m.clip->x + m.vx * scaleX, m.clip->y + m.vy * scaleY);
+  }
+}
+
+bool LEngine::StepAlongWaypoints(LClip* c, double scaleX, double scaleY) {
+  const Waypoint p = c->waypoints.front();
+  const double dx = p.x - c->x;
+  const double dy = p.y - c->y;
+  const double v = p.speed;
+  double stepX;
+  double stepY;
+  if (std::fabs(dy) < kAxisEpsilon) {
+    stepX = Sign(dx) * v;
+    stepY = kAxisEpsilon;
+  } else if (std::fabs(dx) < kAxisEpsilon) {
+    stepX = kAxisEpsilon;
+    stepY = Sign(dy) * v;
+  } else {
+    const double r = std::fabs(dy / dx);
+    stepX = Sign(dx) * std::sqrt(v * v / (r * r + 1.0));
+    stepY = Sign(dy) * std::fabs(stepX) * r;
+  }
+  stepX *= scaleX;
+  stepY *= scaleY;
+
+  if (stepX * stepX + stepY * stepY >= dx * dx + dy * dy) {
+    // Arrived: land exactly; the rest of the step is not carried on.
+    c->SetPos(p.x, p.y);
+    c->waypoints.pop_front();
+    if (!c->waypoints.empty()) {
+      c->OnWaypoint(p);
+      OnClipWaypoint(c, p);
+    } else {
+      c->OnArrived(p);
+      OnClipArrived(c, p);
+      if (p.removeOnArrival) {
+        RemoveClip(c, true);
+        return false;
+      }
+    }
+  } else {
+    c->SetPos(c->x + stepX, c->y + stepY);
+  }
+  return true;
+}
+
+void LEngine::Tick(int elapsedMs, int frameMs) {
+  OnTimer(elapsedMs, frameMs);
+  if (parent != nullptr) {
+    parent->Tick(elapsedMs, frameMs);
+  }
+}
+
+// ---------------------------------------------------------------- input
+
+LClipControl* LEngine::OnMouseMove(int mx, int my) {
+  if (leftDown) {
+    for (const LClipControl* c : controls) {
+      if (c->pressed) {
+        return nullptr;  // a pressed control keeps its look while the button is held
+      }
+    }
+  }
+  HoverTaken = false;
+  LClipControl* taken = nullptr;
+  for (size_t i = 0; i < controls.size(); ++i) {
+    LClipControl* c = controls[i];
+    if (c->Visible && c->OnMouseMove(mx - x, my - y, leftDown)) {
+      taken = c;
+    }
+  }
+  return taken;
+}
+
+LClipControl* LEngine::OnLeftDown(int mx, int my) {
+  leftDown = true;
+  LClipControl* taken = nullptr;
+  for (size_t i = 0; i < controls.size(); ++i) {
+    LClipControl* c = controls[i];
+    if (c->Visible && c->OnMouseDown(mx - x, my - y)) {
+      taken = c;
+    }
+  }
+  return taken;
+}
+
+LClipControl* LEngine::OnLeftUp(int mx, int my) {
+  leftDown = false;
+  LClipControl* lastVisible = nullptr;
+  for (size_t i = 0; i < controls.size(); ++i) {
+    LClipControl* c = controls[i];
+    if (!c->Visible) {
+      continue;
+    }
+    lastVisible = c;
+    if (c->pressed && c->OnMouseUp(mx - x, my - y)) {
+      OnControlClick(c);
+      return c;
+    }
+  }
+  return lastVisible;
+}
+
+int LEngine::OnKeyDown(int key, int modifiers) {
+  for (size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i]->acceptsKeys) {
+      controls[i]->OnKey(key, modifiers);
+    }
+  }
+  return 0;
+}
+
+void LEngine::ForwardToKeyControls(int a, int b) {
+  for (size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i]->acceptsKeys) {
+      controls[i]->OnKeyForward(a, b);
+    }
+  }
+}
+
+int LEngine::ReservedQuery(int, int) { return 0; }
+int LEngine::OnRightDown(int, int) { return 0; }
+int LEngine::OnRightUp(int, int) { return 0; }
+int LEngine::OnKeyUp(int, int) { return 0; }
+int LEngine::OnWheelDown(int, int) { return 0; }
+int LEngine::OnWheelUp(int, int) { return 0; }
+void LEngine::OnActivate(bool) {}
+void LEngine::OnControlClick(LClipControl*) {}
+void LEngine::ReservedNotify(int) {}
+void LEngine::OnClipWaypoint(LClip*, Waypoint) {}
+void LEngine::OnClipArrived(LClip*, Waypoint) {}
+void LEngine::OnChildClosed(LEngine*, int, int) {}
+
+// ---------------------------------------------------------------- modality
+
+void LEngine::Attach(LEngine** current) {
+  if (current == nullptr || *current == this) {
+    return;
+  }
+  currentSlot = current;
+  parent = *current;
+  if (parent != nullptr) {
+    const int below = parent->parent != nullptr ? parent->parent->WindowDepth() : kRootWindowDepth;
+    windowClip = new LClip();
+    windowClip->PicW = w;
+    windowClip->PicH = h;
+    windowClip->z = below - 1;
+    windowClip->SetPos(x, y);
+    windowClip->CreateBlank(false);
+    LEngine* root = Root();
+    root->AddClip(windowClip);
+    root->orderDirty = true;
+    target = nullptr;
+  }
+  *current = this;
+  needFullRedraw = true;
+  if (background == nullptr) {
+    CreateBackground();
+  }
+}
+
+void LEngine::Close(int result, int param) {
+  if (currentSlot != nullptr) {
+    *currentSlot = parent;
+  }
+  if (parent != nullptr) {
+    if (windowClip != nullptr) {
+      LEngine* root = Root();
+      if (!root->RemoveClip(windowClip, true)) {
+        delete windowClip;
+      }
+      windowClip = nullptr;
+    }
+    currentSlot = nullptr;
+    parent->OnChildClosed(this, result, param);
+  }
+  if (!keepBackground) {
+    FreeBackground();
+  }
+}
+
+// ---------------------------------------------------------------- drawing
+
+void LEngine::SortClips() {
+  std::stable_sort(clips.begin(), clips.end(), [](const LClip* a, const LClip* b) { return a->z > b->z; });
+  orderDirty = false;
+}
+
+void LEngine::Render() {
+  if (orderDirty) {
+    SortClips();
+  }
+  if (renderMode == kRenderFull || needFullRedraw) {
+    FullRedraw();
+    needFullRedraw = false;
+  } else if (renderMode == kRenderDirty) {
+    SDL_Surface* s = DrawSurface();
+    if (s != nullptr && background != nullptr) {
+      IncrementalRedraw(s);
+    }
+  }
+}
+
+void LEngine::FullRedraw() {
+  SDL_Surface* s = DrawSurface();
+  if (s == nullptr || background == nullptr) {
+    return;
+  }
+  if (target == nullptr && windowClip != nullptr) {
+    windowClip->changed = true;  // the root repaints this window's picture
+  }
+  SDL_Rect whole = {0, 0, static_cast<Uint16>(background->w), static_cast<Uint16>(background->h)};
+  SDL_Rect at = {0, 0, 0, 0};
+  SDL_BlitSurface(background, &whole, s, &at);
+
+  DirtyRect surfaceArea;
+  surfaceArea.right = s->w;
+  surfaceArea.bottom = s->h;
+  for (LClip* c : clips) {
+    if (c->Visible) {
+      const DirtyRect cr = ClipRect(*c);
+      if (c->image != nullptr) {
+        BlitClipPart(*c, cr, surfaceArea, s);
+      }
+      c->lastX = cr.left;
+      c->lastY = cr.top;
+    } else {
+      c->lastX = kHiddenClipPos;
+      c->lastY = kHiddenClipPos;
+    }
+    // Record what is now on screen, so that hiding or moving the clip before
+    // the next incremental redraw still erases it.
+    c->lastVisible = c->Visible;
+    c->lastZ = c->z;
+    c->lastW = c->PicW;
+    c->lastH = c->PicH;
+  }
+
+  // Everything of this window is repainted; other windows' rectangles stay.
+  DirtyList.erase(std::remove_if(DirtyList.begin(), DirtyList.end(),
+                                 [this](const DirtyRect& r) { return r.owner == this; }),
+                  DirtyList.end());
+  DirtyRect all;
+  all.right = w;
+  all.bottom = h;
+  all.owner = this;
+  DirtyList.push_back(all);
+}
+
+void LEngine::IncrementalRedraw(SDL_Surface* s) {
+  // 1. Dirty rectangles of every clip that changed, moved or was hidden.
+  for (LClip* c : clips) {
+    if (!c->Visible && !c->lastVisible) {
+      continue;
+    }
+    DirtyRect n = ClipRect(*c);
+    n.owner = this;
+    if (n.left != c->lastX || n.top != c->lastY || c->changed || c->Visible != c->lastVisible ||
+        c->z != c->lastZ || c->PicW != c->lastW || c->PicH != c->lastH) {
+      DirtyRect o;
+      o.left = Trunc(c->lastX);
+      o.top = Trunc(c->lastY);
+      o.right = Trunc(c->lastX + std::max(c->PicW, c->lastW));
+      o.bottom = Trunc(c->lastY + std::max(c->PicH, c->lastH));
+      o.owner = this;
+      MergeDirtyRect(DirtyList, o);
+      MergeDirtyRect(DirtyList, n);
+    }
+    c->lastX = n.left;
+    c->lastY = n.top;
+    c->lastVisible = c->Visible;
+    c->changed = false;
+    c->lastZ = c->z;
+    c->lastW = c->PicW;
+    c->lastH = c->PicH;
+  }
+
+  // 2. Repaint each rectangle this window owns, then hand it to the parent.
+  DirtyRect surfaceArea;
+  surfaceArea.right = std::min(s->w, background->w);
+  surfaceArea.bottom = std::min(s->h, background->h);
+  for (size_t i = 0; i < DirtyList.size(); ++i) {
+    DirtyRect& d = DirtyList[i];
+    if (d.owner != this) {
+      continue;
+    }
+    d = Intersect(d, surfaceArea);  // nothing of this window lies outside it
+    d.owner = this;
+    if (!d.IsEmpty()) {
+      SDL_Rect src = {static_cast<Sint16>(d.left), static_cast<Sint16>(d.top),
+                      static_cast<Uint16>(d.right - d.left), static_cast<Uint16>(d.bottom - d.top)};
+      SDL_Rect dst = {src.x, src.y, 0, 0};
+      SDL_BlitSurface(background, &src, s, &dst);
+      for (const LClip* c : clips) {
+        if (c->Visible && c->image != nullptr) {
+          const DirtyRect cr = ClipRect(*c);
+          if (cr.Overlaps(d)) {
+            BlitClipPart(*c, cr, d, s);
+          }
+        }
+      }
+    }
+    if (parent != nullptr) {
+      d.left += x;
+      d.right += x;
+      d.top += y;
+      d.bottom += y;
+      d.owner = parent;
+    }
+  }
+}
+
+DirtyRectList& LEngine::CollectDirty(LEngine* current, int& clipCount) {
+  for (LEngine* win = current; win != nullptr; win = win->parent) {
+    DirtyList.insert(DirtyList.end(), win->invalid.begin(), win->invalid.end());
+    win->invalid.clear();
+    clipCount += static_cast<int>(win->clips.size());
+    win->Render();
+  }
+  return DirtyList;
+}
