@@ -1,0 +1,63 @@
+#ifndef RESOURCES_LPACKFILE_H
+#define RESOURCES_LPACKFILE_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The game's one resource reader. When "data.dat" opens and its directory
+// decodes, every resource is looked up by its path string ("../_800/icon.bmp")
+// in that directory and decoded from the pack; otherwise the same path is
+// opened as a loose file relative to the working directory. Callers never know
+// which source served them. One process-wide pack: every operation is static.
+//
+// Pack layout (integers little-endian):
+//   0   4  DirCodedLen    length of the coded directory handed to the decoder
+//   4   4  FileNumbers    number of 168-byte directory records
+//   8   4  DirStoredLen   bytes of coded directory that follow
+//   12     the coded directory (BlockCoding.h), then the coded entries
+// Directory record: name[152] zero-terminated, begin, end (file offsets of the
+// entry's coded block), size (plain length), 4 reserved bytes.
+//
+// Main thread only.
+class LPackFile final {
+public:
+    static const int kHeaderSize = 12;          // bytes before the coded directory
+    static const int kRecordSize = 168;         // one directory record
+    static const int kNameSize = 152;           // name field, terminator included
+    static const int kLoadSlack = 100;          // extra bytes Load allocates beyond the size
+
+    // Keys the pack's cipher with key and opens fileName ("data.dat").
+    // Returns true when the directory decoded; otherwise the pack stays closed
+    // and every lookup reads loose files. Opening again first closes the pack.
+    static bool Open(const std::string& fileName, const std::string& key);
+
+    // Closes the pack file; lookups go to loose files again.
+    static void Close();
+
+    // True while lookups are served from the pack.
+    static bool IsOpen();
+
+    // Plain size of the resource, or -1.
+    static int GetSize(const std::string& name);
+
+    // Reads the resource into buffer (capacity bytes). Returns the bytes
+    // delivered, or -1. buffer is not retained.
+    static int Read(const std::string& name, unsigned char* buffer, int capacity);
+
+    // Reads the whole resource into a new buffer of its size + 100 bytes (the
+    // bytes after the data are zero) and returns its length, or -1. On success
+    // *data belongs to the caller, who releases it with delete[]; on -1 *data
+    // is set to nullptr and nothing is handed over.
+    static int Load(const std::string& name, unsigned char** data);
+
+    // Names matching pattern ("../_800/midi/*"): with the pack open, every
+    // record whose name starts with the pattern cut at its last '*', in
+    // directory order; otherwise the loose files the wildcard matches, each as
+    // that prefix followed by the entry name.
+    static std::vector<std::string> List(const std::string& pattern);
+
+    LPackFile() = delete;
+};
+
+#endif
