@@ -3,15 +3,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "resources/BlockCoding.h"
 #include "resources/Blowfish.h"
+#include "shell/Platform.h"
 
 namespace {
 
@@ -88,28 +87,6 @@ std::string ListPrefix(const std::string& pattern)
 {
     size_t star = pattern.rfind('*');
     return star == std::string::npos ? std::string() : pattern.substr(0, star);
-}
-
-// The loose-file listing: entries of the pattern's folder matching its last
-// path component, without "." and "..", in the order the file system reports.
-std::vector<std::string> ListLoose(const std::string& pattern)
-{
-    std::vector<std::string> names;
-    const std::string prefix = ListPrefix(pattern);
-    size_t slash = pattern.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string(".") : pattern.substr(0, slash + 1);
-    std::string wildcard = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
-        return names;
-    while (struct dirent* entry = readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
-        if (fnmatch(wildcard.c_str(), entry->d_name, 0) == 0)
-            names.push_back(prefix + entry->d_name);
-    }
-    closedir(dir);
-    return names;
 }
 
 void ReportOpenError(const std::string& name)
@@ -293,7 +270,7 @@ std::vector<std::string> LPackFile::List(const std::string& pattern)
 {
     PackState& pack = Pack();
     if (!pack.opened)
-        return ListLoose(pattern);
+        return ListFiles(pattern.c_str());
     const std::string prefix = ListPrefix(pattern);
     std::vector<std::string> names;
     for (const PackRecord& record : pack.directory) {
