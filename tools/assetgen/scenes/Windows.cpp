@@ -1,0 +1,269 @@
+// Backgrounds of the game's dialog windows: the options window (BG.jpg with
+// its two slider strips), the yes/no message window (SmallBG.jpg and its two
+// header pictures) and the help page (helpBG.jpg), which explains the game in
+// small pictures and short sentences.
+
+#include "AssetRegistry.h"
+#include "AssetWriter.h"
+#include "Paint.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+const Rgb kInk = Hex(0x4A5490);
+const Rgb kTitle = Hex(0x5A64B8);
+
+// A soft sky panel with a cloud-white rim, filling w x h.
+void Panel(cairo_t* cr, double w, double h, uint32_t seed)
+{
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+    AddStop(g, 0, Hex(0xBFE1F7));
+    AddStop(g, 0.5, Hex(0xE4F3FB));
+    AddStop(g, 1, Hex(0xF7F1FA));
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    Rng rng(seed);
+    // Faint clouds drifting behind the content.
+    for (int i = 0; i < 6; ++i) {
+        CloudPath(cr, rng.Uniform(0, w), rng.Uniform(0, h), rng.Uniform(80, 160), rng.Uniform(30, 50),
+                  uint32_t(rng.Next()));
+        SetColour(cr, Hex(0xFFFFFF), 0.35);
+        cairo_fill(cr);
+    }
+    // Rim: a white border with a soft violet line inside.
+    RoundedRect(cr, 4, 4, w - 8, h - 8, 22);
+    SetColour(cr, Hex(0xFFFFFF), 0.9);
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+    RoundedRect(cr, 10, 10, w - 20, h - 20, 18);
+    SetColour(cr, Hex(0xA99BDF), 0.6);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
+void RainbowRibbon(cairo_t* cr, double cx, double cy, double r, double width)
+{
+    cairo_set_line_width(cr, width / 7);
+    for (int i = 0; i < 7; ++i) {
+        SetColour(cr, RainbowColour(i), 0.9);
+        cairo_arc(cr, cx, cy, r - i * width / 7, M_PI * 1.1, M_PI * 1.9);
+        cairo_stroke(cr);
+    }
+}
+
+// A small glossy drop of rainbow colour c, body centred at (x, y).
+void Drop(cairo_t* cr, double x, double y, double r, int c)
+{
+    cairo_move_to(cr, x, y - r * 1.6);
+    cairo_curve_to(cr, x + r * 0.4, y - r, x + r, y - r * 0.4, x + r, y + r * 0.2);
+    cairo_arc(cr, x, y + r * 0.2, r, 0, M_PI);
+    cairo_curve_to(cr, x - r, y - r * 0.4, x - r * 0.4, y - r, x, y - r * 1.6);
+    cairo_close_path(cr);
+    const Rgb col = RainbowColour(c);
+    cairo_pattern_t* g = cairo_pattern_create_radial(x - r * 0.3, y - r * 0.3, r * 0.1, x, y, r * 1.4);
+    AddStop(g, 0, Lighten(col, 0.55));
+    AddStop(g, 1, Darken(col, 0.1));
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    SetColour(cr, Darken(col, 0.35), 0.6);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    SetColour(cr, Hex(0xFFFFFF), 0.85);
+    cairo_save(cr);
+    cairo_translate(cr, x - r * 0.35, y - r * 0.15);
+    cairo_scale(cr, r * 0.18, r * 0.32);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_fill(cr);
+}
+
+void SmallCloud(cairo_t* cr, double x, double y, double w)
+{
+    CloudPath(cr, x, y, w, w * 0.45, 3);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y - w * 0.2, 0, y + w * 0.2);
+    AddStop(g, 0, Hex(0xFFFFFF));
+    AddStop(g, 1, Hex(0xB9C1E0));
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
+void Arrow(cairo_t* cr, double x0, double y0, double x1, double y1)
+{
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    SetColour(cr, Hex(0xF28AB3));
+    cairo_set_line_width(cr, 4);
+    const double mx = (x0 + x1) / 2, my = std::min(y0, y1) - 30;
+    cairo_move_to(cr, x0, y0);
+    cairo_curve_to(cr, mx, my, mx, my, x1, y1);
+    cairo_stroke(cr);
+    const double a = std::atan2(y1 - my, x1 - mx);
+    cairo_move_to(cr, x1, y1);
+    cairo_line_to(cr, x1 - 12 * std::cos(a - 0.45), y1 - 12 * std::sin(a - 0.45));
+    cairo_line_to(cr, x1 - 12 * std::cos(a + 0.45), y1 - 12 * std::sin(a + 0.45));
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+void TextLines(cairo_t* cr, double x, double y, double size, std::initializer_list<const char*> lines)
+{
+    SelectFont(cr, size, false);
+    SetColour(cr, kInk);
+    for (const char* line : lines) {
+        DrawText(cr, line, x, y, TextAlign::Left);
+        y += size * 1.35;
+    }
+}
+
+// ---- Options ---------------------------------------------------------------
+
+bool WriteOptions(AssetWriter& out)
+{
+    SurfacePtr s = NewSurface(400, 500);
+    {
+        CairoPtr crp = NewContext(s.get());
+        cairo_t* cr = crp.get();
+        Panel(cr, 400, 500, 92);
+        RainbowRibbon(cr, 200, 95, 70, 18);
+        SelectFont(cr, 32, true);
+        DrawOutlinedText(cr, "Options", 200, 68, TextAlign::Centre, kTitle, Hex(0xFFFFFF), 4);
+        SelectFont(cr, 17, true);
+        SetColour(cr, kInk);
+        DrawText(cr, "Music volume", 84, 103, TextAlign::Left);
+        DrawText(cr, "Sound volume", 84, 186, TextAlign::Left);
+        SelectFont(cr, 18, true);
+        DrawText(cr, "Full screen", 222, 289, TextAlign::Right);
+        DrawText(cr, "Show tips", 222, 338, TextAlign::Right);
+        // Small note keys for the two sliders.
+        SelectFont(cr, 13, false);
+        SetColour(cr, kInk, 0.7);
+        DrawText(cr, "off", 84, 160, TextAlign::Left);
+        DrawText(cr, "loud", 330, 160, TextAlign::Right);
+        DrawText(cr, "off", 84, 243, TextAlign::Left);
+        DrawText(cr, "loud", 330, 243, TextAlign::Right);
+        Drop(cr, 60, 350, 8, 4);
+        Drop(cr, 340, 300, 7, 1);
+    }
+    bool ok = out.WriteJpeg("Interface/Options/BG.jpg", s.get(), 92);
+    // The two strips behind the sliders are cut from the same picture, so
+    // they match the background exactly where they are laid over it.
+    auto strip = [&](int y, const char* name) {
+        SurfacePtr part = NewSurface(400, 40);
+        CairoPtr cr = NewContext(part.get());
+        cairo_set_source_surface(cr.get(), s.get(), 0, -y);
+        cairo_paint(cr.get());
+        return out.WriteJpeg(std::string("Interface/Options/") + name, part.get(), 92);
+    };
+    ok = strip(123, "FonAdd_0_123.jpg") && ok;
+    ok = strip(207, "FonAdd_0_207.jpg") && ok;
+    return ok;
+}
+
+// ---- Message ---------------------------------------------------------------
+
+bool WriteMessage(AssetWriter& out)
+{
+    SurfacePtr bg = NewSurface(400, 250);
+    {
+        CairoPtr cr = NewContext(bg.get());
+        Panel(cr.get(), 400, 250, 125);
+    }
+    bool ok = out.WriteJpeg("Interface/SmallBG.jpg", bg.get(), 92);
+    auto header = [&](const char* text, const char* base) {
+        SurfacePtr h = NewSurface(400, 60);
+        CairoPtr crp = NewContext(h.get());
+        cairo_t* cr = crp.get();
+        Glow(cr, 200, 34, 150, Hex(0xFFFFFF), 0.6);
+        SelectFont(cr, 28, true);
+        DrawOutlinedText(cr, text, 200, 48, TextAlign::Centre, kTitle, Hex(0xFFFFFF), 4);
+        const std::string b = std::string("Interface/Message/") + base;
+        return out.WriteJpegWithMask(b + ".jpg", b + ".gif", h.get());
+    };
+    ok = header("New game", "HeaderNEWGAME") && ok;
+    ok = header("Quit game", "HeaderQuit") && ok;
+    return ok;
+}
+
+// ---- Help ------------------------------------------------------------------
+
+bool WriteHelp(AssetWriter& out)
+{
+    SurfacePtr s = NewSurface(800, 600);
+    CairoPtr crp = NewContext(s.get());
+    cairo_t* cr = crp.get();
+    Panel(cr, 800, 600, 114);
+    RainbowRibbon(cr, 400, 120, 120, 24);
+    SelectFont(cr, 38, true);
+    DrawOutlinedText(cr, "How to play", 400, 72, TextAlign::Centre, kTitle, Hex(0xFFFFFF), 5);
+
+    // 1. Pick drops from the top of the field.
+    RoundedRect(cr, 40, 110, 340, 200, 16);
+    SetColour(cr, Hex(0xFFFFFF), 0.55);
+    cairo_fill(cr);
+    const int colours[4][5] = {{-1, 2, -1, -1, 5}, {0, 3, -1, 6, 1}, {4, 1, 2, 0, 3}, {6, 5, 3, 4, 2}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 5; ++c)
+            if (colours[r][c] >= 0) Drop(cr, 70 + c * 32, 160 + r * 30, 10, colours[r][c]);
+    SmallCloud(cr, 134, 132, 90);
+    Arrow(cr, 102, 170, 250, 150);
+    Drop(cr, 270, 150, 12, 2);
+    TextLines(cr, 232, 200, 14, {"Click a drop at the", "top of a column to", "send it to the tree."});
+
+    // 2. The tree collects the seven colours in order.
+    RoundedRect(cr, 420, 110, 340, 200, 16);
+    SetColour(cr, Hex(0xFFFFFF), 0.55);
+    cairo_fill(cr);
+    SetColour(cr, Hex(0xA9805E));
+    cairo_move_to(cr, 470, 300);
+    cairo_curve_to(cr, 480, 240, 460, 180, 500, 140);
+    cairo_set_line_width(cr, 10);
+    cairo_stroke(cr);
+    for (int i = 0; i < 7; ++i) Drop(cr, 478 + i * 4 + (i > 3 ? 10 : 0), 135 + i * 24, 9, i);
+    TextLines(cr, 530, 150, 14,
+              {"The tree keeps one drop", "of every colour, red to", "violet. A new drop must fit",
+               "next to either end of the", "colours already there."});
+
+    // 3. The rainbow grows.
+    RoundedRect(cr, 40, 330, 340, 190, 16);
+    SetColour(cr, Hex(0xFFFFFF), 0.55);
+    cairo_fill(cr);
+    RainbowRibbon(cr, 130, 480, 80, 28);
+    TextLines(cr, 225, 380, 14, {"Seven colours on", "the tree make the", "rainbow grow. Clear", "the field down to the",
+                                 "target to win!"});
+
+    // 4. The cloud and the bonus drops.
+    RoundedRect(cr, 420, 330, 340, 190, 16);
+    SetColour(cr, Hex(0xFFFFFF), 0.55);
+    cairo_fill(cr);
+    SmallCloud(cr, 500, 380, 110);
+    SetColour(cr, Hex(0xFFE066));
+    cairo_move_to(cr, 505, 395);
+    cairo_line_to(cr, 490, 430);
+    cairo_line_to(cr, 502, 430);
+    cairo_line_to(cr, 488, 470);
+    cairo_line_to(cr, 520, 420);
+    cairo_line_to(cr, 507, 420);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    TextLines(cr, 570, 375, 14, {"Click the cloud for", "more drops. Bonus", "drops that reach the", "top bring lightning",
+                                 "or extra drops."});
+
+    // Footer: the check box (drawn by the game at 6, 543) and its label.
+    SelectFont(cr, 15, true);
+    SetColour(cr, kInk);
+    DrawText(cr, "Don't show this page at start", 46, 566, TextAlign::Left);
+    SelectFont(cr, 13, false);
+    SetColour(cr, kInk, 0.8);
+    DrawText(cr, "F1 opens this page again. SPACE pauses.", 704, 548, TextAlign::Right);
+    return out.WriteJpeg("Interface/Help/helpBG.jpg", s.get(), 92);
+}
+
+}  // namespace
+
+ASSETGEN_REGISTER(scene_options_window, "92-94", WriteOptions);
+ASSETGEN_REGISTER(scene_message_window, "105,108,125", WriteMessage);
+ASSETGEN_REGISTER(scene_help_page, "114", WriteHelp);
