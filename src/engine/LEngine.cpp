@@ -60,7 +60,9 @@ void BlitClipPart(const LClip& c, const DirtyRect& cr, const DirtyRect& area, SD
 }  // namespace
 
 LEngine::LEngine(SDL_Surface* drawTarget, int px, int py, int pw, int ph, bool keep) {
-  DirtyList.clear();
+  // DirtyList is left alone: a window opened by an input handler must not
+  // throw away the rectangles other windows queued in the same frame. A new
+  // window owns none, and a destroyed one takes its own out of the list.
   target = drawTarget;
   keepBackground = keep;
   Place(px, py, pw, ph);

@@ -33,7 +33,7 @@ class LEngine {
 
   // A window of w × h at (px, py) in screen coordinates drawing into target
   // (the screen for the root; null for a window that will be attached to a
-  // parent). The target is borrowed. Empties DirtyList.
+  // parent). The target is borrowed.
   LEngine(SDL_Surface* target, int px, int py, int pw, int ph, bool keepBackground);
 
   LEngine(const LEngine&) = delete;

@@ -1,0 +1,487 @@
+#include "engine/LEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "EngineTestSupport.h"
+#include "engine/EngineConstants.h"
+
+using enginetest::MakeClip;
+using enginetest::PixelAt;
+
+namespace {
+
+// A clip that counts its animation steps, arrivals and its destruction.
+struct ProbeClip : LClip {
+  int* destroyed = nullptr;
+  int updates = 0;
+  int waypointsReached = 0;
+  int arrivals = 0;
+  int lastUser = 0;
+  explicit ProbeClip(int* destroyedCounter = nullptr) : destroyed(destroyedCounter) {
+    SetImageSurface(enginetest::MakeStrip(2, 10, 10, true), 2);
+  }
+  ~ProbeClip() override {
+    if (destroyed != nullptr) ++*destroyed;
+  }
+  void Update(int elapsedMs) override {
+    ++updates;
+    LClip::Update(elapsedMs);
+  }
+  void OnWaypoint(Waypoint p) override {
+    ++waypointsReached;
+    lastUser = p.user;
+  }
+  void OnArrived(Waypoint p) override {
+    ++arrivals;
+    lastUser = p.user;
+  }
+};
+
+// A control that records what the window routes to it.
+struct ProbeControl : LClipControl {
+  int* destroyed = nullptr;
+  int moves = 0;
+  int downs = 0;
+  int ups = 0;
+  int keys = 0;
+  int lastX = -1;
+  int lastY = -1;
+  bool hit = true;  // answer of the mouse handlers
+  explicit ProbeControl(int* destroyedCounter = nullptr) : destroyed(destroyedCounter) {
+    SetImageSurface(enginetest::MakeStrip(3, 10, 10, true), 3);
+  }
+  ~ProbeControl() override {
+    if (destroyed != nullptr) ++*destroyed;
+  }
+  bool OnMouseMove(int px, int py, bool) override {
+    ++moves;
+    lastX = px;
+    lastY = py;
+    return hit;
+  }
+  bool OnMouseDown(int px, int py) override {
+    ++downs;
+    lastX = px;
+    lastY = py;
+    pressed = hit;
+    return hit;
+  }
+  bool OnMouseUp(int, int) override {
+    ++ups;
+    pressed = false;
+    return hit;
+  }
+  bool OnKey(int, int) override {
+    ++keys;
+    return true;
+  }
+};
+
+// A window that records its callbacks.
+struct ProbeWindow : LEngine {
+  using LEngine::LEngine;
+  int timers = 0;
+  int childClosed = 0;
+  LEngine* closedChild = nullptr;
+  int closedResult = 0;
+  int closedParam = 0;
+  LClipControl* clicked = nullptr;
+  std::vector<int> arrivedUsers;
+  std::vector<int> waypointUsers;
+  void OnTimer(int elapsedMs, int frameMs) override {
+    ++timers;
+    LEngine::OnTimer(elapsedMs, frameMs);
+  }
+  void OnChildClosed(LEngine* child, int result, int param) override {
+    ++childClosed;
+    closedChild = child;
+    closedResult = result;
+    closedParam = param;
+  }
+  void OnControlClick(LClipControl* c) override { clicked = c; }
+  void OnClipArrived(LClip*, Waypoint p) override { arrivedUsers.push_back(p.user); }
+  void OnClipWaypoint(LClip*, Waypoint p) override { waypointUsers.push_back(p.user); }
+};
+
+class LEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    enginetest::EnsureVideo();
+    CurrentWindow = nullptr;
+    screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 300, 300, 32, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0);
+    root = std::make_unique<ProbeWindow>(screen, 0, 0, 300, 300, false);
+    root->Attach(&CurrentWindow);
+  }
+  void TearDown() override {
+    root.reset();
+    CurrentWindow = nullptr;
+    DirtyList.clear();
+    SDL_FreeSurface(screen);
+  }
+  bool HasRect(int l, int t, int r, int b, LEngine* owner) const {
+    return std::any_of(DirtyList.begin(), DirtyList.end(), [&](const DirtyRect& d) {
+      return d.left == l && d.top == t && d.right == r && d.bottom == b && d.owner == owner;
+    });
+  }
+  SDL_Surface* screen = nullptr;
+  std::unique_ptr<ProbeWindow> root;
+};
+
+}  // namespace
+
+// The root window is attached while no window is current: it has no parent
+// and keeps drawing into its target.
+TEST_F(LEngineTest, RootWindowMovesClipsAlongWaypointsAndDraws) {
+  EXPECT_EQ(CurrentWindow, root.get());
+  EXPECT_EQ(root->parent, nullptr);
+  EXPECT_EQ(root->windowClip, nullptr);
+  EXPECT_EQ(root->WindowDepth(), kRootWindowDepth);
+
+  LClip* drop = MakeClip(1, 10, 10, false, 3);
+  drop->SetPos(10, 10);
+  drop->MoveTo(Waypoint(40, 10, 0.1, false, 5), true, kKeepDepth);
+  root->AddClip(drop);
+  int clipCount = 0;
+  LEngine::CollectDirty(CurrentWindow, clipCount);
+  EXPECT_EQ(clipCount, 1);
+  EXPECT_EQ(PixelAt(screen, 15, 15) & 0xFFFFFF, PixelAt(drop->Surface(), 5, 5) & 0xFFFFFF);
+
+  CurrentWindow->Tick(30, kFrameMs);  // one reference step: 0.1 × 300 = 30 px, exactly there
+  EXPECT_DOUBLE_EQ(drop->x, 40);
+  EXPECT_TRUE(drop->waypoints.empty());
+  EXPECT_EQ(root->arrivedUsers, std::vector<int>{5});
+}
+
+TEST_F(LEngineTest, MotionIsScaledByElapsedTimeAndCappedAtFiveSteps) {
+  struct Case {
+    int elapsedMs;
+    double target[2];
+    double expectX, expectY;
+  };
+  const double v = 0.01;  // 3 px per reference step in a 300 × 300 window
+  const Case cases[] = {
+      {100, {1000, 0}, 3.0 * 100 / 30, kAxisEpsilon * 300 * 100 / 30},   // horizontal: tiny downward step
+      {200, {1000, 0}, 15.0, kAxisEpsilon * 300 * 5},                    // capped at 5 steps
+      {30, {0, -1000}, kAxisEpsilon * 300, -3.0},                         // vertical: tiny sideways step
+      {30, {-300, 400}, -3.0 * 3 / 5, 3.0 * 4 / 5},                       // a step of length v along the line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.elapsedMs);
+    LClip* clip = new LClip();
+    clip->MoveTo(Waypoint(c.target[0], c.target[1], v), true, kKeepDepth);
+    root->AddClip(clip);
+    root->Tick(c.elapsedMs, kFrameMs);
+    EXPECT_NEAR(clip->x, c.expectX, 1e-9);
+    EXPECT_NEAR(clip->y, c.expectY, 1e-9);
+    EXPECT_EQ(clip->waypoints.size(), 1u);
+    root->RemoveClip(clip, true);
+  }
+}
+
+TEST_F(LEngineTest, OvershootingStepLandsExactlyAndReportsEachWaypoint) {
+  ProbeClip* clip = new ProbeClip();
+  clip->MoveAlong({Waypoint(5, 0, 0.01, false, 1), Waypoint(5, 7, 0.01, false, 2)}, true, kKeepDepth);
+  root->AddClip(clip);
+
+  root->Tick(60, kFrameMs);  // 6 px step, 5 px to go
+  EXPECT_DOUBLE_EQ(clip->x, 5);
+  EXPECT_DOUBLE_EQ(clip->y, 0);
+  EXPECT_EQ(clip->waypointsReached, 1);
+  EXPECT_EQ(clip->arrivals, 0);
+  EXPECT_EQ(root->waypointUsers, std::vector<int>{1});
+
+  root->Tick(60, kFrameMs);  // the rest of the first step was not carried over
+  EXPECT_DOUBLE_EQ(clip->x, 5 + kAxisEpsilon * 300 * 2);
+  EXPECT_DOUBLE_EQ(clip->y, 6);
+  root->Tick(60, kFrameMs);
+  EXPECT_DOUBLE_EQ(clip->x, 5);
+  EXPECT_DOUBLE_EQ(clip->y, 7);
+  EXPECT_EQ(clip->arrivals, 1);
+  EXPECT_EQ(clip->lastUser, 2);
+  EXPECT_EQ(root->arrivedUsers, std::vector<int>{2});
+  EXPECT_EQ(clip->updates, 3);
+}
+
+TEST_F(LEngineTest, RemoveOnArrivalDestroysTheClipWithoutAnimationStep) {
+  int destroyed = 0;
+  ProbeClip* leaving = new ProbeClip(&destroyed);
+  ProbeClip* staying = new ProbeClip(&destroyed);
+  leaving->SetPos(20, 30);
+  leaving->MoveTo(Waypoint(22, 30, 0.01, true, 9), true, kKeepDepth);
+  staying->MoveTo(Waypoint(0, 2, 0.01, true, 9), true, kKeepDepth);
+  staying->MoveTo(Waypoint(0, 4, 0.01, true, 9), false, kKeepDepth);  // not the last one yet
+  root->AddClip(leaving);
+  root->AddClip(staying);
+  DirtyList.clear();
+
+  root->Tick(30, kFrameMs);
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_EQ(root->clips.size(), 1u);
+  EXPECT_EQ(root->clips[0], staying);
+  EXPECT_EQ(root->arrivedUsers, std::vector<int>{9});
+  EXPECT_EQ(staying->updates, 1);
+  EXPECT_TRUE(HasRect(0, 0, 32, 40, root.get()));  // from the last drawn (0, 0) to (22, 30) + 10
+}
+
+TEST_F(LEngineTest, EqualDepthsKeepInsertionOrderThroughResorts) {
+  LClip* a = new LClip();
+  LClip* b = new LClip();
+  LClip* back = new LClip();
+  LClip* front = new LClip();
+  back->z = 10;
+  front->z = -10;
+  root->AddClip(front);
+  root->AddClip(a);
+  root->AddClip(back);
+  root->AddClip(b);
+  root->Render();
+  EXPECT_EQ(root->clips, (std::vector<LClip*>{back, a, b, front}));
+  for (int round = 0; round < 4; ++round) {
+    back->z = -back->z;
+    front->z = -front->z;
+    root->InvalidateOrder();
+    root->Render();
+    EXPECT_LT(std::find(root->clips.begin(), root->clips.end(), a) - root->clips.begin(),
+              std::find(root->clips.begin(), root->clips.end(), b) - root->clips.begin());
+  }
+  EXPECT_EQ(root->clips, (std::vector<LClip*>{back, a, b, front}));
+}
+
+TEST_F(LEngineTest, NeverDrawnClipAlsoRepaintsTheOrigin) {
+  int count = 0;
+  LEngine::CollectDirty(root.get(), count);  // the first render is a full redraw
+  DirtyList.clear();
+  LClip* clip = MakeClip(1, 10, 8);
+  clip->SetPos(50, 40);
+  root->AddClip(clip);
+  LEngine::CollectDirty(root.get(), count);
+  EXPECT_TRUE(HasRect(0, 0, 10, 8, root.get()));
+  EXPECT_TRUE(HasRect(50, 40, 60, 48, root.get()));
+  EXPECT_EQ(DirtyList.size(), 2u);
+
+  DirtyList.clear();
+  LEngine::CollectDirty(root.get(), count);  // nothing changed, nothing to repaint
+  EXPECT_TRUE(DirtyList.empty());
+}
+
+TEST_F(LEngineTest, RemoveClipInvalidatesOldAndNewPlace) {
+  LClip* clip = MakeClip(1, 8, 6);
+  clip->SetPos(30, 20);
+  clip->lastX = 10;
+  clip->lastY = 5;
+  root->AddClip(clip);
+  DirtyList.clear();
+  LClip outsider;
+  EXPECT_FALSE(root->RemoveClip(&outsider, true));
+  EXPECT_TRUE(DirtyList.empty());
+  EXPECT_TRUE(root->RemoveClip(clip, true));
+  EXPECT_TRUE(HasRect(10, 5, 38, 26, root.get()));
+  EXPECT_TRUE(root->clips.empty());
+}
+
+TEST_F(LEngineTest, ChildWindowIsModalAndDrawnThroughItsWindowClip) {
+  ProbeWindow* child = new ProbeWindow(nullptr, 20, 30, 100, 80, false);
+  std::unique_ptr<ProbeWindow> owner(child);
+  child->Attach(&CurrentWindow);
+  EXPECT_EQ(CurrentWindow, child);
+  EXPECT_EQ(child->parent, root.get());
+  ASSERT_NE(child->windowClip, nullptr);
+  EXPECT_EQ(child->target, nullptr);
+  EXPECT_EQ(child->windowClip->z, -1000001);
+  EXPECT_EQ(child->windowClip->x, 20);
+  EXPECT_EQ(child->windowClip->PicW, 100);
+  EXPECT_EQ(root->clips.back(), child->windowClip);
+
+  // A window attached to the child: its clip goes into the root too, at the
+  // same depth, and lies on top because it was added later.
+  ProbeWindow grandchild(nullptr, 0, 0, 50, 50, false);
+  grandchild.Attach(&CurrentWindow);
+  EXPECT_EQ(grandchild.parent, child);
+  EXPECT_EQ(grandchild.windowClip->z, -1000001);
+  root->Render();
+  auto pos = [&](LClip* c) { return std::find(root->clips.begin(), root->clips.end(), c) - root->clips.begin(); };
+  EXPECT_LT(pos(child->windowClip), pos(grandchild.windowClip));
+
+  // Ticks reach every window down to the root.
+  grandchild.Tick(20, kFrameMs);
+  EXPECT_EQ(child->timers, 1);
+  EXPECT_EQ(root->timers, 1);
+
+  DirtyList.clear();
+  grandchild.Close(-1, 0);
+  EXPECT_EQ(CurrentWindow, child);
+  EXPECT_EQ(child->childClosed, 1);
+  EXPECT_EQ(grandchild.windowClip, nullptr);
+  EXPECT_EQ(grandchild.background, nullptr);
+
+  LClip* windowClip = child->windowClip;
+  child->Close(-2, 7);
+  EXPECT_EQ(CurrentWindow, root.get());
+  EXPECT_EQ(root->childClosed, 1);
+  EXPECT_EQ(root->closedChild, child);
+  EXPECT_EQ(root->closedResult, -2);
+  EXPECT_EQ(root->closedParam, 7);
+  EXPECT_EQ(std::find(root->clips.begin(), root->clips.end(), windowClip), root->clips.end());
+  EXPECT_EQ(child->currentSlot, nullptr);
+
+  // A closed window can be attached again.
+  child->Attach(&CurrentWindow);
+  EXPECT_EQ(CurrentWindow, child);
+  EXPECT_NE(child->background, nullptr);
+  child->Close(-1, 0);
+}
+
+TEST_F(LEngineTest, ClosingTheRootEndsItWithoutChildClosed) {
+  root->keepBackground = true;
+  root->Close(-1, 0);
+  EXPECT_EQ(CurrentWindow, nullptr);
+  EXPECT_EQ(root->childClosed, 0);
+  EXPECT_NE(root->background, nullptr);
+  root->keepBackground = false;
+  root->Attach(&CurrentWindow);
+  root->Close(0, 0);
+  EXPECT_EQ(root->background, nullptr);
+}
+
+TEST_F(LEngineTest, DestroyingAnAttachedWindowLeavesNothingDangling) {
+  auto* child = new ProbeWindow(nullptr, 0, 0, 40, 40, false);
+  child->Attach(&CurrentWindow);
+  const size_t before = root->clips.size();
+  delete child;
+  EXPECT_EQ(root->clips.size(), before - 1);
+  EXPECT_EQ(CurrentWindow, root.get());
+}
+
+TEST_F(LEngineTest, MouseIsRoutedToVisibleControlsInWindowCoordinates) {
+  root->SetPosition(100, 50);
+  auto* first = new ProbeControl();
+  auto* hidden = new ProbeControl();
+  auto* last = new ProbeControl();
+  hidden->Visible = false;
+  root->AddControl(first);
+  root->AddControl(hidden);
+  root->AddControl(last);
+
+  EXPECT_EQ(root->OnMouseMove(110, 60), last);  // the last control that answered true
+  EXPECT_EQ(first->lastX, 10);
+  EXPECT_EQ(first->lastY, 10);
+  EXPECT_EQ(hidden->moves, 0);
+
+  first->hit = false;
+  last->hit = false;
+  EXPECT_EQ(root->OnLeftDown(120, 70), nullptr);
+  EXPECT_EQ(first->downs, 1);
+  EXPECT_EQ(hidden->downs, 0);
+  // Released with no control pressed: no click, but the last visible control comes back.
+  EXPECT_EQ(root->OnLeftUp(120, 70), last);
+  EXPECT_EQ(root->clicked, nullptr);
+  EXPECT_EQ(first->ups, 0);
+
+  last->Visible = false;
+  EXPECT_EQ(root->OnLeftUp(0, 0), first);
+  first->Visible = false;
+  EXPECT_EQ(root->OnLeftUp(0, 0), nullptr);
+}
+
+TEST_F(LEngineTest, PressedControlSuppressesMovesUntilReleasedAndClicks) {
+  auto* button = new ProbeControl();
+  auto* other = new ProbeControl();
+  root->AddControl(button);
+  root->AddControl(other);
+  other->hit = false;
+
+  EXPECT_EQ(root->OnLeftDown(5, 5), button);
+  EXPECT_TRUE(root->leftDown);
+  HoverTaken = true;
+  EXPECT_EQ(root->OnMouseMove(6, 6), nullptr);
+  EXPECT_EQ(button->moves, 0);
+  EXPECT_EQ(other->moves, 0);
+  EXPECT_TRUE(HoverTaken);  // not even cleared
+
+  button->Visible = false;  // a hidden pressed control still holds the moves
+  EXPECT_EQ(root->OnMouseMove(6, 6), nullptr);
+  button->Visible = true;
+
+  EXPECT_EQ(root->OnLeftUp(6, 6), button);
+  EXPECT_EQ(root->clicked, button);
+  EXPECT_FALSE(root->leftDown);
+  EXPECT_EQ(other->ups, 0);  // only pressed controls hear the release
+
+  EXPECT_EQ(root->OnMouseMove(6, 6), button);
+  EXPECT_FALSE(HoverTaken);  // cleared before dispatch; probes never set it
+  EXPECT_EQ(button->moves, 1);
+}
+
+TEST_F(LEngineTest, KeysGoToEveryKeyControlVisibleOrNot) {
+  auto* keyed = new ProbeControl();
+  auto* plain = new ProbeControl();
+  keyed->acceptsKeys = true;
+  keyed->Visible = false;
+  root->AddControl(keyed);
+  root->AddControl(plain);
+  EXPECT_EQ(root->OnKeyDown(SDLK_RETURN, KMOD_NONE), 0);
+  EXPECT_EQ(keyed->keys, 1);
+  EXPECT_EQ(plain->keys, 0);
+}
+
+TEST_F(LEngineTest, StampClipBakesFrameZeroIntoBackgroundAndDestroysIt) {
+  int destroyed = 0;
+  ProbeClip* clip = new ProbeClip(&destroyed);
+  clip->SetPos(7.9, 3.2);
+  clip->AlignX = 5;  // ignored by stamping
+  clip->SetFrame(1);  // so is the shown frame
+  const Uint32 opaqueCentre = PixelAt(clip->Surface(), 5, 5);
+  root->AddClip(clip);
+  root->StampClip(clip);
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_TRUE(root->clips.empty());
+  ASSERT_EQ(root->invalid.size(), 1u);
+  EXPECT_EQ(root->invalid[0].left, 7);
+  SDL_Surface* bg = root->background;
+  EXPECT_EQ(PixelAt(bg, 12, 8) & 0xFFFFFF, opaqueCentre & 0xFFFFFF);
+}
+
+TEST_F(LEngineTest, RemoveAllDestroysEveryClipOnce) {
+  int destroyed = 0;
+  root->AddClip(new ProbeClip(&destroyed));
+  root->AddControl(new ProbeControl(&destroyed));
+  ProbeClip* mover = new ProbeClip(&destroyed);
+  root->AddMovingClip(mover);
+  root->SetVelocity(mover, 0.01, -0.02);
+  root->Tick(30, kFrameMs);
+  EXPECT_DOUBLE_EQ(mover->x, 3);
+  EXPECT_DOUBLE_EQ(mover->y, -6);
+  root->RemoveAll(true);
+  EXPECT_EQ(destroyed, 3);
+  EXPECT_TRUE(root->clips.empty());
+  EXPECT_TRUE(root->controls.empty());
+  EXPECT_TRUE(root->movers.empty());
+}
+
+TEST_F(LEngineTest, FullRedrawReplacesOnlyItsOwnRectangles) {
+  LClip* hidden = MakeClip(1, 5, 5);
+  hidden->Visible = false;
+  root->AddClip(hidden);
+  LEngine* elsewhere = reinterpret_cast<LEngine*>(0x10);
+  DirtyList.push_back(DirtyRect{1, 1, 2, 2, elsewhere});
+  DirtyList.push_back(DirtyRect{3, 3, 4, 4, root.get()});
+  root->FullRedraw();
+  EXPECT_EQ(DirtyList.size(), 2u);
+  EXPECT_TRUE(HasRect(1, 1, 2, 2, elsewhere));
+  EXPECT_TRUE(HasRect(0, 0, 300, 300, root.get()));
+  EXPECT_EQ(hidden->lastX, kHiddenClipPos);
+}
+
+TEST_F(LEngineTest, OtherRenderModesDrawNothing) {
+  int count = 0;
+  LEngine::CollectDirty(root.get(), count);
+  DirtyList.clear();
+  root->renderMode = 0;
+  LClip* clip = MakeClip(1, 5, 5);
+  root->AddClip(clip);
+  LEngine::CollectDirty(root.get(), count);
+  EXPECT_TRUE(DirtyList.empty());
+}

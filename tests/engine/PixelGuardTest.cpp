@@ -1,0 +1,286 @@
+// The incremental redraw must leave exactly the pixels a full redraw of the
+// same state would: a busy scene with a modal child window is driven for
+// many ticks, and after every frame the screen and the child's picture are
+// compared with full redraws made on separate surfaces.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "EngineTestSupport.h"
+#include "engine/EngineConstants.h"
+#include "engine/LEngine.h"
+
+namespace {
+
+constexpr int kScreenW = 400;
+constexpr int kScreenH = 300;
+
+const char* const kScripts[] = {"", "0,1,2,3,s3", "3,2,1,0,s0", "0,1,2,i,s2", "1,2,3,1,2,3,2,1", "0,1,0,1,2,g1"};
+
+SDL_Surface* NewScreenLike(int w, int h) {
+  SDL_Surface* screen = SDL_GetVideoSurface();
+  const SDL_PixelFormat* f = screen->format;
+  return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+}
+
+void PaintPattern(SDL_Surface* s, uint32_t seed) {
+  for (int y = 0; y < s->h; y += 10) {
+    for (int x = 0; x < s->w; x += 10) {
+      SDL_Rect r = {static_cast<Sint16>(x), static_cast<Sint16>(y), 10, 10};
+      SDL_FillRect(s, &r, SDL_MapRGB(s->format, static_cast<Uint8>(x + seed), static_cast<Uint8>(y * 3),
+                                     static_cast<Uint8>((x ^ y) + seed * 7)));
+    }
+  }
+}
+
+// Saves what a full redraw changes on the clips, so that the reference
+// drawing leaves the incremental state exactly as it was.
+struct ClipTrack {
+  LClip* clip;
+  double lastX, lastY;
+  bool lastVisible;
+  int32_t lastZ, lastW, lastH;
+  bool changed;
+};
+
+// Draws a full redraw of win onto reference and restores every trace of it.
+void ReferenceRedraw(LEngine* win, SDL_Surface* reference) {
+  std::vector<ClipTrack> saved;
+  for (LClip* c : win->clips) {
+    saved.push_back({c, c->lastX, c->lastY, c->lastVisible, c->lastZ, c->lastW, c->lastH, c->changed});
+  }
+  const DirtyRectList list = DirtyList;
+  SDL_Surface* target = win->target;
+  const bool windowClipChanged = win->windowClip != nullptr && win->windowClip->changed;
+  win->target = reference;
+  win->FullRedraw();
+  win->target = target;
+  if (win->windowClip != nullptr) win->windowClip->changed = windowClipChanged;
+  DirtyList = list;
+  for (const ClipTrack& t : saved) {
+    t.clip->lastX = t.lastX;
+    t.clip->lastY = t.lastY;
+    t.clip->lastVisible = t.lastVisible;
+    t.clip->lastZ = t.lastZ;
+    t.clip->lastW = t.lastW;
+    t.clip->lastH = t.lastH;
+    t.clip->changed = t.changed;
+  }
+}
+
+class Scene {
+ public:
+  explicit Scene(uint32_t seed) : rng_(seed) {}
+
+  LClip* NewClip(const LEngine& win) {
+    const int frames = Pick(1, 4);
+    LClip* c = enginetest::MakeClip(frames, Pick(3, 40), Pick(3, 30), Pick(0, 3) != 0, rng_());
+    c->SetPos(Pick(-30, win.w + 10) + Pick(0, 9) / 10.0, Pick(-30, win.h + 10) + Pick(0, 9) / 10.0);
+    c->z = Pick(-5, 5);
+    c->SetSequence(kScripts[Pick(0, 5)]);
+    c->SetPeriod(Pick(20, 200));
+    c->SetFrame(0);
+    if (Pick(0, 3) == 0) c->SetAnchors(Pick(0, 6), Pick(0, 6));
+    return c;
+  }
+
+  // One random change to a window's content.
+  void Mutate(LEngine* win) {
+    const int what = Pick(0, 99);
+    std::vector<LClip*> own;
+    for (LClip* c : win->clips) {
+      if (c != nullptr && (windows_.empty() || !IsWindowClip(c))) own.push_back(c);
+    }
+    LClip* c = own.empty() ? nullptr : own[static_cast<size_t>(Pick(0, static_cast<int>(own.size()) - 1))];
+    if (what < 12 || c == nullptr) {
+      win->AddClip(NewClip(*win));
+    } else if (what < 18) {
+      win->RemoveClip(c, true);
+    } else if (what < 38) {
+      const Waypoint p(Pick(-40, win->w + 20), Pick(-40, win->h + 20), Pick(2, 50) / 1000.0, Pick(0, 9) == 0, 0);
+      c->MoveTo(p, Pick(0, 1) == 0, Pick(0, 2) == 0 ? Pick(-5, 5) : kKeepDepth);
+      win->InvalidateOrder();
+    } else if (what < 46) {
+      c->SetVisible(!c->Visible);
+    } else if (what < 50) {
+      c->Visible = !c->Visible;  // written directly, without the changed flag
+    } else if (what < 58) {
+      c->z = Pick(-6, 6);
+      win->InvalidateOrder();
+    } else if (what < 64) {
+      c->SetFrame(Pick(-1, 6));
+      c->mode = Pick(0, 2);
+    } else if (what < 68) {
+      c->AlignX = Pick(-5, 5);
+      c->AlignY = Pick(-5, 5);
+    } else if (what < 71) {
+      win->StampClip(NewClip(*win));
+    } else if (what < 75) {
+      c->MakeImagePrivate();
+      SDL_Rect r = {0, 0, static_cast<Uint16>(c->Surface()->w / 2), static_cast<Uint16>(c->PicH / 2 + 1)};
+      SDL_FillRect(c->Surface(), &r, SDL_MapRGBA(c->Surface()->format, 200, 10, 90, 255));
+      c->changed = true;
+    } else if (what < 78) {
+      SDL_Rect r = {static_cast<Sint16>(Pick(0, win->w - 1)), static_cast<Sint16>(Pick(0, win->h - 1)),
+                    static_cast<Uint16>(Pick(1, 50)), static_cast<Uint16>(Pick(1, 50))};
+      SDL_FillRect(win->background, &r, SDL_MapRGB(win->background->format, 10, 250, 30));
+      win->InvalidateRect(r);
+    } else if (what < 82) {
+      std::unique_ptr<LClip> other(NewClip(*win));  // a new look of another size
+      const double px = c->x;
+      const double py = c->y;
+      c->CopyFrom(*other, false);
+      c->SetPos(px, py);
+    } else if (what < 86) {
+      c->SetPos(c->x + Pick(-8, 8), c->y + Pick(-8, 8));
+    }
+    // otherwise nothing this time
+  }
+
+  int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+
+  std::vector<LEngine*> windows_;
+
+ private:
+  bool IsWindowClip(const LClip* c) const {
+    for (const LEngine* w : windows_) {
+      if (w->windowClip == c) return true;
+    }
+    return false;
+  }
+  std::mt19937 rng_;
+};
+
+class PixelGuardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    enginetest::EnsureVideo();
+    CurrentWindow = nullptr;
+    DirtyList.clear();
+  }
+  void TearDown() override {
+    CurrentWindow = nullptr;
+    DirtyList.clear();
+  }
+};
+
+}  // namespace
+
+TEST_F(PixelGuardTest, IncrementalRedrawEqualsFullRedrawEveryTick) {
+  SDL_Surface* screen = NewScreenLike(kScreenW, kScreenH);
+  SDL_Surface* rootRef = NewScreenLike(kScreenW, kScreenH);
+  SDL_Surface* childRef = NewScreenLike(180, 140);
+  Scene scene(20261215);
+
+  auto root = std::make_unique<LEngine>(screen, 0, 0, kScreenW, kScreenH, false);
+  root->Attach(&CurrentWindow);
+  PaintPattern(root->background, 3);
+  auto child = std::make_unique<LEngine>(nullptr, 110, 70, 180, 140, false);
+  scene.windows_ = {child.get()};
+  for (int i = 0; i < 40; ++i) root->AddClip(scene.NewClip(*root));
+  for (int i = 0; i < 12; ++i) child->AddClip(scene.NewClip(*child));
+
+  int compared = 0;
+  int childCompared = 0;
+  for (int tick = 0; tick < 600; ++tick) {
+    SCOPED_TRACE(tick);
+    // Open and close the modal child now and then; on the opening tick the
+    // root also loses a clip, so both windows have work in the same frame.
+    if (tick % 150 == 40) {
+      if (!root->clips.empty()) root->RemoveClip(root->clips.front() == nullptr ? nullptr : root->clips.front(), true);
+      child->Attach(&CurrentWindow);
+      ASSERT_EQ(CurrentWindow, child.get());
+      PaintPattern(child->background, static_cast<uint32_t>(tick));
+    } else if (tick % 150 == 120) {
+      child->Close(-1, 0);
+      ASSERT_EQ(CurrentWindow, root.get());
+    } else if (tick % 150 == 80) {
+      child->SetPosition(scene.Pick(0, 200), scene.Pick(0, 150));
+    }
+    const int changes = scene.Pick(0, 6);
+    for (int i = 0; i < changes; ++i) {
+      const bool inChild = CurrentWindow == child.get() && scene.Pick(0, 1) == 0;
+      scene.Mutate(inChild ? static_cast<LEngine*>(child.get()) : root.get());
+    }
+
+    CurrentWindow->Tick(scene.Pick(0, 100), kFrameMs);
+    int clipCount = 0;
+    LEngine::CollectDirty(CurrentWindow, clipCount);
+    DirtyList.clear();
+
+    if (CurrentWindow == child.get()) {
+      ReferenceRedraw(child.get(), childRef);
+      const long diff = enginetest::FirstDifference(child->windowClip->Surface(), childRef);
+      ASSERT_EQ(diff, -1) << "child pixel " << diff % 180 << "," << diff / 180;
+      ++childCompared;
+    }
+    ReferenceRedraw(root.get(), rootRef);
+    const long diff = enginetest::FirstDifference(screen, rootRef);
+    ASSERT_EQ(diff, -1) << "screen pixel " << diff % kScreenW << "," << diff / kScreenW;
+    ++compared;
+  }
+  EXPECT_EQ(compared, 600);
+  EXPECT_GT(childCompared, 200);
+  EXPECT_GT(root->clips.size(), 5u);
+
+  if (CurrentWindow == child.get()) child->Close(-1, 0);
+  child.reset();
+  root.reset();
+  SDL_FreeSurface(childRef);
+  SDL_FreeSurface(rootRef);
+  SDL_FreeSurface(screen);
+}
+
+// The state that exposed stale pixels before: a clip first drawn by a full
+// redraw and hidden before the next frame must still be erased.
+TEST_F(PixelGuardTest, ClipShownByFullRedrawAndHiddenAtOnceIsErased) {
+  SDL_Surface* screen = NewScreenLike(100, 100);
+  SDL_Surface* ref = NewScreenLike(100, 100);
+  auto root = std::make_unique<LEngine>(screen, 0, 0, 100, 100, false);
+  root->Attach(&CurrentWindow);
+  PaintPattern(root->background, 1);
+  LClip* clip = enginetest::MakeClip(1, 20, 20, false);
+  clip->SetPos(30, 30);
+  clip->lastVisible = false;
+  root->AddClip(clip);
+  int count = 0;
+  LEngine::CollectDirty(root.get(), count);  // full redraw draws the clip
+  DirtyList.clear();
+  clip->Visible = false;
+  LEngine::CollectDirty(root.get(), count);
+  ReferenceRedraw(root.get(), ref);
+  EXPECT_EQ(enginetest::FirstDifference(screen, ref), -1);
+  root.reset();
+  SDL_FreeSurface(ref);
+  SDL_FreeSurface(screen);
+}
+
+// A child opening with a full redraw in the same frame in which the root
+// lost a clip: the root's rectangle must survive the child's full redraw.
+TEST_F(PixelGuardTest, ChildFullRedrawKeepsTheRootsRectangles) {
+  SDL_Surface* screen = NewScreenLike(kScreenW, kScreenH);
+  SDL_Surface* ref = NewScreenLike(kScreenW, kScreenH);
+  auto root = std::make_unique<LEngine>(screen, 0, 0, kScreenW, kScreenH, false);
+  root->Attach(&CurrentWindow);
+  PaintPattern(root->background, 5);
+  LClip* clip = enginetest::MakeClip(1, 20, 20, false);
+  clip->SetPos(300, 200);
+  root->AddClip(clip);
+  int count = 0;
+  LEngine::CollectDirty(CurrentWindow, count);
+  DirtyList.clear();
+
+  root->RemoveClip(clip, true);
+  LEngine child(nullptr, 0, 0, 100, 100, false);
+  child.Attach(&CurrentWindow);
+  LEngine::CollectDirty(CurrentWindow, count);
+  ReferenceRedraw(root.get(), ref);
+  EXPECT_EQ(enginetest::FirstDifference(screen, ref), -1);
+
+  child.Close(-1, 0);
+  root.reset();
+  SDL_FreeSurface(ref);
+  SDL_FreeSurface(screen);
+}
