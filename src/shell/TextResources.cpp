@@ -1,0 +1,37 @@
+// The two small text resources read at start-up: the maker's web address and
+// the version text. Both come through the pack (or the loose files).
+#include "shell/Platform.h"
+
+#include "resources/LPackFile.h"
+#include "shell/BuildSettings.h"
+#include "shell/Globals.h"
+
+namespace {
+const char* const kLinksFile = "../_800/links.txt";
+const char* const kVersionFile = "../_800/ver.txt";
+}  // namespace
+
+bool LoadLinks() {
+  SiteUrl = kDefaultSiteUrl;
+  unsigned char* text = nullptr;
+  int length = LPackFile::Load(kLinksFile, &text);
+  if (length < 0) {
+    std::cerr << "Error load from file [" << kLinksFile << "]\n";
+    return false;
+  }
+  ParseSiteUrl(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length), SiteUrl);
+  delete[] text;
+  return true;
+}
+
+bool LoadVersion() {
+  unsigned char* text = nullptr;
+  int length = LPackFile::Load(kVersionFile, &text);
+  if (length < 0) {
+    std::cerr << "Error load from file [" << kVersionFile << "]\n";
+    return false;
+  }
+  Globals.Version.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+  delete[] text;
+  return true;
+}

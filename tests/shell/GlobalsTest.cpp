@@ -1,0 +1,234 @@
+#include "shell/Globals.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "resources/LPackFile.h"
+#include "resources/LSaveStore.h"
+#include "shell/BuildSettings.h"
+#include "shell/Platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+const std::vector<std::string> kKeysInOrder = {
+    "Globals.ver",          "Globals.PlayerName",      "Globals.SoundVolume",
+    "Globals.MusicVolume",  "Globals.AutoSave",        "Globals.Speed",
+    "Globals.KindGame",     "Globals.DirectSound",     "Globals.FullScreen",
+    "Globals.DemoMode",     "Globals.SoundOn",         "Globals.MusicOn",
+    "Globals.DontShowBeginHelp", "Globals.MainWindowPosX", "Globals.MainWindowPosY",
+    "Globals.MaxLevelPuzzle", "Globals.MaxLevelStrateg", "Globals.ShowTips",
+    "Globals.GameType"};
+
+// Runs each test in a fresh folder laid out like the game's: run/ is the
+// working folder (with save/ and savep/), _800/ beside it holds loose data.
+class SettingsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/raintree-settings-XXXXXX";
+    base_ = mkdtemp(name);
+    fs::create_directories(base_ + "/run/save");
+    fs::create_directories(base_ + "/_800");
+    old_ = fs::current_path();
+    fs::current_path(base_ + "/run");
+    Globals = GlobalSettings();
+    ASSERT_FALSE(LPackFile::IsOpen()) << "these tests read loose files";
+  }
+  void TearDown() override {
+    LSaveStore::Close();
+    fs::current_path(old_);
+    fs::remove_all(base_);
+    Globals = GlobalSettings();
+    SiteUrl = kDefaultSiteUrl;
+  }
+  // Writes save/globals.sav holding exactly these entries.
+  static void WriteSettings(const Entries& entries) {
+    ASSERT_TRUE(LSaveStore::OpenWrite("save/globals.sav"));
+    for (auto entry : entries) {
+      LSaveStore::Exchange("", entry.first, entry.second, 1);
+    }
+    ASSERT_TRUE(LSaveStore::Close());
+  }
+  static Entries ReadSettings() {
+    EXPECT_TRUE(LSaveStore::OpenRead("save/globals.sav"));
+    Entries entries = LSaveStore::Entries();
+    LSaveStore::Close();
+    return entries;
+  }
+  void WriteData(const std::string& name, const std::string& bytes) {
+    std::ofstream(base_ + "/_800/" + name, std::ios::binary) << bytes;
+  }
+
+  std::string base_;
+  fs::path old_;
+};
+
+TEST_F(SettingsTest, DefaultsBeforeAnythingIsLoaded) {
+  GlobalSettings g;
+  EXPECT_EQ("Manager", g.PlayerName);
+  EXPECT_EQ(64, g.SoundVolume);
+  EXPECT_EQ(64, g.MusicVolume);
+  EXPECT_TRUE(g.AutoSave && g.DirectSound && g.FullScreen && g.SoundOn && g.MusicOn && g.ShowTips);
+  EXPECT_FALSE(g.DemoMode || g.DontShowBeginHelp);
+  EXPECT_EQ(0, g.Speed + g.KindGame + g.MaxLevelPuzzle + g.MaxLevelStrateg);
+  EXPECT_EQ(-1, g.MainWindowPosX);
+  EXPECT_EQ(-1, g.MainWindowPosY);
+  EXPECT_EQ("1.0", g.Version);
+  EXPECT_EQ(1, g.GameType);
+  EXPECT_EQ(nullptr, g.Screen);
+  EXPECT_FALSE(g.NeedFullRedraw || g.AppInactive || g.WindowDragging || g.ShowTimingInCaption);
+}
+
+TEST_F(SettingsTest, SavedFileHoldsExactlyTheNineteenKeysInOrder) {
+  Globals.Version = "1.1\n";
+  Globals.PlayerName = "Ann";
+  Globals.MusicVolume = 9;
+  Globals.FullScreen = false;
+  Globals.MainWindowPosX = 120;
+  Globals.GameType = 3;
+  SaveGlobals();
+  Entries entries = ReadSettings();
+  std::vector<std::string> keys;
+  for (const auto& e : entries) keys.push_back(e.first);
+  EXPECT_EQ(kKeysInOrder, keys);
+  ASSERT_EQ(19u, entries.size());
+  EXPECT_EQ("1.1\n", entries[0].second);
+  EXPECT_EQ("Ann", entries[1].second);
+  EXPECT_EQ("9", entries[3].second);
+  EXPECT_EQ("0", entries[8].second);
+  EXPECT_EQ("120", entries[13].second);
+  EXPECT_EQ("-1", entries[14].second);
+  EXPECT_EQ("3", entries[18].second);
+
+  // Everything comes back into a fresh record of the same version.
+  Globals = GlobalSettings();
+  Globals.Version = "1.1\n";
+  LoadGlobals();
+  EXPECT_EQ("Ann", Globals.PlayerName);
+  EXPECT_EQ(9, Globals.MusicVolume);
+  EXPECT_FALSE(Globals.FullScreen);
+  EXPECT_EQ(120, Globals.MainWindowPosX);
+  EXPECT_EQ(-1, Globals.MainWindowPosY);
+  EXPECT_EQ(3, Globals.GameType);
+}
+
+TEST_F(SettingsTest, OnlySettingsOfTheRunningVersionAreLoaded) {
+  struct Case {
+    const char* what;
+    Entries file;
+    bool loaded;
+  } cases[] = {
+      {"same version", {{"Globals.ver", "1.1\n"}, {"Globals.FullScreen", "0"}, {"Globals.GameType", "7"}}, true},
+      {"line break differs", {{"Globals.ver", "1.1"}, {"Globals.FullScreen", "0"}, {"Globals.GameType", "7"}}, false},
+      {"other version", {{"Globals.ver", "1.0"}, {"Globals.FullScreen", "0"}, {"Globals.GameType", "7"}}, false},
+      {"no version", {{"Globals.FullScreen", "0"}, {"Globals.GameType", "7"}}, false},
+  };
+  for (const Case& c : cases) {
+    WriteSettings(c.file);
+    Globals = GlobalSettings();
+    Globals.Version = "1.1\n";
+    LoadGlobals();
+    EXPECT_EQ(!c.loaded, Globals.FullScreen) << c.what;
+    EXPECT_EQ(c.loaded ? 7 : 1, Globals.GameType) << c.what;
+    // Missing keys keep their defaults.
+    EXPECT_EQ(64, Globals.SoundVolume) << c.what;
+    EXPECT_EQ("Manager", Globals.PlayerName) << c.what;
+  }
+}
+
+TEST_F(SettingsTest, MissingOrDamagedFileKeepsTheDefaults) {
+  testing::internal::CaptureStdout();
+  LoadGlobals();
+  EXPECT_EQ("Error open file save/globals.sav\n", testing::internal::GetCapturedStdout());
+  EXPECT_TRUE(Globals.FullScreen);
+
+  std::ofstream("save/globals.sav", std::ios::binary) << "not a coded block at all";
+  LoadGlobals();
+  EXPECT_TRUE(Globals.FullScreen);
+  EXPECT_EQ(64, Globals.MusicVolume);
+
+  // The next save writes a good file over it.
+  Globals.FullScreen = false;
+  SaveGlobals();
+  EXPECT_EQ(19u, ReadSettings().size());
+}
+
+TEST_F(SettingsTest, UnsafePlayerNamesFallBackToManagerWithOneLogLine) {
+  struct Case {
+    std::string name;
+    bool safe;
+  } cases[] = {
+      {"Ann", true},
+      {"Player One", true},
+      {std::string(64, 'n'), true},
+      {"", false},
+      {std::string(65, 'n'), false},
+      {"../../etc/passwd", false},
+      {"a/b", false},
+      {"a\\b", false},
+      {"..", false},
+      {"x..y", false},
+      {"tab\there", false},
+      {std::string("nul\0x", 5), false},
+      {"del\x7f", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.safe, IsSafePlayerName(c.name)) << c.name;
+    WriteSettings({{"Globals.ver", "1.0"}, {"Globals.PlayerName", c.name}});
+    Globals = GlobalSettings();
+    testing::internal::CaptureStderr();
+    LoadGlobals();
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(c.safe ? c.name : "Manager", Globals.PlayerName) << c.name;
+    EXPECT_EQ(c.safe ? "" : "Unusable player name in save/globals.sav, using \"Manager\"\n", log);
+    EXPECT_EQ("savep/" + (c.safe ? c.name : std::string("Manager")) + ".sav", PlayerSaveFile());
+  }
+  // A name set at run time never reaches a path either.
+  Globals.PlayerName = "../x";
+  EXPECT_EQ("savep/Manager.sav", PlayerSaveFile());
+}
+
+TEST_F(SettingsTest, VersionTextIsKeptByteForByte) {
+  EXPECT_FALSE(LoadVersion());
+  EXPECT_EQ("1.0", Globals.Version);
+
+  WriteData("ver.txt", "1.1\n");
+  EXPECT_TRUE(LoadVersion());
+  EXPECT_EQ("1.1\n", Globals.Version);
+  WriteData("ver.txt", std::string("2.0\r\n\0tail", 10));
+  EXPECT_TRUE(LoadVersion());
+  EXPECT_EQ(std::string("2.0\r\n\0tail", 10), Globals.Version);
+}
+
+TEST_F(SettingsTest, MissingVersionFileIsLogged) {
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(LoadVersion());
+  EXPECT_EQ("Error load from file [../_800/ver.txt]\n", testing::internal::GetCapturedStderr());
+}
+
+TEST_F(SettingsTest, LinksFileGivesTheFifthLinesAddress) {
+  SiteUrl = "leftover";
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(LoadLinks());
+  EXPECT_EQ("Error load from file [../_800/links.txt]\n", testing::internal::GetCapturedStderr());
+  EXPECT_EQ(kDefaultSiteUrl, SiteUrl);
+
+  WriteData("links.txt", "https://1/\nhttps://2/\n\nhttps://3/\nhttps://4/\nhttps://five/ x\nhttps://6/\n");
+  EXPECT_TRUE(LoadLinks());
+  EXPECT_EQ("https://five/", SiteUrl);
+
+  WriteData("links.txt", "https://1/\n\n\nhttps://2/\nhttps://3/\nhttps://4/\n\n");
+  EXPECT_TRUE(LoadLinks());
+  EXPECT_EQ(kDefaultSiteUrl, SiteUrl) << "fewer than five non-blank lines";
+}
+
+}  // namespace

@@ -1,0 +1,621 @@
+#include "shell/MainLoop.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <memory>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/LClip.h"
+#include "engine/LEngine.h"
+#include "shell/BuildSettings.h"
+#include "shell/Globals.h"
+#include "shell/ShellServices.h"
+
+namespace {
+
+// Scripted outside world: a clock the test moves, a queue of events, a
+// display and a desktop that record what the loop asked of them.
+class FakeServices : public ShellServices {
+ public:
+  uint32_t now = 0;
+  int delays = 0;
+  std::deque<SDL_Event> events;
+  SDL_Surface* screen = nullptr;  // what a successful mode change returns
+  bool fullScreenWorks = true;
+  bool windowedWorks = true;
+  int desktopBpp = 24;
+  struct Mode { int w, h, bpp; uint32_t flags; };
+  std::vector<Mode> modes;
+  std::vector<std::array<int, 4>> updates;
+  int flips = 0;
+  std::vector<std::pair<std::string, std::string>> captions;  // icon "-" when not given
+  int desktopW = 1920, desktopH = 1080;
+  bool cursorKnown = true;
+  int cursorX = 0, cursorY = 0;
+  std::vector<std::array<int, 4>> moves;
+  int musicUpdates = 0, musicPauses = 0, musicResumes = 0;
+
+  uint32_t Ticks() override { return now; }
+  void Delay(uint32_t ms) override {
+    ++delays;
+    (void)ms;  // the test moves the clock itself
+  }
+  bool PollEvent(SDL_Event& event) override {
+    if (events.empty()) return false;
+    event = events.front();
+    events.pop_front();
+    return true;
+  }
+  SDL_Surface* SetVideoMode(int w, int h, int bpp, uint32_t flags) override {
+    modes.push_back({w, h, bpp, flags});
+    bool works = (flags & SDL_FULLSCREEN) ? fullScreenWorks : windowedWorks;
+    return works ? screen : nullptr;
+  }
+  int DesktopBitsPerPixel() override { return desktopBpp; }
+  const char* LastError() override { return "no such mode"; }
+  void UpdateRect(SDL_Surface*, int x, int y, int w, int h) override { updates.push_back({x, y, w, h}); }
+  void Flip(SDL_Surface*) override { ++flips; }
+  void SetCaption(const char* title, const char* icon) override {
+    captions.emplace_back(title, icon ? icon : "-");
+  }
+  void DesktopSize(int& w, int& h) override {
+    w = desktopW;
+    h = desktopH;
+  }
+  bool CursorPosition(int& x, int& y) override {
+    if (!cursorKnown) return false;
+    x = cursorX;
+    y = cursorY;
+    return true;
+  }
+  bool MoveWindow(int x, int y, int w, int h) override {
+    moves.push_back({x, y, w, h});
+    return true;
+  }
+  void MusicUpdate() override { ++musicUpdates; }
+  void MusicPause() override { ++musicPauses; }
+  void MusicResume() override { ++musicResumes; }
+};
+
+// A window that records what reaches it; its OnTimer may "work" for a while
+// on the fake clock.
+class RecordingWindow : public LEngine {
+ public:
+  RecordingWindow(SDL_Surface* surface, int px, int py, int pw, int ph)
+      : LEngine(surface, px, py, pw, ph, false) {}
+  void OnTimer(int elapsedMs, int frameMs) override {
+    LEngine::OnTimer(elapsedMs, frameMs);
+    ticks.push_back(elapsedMs);
+    frameArgs.push_back(frameMs);
+    if (clock != nullptr) *clock += workMs;
+  }
+  LClipControl* OnMouseMove(int mx, int my) override { return Log("move", mx, my), nullptr; }
+  LClipControl* OnLeftDown(int mx, int my) override { return Log("leftdown", mx, my), nullptr; }
+  LClipControl* OnLeftUp(int mx, int my) override { return Log("leftup", mx, my), nullptr; }
+  int OnRightDown(int mx, int my) override { return Log("rightdown", mx, my), 0; }
+  int OnRightUp(int mx, int my) override { return Log("rightup", mx, my), 0; }
+  int OnWheelDown(int mx, int my) override { return Log("wheeldown", mx, my), 0; }
+  int OnWheelUp(int mx, int my) override { return Log("wheelup", mx, my), 0; }
+  int OnKeyDown(int key, int mod) override { return Log("keydown", key, mod), 0; }
+  int OnKeyUp(int key, int mod) override { return Log("keyup", key, mod), 0; }
+  void OnActivate(bool gained) override { Log("activate", gained, 0); }
+  void OnChildClosed(LEngine*, int result, int param) override { Log("childclosed", result, param); }
+
+  std::vector<int> ticks;
+  std::vector<int> frameArgs;
+  std::vector<std::string> calls;
+  uint32_t* clock = nullptr;
+  uint32_t workMs = 0;
+
+ private:
+  void Log(const char* what, int a, int b) {
+    calls.push_back(std::string(what) + " " + std::to_string(a) + " " + std::to_string(b));
+  }
+};
+
+// The window sequence of a test: hands out prepared windows, then ends.
+class ScriptedSequence : public ShellWindowSequence {
+ public:
+  std::deque<LEngine*> next;
+  std::vector<LEngine*> shellWindows;
+  int asked = 0;
+  bool Next() override {
+    ++asked;
+    if (next.empty()) return false;
+    LEngine* w = next.front();
+    next.pop_front();
+    w->Attach(&CurrentWindow);
+    return true;
+  }
+  std::vector<LEngine*> ShellWindows() override { return shellWindows; }
+};
+
+SDL_Event KeyDown(SDLKey key, SDLMod mod = KMOD_NONE) {
+  SDL_Event e = {};
+  e.type = SDL_KEYDOWN;
+  e.key.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = key;
+  e.key.keysym.mod = mod;
+  return e;
+}
+
+SDL_Event KeyUp(SDLKey key, SDLMod mod = KMOD_NONE) {
+  SDL_Event e = KeyDown(key, mod);
+  e.type = e.key.type = SDL_KEYUP;
+  e.key.state = SDL_RELEASED;
+  return e;
+}
+
+SDL_Event Button(bool down, uint8_t button, int x, int y) {
+  SDL_Event e = {};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.type = e.type;
+  e.button.button = button;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = static_cast<Uint16>(x);
+  e.button.y = static_cast<Uint16>(y);
+  return e;
+}
+
+SDL_Event Motion(int x, int y) {
+  SDL_Event e = {};
+  e.type = e.motion.type = SDL_MOUSEMOTION;
+  e.motion.x = static_cast<Uint16>(x);
+  e.motion.y = static_cast<Uint16>(y);
+  return e;
+}
+
+SDL_Event Active(uint8_t state, uint8_t gain) {
+  SDL_Event e = {};
+  e.type = e.active.type = SDL_ACTIVEEVENT;
+  e.active.state = state;
+  e.active.gain = gain;
+  return e;
+}
+
+SDL_Event Plain(uint8_t type) {
+  SDL_Event e = {};
+  e.type = type;
+  return e;
+}
+
+class MainLoopTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO));
+    screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
+    ASSERT_NE(nullptr, screen);
+    Globals = GlobalSettings();
+    Globals.Screen = screen;
+    CurrentWindow = nullptr;
+    DirtyList.clear();
+    fake.screen = screen;
+    fake.now = 1000;
+    loop.SetWindowSequence(&sequence);
+    loop.StartClock();
+  }
+  void TearDown() override {
+    CurrentWindow = nullptr;
+    DirtyList.clear();
+    Globals = GlobalSettings();
+    SDL_Quit();
+  }
+  // A root window over the whole screen, made current.
+  RecordingWindow& Root() {
+    root.reset(new RecordingWindow(screen, 0, 0, 800, 600));
+    root->Attach(&CurrentWindow);
+    return *root;
+  }
+
+  SDL_Surface* screen = nullptr;
+  FakeServices fake;
+  ScriptedSequence sequence;
+  MainLoop loop{&fake};
+  std::unique_ptr<RecordingWindow> root;
+};
+
+TEST_F(MainLoopTest, FramesComeEvery20MsAndLongGapsTickOnce100) {
+  RecordingWindow& w = Root();
+  struct Step {
+    uint32_t advance;  // ms the clock moves before the pass
+    int tick;          // elapsed handed to the window, or -1 for no frame
+  } steps[] = {
+      {19, -1},   // 19 ms after the frame start: nothing
+      {1, 20},    // 20 ms: a frame of 20
+      {10, -1},
+      {15, 25},   // late frames get their real time
+      {250, 100}, // a stall gives one frame, cut to 100
+      {0, -1},    // and no catch-up frames after it
+      {5, -1},
+      {15, 20},
+  };
+  for (const Step& s : steps) {
+    fake.now += s.advance;
+    size_t before = w.ticks.size();
+    int delaysBefore = fake.delays;
+    ASSERT_TRUE(loop.RunPass());
+    if (s.tick < 0) {
+      EXPECT_EQ(before, w.ticks.size()) << "at " << fake.now;
+      EXPECT_EQ(delaysBefore + 1, fake.delays) << "a pass without a frame sleeps 1 ms";
+    } else {
+      ASSERT_EQ(before + 1, w.ticks.size()) << "at " << fake.now;
+      EXPECT_EQ(s.tick, w.ticks.back());
+      EXPECT_EQ(20, w.frameArgs.back());
+      EXPECT_EQ(delaysBefore, fake.delays);
+    }
+  }
+  EXPECT_EQ(4, fake.musicUpdates) << "the music player is updated once per frame";
+}
+
+TEST_F(MainLoopTest, ClockWrapAroundStillGivesFrames) {
+  RecordingWindow& w = Root();
+  fake.now = 0xFFFFFFF0u;
+  loop.StartClock();
+  fake.now = 4;  // 20 ms later, past the wrap
+  ASSERT_TRUE(loop.RunPass());
+  ASSERT_EQ(1u, w.ticks.size());
+  EXPECT_EQ(20, w.ticks[0]);
+}
+
+TEST_F(MainLoopTest, TimingReportFillsTheCaptionOnlyWhenAsked) {
+  RecordingWindow& w = Root();
+  for (int i = 0; i < 3; ++i) w.AddClip(new LClip());
+  w.clock = &fake.now;
+  w.workMs = 5;  // every tick costs 5 ms of the 20 ms budget
+  uint32_t frameStart = fake.now;
+  auto runFrames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      frameStart += 20;
+      fake.now = frameStart;
+      ASSERT_TRUE(loop.RunPass());
+    }
+  };
+  // 51 frames of 20 ms pass 1000 ms; the report counts 51 frames but only the
+  // phases of the 50 frames before the one that closes it.
+  runFrames(51);
+  EXPECT_TRUE(fake.captions.empty()) << "the caption shows the timing only when asked";
+  EXPECT_NEAR(250.0 / 1020.0, loop.Timing().onTimerShare, 1e-9);
+  EXPECT_EQ(3, loop.Timing().clipCount);
+
+  // The closing frame's phases count in the next period: 51 frames of work.
+  Globals.ShowTimingInCaption = true;
+  runFrames(51);
+  ASSERT_EQ(1u, fake.captions.size());
+  EXPECT_EQ("dTime = 20  ALL = 25.0,  OnTimer = 25.0,  Offscreen = 0.0,   Screen = 0.0  , NClp = 3",
+            fake.captions[0].first);
+  EXPECT_EQ("66666", fake.captions[0].second);
+
+  // Slower frames: 40 ms apart, 26 of them pass 1000 ms.
+  w.workMs = 10;
+  for (int i = 0; i < 26; ++i) {
+    frameStart += 40;
+    fake.now = frameStart;
+    ASSERT_TRUE(loop.RunPass());
+  }
+  ASSERT_EQ(2u, fake.captions.size());
+  // 5 ms from the frame that closed the last period, then 25 frames of 10 ms.
+  EXPECT_EQ("dTime = 40  ALL = 49.0,  OnTimer = 49.0,  Offscreen = 0.0,   Screen = 0.0  , NClp = 3",
+            fake.captions[1].first);
+}
+
+TEST_F(MainLoopTest, PresentCutsRectanglesToTheScreen) {
+  DirtyRectList list = {
+      {-10, 5, 30, 25, nullptr},     // partly left of the screen: from x = 0
+      {-50, 0, -10, 10, nullptr},    // wholly left: skipped
+      {790, 590, 900, 700, nullptr}, // over the bottom-right corner
+      {800, 0, 810, 10, nullptr},    // starts at the right edge: skipped
+      {10, 10, 10, 30, nullptr},     // empty
+      {0, 0, 800, 600, nullptr},
+  };
+  loop.Present(list, LEngine::kRenderDirty);
+  EXPECT_EQ((std::vector<std::array<int, 4>>{{0, 5, 30, 20}, {790, 590, 10, 10}, {0, 0, 800, 600}}),
+            fake.updates);
+  EXPECT_EQ(0, fake.flips);
+
+  fake.updates.clear();
+  loop.Present(list, LEngine::kRenderFull);
+  EXPECT_TRUE(fake.updates.empty());
+  EXPECT_EQ(1, fake.flips);
+}
+
+TEST_F(MainLoopTest, AFramePresentsWhatTheWindowChangedAndEmptiesTheList) {
+  RecordingWindow& w = Root();
+  LClip* clip = new LClip();
+  clip->PicW = 10;
+  clip->PicH = 10;
+  clip->CreateBlank(false);
+  clip->SetPos(-5, 100);
+  w.AddClip(clip);
+  fake.now += 20;
+  ASSERT_TRUE(loop.RunPass());  // first frame: the whole window
+  EXPECT_EQ((std::vector<std::array<int, 4>>{{0, 0, 800, 600}}), fake.updates);
+  fake.updates.clear();
+  clip->SetPos(200, 300);
+  fake.now += 20;
+  ASSERT_TRUE(loop.RunPass());
+  EXPECT_EQ((std::vector<std::array<int, 4>>{{0, 100, 5, 10}, {200, 300, 10, 10}}), fake.updates);
+  EXPECT_TRUE(DirtyList.empty());
+}
+
+TEST_F(MainLoopTest, EventsReachTheCurrentWindow) {
+  RecordingWindow& w = Root();
+  fake.events = {Motion(5, 6),
+                 Button(true, SDL_BUTTON_RIGHT, 7, 8),
+                 Button(false, SDL_BUTTON_RIGHT, 7, 9),
+                 Button(true, 5, 1, 2),
+                 Button(true, 4, 3, 4),
+                 Button(false, 4, 3, 4),            // wheel releases are ignored
+                 Button(true, SDL_BUTTON_MIDDLE, 1, 1),
+                 Plain(SDL_QUIT),                   // the window system's quit is not handled
+                 KeyDown(SDLK_SPACE, KMOD_LSHIFT),
+                 KeyUp(SDLK_SPACE),
+                 Plain(SDL_VIDEOEXPOSE)};
+  EXPECT_TRUE(loop.PumpEvents());
+  EXPECT_EQ((std::vector<std::string>{"move 5 6", "rightdown 7 8", "rightup 7 9", "wheeldown 1 2",
+                                      "wheelup 3 4", "keydown 32 1", "keyup 32 0"}),
+            w.calls);
+  EXPECT_EQ(1, fake.flips);
+  EXPECT_TRUE(fake.events.empty());
+  EXPECT_TRUE(CurrentWindow == &w) << "quit requests do not close the window";
+}
+
+TEST_F(MainLoopTest, LeftPressOnTheTop40PixelsStartsDragging) {
+  RecordingWindow& w = Root();
+  struct Case {
+    int y;
+    bool drags;
+  } cases[] = {{0, true}, {39, true}, {40, false}, {300, false}};
+  for (const Case& c : cases) {
+    Globals.WindowDragging = false;
+    fake.events = {Button(true, SDL_BUTTON_LEFT, 100, c.y)};
+    loop.PumpEvents();
+    EXPECT_EQ(c.drags, Globals.WindowDragging) << "y " << c.y;
+    EXPECT_EQ("leftdown 100 " + std::to_string(c.y), w.calls.back());
+  }
+  fake.events = {Button(false, SDL_BUTTON_LEFT, 100, 300)};
+  Globals.WindowDragging = true;
+  loop.PumpEvents();
+  EXPECT_FALSE(Globals.WindowDragging);
+  EXPECT_EQ("leftup 100 300", w.calls.back());
+}
+
+TEST_F(MainLoopTest, DraggingMovesTheFramelessWindowEvery100Ms) {
+  Root();
+  Globals.FullScreen = false;
+  Globals.MainWindowPosX = 100;
+  Globals.MainWindowPosY = 100;
+  fake.cursorX = 500;
+  fake.cursorY = 120;
+  fake.events = {Button(true, SDL_BUTTON_LEFT, 400, 20)};
+  ASSERT_TRUE(loop.RunPass());
+  ASSERT_TRUE(Globals.WindowDragging);
+  fake.cursorX = 530;
+  fake.cursorY = 95;
+  for (int i = 0; i < 4; ++i) {
+    fake.now += 20;
+    loop.RunPass();
+  }
+  EXPECT_TRUE(fake.moves.empty()) << "80 ms of frames: not yet";
+  fake.now += 20;
+  loop.RunPass();
+  ASSERT_EQ(1u, fake.moves.size());
+  EXPECT_EQ((std::array<int, 4>{130, 75, 800, 600}), fake.moves[0]);
+  EXPECT_EQ(130, Globals.MainWindowPosX);
+  EXPECT_EQ(75, Globals.MainWindowPosY);
+  EXPECT_EQ(kGameTitle, fake.captions.back().first);
+
+  // A single long frame counts as 100 ms; the cursor did not move: same place.
+  fake.now += 500;
+  loop.RunPass();
+  ASSERT_EQ(2u, fake.moves.size());
+  EXPECT_EQ(fake.moves[0], fake.moves[1]);
+}
+
+TEST_F(MainLoopTest, FullScreenSetsTheDragFlagButNeverMovesTheWindow) {
+  Root();
+  Globals.FullScreen = true;
+  fake.events = {Button(true, SDL_BUTTON_LEFT, 400, 10)};
+  fake.cursorX = 0;
+  loop.RunPass();
+  EXPECT_TRUE(Globals.WindowDragging);
+  fake.cursorX = 300;
+  for (int i = 0; i < 10; ++i) {
+    fake.now += 20;
+    loop.RunPass();
+  }
+  EXPECT_TRUE(fake.moves.empty());
+  EXPECT_EQ(-1, Globals.MainWindowPosX);
+}
+
+TEST_F(MainLoopTest, PlaceMainWindowCentresUnusablePositions) {
+  struct Case {
+    int desktopW, desktopH;
+    int storedX, storedY;
+    int x, y;
+  } cases[] = {
+      {1920, 1080, 3000, 200, 560, 240},  // off the desktop: centred
+      {1920, 1080, -1, -1, 560, 240},
+      {1920, 1080, 100, -1, 560, 240},
+      {1920, 1080, 1920, 0, 560, 240},
+      {1920, 1080, 100, 50, 100, 50},
+      {1920, 1080, 1919, 1079, 1919, 1079},
+      {1920, 1080, -300, 10, -300, 10},    // other negative positions are used as they are
+      {640, 480, -1, -1, -80, -60},        // a desktop smaller than the window
+      {-1, -1, 3000, 200, 3000, 200},      // no desktop size: used unchanged
+  };
+  for (const Case& c : cases) {
+    fake.desktopW = c.desktopW;
+    fake.desktopH = c.desktopH;
+    Globals.MainWindowPosX = c.storedX;
+    Globals.MainWindowPosY = c.storedY;
+    fake.moves.clear();
+    fake.captions.clear();
+    loop.PlaceMainWindow();
+    ASSERT_EQ(1u, fake.moves.size());
+    EXPECT_EQ((std::array<int, 4>{c.x, c.y, 800, 600}), fake.moves[0]) << c.storedX << "," << c.storedY;
+    EXPECT_EQ(c.x, Globals.MainWindowPosX);
+    EXPECT_EQ(c.y, Globals.MainWindowPosY);
+    ASSERT_EQ(1u, fake.captions.size()) << "the caption is set before the window is moved";
+    EXPECT_EQ(kGameTitle, fake.captions[0].first);
+  }
+}
+
+TEST_F(MainLoopTest, SetVideoModeOpensTheRequestedMode) {
+  Globals.FullScreen = false;
+  Globals.Screen = nullptr;
+  loop.SetVideoMode();
+  ASSERT_EQ(1u, fake.modes.size());
+  EXPECT_EQ(800, fake.modes[0].w);
+  EXPECT_EQ(600, fake.modes[0].h);
+  EXPECT_EQ(24, fake.modes[0].bpp);
+  EXPECT_EQ(static_cast<uint32_t>(SDL_NOFRAME), fake.modes[0].flags);
+  EXPECT_EQ(1u, fake.moves.size()) << "the frameless window is placed";
+  EXPECT_EQ(screen, Globals.Screen);
+  EXPECT_TRUE(Globals.NeedFullRedraw);
+
+  Globals.FullScreen = true;
+  fake.moves.clear();
+  fake.desktopBpp = 0;
+  loop.SetVideoMode();
+  EXPECT_EQ(16, fake.modes[1].bpp);
+  EXPECT_EQ(static_cast<uint32_t>(SDL_FULLSCREEN), fake.modes[1].flags);
+  EXPECT_TRUE(fake.moves.empty());
+
+  Globals.FullScreen = false;
+  loop.SetVideoMode();
+  EXPECT_EQ(32, fake.modes[2].bpp) << "32 bits when the desktop format is unknown";
+}
+
+TEST_F(MainLoopTest, AModeTheDisplayCannotShowFallsBackToTheOther) {
+  struct Case {
+    bool requestFull;
+    bool fullWorks, windowedWorks;
+    bool endsFull;
+  } cases[] = {
+      {true, false, true, false},
+      {false, true, false, true},
+      {true, true, false, true},
+  };
+  for (const Case& c : cases) {
+    fake.modes.clear();
+    fake.fullScreenWorks = c.fullWorks;
+    fake.windowedWorks = c.windowedWorks;
+    Globals.FullScreen = c.requestFull;
+    loop.SetVideoMode();
+    EXPECT_EQ(c.endsFull, Globals.FullScreen);
+    EXPECT_EQ(c.requestFull == c.endsFull ? 1u : 2u, fake.modes.size());
+    EXPECT_EQ(screen, Globals.Screen);
+  }
+}
+
+TEST_F(MainLoopTest, NoModeAtAllEndsTheProcessWithCode1) {
+  fake.fullScreenWorks = false;
+  fake.windowedWorks = false;
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);  // the message goes to standard output; let the check see it
+        loop.SetVideoMode();
+      },
+      testing::ExitedWithCode(1), "Unable to set video mode: no such mode\n");
+}
+
+TEST_F(MainLoopTest, F4TogglesTheModeAndStillReachesTheWindow) {
+  RecordingWindow& w = Root();
+  Globals.FullScreen = true;
+  fake.events = {KeyDown(SDLK_F4)};
+  EXPECT_TRUE(loop.PumpEvents());
+  EXPECT_FALSE(Globals.FullScreen);
+  ASSERT_EQ(1u, fake.modes.size());
+  EXPECT_EQ(static_cast<uint32_t>(SDL_NOFRAME), fake.modes[0].flags);
+  EXPECT_EQ((std::vector<std::string>{"keydown " + std::to_string(SDLK_F4) + " 0"}), w.calls);
+
+  // The next pass repaints the shell windows onto the new screen.
+  sequence.shellWindows = {&w};
+  w.target = nullptr;
+  int flips = fake.flips;
+  loop.RunPass();
+  EXPECT_EQ(screen, w.target);
+  EXPECT_EQ(flips + 1, fake.flips);
+  EXPECT_FALSE(Globals.NeedFullRedraw);
+
+  fake.events = {KeyDown(SDLK_F4)};
+  loop.PumpEvents();
+  EXPECT_TRUE(Globals.FullScreen);
+}
+
+TEST_F(MainLoopTest, AltF4ClosesOnlyTheTopmostWindow) {
+  RecordingWindow& w = Root();
+  RecordingWindow child(nullptr, 100, 100, 200, 100);
+  child.Attach(&CurrentWindow);
+  ASSERT_TRUE(CurrentWindow == &child);
+
+  fake.events = {KeyDown(SDLK_F4, KMOD_LALT), KeyDown(SDLK_a)};
+  EXPECT_FALSE(loop.PumpEvents());
+  EXPECT_EQ(1u, fake.events.size()) << "the events after Alt+F4 stay queued";
+  EXPECT_TRUE(child.calls.empty());
+  EXPECT_TRUE(fake.modes.empty()) << "Alt+F4 does not switch the mode";
+
+  fake.events = {KeyDown(SDLK_F4, KMOD_RALT), KeyDown(SDLK_a)};
+  ASSERT_TRUE(loop.RunPass());
+  EXPECT_TRUE(CurrentWindow == &w);
+  EXPECT_EQ((std::vector<std::string>{"childclosed 0 0"}), w.calls);
+
+  fake.events = {KeyDown(SDLK_F4, KMOD_LALT)};
+  ASSERT_TRUE(loop.RunPass());
+  EXPECT_EQ(nullptr, CurrentWindow);
+  EXPECT_EQ(0, sequence.asked);
+  EXPECT_FALSE(loop.RunPass()) << "no window follows: the loop ends";
+  EXPECT_EQ(1, sequence.asked);
+}
+
+TEST_F(MainLoopTest, SwitchingAwayPausesTheMusic) {
+  RecordingWindow& w = Root();
+  fake.events = {Active(SDL_APPINPUTFOCUS, 0)};
+  loop.PumpEvents();
+  EXPECT_TRUE(Globals.AppInactive);
+  EXPECT_EQ(1, fake.musicPauses);
+  fake.events = {Active(SDL_APPMOUSEFOCUS, 0), Active(SDL_APPMOUSEFOCUS, 1)};
+  loop.PumpEvents();
+  EXPECT_TRUE(Globals.AppInactive) << "mouse focus alone is ignored";
+  fake.events = {Active(SDL_APPACTIVE | SDL_APPINPUTFOCUS, 1)};
+  loop.PumpEvents();
+  EXPECT_FALSE(Globals.AppInactive);
+  EXPECT_EQ(1, fake.musicResumes);
+  EXPECT_EQ((std::vector<std::string>{"activate 0 0", "activate 1 0"}), w.calls);
+
+  // Without a window the shell still follows the focus.
+  CurrentWindow = nullptr;
+  fake.events = {Active(SDL_APPACTIVE, 0), KeyDown(SDLK_F4), Motion(1, 1)};
+  EXPECT_TRUE(loop.PumpEvents());
+  EXPECT_TRUE(Globals.AppInactive);
+  EXPECT_EQ(2, fake.musicPauses);
+}
+
+TEST_F(MainLoopTest, TheWindowSequenceRunsOnlyWithoutACurrentWindow) {
+  RecordingWindow first(screen, 0, 0, 800, 600);
+  RecordingWindow second(screen, 0, 0, 800, 600);
+  sequence.next = {&first, &second};
+  ASSERT_TRUE(loop.RunPass());
+  EXPECT_TRUE(CurrentWindow == &first);
+  EXPECT_EQ(1, sequence.asked);
+  fake.now += 20;
+  ASSERT_TRUE(loop.RunPass());
+  EXPECT_EQ(1, sequence.asked);
+  EXPECT_EQ(1u, first.ticks.size());
+  first.Close(-1, 0);
+  ASSERT_TRUE(loop.RunPass());
+  EXPECT_TRUE(CurrentWindow == &second);
+  second.Close(-1, 0);
+  EXPECT_FALSE(loop.RunPass());
+
+  MainLoop bare(&fake);
+  EXPECT_FALSE(bare.RunPass()) << "no window and no sequence: nothing to run";
+}
+
+}  // namespace
