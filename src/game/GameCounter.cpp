@@ -1,5 +1,9 @@
 #include "game/GameCounter.h"
 
+#include <string>
+
+#include "resources/LSaveStore.h"
+
 GameCounter::GameCounter()
     : signalVal_(0), count_(0), stopped_(true), loop_(false)
 {
@@ -30,5 +34,32 @@ bool GameCounter::Step(int delta)
         count_ = 0;
     else
         stopped_ = true;
+    return true;
+}
+
+void GameCounter::Save(const char* prefix, const char* name) const
+{
+    const std::string p = std::string(prefix) + name + ".";
+    int period = signalVal_;
+    int count = count_;
+    bool stopped = stopped_;
+    bool loop = loop_;
+    LSaveStore::Exchange(p, "SignalVal", period, 1);
+    LSaveStore::Exchange(p, "Count", count, 1);
+    LSaveStore::Exchange(p, "Stoped", stopped, 1);
+    LSaveStore::Exchange(p, "loop", loop, 1);
+}
+
+bool GameCounter::Load(const char* prefix, const char* name)
+{
+    const std::string p = std::string(prefix) + name + ".";
+    int period = signalVal_;
+    int count = count_;
+    LSaveStore::Exchange(p, "SignalVal", period, 0);
+    LSaveStore::Exchange(p, "Count", count, 0);
+    LSaveStore::Exchange(p, "Stoped", stopped_, 0);
+    LSaveStore::Exchange(p, "loop", loop_, 0);
+    signalVal_ = period;
+    count_ = count;
     return true;
 }

@@ -9,6 +9,15 @@ struct RainPoint {
     int y;
 };
 
+// The four corners of a stretch of the band: top and bottom at its left x,
+// then top and bottom at its right x.
+struct BandQuad {
+    int topLeftX, topLeftY;
+    int bottomLeftX, bottomLeftY;
+    int topRightX, topRightY;
+    int bottomRightX, bottomRightY;
+};
+
 // x of the point that ends a point list.
 constexpr int kRainCurveEnd = 999999;
 

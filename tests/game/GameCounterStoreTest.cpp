@@ -1,0 +1,91 @@
+#include "game/GameCounter.h"
+
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "resources/LSaveStore.h"
+
+namespace {
+
+std::string TempPath(const char* name)
+{
+    return std::string("/tmp/raintree-counter-") + name + ".sav";
+}
+
+} // namespace
+
+TEST(GameCounterStore, FourKeysPerCounterInOrder)
+{
+    const std::string path = TempPath("keys");
+    ASSERT_TRUE(LSaveStore::OpenWrite(path));
+    GameCounter c(100, true);
+    c.Step(40);
+    c.Save("Game.", "CounterAddDrop");
+    const auto& e = LSaveStore::Entries();
+    ASSERT_EQ(4u, e.size());
+    EXPECT_EQ("Game.CounterAddDrop.SignalVal", e[0].first);
+    EXPECT_EQ("100", e[0].second);
+    EXPECT_EQ("Game.CounterAddDrop.Count", e[1].first);
+    EXPECT_EQ("40", e[1].second);
+    EXPECT_EQ("Game.CounterAddDrop.Stoped", e[2].first);
+    EXPECT_EQ("0", e[2].second);
+    EXPECT_EQ("Game.CounterAddDrop.loop", e[3].first);
+    EXPECT_EQ("1", e[3].second);
+    LSaveStore::Close();
+    std::remove(path.c_str());
+}
+
+TEST(GameCounterStore, SaveAndLoadRestoreAStoppedCounter)
+{
+    const std::string path = TempPath("stopped");
+    GameCounter done(3, false);
+    done.Step(5);
+    ASSERT_TRUE(done.Stoped());
+    GameCounter running(250, true);
+    running.Step(120);
+
+    ASSERT_TRUE(LSaveStore::OpenWrite(path));
+    done.Save("Game.", "CounterNumberAddDrop");
+    running.Save("Game.", "CounterClickOnCloudWait");
+    ASSERT_TRUE(LSaveStore::Close());
+
+    ASSERT_TRUE(LSaveStore::OpenRead(path));
+    GameCounter a(77, true);
+    GameCounter b;
+    EXPECT_TRUE(a.Load("Game.", "CounterNumberAddDrop"));
+    EXPECT_TRUE(b.Load("Game.", "CounterClickOnCloudWait"));
+    EXPECT_TRUE(LSaveStore::IsOk());
+    LSaveStore::Close();
+    std::remove(path.c_str());
+
+    EXPECT_EQ(3, a.SignalVal());
+    EXPECT_EQ(5, a.Count());
+    EXPECT_TRUE(a.Stoped());
+    EXPECT_FALSE(a.Loop());
+    EXPECT_FALSE(a.Step(10));
+
+    EXPECT_EQ(250, b.SignalVal());
+    EXPECT_EQ(120, b.Count());
+    EXPECT_FALSE(b.Stoped());
+    EXPECT_TRUE(b.Loop());
+    EXPECT_TRUE(b.Step(130));
+}
+
+TEST(GameCounterStore, MissingKeysKeepTheFields)
+{
+    const std::string path = TempPath("missing");
+    ASSERT_TRUE(LSaveStore::OpenWrite(path));
+    ASSERT_TRUE(LSaveStore::Close());
+    ASSERT_TRUE(LSaveStore::OpenRead(path));
+    GameCounter c(500, true);
+    c.Step(20);
+    EXPECT_TRUE(c.Load("Game.", "Nothing"));
+    EXPECT_FALSE(LSaveStore::IsOk()) << "a missing game value fails the game's load";
+    LSaveStore::Close();
+    std::remove(path.c_str());
+    EXPECT_EQ(500, c.SignalVal());
+    EXPECT_EQ(20, c.Count());
+    EXPECT_FALSE(c.Stoped());
+}
