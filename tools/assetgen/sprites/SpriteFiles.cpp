@@ -1,0 +1,179 @@
+// Registers the sprite pictures with the generator: which clip rows each
+// drawing writes, and under which file names.
+
+#include "AssetRegistry.h"
+#include "AssetWriter.h"
+#include "sprites/SpriteArt.h"
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace sprites;
+
+// Writes a surface with the writer's member `write` and destroys it.
+template <typename W>
+bool Put(cairo_surface_t* s, W write) {
+    bool ok = write(s);
+    cairo_surface_destroy(s);
+    return ok;
+}
+
+bool Tga(AssetWriter& out, const std::string& rel, cairo_surface_t* s) {
+    return Put(s, [&](cairo_surface_t* x) { return out.WriteTga(rel, x); });
+}
+
+// A ".jpg" picture with its ".gif" mask beside it (same name).
+bool JpegMask(AssetWriter& out, const std::string& stem, cairo_surface_t* s) {
+    return Put(s, [&](cairo_surface_t* x) {
+        return out.WriteJpegWithMask(stem + ".jpg", stem + ".gif", x);
+    });
+}
+
+std::string Numbered(const char* stem, int n, const char* ext) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%s%d%s", stem, n, ext);
+    return buf;
+}
+
+bool DrawFonts(AssetWriter& out) {
+    bool ok = Tga(out, "Interface/FontForWindows.tga", DrawFontForWindows());
+    ok = Tga(out, "Game/TipsFont.tga", DrawTipsFont()) && ok;
+    ok = Tga(out, "Game/ScoreFont.tga", DrawScoreFont()) && ok;
+    cairo_surface_t* colour = nullptr;
+    cairo_surface_t* mask = nullptr;
+    DrawFontSmall(&colour, &mask);
+    ok = out.WriteGifColour("Game/fontSmall.gif", colour) && ok;
+    ok = out.WriteGifMask("Game/fontSmallMask.gif", mask) && ok;
+    cairo_surface_destroy(colour);
+    cairo_surface_destroy(mask);
+    return ok;
+}
+ASSETGEN_REGISTER(sprite_fonts, "0,124,135,213", DrawFonts);
+
+// One part per drop colour: the seven picture families of that colour.
+bool DrawDropColour(AssetWriter& out, int c) {
+    bool ok = Tga(out, Numbered("Game/Born", c, ".tga"), DrawBorn(c));
+    ok = Tga(out, Numbered("Game/DropLanding", c, ".tga"), DrawDropLanding(c)) && ok;
+    ok = JpegMask(out, Numbered("Game/DropGround", c, ""), DrawDropGround(c)) && ok;
+    ok = Tga(out, Numbered("Game/DropNone", c, ".tga"), DrawDropNone(c)) && ok;
+    ok = Tga(out, Numbered("Game/DropUnder", c, ".tga"), DrawDropUnder(c)) && ok;
+    ok = Tga(out, Numbered("Game/ActivedOK", c, ".tga"), DrawActivedOk(c)) && ok;
+    ok = Tga(out, Numbered("Game/ActiveBad", c, ".tga"), DrawActiveBad(c)) && ok;
+    return ok;
+}
+ASSETGEN_REGISTER_PARTS(sprite_drops, "153-201", 7, DrawDropColour);
+
+bool DrawMarkers(AssetWriter& out, int c) {
+    return Tga(out, Numbered("Game/DropTargetBorn", c, ".tga"), DrawTargetMarker(c));
+}
+ASSETGEN_REGISTER_PARTS(sprite_markers, "202-208", 7, DrawMarkers);
+
+bool DrawEffects(AssetWriter& out) {
+    bool ok = Tga(out, "Game/BonusLight.tga", DrawBonus(BonusKind::LightningVertical));
+    ok = Tga(out, "Game/BonusLightGor.tga", DrawBonus(BonusKind::LightningHorizontal)) && ok;
+    ok = Tga(out, "Game/BonusDrop.tga", DrawBonus(BonusKind::Plus)) && ok;
+    ok = Tga(out, "Game/MoveToRain.tga", DrawMoveToRain()) && ok;
+    ok = Tga(out, "Game/Mist.tga", DrawMist()) && ok;
+    ok = Tga(out, "Game/MistBorn.tga", DrawMistBorn()) && ok;
+    ok = Tga(out, "Game/SmallBalls.tga", DrawSmallBalls()) && ok;
+    return ok;
+}
+ASSETGEN_REGISTER(sprite_effects, "128-130,141-145", DrawEffects);
+
+bool DrawTips(AssetWriter& out) {
+    bool ok = Tga(out, "Game/TipsArrowLeft.tga", DrawTipsArrow(ArrowDir::Left));
+    ok = Tga(out, "Game/TipsArrowRight.tga", DrawTipsArrow(ArrowDir::Right)) && ok;
+    ok = Tga(out, "Game/TipsArrowUp.tga", DrawTipsArrow(ArrowDir::Up)) && ok;
+    ok = Tga(out, "Game/TipsArrowDown.tga", DrawTipsArrow(ArrowDir::Down)) && ok;
+    ok = JpegMask(out, "Game/TipsBackground", DrawTipsBubble()) && ok;
+    return ok;
+}
+ASSETGEN_REGISTER(sprite_tips, "209-212,214", DrawTips);
+
+bool DrawButtons(AssetWriter& out) {
+    struct Item {
+        const char* stem;
+        ButtonId id;
+    };
+    static const Item items[] = {
+        {"Interface/MainWindow/buttons/new_game", ButtonId::NewGame},
+        {"Interface/MainWindow/buttons/demo", ButtonId::Demo},
+        {"Interface/MainWindow/buttons/more_games", ButtonId::MoreGames},
+        {"Interface/MainWindow/buttons/options", ButtonId::Options},
+        {"Interface/MainWindow/buttons/quit", ButtonId::Quit},
+        {"Interface/MainWindow/buttons/help", ButtonId::Help},
+        {"Interface/MainWindow/buttons/sitelink", ButtonId::SiteLink},
+        {"Interface/btnOk", ButtonId::Ok},
+        {"Interface/btnCancel", ButtonId::Cancel},
+        {"Interface/Yes", ButtonId::Yes},
+        {"Interface/No", ButtonId::No},
+        {"Interface/Map/MapBTNOK", ButtonId::MapOk},
+    };
+    bool ok = true;
+    for (const Item& it : items) ok = JpegMask(out, it.stem, DrawButton(it.id)) && ok;
+    ok = JpegMask(out, "Interface/LogoIntro", DrawLogoButton()) && ok;
+    ok = JpegMask(out, "Game/logo1", DrawLogo1()) && ok;
+    return ok;
+}
+ASSETGEN_REGISTER(sprite_buttons, "3,67,69-78,95,96,106,107,109,110,123", DrawButtons);
+
+bool DrawControls(AssetWriter& out) {
+    bool ok = JpegMask(out, "Interface/Options/chckbox", DrawCheckBox());
+    ok = JpegMask(out, "Interface/Options/slider", DrawSliderBar()) && ok;
+    ok = JpegMask(out, "Interface/Options/slider_handle", DrawSliderHandle()) && ok;
+    ok = JpegMask(out, "Interface/Options/slider_fon", DrawSliderFill()) && ok;
+    ok = JpegMask(out, "Interface/Message/HeaderQuit", DrawMessageHeader("Quit the game")) && ok;
+    ok = JpegMask(out, "Interface/Message/HeaderNEWGAME", DrawMessageHeader("New game")) && ok;
+    return ok;
+}
+ASSETGEN_REGISTER(sprite_controls, "80,97-105,108,113", DrawControls);
+
+bool DrawPanel(AssetWriter& out) {
+    bool ok = Tga(out, "Game/ScoreBG.tga", DrawScoreBoxes());
+    ok = Tga(out, "Interface/MainWindow/TextDrops.tga", DrawTextPicture("drops")) && ok;
+    ok = Tga(out, "Interface/MainWindow/TextSlesh.tga", DrawTextPicture("slash")) && ok;
+    ok = Tga(out, "Interface/MainWindow/Click_to_continue.tga", DrawTextPicture("continue")) &&
+         ok;
+    ok = Tga(out, "Game/TextDemo.tga", DrawTextPicture("demo")) && ok;
+    ok = Tga(out, "Game/TextPause.tga", DrawTextPicture("pause")) && ok;
+    ok = Tga(out, "Game/TextSaving.tga", DrawTextPicture("saving")) && ok;
+    ok = Tga(out, "Game/DemoMouse.tga", DrawDemoMouse()) && ok;
+    ok = Tga(out, "Interface/vantorlogo_small.tga", DrawSmallLogo()) && ok;
+    ok = JpegMask(out, "Game/ClickOnCloud", DrawClickOnCloud()) && ok;
+    cairo_surface_t* over = DrawGameOver();
+    ok = out.WriteGifColour("Interface/MainWindow/gameover.gif", over) && ok;
+    cairo_surface_destroy(over);
+    return ok;
+}
+ASSETGEN_REGISTER(sprite_panel, "60,126,127,133,134,136-140,215", DrawPanel);
+
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(closure);
+    bytes->insert(bytes->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+bool DrawIcons(AssetWriter& out) {
+    // The window icon is set without a mask, so it is a plain 24-bit picture.
+    cairo_surface_t* icon = DrawIcon(32, true);
+    bool ok = out.WriteBmp("icon.bmp", icon, false);
+    cairo_surface_destroy(icon);
+    // Desktop icons for the installed game's menu entry.
+    for (int size : {48, 128, 256}) {
+        cairo_surface_t* s = DrawIcon(size, false);
+        std::vector<uint8_t> png;
+        bool drawn = cairo_surface_write_to_png_stream(s, AppendBytes, &png) ==
+                     CAIRO_STATUS_SUCCESS;
+        cairo_surface_destroy(s);
+        ok = drawn && out.WriteBytes(Numbered("icons/raintree-arcus-", size, ".png"), png) && ok;
+    }
+    return ok;
+}
+ASSETGEN_REGISTER(sprite_icons, "", DrawIcons);
+
+}  // namespace

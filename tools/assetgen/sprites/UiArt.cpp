@@ -1,0 +1,597 @@
+#include "sprites/SpriteArt.h"
+
+#include "sprites/SpriteKit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+// Controls, panel pieces, prompts, tips bubbles and the game's emblem.
+// Buttons have three looks side by side: normal, pressed, hover.
+namespace sprites {
+
+namespace {
+
+const Rgb kInk = {0.13, 0.20, 0.46};      // text on light plates
+const Rgb kWhite = {1, 1, 1};
+const Rgb kGold = {1.0, 0.80, 0.30};
+
+enum Look { kNormal = 0, kPressed = 1, kHover = 2 };
+
+// Chooses the largest size (down to `minSize`) at which text fits `room`.
+double FitFont(cairo_t* cr, Face face, const std::string& text, double size, double minSize,
+               double room) {
+    for (; size > minSize; size -= 0.5) {
+        UseFont(cr, face, size);
+        if (TextWidth(cr, text) <= room) return size;
+    }
+    UseFont(cr, face, minSize);
+    return minSize;
+}
+
+// A glossy pill plate with a label; look selects normal, pressed or hover.
+void Plate(cairo_t* cr, double w, double h, int look, const std::string& label,
+           double fontSize) {
+    const double x = 2, y = 2, pw = w - 4, ph = h - 5, r = ph / 2;
+    const double press = (look == kPressed) ? 1.0 : 0.0;
+    Rgb top, bottom;
+    switch (look) {
+        case kPressed: top = {0.55, 0.72, 0.92}; bottom = {0.72, 0.86, 0.99}; break;
+        case kHover: top = {0.97, 0.99, 1.0}; bottom = {0.62, 0.84, 1.0}; break;
+        default: top = {0.86, 0.94, 1.0}; bottom = {0.52, 0.74, 0.96}; break;
+    }
+    // Drop shadow (not under a pressed plate, which sits down on the page).
+    if (look != kPressed) {
+        RoundedRect(cr, x + 0.5, y + 2.5, pw, ph, r);
+        cairo_set_source_rgba(cr, 0.10, 0.15, 0.35, 0.28);
+        cairo_fill(cr);
+    }
+    if (look == kHover) {
+        RoundedRect(cr, x - 1.2, y - 1.2 + press, pw + 2.4, ph + 2.4, r + 1.2);
+        SetRgb(cr, kGold, 0.9);
+        cairo_fill(cr);
+    }
+    RoundedRect(cr, x, y + press, pw, ph, r);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + ph);
+    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    // Gloss on the upper half.
+    if (look != kPressed) {
+        RoundedRect(cr, x + 3, y + 2, pw - 6, ph * 0.45, ph * 0.22);
+        cairo_pattern_t* gl = cairo_pattern_create_linear(0, y + 2, 0, y + 2 + ph * 0.45);
+        cairo_pattern_add_color_stop_rgba(gl, 0, 1, 1, 1, 0.75);
+        cairo_pattern_add_color_stop_rgba(gl, 1, 1, 1, 1, 0.05);
+        cairo_set_source(cr, gl);
+        cairo_fill(cr);
+        cairo_pattern_destroy(gl);
+    }
+    if (!label.empty()) {
+        UseFont(cr, Face::SansBold, fontSize);
+        cairo_font_extents_t fe;
+        cairo_font_extents(cr, &fe);
+        double baseline = y + press + ph / 2 + (fe.ascent * 0.72) / 2;
+        Rgb ink = (look == kHover) ? Rgb{0.08, 0.14, 0.40} : kInk;
+        DrawTextCentered(cr, label, w / 2, baseline, ink, kWhite, 1.3);
+    }
+}
+
+struct ButtonSpec {
+    const char* label;
+    int w, h;
+};
+
+ButtonSpec Spec(ButtonId id) {
+    // The side column's buttons end at x = 795 so that their right edges line
+    // up; the others are sized for their windows (see the positions they use).
+    switch (id) {
+        case ButtonId::NewGame: return {"New game", 795 - 710, 34};
+        case ButtonId::Options: return {"Options", 795 - 683, 34};
+        case ButtonId::Demo: return {"Demo", 795 - 710, 34};
+        case ButtonId::Help: return {"Help", 795 - 696, 34};
+        case ButtonId::MoreGames: return {"More games", 795 - 712, 34};
+        case ButtonId::Quit: return {"Quit", 795 - 726, 34};
+        case ButtonId::SiteLink: return {"Our site", 795 - 694, 26};
+        case ButtonId::Ok: return {"OK", 84, 36};
+        case ButtonId::Cancel: return {"Cancel", 110, 36};
+        case ButtonId::Yes: return {"Yes", 80, 36};
+        case ButtonId::No: return {"No", 80, 36};
+        case ButtonId::MapOk: return {"Play", 120, 42};
+    }
+    return {"", 80, 34};
+}
+
+}  // namespace
+
+cairo_surface_t* DrawButton(ButtonId id) {
+    ButtonSpec sp = Spec(id);
+    cairo_surface_t* probe = NewSurface(1, 1);
+    cairo_t* pc = cairo_create(probe);
+    double size = FitFont(pc, Face::SansBold, sp.label, sp.h * 0.48, 9, sp.w - sp.h * 0.55);
+    cairo_destroy(pc);
+    cairo_surface_destroy(probe);
+    return MakeStrip(sp.w, sp.h, 3, [&](cairo_t* cr, int look) {
+        Plate(cr, sp.w, sp.h, look, sp.label, size);
+    });
+}
+
+// The emblem: a rainbow arc over a round tree, with a drop; used by the logo
+// pictures and the icons. Drawn in a unit box scaled to (x, y, s).
+static void Emblem(cairo_t* cr, double x, double y, double s, bool badge) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, s / 100.0, s / 100.0);
+    if (badge) {
+        RoundedRect(cr, 4, 4, 92, 92, 22);
+        cairo_pattern_t* sky = cairo_pattern_create_linear(0, 4, 0, 96);
+        cairo_pattern_add_color_stop_rgb(sky, 0, 0.62, 0.82, 0.98);
+        cairo_pattern_add_color_stop_rgb(sky, 1, 0.90, 0.96, 1.0);
+        cairo_set_source(cr, sky);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(sky);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    }
+    // Rainbow arc.
+    for (int k = 0; k < kColours; ++k) {
+        cairo_new_path(cr);
+        cairo_arc(cr, 50, 78, 40 - k * 4.2, M_PI * 1.05, M_PI * 1.95);
+        SetRgb(cr, RainbowColour(k), 0.95);
+        cairo_set_line_width(cr, 4.4);
+        cairo_stroke(cr);
+    }
+    // Hill and tree.
+    cairo_new_path(cr);
+    cairo_move_to(cr, 8, 92);
+    cairo_curve_to(cr, 30, 72, 70, 72, 92, 92);
+    cairo_close_path(cr);
+    SetRgb(cr, {0.45, 0.75, 0.40});
+    cairo_fill(cr);
+    cairo_rectangle(cr, 63, 58, 6, 22);
+    SetRgb(cr, {0.55, 0.36, 0.22});
+    cairo_fill(cr);
+    CloudPuffs(cr, 66, 52, 34, 24, {0.40, 0.72, 0.36}, 1.0, 3);
+    // A drop.
+    DrawDrop(cr, RainbowColour(4), 34, 62, 10, 17, DropLook());
+    cairo_restore(cr);
+}
+
+cairo_surface_t* DrawIcon(int size, bool fullBleed) {
+    cairo_surface_t* s = NewSurface(size, size);
+    cairo_t* cr = cairo_create(s);
+    if (fullBleed) {
+        // Sky behind the badge's corners, for formats without transparency.
+        cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, size);
+        cairo_pattern_add_color_stop_rgb(sky, 0, 0.62, 0.82, 0.98);
+        cairo_pattern_add_color_stop_rgb(sky, 1, 0.90, 0.96, 1.0);
+        cairo_set_source(cr, sky);
+        cairo_paint(cr);
+        cairo_pattern_destroy(sky);
+    }
+    Emblem(cr, 0, 0, size, true);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    return s;
+}
+
+namespace {
+
+// The title "Raintree Arcus" beside the emblem, in a w x h frame.
+void LogoFace(cairo_t* cr, double w, double h, int look) {
+    double lift = (look == kPressed) ? 1 : 0;
+    double es = h * 0.9;
+    if (look == kHover) SoftGlow(cr, es / 2, h / 2, h * 0.48, {1, 0.97, 0.75}, 0.8);
+    Emblem(cr, 0, lift + (h - es) / 2, es, false);
+    double room = w - es - 2;
+    double tx = es + room / 2;
+    FitFont(cr, Face::SerifBold, "Raintree", h * 0.32, 8, room - 4);
+    Rgb ink = (look == kHover) ? Rgb{0.10, 0.34, 0.70} : Rgb{0.14, 0.26, 0.52};
+    Rgb ink2 = (look == kHover) ? Rgb{0.75, 0.30, 0.62} : Rgb{0.62, 0.28, 0.55};
+    DrawTextCentered(cr, "Raintree", tx, h * 0.46 + lift, ink, kWhite, 1.6);
+    DrawTextCentered(cr, "Arcus", tx, h * 0.82 + lift, ink2, kWhite, 1.6);
+}
+
+}  // namespace
+
+cairo_surface_t* DrawLogoButton() {
+    return MakeStrip(134, 64, 3, [](cairo_t* cr, int look) { LogoFace(cr, 134, 64, look); });
+}
+
+cairo_surface_t* DrawLogo1() {
+    return MakeStrip(150, 64, 1, [](cairo_t* cr, int) { LogoFace(cr, 150, 64, kNormal); });
+}
+
+cairo_surface_t* DrawSmallLogo() {
+    return MakeStrip(120, 34, 1, [](cairo_t* cr, int) {
+        Emblem(cr, 0, 0, 34, false);
+        FitFont(cr, Face::SansBold, "Raintree Arcus", 12, 7, 120 - 38);
+        DrawTextCentered(cr, "Raintree Arcus", 36 + 42, 22, kInk, kWhite, 1.2);
+    });
+}
+
+// Check box looks: 0 normal, 1 pressed, 2 hover, then the same three ticked.
+cairo_surface_t* DrawCheckBox() {
+    const int size = 30;
+    return MakeStrip(size, size, 6, [](cairo_t* cr, int f) {
+        int look = f % 3;
+        bool ticked = f >= 3;
+        double press = (look == kPressed) ? 1 : 0;
+        if (look == kHover) {
+            RoundedRect(cr, 1, 1, 28, 28, 8);
+            SetRgb(cr, kGold, 0.95);
+            cairo_fill(cr);
+        } else {
+            RoundedRect(cr, 2.5, 3.5, 26, 26, 7);
+            cairo_set_source_rgba(cr, 0.1, 0.15, 0.35, 0.25);
+            cairo_fill(cr);
+        }
+        RoundedRect(cr, 3, 3 + press, 24, 24, 6);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 3, 0, 27);
+        if (look == kPressed) {
+            cairo_pattern_add_color_stop_rgb(g, 0, 0.78, 0.86, 0.96);
+            cairo_pattern_add_color_stop_rgb(g, 1, 0.92, 0.96, 1.0);
+        } else {
+            cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 1.0, 1.0);
+            cairo_pattern_add_color_stop_rgb(g, 1, 0.84, 0.92, 1.0);
+        }
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        SetRgb(cr, {0.35, 0.52, 0.80});
+        cairo_set_line_width(cr, 1.6);
+        cairo_stroke(cr);
+        if (ticked) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, 8, 15 + press);
+            cairo_line_to(cr, 13.5, 21 + press);
+            cairo_line_to(cr, 23.5, 7 + press);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+            cairo_set_line_width(cr, 6);
+            cairo_stroke_preserve(cr);
+            SetRgb(cr, {0.22, 0.62, 0.25});
+            cairo_set_line_width(cr, 3.6);
+            cairo_stroke(cr);
+        }
+    });
+}
+
+// Slider: the bar is 232 x 16 at (84, y); the handle's top is 13 pixels above
+// the bar's, so a 22 x 42 handle overhangs the bar equally above and below.
+cairo_surface_t* DrawSliderBar() {
+    return MakeStrip(232, 16, 1, [](cairo_t* cr, int) {
+        // A groove that widens from quiet to loud.
+        cairo_new_path(cr);
+        cairo_move_to(cr, 4, 9);
+        cairo_line_to(cr, 228, 2);
+        cairo_arc(cr, 228, 8, 6, -M_PI / 2, M_PI / 2);
+        cairo_line_to(cr, 4, 11);
+        cairo_arc(cr, 4, 10, 1.5, M_PI / 2, 3 * M_PI / 2);
+        cairo_close_path(cr);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 232, 0);
+        cairo_pattern_add_color_stop_rgb(g, 0, 0.75, 0.86, 0.98);
+        cairo_pattern_add_color_stop_rgb(g, 1, 0.36, 0.56, 0.90);
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    });
+}
+
+cairo_surface_t* DrawSliderFill() {
+    return MakeStrip(232, 16, 1, [](cairo_t* cr, int) {
+        RoundedRect(cr, 1, 3, 230, 10, 5);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 232, 0);
+        for (int k = 0; k < kColours; ++k) {
+            Rgb c = Lighter(RainbowColour(k), 0.25);
+            cairo_pattern_add_color_stop_rgb(g, k / 6.0, c.r, c.g, c.b);
+        }
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+    });
+}
+
+cairo_surface_t* DrawSliderHandle() {
+    return MakeStrip(22, 42, 2, [](cairo_t* cr, int f) {
+        double press = f;
+        RoundedRect(cr, 3, 3, 17, 38, 8);
+        cairo_set_source_rgba(cr, 0.1, 0.15, 0.35, 0.3);
+        cairo_fill(cr);
+        RoundedRect(cr, 2, 1 + press, 17, 38, 8);
+        cairo_pattern_t* g = cairo_pattern_create_linear(2, 0, 19, 0);
+        Rgb a = f ? Rgb{1.0, 0.85, 0.45} : Rgb{1.0, 1.0, 1.0};
+        Rgb b = f ? Rgb{0.95, 0.65, 0.25} : Rgb{0.70, 0.82, 0.98};
+        cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
+        cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        SetRgb(cr, {0.30, 0.45, 0.75});
+        cairo_set_line_width(cr, 1.4);
+        cairo_stroke(cr);
+        for (int k = -1; k <= 1; ++k) {
+            cairo_move_to(cr, 6.5, 20 + press + k * 4);
+            cairo_line_to(cr, 14.5, 20 + press + k * 4);
+        }
+        cairo_set_source_rgba(cr, 0.30, 0.45, 0.75, 0.7);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    });
+}
+
+// Panel ------------------------------------------------------------------
+
+cairo_surface_t* DrawScoreBoxes() {
+    // Frame d - 1 holds a rounded box wide enough for d digits, centred, as
+    // the number is drawn centred in the box.
+    const int w = kScoreBoxW, h = kScoreBoxH;
+    return MakeStrip(w, h, 6, [w, h](cairo_t* cr, int f) {
+        double bw = std::min(w - 2.0, 16.0 + 12.5 * (f + 1));
+        double x = (w - bw) / 2;
+        RoundedRect(cr, x + 0.5, 2.5, bw, h - 4, (h - 4) / 2);
+        cairo_set_source_rgba(cr, 0.10, 0.15, 0.35, 0.25);
+        cairo_fill(cr);
+        RoundedRect(cr, x, 1, bw, h - 4, (h - 4) / 2);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 1, 0, h - 3);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1.0, 0.99, 0.94, 0.95);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0.90, 0.94, 1.0, 0.95);
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        SetRgb(cr, {0.48, 0.64, 0.90});
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    });
+}
+
+namespace {
+
+// A line of white-rimmed text in a w x h picture, centred or left-aligned.
+cairo_surface_t* TextLine(const char* text, int w, int h, double size, bool left, Rgb ink,
+                          Face face = Face::SansBold) {
+    return MakeStrip(w, h, 1, [=](cairo_t* cr, int) {
+        double fsize = FitFont(cr, face, text, size, 8, w - 6);
+        UseFont(cr, face, fsize);
+        cairo_font_extents_t fe;
+        cairo_font_extents(cr, &fe);
+        double baseline = h / 2.0 + fe.ascent * 0.36;
+        double cx = left ? 3 + TextWidth(cr, text) / 2 : w / 2.0;
+        // Soft shadow, then the rimmed letters.
+        DrawTextCentered(cr, text, cx + 1, baseline + 1, {0.1, 0.1, 0.3}, {0.1, 0.1, 0.3},
+                         fsize * 0.1, 0.25);
+        DrawTextCentered(cr, text, cx, baseline, ink, kWhite, std::max(1.2, fsize * 0.08));
+    });
+}
+
+}  // namespace
+
+cairo_surface_t* DrawTextPicture(const char* which) {
+    if (std::strcmp(which, "drops") == 0)  // label left of the drops box at (499, 552)
+        return TextLine("drops", 70, 26, 17, false, kInk);
+    if (std::strcmp(which, "slash") == 0)  // at (571, 550), left of the target number
+        return TextLine("/", 18, 26, 20, true, kInk);
+    if (std::strcmp(which, "continue") == 0)  // at (361, 550) in the bottom panel
+        return TextLine("Click to continue", 270, 26, 18, false, {0.55, 0.20, 0.45});
+    if (std::strcmp(which, "demo") == 0)  // at (246, 550) in the bottom panel
+        return TextLine("Demo - click to play", 300, 26, 18, false, {0.55, 0.20, 0.45});
+    if (std::strcmp(which, "pause") == 0)  // at (160, 200) over the field
+        return MakeStrip(280, 100, 1, [](cairo_t* cr, int) {
+            RoundedRect(cr, 4, 6, 272, 88, 30);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+            cairo_fill(cr);
+            UseFont(cr, Face::SerifBold, 44);
+            DrawTextCentered(cr, "Pause", 140, 55, kInk, kWhite, 2.5);
+            UseFont(cr, Face::SansBold, 14);
+            DrawTextCentered(cr, "press a key or click to go on", 140, 80,
+                             {0.30, 0.36, 0.60}, kWhite, 1.2);
+        });
+    if (std::strcmp(which, "saving") == 0)  // at (180, 250) while closing
+        return MakeStrip(240, 70, 1, [](cairo_t* cr, int) {
+            RoundedRect(cr, 4, 6, 232, 58, 24);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
+            cairo_fill(cr);
+            UseFont(cr, Face::SerifBold, 30);
+            DrawTextCentered(cr, "Saving...", 120, 46, kInk, kWhite, 2);
+        });
+    return TextLine(which, 200, 26, 16, false, kInk);
+}
+
+cairo_surface_t* DrawGameOver() {
+    // An opaque card (the picture has no mask) over the middle of the field.
+    return MakeStrip(346, 140, 1, [](cairo_t* cr, int) {
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 140);
+        cairo_pattern_add_color_stop_rgb(g, 0, 0.58, 0.64, 0.82);
+        cairo_pattern_add_color_stop_rgb(g, 1, 0.80, 0.78, 0.90);
+        cairo_set_source(cr, g);
+        cairo_paint(cr);
+        cairo_pattern_destroy(g);
+        // Falling grey rain lines.
+        Rand rnd(5);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int i = 0; i < 40; ++i) {
+            double x = rnd.Range(0, 346), y = rnd.Range(-10, 140);
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x - 3, y + 12);
+        }
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        RoundedRect(cr, 5, 5, 336, 130, 14);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        UseFont(cr, Face::SerifBold, 46);
+        DrawTextCentered(cr, "Game over", 173, 72, {0.30, 0.28, 0.52}, kWhite, 2.5);
+        UseFont(cr, Face::SansBold, 15);
+        DrawTextCentered(cr, "The field is full of drops.", 173, 104, {0.25, 0.25, 0.45},
+                         kWhite, 1.2);
+    });
+}
+
+cairo_surface_t* DrawClickOnCloud() {
+    // A prompt ribbon under the cloud with an arrow pointing up at it.
+    return MakeStrip(432, 66, 1, [](cairo_t* cr, int) {
+        cairo_new_path(cr);
+        RoundedRect(cr, 6, 16, 420, 44, 22);
+        cairo_move_to(cr, 200, 17);
+        cairo_line_to(cr, 216, 2);
+        cairo_line_to(cr, 232, 17);
+        cairo_close_path(cr);
+        cairo_set_source_rgba(cr, 0.1, 0.15, 0.35, 0.25);
+        cairo_save(cr);
+        cairo_translate(cr, 1, 2);
+        cairo_fill_preserve(cr);
+        cairo_restore(cr);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 2, 0, 60);
+        cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 1.0, 0.92);
+        cairo_pattern_add_color_stop_rgb(g, 1, 1.0, 0.90, 0.70);
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        SetRgb(cr, {0.90, 0.62, 0.25});
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        UseFont(cr, Face::SansBold, 19);
+        DrawTextCentered(cr, "Click on the cloud to add drops", 216, 45, {0.50, 0.25, 0.10},
+                         kWhite, 1.4);
+    });
+}
+
+cairo_surface_t* DrawDemoMouse() {
+    // A pointer whose tip is at (2, 2); frame 1 is the click with a ripple.
+    return MakeStrip(32, 32, 2, [](cairo_t* cr, int f) {
+        if (f == 1) {
+            for (int k = 0; k < 2; ++k) {
+                cairo_new_path(cr);
+                cairo_arc(cr, 3, 3, 6 + k * 5, 0, 2 * M_PI);
+                cairo_set_source_rgba(cr, 1, 0.85, 0.3, 0.9 - k * 0.35);
+                cairo_set_line_width(cr, 2);
+                cairo_stroke(cr);
+            }
+        }
+        cairo_new_path(cr);
+        cairo_move_to(cr, 2, 2);
+        cairo_line_to(cr, 2, 24);
+        cairo_line_to(cr, 8, 18.5);
+        cairo_line_to(cr, 12.5, 28);
+        cairo_line_to(cr, 16.5, 26);
+        cairo_line_to(cr, 12, 17);
+        cairo_line_to(cr, 19.5, 17);
+        cairo_close_path(cr);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, 0.10, 0.12, 0.25);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    });
+}
+
+cairo_surface_t* DrawMessageHeader(const char* title) {
+    // The title band across the top of the 400 x 250 message window.
+    return MakeStrip(400, 56, 1, [title](cairo_t* cr, int) {
+        RoundedRect(cr, 8, 8, 384, 42, 21);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 8, 0, 50);
+        cairo_pattern_add_color_stop_rgb(g, 0, 0.72, 0.86, 1.0);
+        cairo_pattern_add_color_stop_rgb(g, 1, 0.50, 0.70, 0.96);
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        for (int k = 0; k < kColours; ++k) {
+            cairo_rectangle(cr, 60 + k * 40, 46, 40, 3);
+            SetRgb(cr, RainbowColour(k), 0.9);
+            cairo_fill(cr);
+        }
+        UseFont(cr, Face::SerifBold, 24);
+        DrawTextCentered(cr, title, 200, 37, kInk, kWhite, 1.8);
+    });
+}
+
+// Tips -------------------------------------------------------------------
+
+cairo_surface_t* DrawTipsBubble() {
+    // Text goes into (15, 30, w - 30, h - 60): the cloud's soft rim lives in
+    // the margins around it.
+    const int w = kTipsW, h = kTipsH;
+    return MakeStrip(w, h, 1, [w, h](cairo_t* cr, int) {
+        cairo_push_group(cr);
+        cairo_new_path(cr);
+        RoundedRect(cr, 4, 12, w - 8, h - 24, 26);
+        // Scalloped cloud edge: bumps along the top and bottom.
+        for (int k = 0; k < 6; ++k) {
+            double x = 30 + k * (w - 60) / 5.0;
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, x, 16, 12 + (k % 2) * 3, 0, 2 * M_PI);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, x + 12, h - 16, 11 + ((k + 1) % 2) * 3, 0, 2 * M_PI);
+        }
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_path_t* outline = cairo_copy_path(cr);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 1.0, 1.0);
+        cairo_pattern_add_color_stop_rgb(g, 1, 0.90, 0.94, 1.0);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        cairo_append_path(cr, outline);
+        cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OVER);
+        cairo_set_source_rgb(cr, 0.55, 0.68, 0.92);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        cairo_path_destroy(outline);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, 0.96);
+    });
+}
+
+cairo_surface_t* DrawTipsArrow(ArrowDir dir) {
+    // A speech-bubble tail pointing at the thing the tip explains. The anchor
+    // is the point: left arrow (0, h/2), right (w, h/2), up (w/2, 0), down (w/2, h).
+    // Frame 1 is a brighter beat of the same tail.
+    bool horizontal = (dir == ArrowDir::Left || dir == ArrowDir::Right);
+    int w = horizontal ? 28 : 22, h = horizontal ? 22 : 28;
+    return MakeStrip(w, h, 2, [=](cairo_t* cr, int f) {
+        cairo_save(cr);
+        // Draw pointing left in a 28 x 22 box, then turn into place.
+        switch (dir) {
+            case ArrowDir::Left: break;
+            case ArrowDir::Right: cairo_translate(cr, 28, 22); cairo_rotate(cr, M_PI); break;
+            case ArrowDir::Up: cairo_translate(cr, 22, 0); cairo_rotate(cr, M_PI / 2); break;
+            case ArrowDir::Down: cairo_translate(cr, 0, 28); cairo_rotate(cr, -M_PI / 2); break;
+        }
+        double tip = f ? 1.5 : 3;
+        cairo_new_path(cr);
+        cairo_move_to(cr, tip, 11);
+        cairo_curve_to(cr, 10, 7, 18, 3, 28, 2);
+        cairo_line_to(cr, 28, 20);
+        cairo_curve_to(cr, 18, 19, 10, 15, tip, 11);
+        cairo_close_path(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill(cr);
+        // Outline only the two flanks: the wide end joins the bubble.
+        cairo_move_to(cr, 28, 2);
+        cairo_curve_to(cr, 18, 3, 10, 7, tip, 11);
+        cairo_curve_to(cr, 10, 15, 18, 19, 28, 20);
+        SetRgb(cr, f ? Rgb{0.95, 0.70, 0.25} : Rgb{0.55, 0.68, 0.92});
+        cairo_set_line_width(cr, 2.5);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    });
+}
+
+}  // namespace sprites
