@@ -13,33 +13,15 @@ namespace sprites {
 
 namespace {
 
-// Pastel but clearly distinct rainbow: each hue is kept apart in lightness
-// too, so neighbours differ even for colour-blind eyes (the symbols do the rest).
-const Rgb kRainbow[kColours] = {
-    {0.91, 0.26, 0.30},  // red
-    {0.98, 0.56, 0.18},  // orange
-    {0.98, 0.83, 0.22},  // yellow
-    {0.35, 0.76, 0.33},  // green
-    {0.26, 0.58, 0.93},  // blue
-    {0.36, 0.33, 0.80},  // indigo
-    {0.70, 0.38, 0.85},  // violet
-};
-
 double Clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
 }  // namespace
 
-Rgb RainbowColour(int c) {
-    if (c < 0) c = 0;
-    if (c >= kColours) c = kColours - 1;
-    return kRainbow[c];
-}
-
 Rgb RainbowAt(double p) {
-    if (p <= 0) return kRainbow[0];
-    if (p >= kColours - 1) return kRainbow[kColours - 1];
+    if (p <= 0) return RainbowColour(0);
+    if (p >= kColours - 1) return RainbowColour(kColours - 1);
     int i = static_cast<int>(p);
-    return Mix(kRainbow[i], kRainbow[i + 1], p - i);
+    return Mix(RainbowColour(i), RainbowColour(i + 1), p - i);
 }
 
 Rgb Mix(const Rgb& a, const Rgb& b, double t) {
