@@ -46,7 +46,6 @@ cairo_surface_t* DrawMoveToRain();     // 8 frames
 enum class ButtonId { NewGame, Demo, MoreGames, Options, Quit, Help, SiteLink, Ok, Cancel,
                       Yes, No, MapOk };
 cairo_surface_t* DrawButton(ButtonId id);
-cairo_surface_t* DrawLogoButton();     // 3 frames, the game's logo
 cairo_surface_t* DrawCheckBox();       // 6 frames
 cairo_surface_t* DrawSliderBar();
 cairo_surface_t* DrawSliderHandle();   // 2 frames
@@ -59,8 +58,6 @@ cairo_surface_t* DrawGameOver();
 cairo_surface_t* DrawClickOnCloud();
 cairo_surface_t* DrawDemoMouse();      // 2 frames
 cairo_surface_t* DrawMessageHeader(const char* title);
-cairo_surface_t* DrawSmallLogo();
-cairo_surface_t* DrawLogo1();
 
 // Tips.
 cairo_surface_t* DrawTipsBubble();

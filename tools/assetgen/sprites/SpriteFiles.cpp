@@ -116,11 +116,9 @@ bool DrawButtons(AssetWriter& out) {
     };
     bool ok = true;
     for (const Item& it : items) ok = JpegMask(out, it.stem, DrawButton(it.id)) && ok;
-    ok = JpegMask(out, "Interface/LogoIntro", DrawLogoButton()) && ok;
-    ok = JpegMask(out, "Game/logo1", DrawLogo1()) && ok;
     return ok;
 }
-ASSETGEN_REGISTER(sprite_buttons, "3,67,69-78,95,96,106,107,109,110,123", DrawButtons);
+ASSETGEN_REGISTER(sprite_buttons, "67,69-73,75-77,95,96,106,107,109,110,123", DrawButtons);
 
 bool DrawControls(AssetWriter& out) {
     bool ok = JpegMask(out, "Interface/Options/chckbox", DrawCheckBox());
@@ -143,14 +141,13 @@ bool DrawPanel(AssetWriter& out) {
     ok = Tga(out, "Game/TextPause.tga", DrawTextPicture("pause")) && ok;
     ok = Tga(out, "Game/TextSaving.tga", DrawTextPicture("saving")) && ok;
     ok = Tga(out, "Game/DemoMouse.tga", DrawDemoMouse()) && ok;
-    ok = Tga(out, "Interface/vantorlogo_small.tga", DrawSmallLogo()) && ok;
     ok = JpegMask(out, "Game/ClickOnCloud", DrawClickOnCloud()) && ok;
     cairo_surface_t* over = DrawGameOver();
     ok = out.WriteGifColour("Interface/MainWindow/gameover.gif", over) && ok;
     cairo_surface_destroy(over);
     return ok;
 }
-ASSETGEN_REGISTER(sprite_panel, "60,126,127,133,134,136-140,215", DrawPanel);
+ASSETGEN_REGISTER(sprite_panel, "126,127,133,134,136-140,215", DrawPanel);
 
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
     auto* bytes = static_cast<std::vector<uint8_t>*>(closure);

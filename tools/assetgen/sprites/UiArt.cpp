@@ -181,41 +181,6 @@ cairo_surface_t* DrawIcon(int size, bool fullBleed) {
     return s;
 }
 
-namespace {
-
-// The title "Raintree Arcus" beside the emblem, in a w x h frame.
-void LogoFace(cairo_t* cr, double w, double h, int look) {
-    double lift = (look == kPressed) ? 1 : 0;
-    double es = h * 0.9;
-    if (look == kHover) SoftGlow(cr, es / 2, h / 2, h * 0.48, {1, 0.97, 0.75}, 0.8);
-    Emblem(cr, 0, lift + (h - es) / 2, es, false);
-    double room = w - es - 2;
-    double tx = es + room / 2;
-    FitFont(cr, Face::SerifBold, "Raintree", h * 0.32, 8, room - 4);
-    Rgb ink = (look == kHover) ? Rgb{0.10, 0.34, 0.70} : Rgb{0.14, 0.26, 0.52};
-    Rgb ink2 = (look == kHover) ? Rgb{0.75, 0.30, 0.62} : Rgb{0.62, 0.28, 0.55};
-    DrawTextCentered(cr, "Raintree", tx, h * 0.46 + lift, ink, kWhite, 1.6);
-    DrawTextCentered(cr, "Arcus", tx, h * 0.82 + lift, ink2, kWhite, 1.6);
-}
-
-}  // namespace
-
-cairo_surface_t* DrawLogoButton() {
-    return MakeStrip(134, 64, 3, [](cairo_t* cr, int look) { LogoFace(cr, 134, 64, look); });
-}
-
-cairo_surface_t* DrawLogo1() {
-    return MakeStrip(150, 64, 1, [](cairo_t* cr, int) { LogoFace(cr, 150, 64, kNormal); });
-}
-
-cairo_surface_t* DrawSmallLogo() {
-    return MakeStrip(120, 34, 1, [](cairo_t* cr, int) {
-        Emblem(cr, 0, 0, 34, false);
-        FitFont(cr, Face::SansBold, "Raintree Arcus", 12, 7, 120 - 38);
-        DrawTextCentered(cr, "Raintree Arcus", 36 + 42, 22, kInk, kWhite, 1.2);
-    });
-}
-
 // Check box looks: 0 normal, 1 pressed, 2 hover, then the same three ticked.
 cairo_surface_t* DrawCheckBox() {
     const int size = 30;
