@@ -14,22 +14,12 @@
 
 namespace {
 
-// One usable directory record. Records whose name has no terminator, or whose
-// block lies outside the file, is reversed, or is too short for its size, are
-// dropped when the directory is read: nothing could ever be decoded from them.
-struct PackRecord {
-    std::string name;
-    uint32_t begin;
-    uint32_t end;
-    int32_t size;
-};
-
 struct PackState {
     int fd = -1;                            // the open data.dat; owned
     bool opened = false;                    // the directory decoded; lookups use the pack
     uint64_t fileSize = 0;
     BlowfishContext cipher;
-    std::vector<PackRecord> directory;      // usable records in file order
+    std::vector<LPackRecord> directory;     // every record in file order
 
     ~PackState()
     {
@@ -172,17 +162,16 @@ bool LPackFile::Open(const std::string& fileName, const std::string& key)
     for (int32_t i = 0; i < fileNumbers; ++i) {
         const unsigned char* rec = plain.data() + static_cast<size_t>(i) * kRecordSize;
         const void* terminator = std::memchr(rec, 0, kNameSize);
-        if (!terminator)
-            continue;
-        PackRecord record;
+        LPackRecord record;
         record.name.assign(reinterpret_cast<const char*>(rec),
-                           static_cast<const unsigned char*>(terminator) - rec);
+                           terminator ? static_cast<const unsigned char*>(terminator) - rec : kNameSize);
         record.begin = LoadLittleEndian(rec + kNameSize);
         record.end = LoadLittleEndian(rec + kNameSize + 4);
         record.size = static_cast<int32_t>(LoadLittleEndian(rec + kNameSize + 8));
-        if (record.begin > record.end || record.end > fileSize || record.size < 0
-            || static_cast<uint32_t>(record.size) > record.end - record.begin)
-            continue;
+        // Nothing could ever be decoded from these; lookups skip them.
+        record.usable = terminator && record.begin <= record.end && record.end <= fileSize
+                        && record.size >= 0
+                        && static_cast<uint32_t>(record.size) <= record.end - record.begin;
         pack.directory.push_back(std::move(record));
     }
 
@@ -197,8 +186,8 @@ int LPackFile::GetSize(const std::string& name)
     PackState& pack = Pack();
     if (pack.opened) {
         int size = -1;
-        for (const PackRecord& record : pack.directory) {
-            if (record.name == name)
+        for (const LPackRecord& record : pack.directory) {
+            if (record.usable && record.name == name)
                 size = record.size;
         }
         return size;
@@ -217,8 +206,8 @@ int LPackFile::Read(const std::string& name, unsigned char* buffer, int capacity
     if (capacity < 0)
         return -1;
     if (pack.opened) {
-        for (const PackRecord& record : pack.directory) {
-            if (record.name != name)
+        for (const LPackRecord& record : pack.directory) {
+            if (!record.usable || record.name != name)
                 continue;
             const uint32_t codedLen = record.end - record.begin;
             if (codedLen > static_cast<uint32_t>(capacity))
@@ -273,9 +262,29 @@ std::vector<std::string> LPackFile::List(const std::string& pattern)
         return ListFiles(pattern.c_str());
     const std::string prefix = ListPrefix(pattern);
     std::vector<std::string> names;
-    for (const PackRecord& record : pack.directory) {
-        if (record.name.compare(0, prefix.size(), prefix) == 0)
+    for (const LPackRecord& record : pack.directory) {
+        if (record.usable && record.name.compare(0, prefix.size(), prefix) == 0)
             names.push_back(record.name);
     }
     return names;
+}
+
+const std::vector<LPackRecord>& LPackFile::Records()
+{
+    return Pack().directory;
+}
+
+int LPackFile::DecodeRecord(size_t index, std::vector<unsigned char>* plain)
+{
+    PackState& pack = Pack();
+    if (!pack.opened || index >= pack.directory.size() || !pack.directory[index].usable)
+        return kReadFailed;
+    const LPackRecord& record = pack.directory[index];
+    const uint32_t codedLen = record.end - record.begin;
+    std::vector<unsigned char> coded(codedLen);
+    if (!ReadAt(pack.fd, coded.data(), codedLen, record.begin))
+        return kReadFailed;
+    // Room for every deciphered block; the capacity is the coded length, as Read uses.
+    plain->assign(codedLen, 0);
+    return DecodeBlock(coded.data(), codedLen, plain->data(), codedLen, &pack.cipher);
 }

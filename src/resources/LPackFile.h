@@ -19,6 +19,17 @@
 // Directory record: name[152] zero-terminated, begin, end (file offsets of the
 // entry's coded block), size (plain length), 4 reserved bytes.
 //
+// One directory record as the pack holds it.
+struct LPackRecord {
+    std::string name;       // up to the terminator (all 152 bytes when there is none)
+    uint32_t begin;         // file offset of the coded block
+    uint32_t end;           // file offset just past it
+    int32_t size;           // plain length
+    bool usable;            // false when the name has no terminator, or the block lies
+                            // outside the file, is reversed or is shorter than size:
+                            // lookups skip such records
+};
+
 // Main thread only.
 class LPackFile final {
 public:
@@ -56,6 +67,15 @@ public:
     // directory order; otherwise the loose files the wildcard matches, each as
     // that prefix followed by the entry name.
     static std::vector<std::string> List(const std::string& pattern);
+
+    // Every directory record of the open pack, in file order (for packtool).
+    static const std::vector<LPackRecord>& Records();
+
+    // Reads and decodes record index of Records() into plain (resized to hold
+    // the deciphered blocks). Returns DecodeBlock's result, or kReadFailed when
+    // the record is unusable or its bytes cannot be read.
+    static const int kReadFailed = -100;
+    static int DecodeRecord(size_t index, std::vector<unsigned char>* plain);
 
     LPackFile() = delete;
 };

@@ -115,6 +115,9 @@ TEST_F(LPackFileTest, UnusableRecordsAreSkipped)
     pack.insert(pack.end(), good.begin(), good.end());
 
     ASSERT_TRUE(OpenPack(pack));
+    ASSERT_EQ(LPackFile::Records().size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(LPackFile::Records()[i].usable, i == 3) << i;
     EXPECT_EQ(LPackFile::List("*"), std::vector<std::string>{"../_800/good"});
     EXPECT_EQ(LPackFile::GetSize("../_800/outside"), -1);
     Bytes buffer(100);

@@ -107,7 +107,9 @@ inline Bytes MakePack(const std::vector<PackEntry>& entries, bool directoryWhole
         offset += coded[i].size();
     }
     Bytes codedDir = Encode(directory, ctx, directoryWholeBuffer);
-    Bytes pack(12, 0);
+    Bytes pack;
+    pack.reserve(offset);
+    pack.resize(12, 0);
     PutLittleEndian(&pack, 0, static_cast<uint32_t>(codedDir.size()));
     PutLittleEndian(&pack, 4, static_cast<uint32_t>(entries.size()));
     PutLittleEndian(&pack, 8, static_cast<uint32_t>(codedDir.size()));
