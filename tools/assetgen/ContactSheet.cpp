@@ -52,6 +52,24 @@ std::string BaseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string Label(const SheetItem& item)
+{
+    std::string label = IdsLabel(item.ids) + " " + BaseName(item.file);
+    if (!item.mask.empty()) label += "+mask";
+    label += " " + std::to_string(cairo_image_surface_get_width(item.picture.get())) + "x" +
+             std::to_string(cairo_image_surface_get_height(item.picture.get()));
+    if (item.frames > 1) label += " /" + std::to_string(item.frames);
+    return label;
+}
+
+double LabelWidth(const SheetItem& item)
+{
+    SurfacePtr scratch = NewSurface(1, 1);
+    CairoPtr cr = NewContext(scratch.get());
+    SelectFont(cr.get(), 11, true);
+    return TextWidth(cr.get(), Label(item));
+}
+
 }  // namespace
 
 bool WriteContactSheet(const std::string& dataDir, const std::string& pngPath, const std::vector<int>& ids)
@@ -100,7 +118,8 @@ bool WriteContactSheet(const std::string& dataDir, const std::string& pngPath, c
         const double fh = cairo_image_surface_get_height(item.picture.get()) * item.scale;
         const int perRow = std::max(1, std::min(item.frames, int((sheetW - 2 * pad) / (fw + gap))));
         const int rows = (item.frames + perRow - 1) / perRow;
-        const double w = std::max(perRow * (fw + gap), 150.0);
+        // Wide enough for the label too, so neighbours never overlap it.
+        const double w = std::max(perRow * (fw + gap), LabelWidth(item) + 8);
         const double h = labelH + rows * (fh + gap);
         if (x + w > sheetW - pad && x > pad) {
             x = pad;
@@ -122,13 +141,9 @@ bool WriteContactSheet(const std::string& dataDir, const std::string& pngPath, c
         const SheetItem& item = *p.item;
         cairo_set_source_rgb(cr, 1, 1, 0.85);
         SelectFont(cr, 11, true);
-        std::string label = IdsLabel(item.ids) + " " + BaseName(item.file);
-        if (!item.mask.empty()) label += "+mask";
+        DrawText(cr, Label(item), p.x, p.y + 12, TextAlign::Left);
         const int pw = cairo_image_surface_get_width(item.picture.get());
         const int ph = cairo_image_surface_get_height(item.picture.get());
-        label += " " + std::to_string(pw) + "x" + std::to_string(ph);
-        if (item.frames > 1) label += " /" + std::to_string(item.frames);
-        DrawText(cr, label, p.x, p.y + 12, TextAlign::Left);
         const double fw = pw / double(item.frames), fh = ph;
         for (int f = 0; f < item.frames; ++f) {
             const double fx = p.x + (f % p.perRow) * (fw * item.scale + gap);
