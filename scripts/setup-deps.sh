@@ -14,6 +14,8 @@ PACKAGES=(
   timgm6mb-soundfont
   # desktop glue: moving the frameless window, the desktop cursor
   libx11-dev
+  # desktop services: opening the web address (xdg-open), the fatal message dialog (xmessage)
+  xdg-utils x11-utils
   # generated art
   libcairo2-dev libjpeg62-turbo-dev libgif-dev libstb-dev fonts-dejavu-core
   # generated sound

@@ -61,8 +61,8 @@ void SdlShellServices::SetCaption(const char* title, const char* icon) {
 }
 
 void SdlShellServices::RememberDesktopSize() {
-  if (desktopKnown_) {
-    return;
+  if (desktopKnown_ || !SDL_WasInit(SDL_INIT_VIDEO)) {
+    return;  // before SDL starts there is nothing to read yet
   }
   desktopKnown_ = true;
   const SDL_VideoInfo* info = SDL_GetVideoInfo();
