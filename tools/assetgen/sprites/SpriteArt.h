@@ -57,7 +57,6 @@ cairo_surface_t* DrawTextPicture(const char* which);  // see UiArt.cpp for the n
 cairo_surface_t* DrawGameOver();
 cairo_surface_t* DrawClickOnCloud();
 cairo_surface_t* DrawDemoMouse();      // 2 frames
-cairo_surface_t* DrawMessageHeader(const char* title);
 
 // Tips.
 cairo_surface_t* DrawTipsBubble();

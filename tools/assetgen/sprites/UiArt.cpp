@@ -463,29 +463,6 @@ cairo_surface_t* DrawDemoMouse() {
     });
 }
 
-cairo_surface_t* DrawMessageHeader(const char* title) {
-    // The title band across the top of the 400 x 250 message window.
-    return MakeStrip(400, 56, 1, [title](cairo_t* cr, int) {
-        RoundedRect(cr, 8, 8, 384, 42, 21);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, 8, 0, 50);
-        cairo_pattern_add_color_stop_rgb(g, 0, 0.72, 0.86, 1.0);
-        cairo_pattern_add_color_stop_rgb(g, 1, 0.50, 0.70, 0.96);
-        cairo_set_source(cr, g);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(g);
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
-        for (int k = 0; k < kColours; ++k) {
-            cairo_rectangle(cr, 60 + k * 40, 46, 40, 3);
-            SetRgb(cr, RainbowColour(k), 0.9);
-            cairo_fill(cr);
-        }
-        UseFont(cr, Face::SerifBold, 24);
-        DrawTextCentered(cr, title, 200, 37, kInk, kWhite, 1.8);
-    });
-}
-
 // Tips -------------------------------------------------------------------
 
 cairo_surface_t* DrawTipsBubble() {
