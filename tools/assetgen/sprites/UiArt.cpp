@@ -109,11 +109,22 @@ ButtonSpec Spec(ButtonId id) {
 
 }  // namespace
 
+static bool InSideColumn(ButtonId id) {
+    return id == ButtonId::NewGame || id == ButtonId::Options || id == ButtonId::Demo ||
+           id == ButtonId::Help || id == ButtonId::MoreGames || id == ButtonId::Quit;
+}
+
 cairo_surface_t* DrawButton(ButtonId id) {
     ButtonSpec sp = Spec(id);
     cairo_surface_t* probe = NewSurface(1, 1);
     cairo_t* pc = cairo_create(probe);
-    double size = FitFont(pc, Face::SansBold, sp.label, sp.h * 0.48, 9, sp.w - sp.h * 0.55);
+    double size = FitFont(pc, Face::SansBold, sp.label, sp.h * 0.48, 9, sp.w - sp.h * 0.4);
+    if (InSideColumn(id)) {
+        // One letter size for the whole column: the one the narrowest label fits.
+        ButtonSpec narrow = Spec(ButtonId::NewGame);
+        size = FitFont(pc, Face::SansBold, narrow.label, narrow.h * 0.48, 9,
+                       narrow.w - narrow.h * 0.4);
+    }
     cairo_destroy(pc);
     cairo_surface_destroy(probe);
     return MakeStrip(sp.w, sp.h, 3, [&](cairo_t* cr, int look) {
