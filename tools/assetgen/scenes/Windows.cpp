@@ -1,7 +1,7 @@
 // Backgrounds of the game's dialog windows: the options window (BG.jpg with
-// its two slider strips), the yes/no message window (SmallBG.jpg) and the
-// help page (helpBG.jpg), which explains the game in small pictures and short
-// sentences.
+// its two slider strips), the yes/no message window (SmallBG.jpg and its two
+// header pictures) and the help page (helpBG.jpg), which explains the game in
+// small pictures and short sentences.
 
 #include "AssetRegistry.h"
 #include "AssetWriter.h"
@@ -173,6 +173,18 @@ bool WriteMessage(AssetWriter& out)
         Panel(cr.get(), 400, 250, 125);
     }
     bool ok = out.WriteJpeg("Interface/SmallBG.jpg", bg.get(), 92);
+    auto header = [&](const char* text, const char* base) {
+        SurfacePtr h = NewSurface(400, 60);
+        CairoPtr crp = NewContext(h.get());
+        cairo_t* cr = crp.get();
+        Glow(cr, 200, 34, 150, Hex(0xFFFFFF), 0.6);
+        SelectFont(cr, 28, true);
+        DrawOutlinedText(cr, text, 200, 48, TextAlign::Centre, kTitle, Hex(0xFFFFFF), 4);
+        const std::string b = std::string("Interface/Message/") + base;
+        return out.WriteJpegWithMask(b + ".jpg", b + ".gif", h.get());
+    };
+    ok = header("New game", "HeaderNEWGAME") && ok;
+    ok = header("Quit game", "HeaderQuit") && ok;
     return ok;
 }
 
@@ -253,5 +265,5 @@ bool WriteHelp(AssetWriter& out)
 }  // namespace
 
 ASSETGEN_REGISTER(scene_options_window, "92-94", WriteOptions);
-ASSETGEN_REGISTER(scene_message_window, "125", WriteMessage);
+ASSETGEN_REGISTER(scene_message_window, "105,108,125", WriteMessage);
 ASSETGEN_REGISTER(scene_help_page, "114", WriteHelp);
