@@ -21,7 +21,7 @@ constexpr int kMarkerH = 45;
 constexpr int kScoreBoxW = 80;     // panel number boxes (every frame the same size)
 constexpr int kScoreBoxH = 26;
 constexpr int kTipsW = 280;        // tips bubble; its text area is (15, 30, w - 30, h - 60)
-constexpr int kTipsH = 130;
+constexpr int kTipsH = 116;
 
 // Drop families (frame counts: Born 10, Landing 6, Ground 7, None 1, Under 1,
 // ActivedOK 5, ActiveBad 5).

@@ -477,21 +477,15 @@ cairo_surface_t* DrawDemoMouse() {
 // Tips -------------------------------------------------------------------
 
 cairo_surface_t* DrawTipsBubble() {
-    // Text goes into (15, 30, w - 30, h - 60): the cloud's soft rim lives in
-    // the margins around it.
+    // Text goes into (15, 30, w - 30, h - 60); a little cloud sits in the
+    // top margin above it.
     const int w = kTipsW, h = kTipsH;
     return MakeStrip(w, h, 1, [w, h](cairo_t* cr, int) {
+        // The body reaches to within a pixel of every edge, so the arrow,
+        // placed right against the picture, joins it without a gap.
         cairo_push_group(cr);
         cairo_new_path(cr);
-        RoundedRect(cr, 4, 12, w - 8, h - 24, 26);
-        // Scalloped cloud edge: bumps along the top and bottom.
-        for (int k = 0; k < 6; ++k) {
-            double x = 30 + k * (w - 60) / 5.0;
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, x, 16, 12 + (k % 2) * 3, 0, 2 * M_PI);
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, x + 12, h - 16, 11 + ((k + 1) % 2) * 3, 0, 2 * M_PI);
-        }
+        RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, 28);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         cairo_path_t* outline = cairo_copy_path(cr);
         cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
@@ -505,7 +499,14 @@ cairo_surface_t* DrawTipsBubble() {
         cairo_set_source_rgb(cr, 0.55, 0.68, 0.92);
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
         cairo_path_destroy(outline);
+        CloudPuffs(cr, w - 40, 16, 34, 16, {0.80, 0.88, 1.0}, 0.8, 2);
+        for (int k = 0; k < kColours; ++k) {
+            cairo_arc(cr, 22 + k * 9, 16, 2.6, 0, 2 * M_PI);
+            SetRgb(cr, RainbowColour(k), 0.85);
+            cairo_fill(cr);
+        }
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, 0.96);
     });
