@@ -210,7 +210,7 @@ SurfacePtr DrawFrame()
     cairo_move_to(cr, 0, 600);
     cairo_line_to(cr, 0, 530);
     for (int x = 0; x <= 800; x += 10) {
-        const double ridge = x < 20 || x > 590 ? 532 : 557 + 2.5 * std::sin(x * 0.09) + 1.5 * std::sin(x * 0.31);
+        const double ridge = x < 20 || x > 590 ? 532 : 565 + 2 * std::sin(x * 0.09) + 1.2 * std::sin(x * 0.31);
         cairo_line_to(cr, x, ridge);
     }
     cairo_line_to(cr, 800, 600);
@@ -225,8 +225,10 @@ SurfacePtr DrawFrame()
     // Grass blades along the ridge, and flowers in the panel.
     for (int i = 0; i < 260; ++i) {
         const double x = rng.Uniform(0, 800);
-        const double base = x < 20 || x > 590 ? 534 : 560;
-        const double y = base + rng.Uniform(0, 40), h = rng.Uniform(5, 12);
+        // Short blades over the field, so the bottom row of drops stays readable.
+        const bool field = x >= 20 && x <= 590;
+        const double base = field ? 570 : 534;
+        const double y = base + rng.Uniform(0, field ? 28 : 40), h = field ? rng.Uniform(3, 7) : rng.Uniform(5, 12);
         SetColour(cr, rng.Uniform(0, 1) < 0.5 ? Hex(0x6BB566) : Hex(0xB6E3A0), 0.8);
         cairo_set_line_width(cr, 1.6);
         cairo_move_to(cr, x, y);
