@@ -9,12 +9,35 @@ class Tips;
 // nothing of that kind while no game runs.
 class RunningGame {
 public:
+    // Free-end markers of the tree: any colour may start the run / the run
+    // is complete.
+    static constexpr int kTreeEmpty = -1000000;
+    static constexpr int kTreeFull  = -1000001;
+
     virtual ~RunningGame() = default;
 
     // The game's tips; the game keeps ownership. May be null.
     virtual Tips* GetTips() = 0;
     // True while the auto-play demonstration runs.
     virtual bool IsDemo() const = 0;
+
+    // --- what the field asks of the tree and the rainbow arc ---
+    // (Defaults describe a game without tree and arc; Game overrides them.)
+
+    // The tree's free ends (GameTarget::FreeEnds): both kTreeEmpty for an
+    // empty tree, both kTreeFull for a full one, -1 for no end on that side.
+    virtual void TreeFreeEnds(int& lower, int& upper) const
+    {
+        lower = kTreeEmpty;
+        upper = kTreeEmpty;
+    }
+    // Shows the tree's own hint (GameTarget::ShowHint(force)): its pulsing
+    // markers with tip 1. Nothing by default.
+    virtual void ShowTreeHint(bool force) { (void)force; }
+    // Middle of the rainbow band at window x, as GameRain::BandY(x, -1)
+    // answers (in the arc picture's own coordinates). Without an arc: -1
+    // (the caller then uses the band curves directly).
+    virtual int RainBandMiddle(int x) const { (void)x; return -1; }
 };
 
 #endif // GAME_RUNNINGGAME_H
