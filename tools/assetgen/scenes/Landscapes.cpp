@@ -22,6 +22,8 @@ struct Mood {
     Rgb    sun;                        // sun (or moon) colour
     double sunX, sunY, sunR;           // sun position and radius
     double glow;                       // strength of the sun's halo
+    double skyDepth;                   // height of the sky gradient, pixels (0 = 460)
+    double dawnGlow;                   // warm light along the horizon, 0..1
     bool   moon;
     double stars;                      // 0..1
     Rgb    cloud;
@@ -96,7 +98,8 @@ Mood MoodFor(int theme)
         m.rim = Hex(0xFFBE8C);
         break;
     default:  // night turning to morning
-        m.skyTop = Hex(0x1E2A5C); m.skyMid = Hex(0x4B6A9E); m.skyLow = Hex(0xF2D7A8);
+        m.skyTop = Hex(0x1E2A5C); m.skyMid = Hex(0x4B6A9E); m.skyLow = Hex(0xF6CFA0);
+        m.skyDepth = 350; m.dawnGlow = 1.0;
         m.sun = Hex(0xF6F3DA); m.sunX = 140; m.sunY = 80; m.sunR = 24; m.glow = 0.5; m.moon = true;
         m.stars = 1.0;
         m.cloud = Hex(0xB8C4E8); m.cloudAlpha = 0.45; m.clouds = 3;
@@ -123,6 +126,8 @@ Mood Blend(const Mood& a, const Mood& b, double t)
     for (int i = 0; i < kHills; ++i) m.hill[i] = Mix(a.hill[i], b.hill[i], t);
     for (int i = 0; i < 2; ++i) m.crown[i] = Mix(a.crown[i], b.crown[i], t);
     m.stars = a.stars + (b.stars - a.stars) * t;
+    m.dawnGlow = a.dawnGlow + (b.dawnGlow - a.dawnGlow) * t;
+    m.skyDepth = (a.skyDepth > 0 ? a.skyDepth : 460) * (1 - t) + (b.skyDepth > 0 ? b.skyDepth : 460) * t;
     return m;
 }
 
@@ -140,13 +145,21 @@ struct HillLine {
 
 void DrawSky(cairo_t* cr, const Mood& m)
 {
-    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 460);
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, m.skyDepth > 0 ? m.skyDepth : 460);
     AddStop(sky, 0, m.skyTop);
     AddStop(sky, 0.55, m.skyMid);
     AddStop(sky, 1, m.skyLow);
     cairo_set_source(cr, sky);
     cairo_paint(cr);
     cairo_pattern_destroy(sky);
+    if (m.dawnGlow > 0) {
+        // Morning breaking behind the hills.
+        cairo_save(cr);
+        cairo_translate(cr, 560, 350);
+        cairo_scale(cr, 2.2, 1.0);
+        Glow(cr, 0, 0, 200, Hex(0xFFD9A0), 0.75 * m.dawnGlow);
+        cairo_restore(cr);
+    }
 }
 
 void DrawStars(cairo_t* cr, const Mood& m, Rng& rng)
@@ -167,19 +180,29 @@ void DrawSun(cairo_t* cr, const Mood& m)
 {
     Glow(cr, m.sunX, m.sunY, m.sunR * 6, m.sun, 0.45 * m.glow);
     Glow(cr, m.sunX, m.sunY, m.sunR * 2.4, Lighten(m.sun, 0.4), 0.6 * m.glow);
-    cairo_pattern_t* disk = cairo_pattern_create_radial(m.sunX - m.sunR * 0.3, m.sunY - m.sunR * 0.3, 0,
-                                                        m.sunX, m.sunY, m.sunR);
-    AddStop(disk, 0, Lighten(m.sun, 0.7));
-    AddStop(disk, 1, m.sun);
-    cairo_set_source(cr, disk);
-    cairo_arc(cr, m.sunX, m.sunY, m.sunR, 0, 2 * M_PI);
-    if (m.moon) {
-        // A crescent: the disk minus a shifted disk.
-        cairo_new_sub_path(cr);
-        cairo_arc_negative(cr, m.sunX + m.sunR * 0.45, m.sunY - m.sunR * 0.2, m.sunR * 0.9, 2 * M_PI, 0);
+    // The disk is drawn on its own small surface so the moon's crescent can
+    // be cut out without touching the sky behind it.
+    const int size = int(m.sunR * 2 + 4);
+    SurfacePtr body = NewSurface(size, size);
+    {
+        CairoPtr bc = NewContext(body.get());
+        const double c = size / 2.0;
+        cairo_pattern_t* disk = cairo_pattern_create_radial(c - m.sunR * 0.3, c - m.sunR * 0.3, 0, c, c, m.sunR);
+        AddStop(disk, 0, Lighten(m.sun, 0.7));
+        AddStop(disk, 1, m.sun);
+        cairo_set_source(bc.get(), disk);
+        cairo_arc(bc.get(), c, c, m.sunR, 0, 2 * M_PI);
+        cairo_fill(bc.get());
+        cairo_pattern_destroy(disk);
+        if (m.moon) {
+            cairo_set_operator(bc.get(), CAIRO_OPERATOR_DEST_OUT);
+            cairo_set_source_rgba(bc.get(), 0, 0, 0, 1);
+            cairo_arc(bc.get(), c + m.sunR * 0.45, c - m.sunR * 0.2, m.sunR * 0.9, 0, 2 * M_PI);
+            cairo_fill(bc.get());
+        }
     }
-    cairo_fill(cr);
-    cairo_pattern_destroy(disk);
+    cairo_set_source_surface(cr, body.get(), m.sunX - size / 2.0, m.sunY - size / 2.0);
+    cairo_paint(cr);
 }
 
 void DrawClouds(cairo_t* cr, const Mood& m, Rng& rng)
@@ -264,7 +287,7 @@ void DrawHill(cairo_t* cr, const Mood& m, const HillLine& h, int layer, Rng& rng
     // Light along the crest.
     cairo_move_to(cr, -5, h.Y(-5));
     for (int x = 0; x <= kWidth + 5; x += 5) cairo_line_to(cr, x, h.Y(x));
-    SetColour(cr, m.rim, 0.35);
+    SetColour(cr, m.rim, 0.22);
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
 }

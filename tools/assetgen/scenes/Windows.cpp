@@ -6,6 +6,7 @@
 #include "AssetRegistry.h"
 #include "AssetWriter.h"
 #include "Paint.h"
+#include "sprites/SpriteKit.h"
 
 #include <cmath>
 #include <string>
@@ -54,31 +55,15 @@ void RainbowRibbon(cairo_t* cr, double cx, double cy, double r, double width)
     }
 }
 
-// A small glossy drop of rainbow colour c, body centred at (x, y).
+// A drop of rainbow colour c as the game shows it, with its colour sign,
+// body centred at (x, y).
 void Drop(cairo_t* cr, double x, double y, double r, int c)
 {
-    cairo_move_to(cr, x, y - r * 1.6);
-    cairo_curve_to(cr, x + r * 0.4, y - r, x + r, y - r * 0.4, x + r, y + r * 0.2);
-    cairo_arc(cr, x, y + r * 0.2, r, 0, M_PI);
-    cairo_curve_to(cr, x - r, y - r * 0.4, x - r * 0.4, y - r, x, y - r * 1.6);
-    cairo_close_path(cr);
-    const Rgb col = RainbowColour(c);
-    cairo_pattern_t* g = cairo_pattern_create_radial(x - r * 0.3, y - r * 0.3, r * 0.1, x, y, r * 1.4);
-    AddStop(g, 0, Lighten(col, 0.55));
-    AddStop(g, 1, Darken(col, 0.1));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    SetColour(cr, Darken(col, 0.35), 0.6);
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
-    SetColour(cr, Hex(0xFFFFFF), 0.85);
-    cairo_save(cr);
-    cairo_translate(cr, x - r * 0.35, y - r * 0.15);
-    cairo_scale(cr, r * 0.18, r * 0.32);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-    cairo_fill(cr);
+    sprites::DropLook look;
+    look.glossy = 0.5;  // at this small size a full highlight would cut into the sign
+    sprites::DrawDrop(cr, sprites::RainbowColour(c), x, y + r * 0.2, r, r * 1.7, look);
+    cairo_new_path(cr);
+    sprites::DrawSymbol(cr, c, x + r * 0.05, y + r * 0.3, r * 0.42, 1.0);
 }
 
 void SmallCloud(cairo_t* cr, double x, double y, double w)
