@@ -145,3 +145,114 @@ bool WriteMockScreen(const std::string& dataDir, const std::string& pngPath, int
     std::printf("assetgen: mock screen written to %s\n", pngPath.c_str());
     return true;
 }
+
+namespace {
+
+// Draws frame `frame` of a clip's picture with its top-left at (x, y).
+void Blit(cairo_t* cr, const std::string& dataDir, int id, int frame, double x, double y)
+{
+    const ClipDef& d = kClipTable[id];
+    SurfacePtr pic = ReadPicture(Local(dataDir, d.file), d.maskFile[0] ? Local(dataDir, d.maskFile) : "");
+    if (!pic) return;
+    const int frames = std::max(1, d.frames);
+    const double fw = cairo_image_surface_get_width(pic.get()) / double(frames);
+    const double fh = cairo_image_surface_get_height(pic.get());
+    frame = std::clamp(frame, 0, frames - 1);
+    cairo_save(cr);
+    cairo_rectangle(cr, int(x), int(y), fw, fh);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, pic.get(), int(x) - frame * fw, int(y));
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+void BlitRow(cairo_t* cr, const std::string& dataDir, int id, int frame)
+{
+    Blit(cr, dataDir, id, frame, kClipTable[id].x - kClipTable[id].alignX, kClipTable[id].y);
+}
+
+int Width(const std::string& dataDir, int id)
+{
+    const ClipDef& d = kClipTable[id];
+    SurfacePtr pic = ReadPicture(Local(dataDir, d.file), "");
+    return pic ? cairo_image_surface_get_width(pic.get()) / std::max(1, d.frames) : 0;
+}
+
+int Height(const std::string& dataDir, int id)
+{
+    SurfacePtr pic = ReadPicture(Local(dataDir, kClipTable[id].file), "");
+    return pic ? cairo_image_surface_get_height(pic.get()) : 0;
+}
+
+const int kMapStations[51][2] = {
+    {297, 494}, {255, 505}, {201, 487}, {228, 440}, {298, 448}, {351, 437}, {407, 412}, {457, 387}, {403, 355},
+    {353, 371}, {288, 381}, {233, 390}, {228, 345}, {280, 325}, {350, 315}, {394, 314}, {474, 341}, {514, 371},
+    {564, 341}, {600, 350}, {655, 350}, {704, 316}, {659, 318}, {619, 289}, {554, 297}, {484, 302}, {424, 282},
+    {383, 270}, {340, 269}, {291, 273}, {253, 263}, {205, 275}, {194, 331}, {142, 309}, {157, 244}, {27, 274},
+    {93, 269},  {113, 204}, {167, 194}, {217, 199}, {276, 216}, {324, 215}, {393, 236}, {452, 247}, {397, 203},
+    {357, 158}, {302, 153}, {275, 170}, {224, 155}, {244, 124}, {209, 64}};
+
+}  // namespace
+
+bool WriteMockWindow(const std::string& dataDir, const std::string& pngPath, const std::string& window, int level)
+{
+    int w = 800, h = 600;
+    if (window == "options") { w = 400; h = 500; }
+    if (window == "message") { w = 400; h = 250; }
+    SurfacePtr screen = NewSurface(w, h);
+    CairoPtr crp = NewContext(screen.get());
+    cairo_t* cr = crp.get();
+    if (window == "options") {
+        BlitRow(cr, dataDir, 92, 0);
+        BlitRow(cr, dataDir, 93, 0);
+        BlitRow(cr, dataDir, 94, 0);
+        // Sliders: bar, then the handle 5 pixels in and 13 above, at a third of the range.
+        for (int bar : {99, 102}) {
+            BlitRow(cr, dataDir, bar, 0);
+            const int range = Width(dataDir, bar) - Width(dataDir, bar + 1) - 5;
+            Blit(cr, dataDir, bar + 1, 0, kClipTable[bar].x + 5 + range / 3, kClipTable[bar].y - 13);
+        }
+        BlitRow(cr, dataDir, 97, 0);
+        BlitRow(cr, dataDir, 98, 3);
+        BlitRow(cr, dataDir, 95, 0);
+        BlitRow(cr, dataDir, 96, 0);
+    } else if (window == "message") {
+        BlitRow(cr, dataDir, 125, 0);
+        BlitRow(cr, dataDir, 108, 0);
+        BlitRow(cr, dataDir, 109, 0);
+        BlitRow(cr, dataDir, 110, 0);
+    } else if (window == "help") {
+        BlitRow(cr, dataDir, 114, 0);
+        BlitRow(cr, dataDir, 113, 0);
+        BlitRow(cr, dataDir, 115, 0);
+    } else if (window == "map") {
+        BlitRow(cr, dataDir, 116, 0);
+        for (int i = 0; i < 51; ++i) {
+            int id = 117;
+            if (i == level) id = 118;
+            else if (i > level) id = i == 50 ? 122 : 117 + 2 - int(i / -17.0);
+            const int fw = Width(dataDir, id), fh = Height(dataDir, id);
+            Blit(cr, dataDir, id, i % 2, kMapStations[i][0] - fw / 2, kMapStations[i][1] - fh / 2);
+        }
+        BlitRow(cr, dataDir, 123, 0);
+    } else if (window == "intro") {
+        BlitRow(cr, dataDir, 1, 0);
+        BlitRow(cr, dataDir, 3, 0);
+        BlitRow(cr, dataDir, 4, 0);
+        BlitRow(cr, dataDir, 6, 0);
+        // The drop as it hangs ready (frame 10) and, lower down, falling (frame 12) and splashing (frame 19).
+        BlitRow(cr, dataDir, 7, 10);
+        Blit(cr, dataDir, 7, 12, kClipTable[7].x, 380);
+        Blit(cr, dataDir, 7, 19, kClipTable[7].x + 90, 500);
+    } else {
+        std::fprintf(stderr, "assetgen: unknown window \"%s\"\n", window.c_str());
+        return false;
+    }
+    cairo_surface_flush(screen.get());
+    if (cairo_surface_write_to_png(screen.get(), pngPath.c_str()) != CAIRO_STATUS_SUCCESS) {
+        std::fprintf(stderr, "assetgen: cannot write %s\n", pngPath.c_str());
+        return false;
+    }
+    std::printf("assetgen: mock %s window written to %s\n", window.c_str(), pngPath.c_str());
+    return true;
+}

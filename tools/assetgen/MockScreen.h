@@ -9,4 +9,9 @@
 // tree's markers) and writes it as a PNG. Returns false on failure.
 bool WriteMockScreen(const std::string& dataDir, const std::string& pngPath, int level, int percent);
 
+// The same for the other windows, each on its own: "options", "message",
+// "help", "map" (the level map at `level`) and "intro" (the loading screen).
+// Returns false for an unknown name or on failure.
+bool WriteMockWindow(const std::string& dataDir, const std::string& pngPath, const std::string& window, int level);
+
 #endif

@@ -6,8 +6,9 @@
 //       to be filled with a stand-in picture.
 //   assetgen --sheet FILE.png [--data DIR] [--ids 8-59,146]
 //       Contact sheet of every picture (all frames, on a checkerboard).
-//   assetgen --mock FILE.png [--data DIR] [--level N] [--percent P]
-//       A mock main-window screenshot assembled from the pictures.
+//   assetgen --mock FILE.png [--data DIR] [--level N] [--percent P] [--window NAME]
+//       A mock main-window screenshot assembled from the pictures; with
+//       --window options|message|help|map|intro that window instead.
 //   Without --data the pictures are generated into a temporary folder first.
 
 #include "AssetRegistry.h"
@@ -32,7 +33,7 @@ int Usage()
     std::fprintf(stderr,
                  "usage: assetgen OUTDIR [--threads N] [--strict]\n"
                  "       assetgen --sheet FILE.png [--data DIR] [--ids SPEC]\n"
-                 "       assetgen --mock FILE.png [--data DIR] [--level N] [--percent P]\n");
+                 "       assetgen --mock FILE.png [--data DIR] [--level N] [--percent P] [--window NAME]\n");
     return 2;
 }
 
@@ -78,7 +79,7 @@ struct TempDataDir {
 
 int main(int argc, char** argv)
 {
-    std::string outDir, sheet, mock, dataDir, ids;
+    std::string outDir, sheet, mock, dataDir, ids, window;
     int threads = std::max(1u, std::min(2u, std::thread::hardware_concurrency()));
     int level = 0, percent = 40;
     bool strict = false;
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
         else if (a == "--mock") mock = value("--mock");
         else if (a == "--data") dataDir = value("--data");
         else if (a == "--ids") ids = value("--ids");
+        else if (a == "--window") window = value("--window");
         else if (a == "--threads") threads = std::max(1, std::atoi(value("--threads")));
         else if (a == "--level") level = std::atoi(value("--level"));
         else if (a == "--percent") percent = std::atoi(value("--percent"));
@@ -128,6 +130,9 @@ int main(int argc, char** argv)
         }
         ok = WriteContactSheet(dataDir, sheet, idList) && ok;
     }
-    if (!mock.empty()) ok = WriteMockScreen(dataDir, mock, level, percent) && ok;
+    if (!mock.empty()) {
+        ok = (window.empty() ? WriteMockScreen(dataDir, mock, level, percent)
+                             : WriteMockWindow(dataDir, mock, window, level)) && ok;
+    }
     return ok ? 0 : 1;
 }

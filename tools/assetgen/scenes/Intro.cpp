@@ -95,20 +95,20 @@ void DropFrame(cairo_t* cr, int f)
     }
     if (k <= 4) {
         // Crown.
-        const double h = k <= 2 ? 6 + k * 5 : 16 - (k - 2) * 5;
+        const double h = k <= 2 ? 8 + k * 7 : 22 - (k - 2) * 7;
         for (int i = 0; i < 6; ++i) {
             const double a = M_PI * (0.1 + 0.8 * i / 5.0);
             const double px = x - std::cos(a) * (8 + k * 3);
-            SetColour(cr, kWater, 0.85 * fade);
-            cairo_set_line_width(cr, 2.4);
+            SetColour(cr, Hex(0x5FA8E6), 0.9 * fade);
+            cairo_set_line_width(cr, 3.2);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             cairo_move_to(cr, px * 0.6 + x * 0.4, kGroundY);
             cairo_line_to(cr, px, kGroundY - h * (0.7 + 0.3 * std::sin(a)));
             cairo_stroke(cr);
             // Droplets thrown up and out.
             const double dx = -std::cos(a) * (12 + k * 6), dy = -(8 + k * 9) + k * k * 2.2;
-            SetColour(cr, Hex(0xCFEBFF), fade);
-            cairo_arc(cr, x + dx, kGroundY - h + dy * 0.6, 1.8, 0, 2 * M_PI);
+            SetColour(cr, Hex(0x9FD3FA), fade);
+            cairo_arc(cr, x + dx, kGroundY - h + dy * 0.6, 2.6, 0, 2 * M_PI);
             cairo_fill(cr);
         }
     }
@@ -193,7 +193,12 @@ bool WriteIntroTexts(AssetWriter& out)
     {
         CairoPtr crp = NewContext(line.get());
         cairo_t* cr = crp.get();
-        Glow(cr, 400, 45, 320, Hex(0xFFFFFF), 0.5);
+        // A soft white haze behind the words, kept inside the picture.
+        cairo_save(cr);
+        cairo_translate(cr, 400, 45);
+        cairo_scale(cr, 1, 0.13);
+        Glow(cr, 0, 0, 330, Hex(0xFFFFFF), 0.5);
+        cairo_restore(cr);
         SelectFont(cr, 26, true);
         DrawOutlinedText(cr, "A gentle game of rain and rainbows", 400, 52, TextAlign::Centre, Hex(0x5A64B8),
                          Hex(0xFFFFFF), 4);

@@ -127,11 +127,11 @@ bool WriteOptions(AssetWriter& out)
         SelectFont(cr, 13, false);
         SetColour(cr, kInk, 0.7);
         DrawText(cr, "off", 84, 160, TextAlign::Left);
-        DrawText(cr, "loud", 330, 160, TextAlign::Right);
+        DrawText(cr, "loud", 316, 160, TextAlign::Right);
         DrawText(cr, "off", 84, 243, TextAlign::Left);
-        DrawText(cr, "loud", 330, 243, TextAlign::Right);
-        Drop(cr, 60, 350, 8, 4);
-        Drop(cr, 340, 300, 7, 1);
+        DrawText(cr, "loud", 316, 243, TextAlign::Right);
+        // A row of the seven drops as a quiet ornament above the buttons.
+        for (int i = 0; i < 7; ++i) Drop(cr, 110 + i * 30, 395, 8, i);
     }
     bool ok = out.WriteJpeg("Interface/Options/BG.jpg", s.get(), 92);
     // The two strips behind the sliders are cut from the same picture, so
@@ -207,6 +207,9 @@ bool WriteHelp(AssetWriter& out)
     cairo_curve_to(cr, 480, 240, 460, 180, 500, 140);
     cairo_set_line_width(cr, 10);
     cairo_stroke(cr);
+    for (int i = 0; i < 3; ++i) {
+        Glow(cr, 500 + i * 12, 130 + i * 6, 26, Hex(0x7CC77E), 0.8);
+    }
     for (int i = 0; i < 7; ++i) Drop(cr, 478 + i * 4 + (i > 3 ? 10 : 0), 135 + i * 24, 9, i);
     TextLines(cr, 530, 150, 14,
               {"The tree keeps one drop", "of every colour, red to", "violet. A new drop must fit",
@@ -234,6 +237,20 @@ bool WriteHelp(AssetWriter& out)
     cairo_line_to(cr, 507, 420);
     cairo_close_path(cr);
     cairo_fill(cr);
+    // The three bonus drops: lightning, horizontal lightning, more drops.
+    for (int i = 0; i < 3; ++i) {
+        const double bx = 465 + i * 40, by = 492;
+        Glow(cr, bx, by, 18, Hex(0xFFF3B0), 0.9);
+        cairo_new_path(cr);
+        if (i < 2) {
+            sprites::BoltPath(cr, bx, by, 10, i == 1);
+        } else {
+            cairo_rectangle(cr, bx - 9, by - 2.5, 18, 5);
+            cairo_rectangle(cr, bx - 2.5, by - 9, 5, 18);
+        }
+        SetColour(cr, Hex(0xF2A93B));
+        cairo_fill(cr);
+    }
     TextLines(cr, 570, 375, 14, {"Click the cloud for", "more drops. Bonus", "drops that reach the", "top bring lightning",
                                  "or extra drops."});
 
