@@ -65,9 +65,9 @@ void Foliage(cairo_t* cr, double x, double y, double r, Rng& rng)
         cairo_fill(cr);
         cairo_pattern_destroy(g);
     }
-    for (int i = 0; i < 16; ++i) {
-        const double a = rng.Uniform(0, 2 * M_PI);
-        const double lx = x + std::cos(a) * r * 0.8, ly = y + std::sin(a) * r * 0.7;
+    for (int i = 0; i < 30; ++i) {
+        const double a = rng.Uniform(0, 2 * M_PI), d = rng.Uniform(0.35, 0.9);
+        const double lx = x + std::cos(a) * r * d, ly = y + std::sin(a) * r * d * 0.85;
         const Rgb c = i % 3 == 0 ? kLeafLight : (i % 3 == 1 ? kLeafMid : kLeafDark);
         Leaf(cr, lx, ly, rng.Uniform(9, 15), a + rng.Uniform(-0.6, 0.6), c, 0.95);
     }
@@ -161,15 +161,25 @@ SurfacePtr DrawFrame()
     cairo_fill(cr);
     cairo_pattern_destroy(col);
     for (int i = 0; i < 40; ++i) Foliage(cr, rng.Uniform(700, 810), rng.Uniform(0, 520), rng.Uniform(26, 40), rng);
-    // A light wash so the buttons stand out from the leaves.
+    // A light wash so the buttons stand out from the leaves, fading in and
+    // out at its top and bottom.
+    cairo_push_group(cr);
     cairo_pattern_t* wash = cairo_pattern_create_linear(680, 0, 800, 0);
     AddStop(wash, 0, Hex(0xF4FFF0), 0.0);
     AddStop(wash, 0.4, Hex(0xF4FFF0), 0.45);
     AddStop(wash, 1, Hex(0xF4FFF0), 0.55);
     cairo_set_source(cr, wash);
-    cairo_rectangle(cr, 680, 240, 120, 300);
+    cairo_rectangle(cr, 680, 200, 120, 360);
     cairo_fill(cr);
     cairo_pattern_destroy(wash);
+    cairo_pop_group_to_source(cr);
+    cairo_pattern_t* fade = cairo_pattern_create_linear(0, 200, 0, 560);
+    cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(fade, 0.2, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(fade, 0.85, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 0);
+    cairo_mask(cr, fade);
+    cairo_pattern_destroy(fade);
 
     Trunk(cr, rng);
     for (int i = 0; i < 7; ++i) Twig(cr, i, rng);
