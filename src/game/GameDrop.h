@@ -148,6 +148,12 @@ public:
     // becomes the main clip's depth. Used by the tree.
     void QueueMove(double x, double y, double speed, int newDepth);
 
+    // Shows the resting picture again when RESTING (after the covered flag changed).
+    void RefreshPicture();
+    // Restarts the mist at its first step when its animation has ended (the
+    // pointer is over the drop).
+    void RestartMist();
+
     // Shows or hides the animation: stores the flag for every later move and
     // animation and passes it to the halo.
     void SetVisible(bool v);
@@ -158,6 +164,10 @@ public:
     void Centre(int& x, int& y) const;
     // Top-left of the picture (position minus anchor), or (-1000, -1000).
     void TopLeft(int& x, int& y) const;
+    // The clip's position (its anchor point), truncated: a drop in the field
+    // is placed with this point on its cell's top-left corner, a bonus drop
+    // too (its picture is drawn around it). (-1000, -1000) without a picture.
+    void Position(int& x, int& y) const;
     // Height of the drop's stripe of the rainbow band at window x.
     int BandY(int x) const;
     // The picture contains window point (x, y).
@@ -224,8 +234,8 @@ private:
     GameCounter  delayTimer_;    // DYING, ABSORBING, FALL_ONE
     GameCounter  idleTimer_;     // mist puff while RESTING
     bool         delayDone_;     // the delay of ABSORBING / FALL_ONE has elapsed
+    bool         actionStarted_; // ABSORBING / FALL_ONE: the sinking or the fall has begun
     bool         mistBorn_;      // the mist clip is the appearing puff (129)
-    int32_t      alpha_;         // alpha of a fading bonus
     std::unique_ptr<HaloLink> link_;   // owned; what the halo asks of the drop
     std::unique_ptr<DropHalo> halo_;   // owned
 };

@@ -1,0 +1,164 @@
+#ifndef GAME_GAMEFIELD_H
+#define GAME_GAMEFIELD_H
+
+#include <cstdint>
+#include <list>
+#include <vector>
+
+class GameDrop;
+class LClip;
+class LEngine;
+class RunningGame;
+
+// The board: a grid of drops `columns` wide and always ten rows high under
+// the cloud. Columns are packed from the bottom (a column's drops fill rows
+// k … 9). The field adds drops, marks the top layer, answers the mouse,
+// hands picked drops to the game, sends top bonuses to the cloud, carries
+// out the lightnings and the levelling, and saves and loads the grid.
+//
+// The field owns the drops in its grid and the detached mist clips; a drop
+// that leaves the grid by picking or by a bonus flight belongs to the caller
+// from then on.
+class GameField final {
+public:
+    static constexpr int kRows       = 10;    // rows, row 0 at the top
+    static constexpr int kCellW      = 45;    // pixels
+    static constexpr int kCellH      = 35;    // pixels
+    static constexpr int kTop        = 210;   // y of row 0
+    static constexpr int kBottom     = kTop + kRows * kCellH;   // 560: below the field
+    static constexpr int kPlayWidth  = 570;   // the field is centred in (0 … 570)
+    static constexpr int kNoPoint    = -100;  // MovableDropPoint without a movable drop
+
+    // Tips the field requests after repeated bad clicks.
+    static constexpr int kTipUpperLayer = 4;
+    static constexpr int kTipCovered    = 11;
+    static constexpr int kTipMissing    = 12;
+
+    // An empty field of width 0 showing its drops in engine (borrowed).
+    explicit GameField(LEngine* engine);
+    // Deletes every drop and detached clip.
+    ~GameField();
+
+    GameField(const GameField&) = delete;
+    GameField& operator=(const GameField&) = delete;
+
+    // Clears the field and sizes it to columns × 10 empty cells. owner is the
+    // game (borrowed, may be null: then the tree counts as empty and no tips
+    // are shown); it is asked for the tree's free ends, the tree's hint, the
+    // rainbow band and the tips.
+    void Init(RunningGame* owner, int columns);
+    // Removes every detached clip and every drop from the window and deletes them.
+    void Clear();
+
+    // The row a drop falling into column c comes to rest in: 9 for an empty
+    // column, −1 for a full one (or a column outside the field).
+    int LandingRow(int c) const;
+    // Adds a drop falling from startY: into one of the emptiest columns when
+    // the landing rows differ by minGap or more, else a random column; a full
+    // column passes the drop to the nearest column with room, left before
+    // right. kind < 0 is a random colour; a drop landing on a bonus is always
+    // a random colour. False (and `full` set) when every column is full.
+    bool AddDrop(int startY, int minGap, int kind);
+    // Marks every drop covered or on top and refreshes resting pictures. True
+    // when a top drop has colour lower or upper, or both are the empty-tree
+    // marker.
+    bool MarkTopLayer(int lower, int upper);
+    // The field area for the mouse.
+    bool Contains(int x, int y) const;
+    // The pointer is over cell (column, row): the drop there is highlighted.
+    void Hover(int column, int row, int lower, int upper);
+    // The player clicked cell (column, row). Returns the drop taken out of
+    // the grid (now owned by the caller) when it is on top, highlighted as
+    // movable (or landing) and the tree accepts it; otherwise null, and a bad
+    // click is counted in badClicks (from the third on, a hint is shown).
+    GameDrop* PickDrop(int column, int row, int& badClicks);
+    // Bonus drops on top of their columns (with only bonuses above them) fly
+    // to the cloud; they leave the grid and are appended to flightList (the
+    // caller owns them). True if any left.
+    bool ReleaseTopBonuses(std::list<GameDrop*>& flightList);
+    // Vertical lightning: every drop of column c dies, top first, 200 ms apart.
+    void StrikeColumn(int c);
+    // Horizontal lightning: the bottom row sinks into the land in random
+    // order, 300 ms apart. rows is the level's absorbRows; only the bottom
+    // row is ever absorbed.
+    void AbsorbBottomRow(int rows);
+    // Two neighbouring columns differ in height by more than one drop.
+    bool NeedsLevelling() const;
+    // Moves one drop from a higher to a lower neighbour (a random pair).
+    void LevelStep();
+    // Number of drops; sets every drop's heightIndex.
+    int CountDrops();
+    // A point inside a top drop the tree accepts (random place in the cell
+    // when randomOffset, else its middle), or (−100, −100).
+    void MovableDropPoint(bool randomOffset, int& x, int& y);
+    // The drop under MovableDropPoint(true), or null. The field keeps it.
+    GameDrop* RandomMovableDrop();
+    // A random top drop rises into the rainbow (a won level empties).
+    void RemoveRandomTopDrop();
+    // Deletes dead drops, ticks the others, removes absorbed bottom drops
+    // (the column above falls one cell) and finished detached clips.
+    void Tick(int elapsedMs);
+
+    // Wait tests of the game.
+    bool AnyFalling() const;
+    // Deletes DEAD drops; true when no drop is DYING.
+    bool StrikeDone();
+    // No drop is ABSORBING, FALL_ONE or ABSORBED.
+    bool SettleDone() const;
+    bool IsEmpty() const;
+
+    // Clears the cell that holds drop and releases its pictures; the caller
+    // keeps the drop. Nothing when the drop is not in the grid.
+    void Remove(GameDrop* drop);
+    // Keeps a detached mist clip (now owned by the field) until its
+    // animation has ended.
+    void KeepClip(LClip* clip);
+    // The animated flag, passed to every drop and detached clip.
+    void SetVisible(bool visible);
+
+    // Writes every cell as (present, kind) under prefix + "GameField.DropNumber%d".
+    void Save(const char* prefix) const;
+    // Reads the cells back into a field sized by Init; false at the first
+    // missing key (the cells read so far keep their drops).
+    bool Load(const char* prefix);
+
+    // --- state ---
+    int  Columns() const { return columns_; }
+    int  OriginX() const { return originX_; }
+    bool IsFull() const { return full_; }
+    bool Visible() const { return visible_; }
+    // The drop in cell (c, r), or null. The field keeps it.
+    GameDrop* At(int c, int r) const;
+    // Puts drop (owned by the field from now on) into an empty cell; for
+    // tests and tools that build a field by hand. False when the cell is
+    // outside the field or taken.
+    bool Put(int c, int r, GameDrop* drop);
+    // Top row t of column c (10 for an empty column).
+    int TopRow(int c) const;
+    const std::list<LClip*>& DetachedClips() const { return detachedClips_; }
+    int ColumnCounter(int c) const;
+    LEngine* Engine() const { return engine_; }
+
+private:
+    int  Index(int c, int r) const { return c + r * columns_; }
+    bool TreeAccepts(const GameDrop* d) const;
+    void FreeEnds(int& lower, int& upper) const;
+    // The top cells of the non-empty columns, in column order.
+    std::vector<int> TopCells() const;
+    // The bottom drop of column c left: every drop above falls one cell.
+    void CollapseAbove(int index);
+    void DeleteDrop(int index);
+    void ShowTip(int id, int x, int y);
+
+    RunningGame*           owner_;          // borrowed; may be null
+    LEngine*               engine_;         // borrowed; shows the drops
+    std::vector<GameDrop*> cells_;          // owned; null = empty; index c + r × columns
+    std::list<LClip*>      detachedClips_;  // owned; vanishing mists
+    int32_t                columns_;
+    int32_t                originX_;
+    bool                   full_;           // an add failed: every column was full
+    bool                   visible_;        // the animated flag
+    std::vector<int32_t>   columnCounters_; // scratch of CountDrops
+};
+
+#endif // GAME_GAMEFIELD_H
