@@ -44,12 +44,28 @@ void StrokeBolt(cairo_t* cr, const std::vector<Pt>& pts, double width, double br
     }
 }
 
+// Ends the drawing made since cairo_push_group, faded out along the line from
+// (x0, y0) to (x1, y1): over the first `startEdge` and the last `endEdge`
+// fraction of it (0 = no fade at that end).
+void FadeEnds(cairo_t* cr, double x0, double y0, double x1, double y1, double startEdge, double endEdge)
+{
+    cairo_pop_group_to_source(cr);
+    cairo_pattern_t* fade = cairo_pattern_create_linear(x0, y0, x1, y1);
+    cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, startEdge > 0 ? 0 : 1);
+    cairo_pattern_add_color_stop_rgba(fade, startEdge, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(fade, 1 - endEdge, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, endEdge > 0 ? 0 : 1);
+    cairo_mask(cr, fade);
+    cairo_pattern_destroy(fade);
+}
+
 bool WriteVertical(AssetWriter& out)
 {
     const int w = 45, h = 460;
     SurfacePtr s = MakeStrip(w, h, 5, [](cairo_t* cr, int frame) {
         static const double brightness[5] = {0.55, 1.0, 0.85, 1.0, 0.5};
         Rng rng(131 + frame * 17);
+        cairo_push_group(cr);
         // A faint glow down the whole column.
         cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
         AddStop(g, 0, Hex(0xD8D0FF), 0);
@@ -69,6 +85,8 @@ bool WriteVertical(AssetWriter& out)
             Jagged(fork, from, {from.x + rng.Uniform(-18, 18), from.y + rng.Uniform(40, 80)}, 8, 3, rng);
             StrokeBolt(cr, fork, 1.2, brightness[frame] * 0.8);
         }
+        // The top fades into the cloud; the foot stays bright where it strikes.
+        FadeEnds(cr, 0, 0, 0, h, 0.04, 0);
     });
     return out.WriteJpegWithMask("Game/light.jpg", "Game/light.gif", s.get());
 }
@@ -79,6 +97,7 @@ bool WriteHorizontal(AssetWriter& out)
     SurfacePtr s = MakeStrip(w, h, 4, [](cairo_t* cr, int frame) {
         static const double brightness[4] = {0.45, 0.75, 1.0, 0.6};
         Rng rng(132 + frame * 29);
+        cairo_push_group(cr);
         std::vector<Pt> main{{0, h / 2.0 + rng.Uniform(-6, 6)}};
         Jagged(main, main[0], {double(w), h / 2.0 + rng.Uniform(-6, 6)}, 16, 6, rng);
         StrokeBolt(cr, main, 2.2 + frame * 0.3, brightness[frame]);
@@ -88,6 +107,7 @@ bool WriteHorizontal(AssetWriter& out)
             Jagged(fork, from, {from.x + rng.Uniform(20, 50), from.y + rng.Uniform(-22, 22)}, 6, 3, rng);
             StrokeBolt(cr, fork, 1.1, brightness[frame] * 0.8);
         }
+        FadeEnds(cr, 0, 0, w, 0, 0.1, 0.1);
     });
     return out.WriteJpegWithMask("Game/lightGor.jpg", "Game/lightGor.gif", s.get());
 }
