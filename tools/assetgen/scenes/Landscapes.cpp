@@ -38,6 +38,10 @@ struct Mood {
     Rgb    flower[3];
     int    flowers;
     int    leaves;                     // falling leaves (autumn)
+    int    birds;                      // small birds in the sky
+    int    butterflies;                // butterflies over the meadow
+    int    fireflies;                  // glowing specks (night)
+    bool   boat;                       // a little sailboat on the lake
     Rgb    rim;                        // light on the hill tops
 };
 
@@ -54,6 +58,7 @@ Mood MoodFor(int theme)
         m.crown[0] = Hex(0x6FA98A); m.crown[1] = Hex(0x8DBF95); m.trees = 5;
         m.flower[0] = Hex(0xFFE0F0); m.flower[1] = Hex(0xFFF2B8); m.flower[2] = Hex(0xE3D2FF); m.flowers = 90;
         m.rim = Hex(0xFFE2C0);
+        m.birds = 4;
         break;
     case 1:  // spring meadow
         m.skyTop = Hex(0x6FB7F0); m.skyMid = Hex(0xA9D8F7); m.skyLow = Hex(0xE6F6FF);
@@ -64,6 +69,7 @@ Mood MoodFor(int theme)
         m.crown[0] = Hex(0x4FA55A); m.crown[1] = Hex(0x7CC76B); m.trees = 7;
         m.flower[0] = Hex(0xFF9EC4); m.flower[1] = Hex(0xFFE66B); m.flower[2] = Hex(0xFFFFFF); m.flowers = 260;
         m.rim = Hex(0xE9FFD0);
+        m.butterflies = 6;
         break;
     case 2:  // lake
         m.skyTop = Hex(0x5FA8E0); m.skyMid = Hex(0x9FD2EE); m.skyLow = Hex(0xDDF2F4);
@@ -75,6 +81,8 @@ Mood MoodFor(int theme)
         m.crown[0] = Hex(0x3F8F63); m.crown[1] = Hex(0x5FAE73); m.trees = 6;
         m.flower[0] = Hex(0xFFFFFF); m.flower[1] = Hex(0xC9E7FF); m.flower[2] = Hex(0xFFF0A8); m.flowers = 70;
         m.rim = Hex(0xF0FFF0);
+        m.boat = true;
+        m.birds = 2;
         break;
     case 3:  // autumn
         m.skyTop = Hex(0x8FB3D9); m.skyMid = Hex(0xF3D9A8); m.skyLow = Hex(0xFFE9C2);
@@ -96,6 +104,7 @@ Mood MoodFor(int theme)
         m.crown[0] = Hex(0x4F5E86); m.crown[1] = Hex(0x5E6E96); m.trees = 5;
         m.flower[0] = Hex(0xFFC8A8); m.flower[1] = Hex(0xF9D58F); m.flower[2] = Hex(0xE7B8E8); m.flowers = 50;
         m.rim = Hex(0xFFBE8C);
+        m.birds = 6;
         break;
     default:  // night turning to morning
         m.skyTop = Hex(0x1E2A5C); m.skyMid = Hex(0x4B6A9E); m.skyLow = Hex(0xF6CFA0);
@@ -108,6 +117,7 @@ Mood MoodFor(int theme)
         m.crown[0] = Hex(0x2F5A5A); m.crown[1] = Hex(0x3E6A64); m.trees = 5;
         m.flower[0] = Hex(0xFFF3A0); m.flower[1] = Hex(0xCFE8FF); m.flower[2] = Hex(0xFFFFFF); m.flowers = 40;
         m.rim = Hex(0xFFE6B8);
+        m.fireflies = 30;
         break;
     }
     return m;
@@ -378,6 +388,95 @@ void DrawFlowers(cairo_t* cr, const Mood& m, const HillLine& h, int count, Rng& 
     }
 }
 
+void DrawBirds(cairo_t* cr, const Mood& m, Rng& rng)
+{
+    const Rgb ink = Mix(m.skyTop, Hex(0x2E2A4A), 0.6);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    const double fx = rng.Uniform(120, 560), fy = rng.Uniform(80, 200);
+    for (int i = 0; i < m.birds; ++i) {
+        const double x = fx + i * rng.Uniform(14, 26), y = fy + rng.Uniform(-14, 14) + i * 4;
+        const double s = rng.Uniform(4, 7);
+        cairo_move_to(cr, x - s, y - s * 0.3);
+        cairo_curve_to(cr, x - s * 0.6, y - s * 0.8, x - s * 0.2, y - s * 0.6, x, y);
+        cairo_curve_to(cr, x + s * 0.2, y - s * 0.6, x + s * 0.6, y - s * 0.8, x + s, y - s * 0.3);
+        SetColour(cr, ink, 0.75);
+        cairo_set_line_width(cr, 1.6);
+        cairo_stroke(cr);
+    }
+}
+
+void DrawButterflies(cairo_t* cr, const Mood& m, Rng& rng)
+{
+    for (int i = 0; i < m.butterflies; ++i) {
+        const double x = rng.Uniform(30, 560), y = rng.Uniform(400, 520), s = rng.Uniform(4, 6);
+        const Rgb c = m.flower[rng.Int(0, 1)];
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, rng.Uniform(-0.4, 0.4));
+        for (int side = -1; side <= 1; side += 2) {
+            cairo_save(cr);
+            cairo_translate(cr, side * s * 0.6, -s * 0.2);
+            cairo_scale(cr, s * 0.7, s);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_restore(cr);
+            SetColour(cr, c, 0.9);
+            cairo_fill(cr);
+            cairo_save(cr);
+            cairo_translate(cr, side * s * 0.5, s * 0.6);
+            cairo_scale(cr, s * 0.45, s * 0.55);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_restore(cr);
+            SetColour(cr, Lighten(c, 0.3), 0.9);
+            cairo_fill(cr);
+        }
+        SetColour(cr, Hex(0x5A4A5A), 0.8);
+        cairo_rectangle(cr, -0.6, -s * 0.7, 1.2, s * 1.6);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+}
+
+void DrawFireflies(cairo_t* cr, const Mood& m, Rng& rng)
+{
+    for (int i = 0; i < m.fireflies; ++i) {
+        const double x = rng.Uniform(10, 790), y = rng.Uniform(380, 590);
+        Glow(cr, x, y, rng.Uniform(4, 8), Hex(0xFFF3A0), 0.7);
+        SetColour(cr, Hex(0xFFFBD0), 0.95);
+        cairo_arc(cr, x, y, 1.2, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+}
+
+void DrawBoat(cairo_t* cr, double x, double waterY)
+{
+    // Hull, mast and two soft sails, with a faint reflection.
+    cairo_move_to(cr, x - 22, waterY - 6);
+    cairo_line_to(cr, x + 22, waterY - 6);
+    cairo_line_to(cr, x + 15, waterY + 2);
+    cairo_line_to(cr, x - 15, waterY + 2);
+    cairo_close_path(cr);
+    SetColour(cr, Hex(0xC98C6A));
+    cairo_fill(cr);
+    SetColour(cr, Hex(0x8A6248));
+    cairo_rectangle(cr, x - 1, waterY - 44, 2, 38);
+    cairo_fill(cr);
+    cairo_move_to(cr, x + 2, waterY - 42);
+    cairo_line_to(cr, x + 20, waterY - 9);
+    cairo_line_to(cr, x + 2, waterY - 9);
+    cairo_close_path(cr);
+    SetColour(cr, Hex(0xFFF8F0));
+    cairo_fill(cr);
+    cairo_move_to(cr, x - 2, waterY - 36);
+    cairo_line_to(cr, x - 16, waterY - 9);
+    cairo_line_to(cr, x - 2, waterY - 9);
+    cairo_close_path(cr);
+    SetColour(cr, Hex(0xF7B6C8));
+    cairo_fill(cr);
+    SetColour(cr, Hex(0xFFFFFF), 0.25);
+    cairo_rectangle(cr, x - 16, waterY + 4, 32, 3);
+    cairo_fill(cr);
+}
+
 void DrawLeaves(cairo_t* cr, const Mood& m, int count, Rng& rng)
 {
     for (int i = 0; i < count; ++i) {
@@ -411,13 +510,20 @@ SurfacePtr DrawLandscape(const Mood& m, uint64_t seed)
     DrawHill(cr, m, hills[0], 0, rng);
     if (m.lake) {
         DrawHill(cr, m, hills[1], 1, rng);
-        // Trees on the far shore, then the water from the shore line down.
+        // The water from the shore line down, a strip of far shore, its trees.
         const double shore = hills[1].base + 8;
+        DrawLake(cr, m, hills[1], shore, rng);
+        cairo_move_to(cr, -5, shore + 2);
+        for (int x = -5; x <= kWidth + 5; x += 10) cairo_line_to(cr, x, shore - 5 - 3 * std::sin(x * 0.013 + 1));
+        cairo_line_to(cr, kWidth + 5, shore + 2);
+        cairo_close_path(cr);
+        SetColour(cr, Mix(m.hill[2], m.haze, 0.25));
+        cairo_fill(cr);
         for (int i = 0; i < m.trees; ++i) {
             const double x = rng.Uniform(20, 780);
-            DrawTree(cr, m, x, std::min(hills[1].Y(x) + 12, shore), rng.Uniform(22, 34), rng);
+            DrawTree(cr, m, x, shore - 2, rng.Uniform(22, 34), rng);
         }
-        DrawLake(cr, m, hills[1], shore, rng);
+        if (m.boat) DrawBoat(cr, rng.Uniform(120, 480), shore + 22);
         HillLine nearShore = hills[3];
         nearShore.base += 25;
         DrawHill(cr, m, nearShore, 3, rng);
@@ -438,6 +544,9 @@ SurfacePtr DrawLandscape(const Mood& m, uint64_t seed)
         DrawFlowers(cr, m, hills[3], m.flowers - m.flowers / 3, rng);
     }
     DrawLeaves(cr, m, m.leaves, rng);
+    DrawBirds(cr, m, rng);
+    DrawButterflies(cr, m, rng);
+    DrawFireflies(cr, m, rng);
 
     // A soft light from the sun over everything, for a painted, airy look.
     Glow(cr, m.sunX, m.sunY, 420, m.sun, 0.12 * m.glow);
