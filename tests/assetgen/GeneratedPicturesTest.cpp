@@ -44,7 +44,22 @@ TEST(GeneratedPictures, EveryClipFileDecodesWithItsFramesMaskAndAlpha)
         EXPECT_GE(pic->w, def.frames);
         EXPECT_EQ(pic->w % def.frames, 0) << "width " << pic->w << " frames " << def.frames;
         if (IsTga(def.file)) {
-            EXPECT_NE(pic->format->Amask, 0u) << "no alpha channel";
+            // Real alpha: an alpha channel with both see-through and visible pixels.
+            ASSERT_NE(pic->format->Amask, 0u) << "no alpha channel";
+            ASSERT_EQ(pic->format->BytesPerPixel, 4);
+            bool clear = false, solid = false;
+            SDL_LockSurface(pic);
+            for (int y = 0; y < pic->h; ++y) {
+                const Uint32* row =
+                    reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pic->pixels) + y * pic->pitch);
+                for (int x = 0; x < pic->w; ++x) {
+                    const Uint32 a = (row[x] & pic->format->Amask) >> pic->format->Ashift;
+                    clear = clear || a < 16;
+                    solid = solid || a > 64;
+                }
+            }
+            SDL_UnlockSurface(pic);
+            EXPECT_TRUE(clear && solid) << "alpha is uniform";
         }
         if (def.maskFile[0] != '\0') {
             SDL_Surface* mask = Decode(def.maskFile);
