@@ -1,0 +1,277 @@
+#include "engine/BitmapFont.h"
+
+#include "engine/ClipLib.h"
+#include "engine/LClip.h"
+#include "engine/SurfaceUtils.h"
+
+#include <cstdio>
+#include <cstring>
+
+const char kFontCharsetAscii[] =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+const char kFontCharsetDigits[] = "0123456789";
+
+namespace {
+
+// Letters and digits make up words for wrapping; everything else ends a word.
+bool IsWordChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+}  // namespace
+
+BitmapFont::BitmapFont(SDL_Surface* stripSurface, const char* charset)
+    : strip(stripSurface)
+{
+    BuildGlyphs(charset);
+}
+
+BitmapFont::BitmapFont(int clipId, const char* charset)
+{
+    ownClip = ClipLib::CreateClip(clipId, false);
+    if (ownClip != nullptr && ownClip->image != nullptr) {
+        strip = ownClip->image->surface;
+    }
+    BuildGlyphs(charset);
+}
+
+BitmapFont::~BitmapFont()
+{
+    delete ownClip;
+    glyphs.clear();
+}
+
+void BitmapFont::BuildGlyphs(const char* charset)
+{
+    glyphs.clear();
+    if (strip == nullptr || charset == nullptr) {
+        return;
+    }
+    const bool locked = SDL_MUSTLOCK(strip) != 0;
+    if (locked && SDL_LockSurface(strip) < 0) {
+        return;
+    }
+    const Uint32 sep = GetPixel(strip, 0, 0);
+    const int n = static_cast<int>(std::strlen(charset));
+    int i = 0;
+    int j = 0;
+    while (i < strip->w - 1 && j < n) {
+        if (GetPixel(strip, i, 0) == sep) {
+            ++i;
+            continue;
+        }
+        int k = i;
+        while (k < strip->w && GetPixel(strip, k, 0) != sep) {
+            ++k;
+        }
+        SDL_Rect r;
+        r.x = static_cast<Sint16>(i);
+        r.y = 1;
+        r.w = static_cast<Uint16>(k - i);
+        r.h = static_cast<Uint16>(strip->h);
+        glyphs[charset[j]] = r;
+        i = k;
+        ++j;
+    }
+    height = strip->h;
+    if (locked) {
+        SDL_UnlockSurface(strip);
+    }
+    ready = true;
+}
+
+void BitmapFont::GlyphRect(char c, SDL_Rect& out) const
+{
+    const auto it = glyphs.find(c);
+    if (it != glyphs.end()) {
+        out = it->second;
+    }
+}
+
+int BitmapFont::GlyphWidth(char c) const
+{
+    const auto it = glyphs.find(c);
+    return it != glyphs.end() ? it->second.w : 0;
+}
+
+int BitmapFont::DrawChar(SDL_Surface* target, int x, int y, char c)
+{
+    SDL_Rect src = {0, 0, 0, 0};
+    GlyphRect(c, src);
+    if (src.h > height) {
+        src.h = static_cast<Uint16>(height);
+    }
+    if (strip == nullptr || target == nullptr || src.w == 0) {
+        return src.w;
+    }
+    SDL_Rect dst;
+    dst.x = static_cast<Sint16>(x);
+    dst.y = static_cast<Sint16>(y);
+    dst.w = 0;
+    dst.h = 0;
+    if (copyAlpha) {
+        // Clearing SDL_SRCALPHA makes the blit copy colour and alpha as they
+        // are; the strip may be shared with other clips, so restore it after.
+        const Uint32 savedFlags = strip->flags & (SDL_SRCALPHA | SDL_RLEACCEL);
+        const Uint8 savedAlpha = strip->format->alpha;
+        SDL_SetAlpha(strip, 0, savedAlpha);
+        SDL_BlitSurface(strip, &src, target, &dst);
+        SDL_SetAlpha(strip, savedFlags, savedAlpha);
+    } else {
+        SDL_BlitSurface(strip, &src, target, &dst);
+    }
+    return src.w;
+}
+
+void BitmapFont::DrawText(SDL_Surface* target, int x, int y, const char* text, int spacing)
+{
+    if (text == nullptr) {
+        return;
+    }
+    for (const char* p = text; *p != '\0'; ++p) {
+        x += DrawChar(target, x, y, *p) + spacing;
+    }
+}
+
+void BitmapFont::DrawNumber(SDL_Surface* target, int x, int y, int n, int spacing)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d", n);
+    DrawText(target, x, y, buf, spacing);
+}
+
+int BitmapFont::TextWidth(const char* text, int count, int spacing) const
+{
+    if (text == nullptr) {
+        return 0;
+    }
+    int width = 0;
+    for (int i = 0; text[i] != '\0' && (count == -1 || i < count); ++i) {
+        width += GlyphWidth(text[i]) + spacing;
+    }
+    return width;
+}
+
+void BitmapFont::DrawCentered(SDL_Surface* target, int y, const char* text, int spacing)
+{
+    if (target == nullptr) {
+        return;
+    }
+    DrawText(target, target->w / 2 - TextWidth(text, -1, spacing) / 2, y, text, spacing);
+}
+
+void BitmapFont::DrawNumberCentered(SDL_Surface* target, int y, int n, int spacing)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d", n);
+    DrawCentered(target, y, buf, spacing);
+}
+
+void BitmapFont::DrawJustified(SDL_Surface* target, int y, const char* text, int spacing,
+                               int width)
+{
+    if (target == nullptr || text == nullptr) {
+        return;
+    }
+    if (width == -1) {
+        width = target->w;
+    }
+    int x = (target->w - width) / 2;
+    if (std::strchr(text, ' ') != nullptr) {
+        // The 5 pixels keep a line that almost fills the box from being
+        // stretched by a pixel or two per gap.
+        const int extra = width - TextWidth(text, -1, spacing) - 5;
+        if (extra > 0) {
+            int gaps = 0;
+            for (const char* p = text; *p != '\0'; ++p) {
+                gaps += *p == ' ' ? 1 : 0;
+            }
+            const int per = (extra - extra % gaps) / gaps;
+            int rem = extra % gaps;
+            const char* word = text;
+            for (int g = 0; g < gaps; ++g) {
+                const char* blank = std::strchr(word, ' ');
+                const std::string w(word, blank);
+                DrawText(target, x, y, w.c_str(), spacing);
+                x += per + TextWidth(w.c_str(), -1, spacing) + GlyphWidth(' ') + spacing;
+                if (rem >= 0) {
+                    x += 1;
+                    --rem;
+                }
+                word = blank + 1;
+            }
+            DrawText(target, x, y, word, spacing);
+            return;
+        }
+    }
+    DrawText(target, x, y, text, spacing);
+}
+
+std::string BitmapFont::WrapText(const std::string& text, int maxWidth, int spacing) const
+{
+    std::string out;
+    std::string word;
+    int lineWidth = 0;
+    int wordWidth = 0;
+    bool broke = false;
+    for (const char c : text) {
+        const int w = GlyphWidth(c) + spacing;
+        lineWidth += w;
+        wordWidth += w;
+        word += c;
+        if (lineWidth >= maxWidth) {
+            // The word being built moves to the new line.
+            while (!out.empty() && out.back() == ' ') {
+                out.pop_back();
+            }
+            out += '\0';
+            lineWidth = 0;
+            broke = true;
+        }
+        if (!IsWordChar(c)) {
+            out += word;
+            word.clear();
+            if (broke) {
+                lineWidth = wordWidth;
+                broke = false;
+            }
+            wordWidth = 0;
+        }
+    }
+    out += word;
+    return out;
+}
+
+int BitmapFont::LineCount(const std::string& text)
+{
+    int lines = 1;
+    for (const char c : text) {
+        lines += c == '\0' ? 1 : 0;
+    }
+    return lines;
+}
+
+void BitmapFont::DrawParagraph(SDL_Surface* target, const std::string& text, const SDL_Rect* box,
+                               int spacing, int lineGap)
+{
+    if (target == nullptr) {
+        return;
+    }
+    const int x = box != nullptr ? box->x : 0;
+    int y = box != nullptr ? box->y : 0;
+    const int width = box != nullptr ? box->w : target->w;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find('\0', start);
+        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos
+                                                                              : end - start);
+        if (end == std::string::npos) {
+            DrawText(target, x, y, line.c_str(), spacing);
+            return;
+        }
+        DrawJustified(target, y, line.c_str(), spacing, width);
+        y += height + lineGap;
+        start = end + 1;
+    }
+}

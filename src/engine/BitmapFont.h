@@ -1,0 +1,99 @@
+#ifndef ENGINE_BITMAPFONT_H
+#define ENGINE_BITMAPFONT_H
+
+#include <SDL/SDL.h>
+
+#include <map>
+#include <string>
+
+class LClip;
+
+// Character sets of the game's fonts. The window, tips and small fonts hold
+// the 95 printable characters from blank to '~' in code order; the score font
+// holds the digits only.
+extern const char kFontCharsetAscii[];
+extern const char kFontCharsetDigits[];
+
+// Text drawn from a glyph strip: one image holding the glyphs side by side,
+// with a marker row on top (row 0) that says where each glyph begins and
+// ends. The pixel at (0, 0) is the separator colour; every run of other
+// colours in row 0 is one glyph, given to the characters of the font's
+// character set from left to right. The marker row itself is never drawn.
+//
+// Wrapped texts (WrapText, DrawParagraph) are byte strings in which the line
+// break is the character code 0, so they travel as std::string.
+class BitmapFont final {
+public:
+    // Reads the glyph table from strip. The font keeps the pointer; the caller
+    // owns the surface and keeps it alive as long as the font. charset is
+    // read during construction only.
+    BitmapFont(SDL_Surface* strip, const char* charset);
+    // Reads the glyph table from the image of a new clip of row clipId of the
+    // clip definition table; the font owns that clip.
+    BitmapFont(int clipId, const char* charset);
+    ~BitmapFont();
+
+    BitmapFont(const BitmapFont&) = delete;
+    BitmapFont& operator=(const BitmapFont&) = delete;
+
+    // Copies c's source rectangle into out; out is left alone when c has no glyph.
+    void GlyphRect(char c, SDL_Rect& out) const;
+    // Width of c's glyph in pixels, 0 when c has no glyph.
+    int GlyphWidth(char c) const;
+
+    // Draws c with its top-left at (x, y); returns the glyph width (0 and
+    // nothing drawn when c has no glyph).
+    int DrawChar(SDL_Surface* target, int x, int y, char c);
+    // Draws text left to right; after each character x moves by its width
+    // plus spacing (spacing may be negative to pull glyphs together).
+    void DrawText(SDL_Surface* target, int x, int y, const char* text, int spacing);
+    void DrawNumber(SDL_Surface* target, int x, int y, int n, int spacing);
+
+    // Width of the first count characters (all when count is -1, never past
+    // the end): glyph width plus spacing for each, the spacing after the last
+    // one included. Characters without a glyph add the spacing only.
+    int TextWidth(const char* text, int count, int spacing) const;
+
+    // Draws text horizontally centred on the target.
+    void DrawCentered(SDL_Surface* target, int y, const char* text, int spacing);
+    void DrawNumberCentered(SDL_Surface* target, int y, int n, int spacing);
+    // Draws text in a box of the given width (-1: the target's width) centred
+    // on the target, spreading the spare pixels over the blanks so the line
+    // fills the box. A line without blanks or without room is drawn plainly
+    // at the box's left edge.
+    void DrawJustified(SDL_Surface* target, int y, const char* text, int spacing, int width);
+
+    // Breaks text into lines no wider than maxWidth by putting line breaks
+    // (code 0) between words; trailing blanks before a break are dropped.
+    std::string WrapText(const std::string& text, int maxWidth, int spacing) const;
+    // 1 + the number of line breaks (code 0) in text.
+    static int LineCount(const std::string& text);
+    // Draws the lines of text into box (the whole target when box is null):
+    // every line but the last justified to the box's width, the last one
+    // plain at the box's left edge; each line height + lineGap below the last.
+    void DrawParagraph(SDL_Surface* target, const std::string& text, const SDL_Rect* box,
+                       int spacing, int lineGap);
+
+    // When set, glyphs are copied with their alpha into the target instead
+    // of being blended over it.
+    void SetCopyAlpha(bool on) { copyAlpha = on; }
+    bool CopyAlpha() const { return copyAlpha; }
+
+    int Height() const { return height; }
+    bool IsReady() const { return ready; }
+    int GlyphCount() const { return static_cast<int>(glyphs.size()); }
+    // The glyph strip; borrowed (from the caller or from the font's own clip).
+    SDL_Surface* Strip() const { return strip; }
+
+private:
+    void BuildGlyphs(const char* charset);
+
+    int                     height = 0;         // glyph height = strip height, pixels
+    SDL_Surface*            strip = nullptr;    // glyph strip, borrowed
+    LClip*                  ownClip = nullptr;  // clip made for a font built from a clip id; owned
+    std::map<char, SDL_Rect> glyphs;            // source rectangle of each character
+    bool                    copyAlpha = false;  // copy glyph alpha instead of blending
+    bool                    ready = false;      // glyph table built
+};
+
+#endif

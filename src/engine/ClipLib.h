@@ -1,0 +1,61 @@
+#ifndef ENGINE_CLIPLIB_H
+#define ENGINE_CLIPLIB_H
+
+#include "engine/ClipTable.h"
+
+#include <map>
+
+class LClip;
+
+// The clip library: turns clip ids (rows of the clip definition table) into
+// ready clips. Each image is decoded once; every preloaded row keeps a
+// prototype clip in a cache keyed by id, and CreateClip hands out copies that
+// share the prototype's image by reference count. Start-up loads the first
+// rows with Init, the intro window loads the rest one row per tick with
+// LoadNext. There is one library for the whole process, so the interface is
+// static; the cache lives until Shutdown or program exit.
+class ClipLib final {
+public:
+    // Rows processed by Init before the intro window takes over.
+    static constexpr int kInitRows = 15;
+
+    // Empties the cache and processes the first kInitRows rows. False when a
+    // preloaded row among them cannot be loaded (after its message was shown).
+    static bool Init();
+    // Processes the next row (caching its prototype when the row preloads) and
+    // returns the share of rows done in percent (rowsDone * 100 / rows, integer).
+    // Returns -1 after showing "Error loading file ..." when a preloaded row
+    // yields no clip; 100 once every row is done.
+    static int LoadNext();
+    static bool IsComplete();
+    static int RowsDone();
+
+    // A new clip of row id, owned by the caller. A cached row is copied from
+    // its prototype; a row that shares its file with a cached row copies that
+    // clip and then takes this row's position, depth, period, script and
+    // anchors; any other row is loaded from the pack. With ownImage the clip
+    // gets a private copy of the image to draw into. A row whose picture cannot
+    // be loaded is fatal: "Error loading file %s. Please reinstall." is shown
+    // and the program ends with exit code -1.
+    static LClip* CreateClip(int id, bool ownImage);
+    // The cached prototype of row id, or null when the row is not cached. The
+    // library keeps ownership; the caller must not destroy it.
+    static LClip* GetPrototype(int id);
+
+    // Destroys every cached prototype (call before SDL shuts down; also done
+    // at program exit).
+    static void Shutdown();
+
+    // Test seams. UseTable swaps the definition table (null: the game's own
+    // table) and empties the cache; the table must outlive its use.
+    // SetFatalExit replaces the exit taken on a fatal load error (null: exit);
+    // when the replacement returns, CreateClip returns null.
+    using FatalExitFn = void (*)(int exitCode);
+    static void UseTable(const ClipDef* table, int rows);
+    static void SetFatalExit(FatalExitFn fn);
+
+private:
+    ClipLib() = delete;
+};
+
+#endif

@@ -1,0 +1,209 @@
+// LClip::LoadFromFile: reading a clip's image strip through the pack and
+// composing its mask picture into the image's alpha. Kept apart from LClip.cpp
+// because it belongs to the clip library's side of the engine (it is the only
+// part of a clip that touches the pack and SDL_image).
+#include "engine/LClip.h"
+
+#include "resources/LPackFile.h"
+
+#include <SDL/SDL_image.h>
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// Only the name decides the decoder: TGA data has no reliable signature, and
+// TGA is the one format whose pictures carry their own alpha.
+bool IsTgaName(const char* name)
+{
+    std::string lower(name);
+    for (char& c : lower) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return lower.find(".tga") != std::string::npos;
+}
+
+// The whole file through the pack (or the loose file when there is no pack),
+// decoded from memory. Sets readFailed when the bytes could not be read and
+// returns null then or when decoding fails. The caller owns the surface.
+SDL_Surface* ReadPicture(const char* name, bool& readFailed)
+{
+    readFailed = false;
+    unsigned char* data = nullptr;
+    const int length = LPackFile::Load(name, &data);
+    if (length < 0) {
+        readFailed = true;
+        return nullptr;
+    }
+    SDL_Surface* picture = nullptr;
+    SDL_RWops* rw = SDL_RWFromMem(data, length);
+    if (rw != nullptr) {
+        picture = IsTgaName(name) ? IMG_LoadTGA_RW(rw) : IMG_Load_RW(rw, 0);
+        SDL_RWclose(rw);
+    }
+    delete[] data;
+    return picture;
+}
+
+bool NeedsLock(SDL_Surface* s)
+{
+    return SDL_MUSTLOCK(s) != 0;
+}
+
+}  // namespace
+
+bool LClip::LoadFromFile(const char* file, const char* maskFile, int iNumberFrames,
+                         bool keepAlphaMask)
+{
+    ReleaseImage();
+    changed = true;
+    if (file == nullptr || file[0] == '\0') {
+        return false;
+    }
+    if (maskFile == nullptr) {
+        maskFile = "";
+    }
+
+    bool readFailed = false;
+    SDL_Surface* decoded = ReadPicture(file, readFailed);
+    if (decoded == nullptr) {
+        if (readFailed) {
+            std::fprintf(stderr, "Error(LClip::LoadFromFile(Mask)):  Unable to load file: %s\n", file);
+        } else {
+            std::fprintf(stderr, "Error(LClip::LoadFromFile):  Unable to load file: %s\n", file);
+        }
+        return false;
+    }
+    const bool hasAlpha = IsTgaName(file);
+    const int W = decoded->w;
+    const int H = decoded->h;
+
+    SDL_Surface* strip = nullptr;       // the converted image, becomes the clip's surface
+    LAlphaMask* loadedAlpha = nullptr;  // the kept alpha values, when asked for
+
+    if (maskFile[0] != '\0') {
+        SDL_Surface* mask = ReadPicture(maskFile, readFailed);
+        if (mask == nullptr) {
+            if (readFailed) {
+                std::fprintf(stderr,
+                             "Error(LClip::LoadFromFile(Mask)):  Unable to load file mask: %s\n",
+                             maskFile);
+            } else {
+                std::fprintf(stderr,
+                             "Error(LClip::LoadFromFile(FMaskName)):  Unable to load file: %s\n",
+                             maskFile);
+            }
+            SDL_FreeSurface(decoded);
+            return false;
+        }
+        if (mask->w != W || mask->h != H) {
+            std::fprintf(stderr,
+                         "Error(mask->w != PicW || mask->h != PicH || mask->format->BitsPerPixel "
+                         "!= 8):  File: %s     Mask: %s\n",
+                         file, maskFile);
+            SDL_FreeSurface(mask);
+            SDL_FreeSurface(decoded);
+            return false;
+        }
+        if (keepAlphaMask) {
+            loadedAlpha = new LAlphaMask(W, H);
+        }
+        SDL_Surface* maskConverted = SDL_DisplayFormatAlpha(mask);
+        strip = SDL_DisplayFormatAlpha(decoded);
+        bool composed = false;
+        if (maskConverted == nullptr || strip == nullptr) {
+            std::fprintf(stderr, "Error(LClip::LoadFromFile):  Unable to convert file: %s\n", file);
+        } else if (strip->format->BytesPerPixel != 4 ||
+                   maskConverted->format->BytesPerPixel != 4) {
+            std::fprintf(stderr, "Error(Unsupported surface format)\n");
+        } else if ((NeedsLock(strip) && SDL_LockSurface(strip) < 0)) {
+            std::fprintf(stderr, "Error(LClip::LoadFromFile):  Unable to lock file: %s\n", file);
+        } else if (NeedsLock(maskConverted) && SDL_LockSurface(maskConverted) < 0) {
+            if (NeedsLock(strip)) {
+                SDL_UnlockSurface(strip);
+            }
+            std::fprintf(stderr, "Error(LClip::LoadFromFile):  Unable to lock file: %s\n", maskFile);
+        } else {
+            // The mask's blue channel is its grey value. ANDing with white of
+            // alpha a keeps the colour and replaces the full alpha the opaque
+            // picture was decoded with. Walked row by row so padded rows can
+            // never run the kept alpha bytes past W x H.
+            const SDL_PixelFormat* mf = maskConverted->format;
+            for (int row = 0; row < H; ++row) {
+                Uint32* pixel = reinterpret_cast<Uint32*>(static_cast<Uint8*>(strip->pixels) +
+                                                          row * strip->pitch);
+                const Uint32* maskPixel = reinterpret_cast<const Uint32*>(
+                    static_cast<const Uint8*>(maskConverted->pixels) + row * maskConverted->pitch);
+                for (int col = 0; col < W; ++col) {
+                    const Uint8 a = static_cast<Uint8>((maskPixel[col] & mf->Bmask) >> mf->Bshift);
+                    pixel[col] &= SDL_MapRGBA(strip->format, 255, 255, 255, a);
+                    if (loadedAlpha != nullptr) {
+                        loadedAlpha->bytes[static_cast<size_t>(row) * W + col] = a;
+                    }
+                }
+            }
+            if (NeedsLock(maskConverted)) {
+                SDL_UnlockSurface(maskConverted);
+            }
+            if (NeedsLock(strip)) {
+                SDL_UnlockSurface(strip);
+            }
+            composed = true;
+        }
+        if (maskConverted != nullptr) {
+            SDL_FreeSurface(maskConverted);
+        }
+        SDL_FreeSurface(mask);
+        if (!composed) {
+            if (strip != nullptr) {
+                SDL_FreeSurface(strip);
+            }
+            if (loadedAlpha != nullptr) {
+                loadedAlpha->Release();
+            }
+            SDL_FreeSurface(decoded);
+            return false;
+        }
+    } else {
+        strip = hasAlpha ? SDL_DisplayFormatAlpha(decoded) : SDL_DisplayFormat(decoded);
+        if (strip == nullptr) {
+            std::fprintf(stderr, "Error(LClip::LoadFromFile):  Unable to convert file: %s\n", file);
+            SDL_FreeSurface(decoded);
+            return false;
+        }
+    }
+    SDL_FreeSurface(decoded);
+
+    // Negative counts are refused with the same message as 0: they would give
+    // a negative frame width.
+    if (iNumberFrames <= 0 || iNumberFrames > W) {
+        std::fprintf(stderr,
+                     "Error(LClip::LoadFromFile): iNumberFrames == 0 || iNumberFrames > PicW.\n");
+        SDL_FreeSurface(strip);
+        if (loadedAlpha != nullptr) {
+            loadedAlpha->Release();
+        }
+        return false;
+    }
+
+    image = new LClipImage(strip, iNumberFrames);
+    alphaMask = loadedAlpha;
+    if (iNumberFrames < 2) {
+        mode = CLIP_STOPPED;
+    }
+    cFrame = 0;
+    PicW = W / iNumberFrames;
+    PicH = H;
+    frameRect.x = 0;
+    frameRect.y = 0;
+    frameRect.w = static_cast<Uint16>(PicW);
+    frameRect.h = static_cast<Uint16>(PicH);
+    anchors.assign(static_cast<size_t>(iNumberFrames), Anchor());
+
+    if (hasAlpha && keepAlphaMask) {
+        BuildAlphaMaskFromImage();
+    }
+    return true;
+}

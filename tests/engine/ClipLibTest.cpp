@@ -1,0 +1,376 @@
+#include "engine/ClipLib.h"
+
+#include "engine/ClipTestImages.h"
+#include "engine/LClip.h"
+#include "resources/LPackFile.h"
+#include "shell/BuildSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+using cliptest::Rgba;
+
+namespace {
+
+int gFatalCode = 0;
+int gFatalCalls = 0;
+
+void RecordFatal(int code)
+{
+    gFatalCode = code;
+    ++gFatalCalls;
+}
+
+Rgba Stripes(int x, int /*y*/)
+{
+    return {static_cast<uint8_t>(x * 10), 100, 50, 255};
+}
+
+Rgba Grey(int x, int y)
+{
+    const uint8_t v = static_cast<uint8_t>(1 + x * 9 + y * 3);
+    return {v, v, v, 255};
+}
+
+Rgba Translucent(int x, int /*y*/)
+{
+    return {90, 90, 90, static_cast<uint8_t>(40 + x)};
+}
+
+// A copy of the game's table in which the rows under test point at small
+// pictures in a temporary folder and every other row is reserved, so the
+// library runs its real row logic (ids, flags, positions, scripts) on
+// fixtures.
+class ClipLibTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(cliptest::EnsureVideo()) << SDL_GetError();
+        LPackFile::Close();
+        gFatalCode = 0;
+        gFatalCalls = 0;
+        ClipLib::SetFatalExit(RecordFatal);
+
+        logo = dir.File("LogoIntro.bmp");
+        logoMask = dir.File("LogoIntro_mask.bmp");
+        mist = dir.File("MistBorn.tga");
+        rain = dir.File("Rain.bmp");
+        rainMask = dir.File("Rain_mask.bmp");
+        ASSERT_TRUE(cliptest::WriteBmp(logo, 9, 4, Stripes));
+        ASSERT_TRUE(cliptest::WriteBmp(logoMask, 9, 4, Grey));
+        ASSERT_TRUE(cliptest::WriteTga(mist, 6, 2, Translucent));
+        ASSERT_TRUE(cliptest::WriteBmp(rain, 8, 3, Stripes));
+        ASSERT_TRUE(cliptest::WriteBmp(rainMask, 8, 3, Grey));
+
+        static const ClipDef kReserved = {"", "", 0, kClipNone, 0, 0, 0, 0, 0, "", "", "", 0};
+        table.assign(kClipTable, kClipTable + kClipCount);
+        for (ClipDef& def : table) {
+            def = kReserved;
+        }
+        Use(3, logo, logoMask);
+        Use(74, logo, logoMask);
+        Use(129, mist, "");
+        Use(130, mist, "");
+        Use(146, rain, rainMask);
+        ClipLib::UseTable(table.data(), kClipCount);
+    }
+
+    void TearDown() override
+    {
+        ClipLib::UseTable(nullptr, 0);
+        ClipLib::SetFatalExit(nullptr);
+    }
+
+    // Row id as in the game, reading its pictures from the fixture folder.
+    void Use(int id, const std::string& file, const std::string& mask)
+    {
+        names.push_back(file);
+        masks.push_back(mask);
+        table[id] = kClipTable[id];
+        table[id].file = names.back().c_str();
+        table[id].maskFile = masks.back().c_str();
+    }
+
+    // Init and LoadNext until the table is done; returns what each LoadNext
+    // returned, indexed by the row it processed.
+    std::vector<int> LoadAll()
+    {
+        std::vector<int> results(kClipCount, 0);
+        EXPECT_TRUE(ClipLib::Init());
+        EXPECT_EQ(ClipLib::RowsDone(), ClipLib::kInitRows);
+        while (!ClipLib::IsComplete()) {
+            const int row = ClipLib::RowsDone();
+            results[row] = ClipLib::LoadNext();
+            if (results[row] < 0) {
+                ADD_FAILURE() << "row " << row << " failed";
+                break;
+            }
+        }
+        return results;
+    }
+
+    cliptest::TempDir dir;
+    std::string logo, logoMask, mist, rain, rainMask;
+    std::vector<ClipDef> table;
+    std::deque<std::string> names;  // a deque keeps earlier strings in place
+    std::deque<std::string> masks;
+};
+
+TEST_F(ClipLibTest, LoadsRowByRowReportingPercent)
+{
+    ASSERT_TRUE(ClipLib::Init());
+    EXPECT_FALSE(ClipLib::IsComplete());
+    EXPECT_EQ(ClipLib::RowsDone(), 15);
+    // Row 3 is not preloaded, so Init caches nothing.
+    EXPECT_EQ(ClipLib::GetPrototype(3), nullptr);
+
+    int percent = 0;
+    while (ClipLib::RowsDone() <= 99) {
+        percent = ClipLib::LoadNext();
+    }
+    EXPECT_EQ(percent, 46);  // after row 99: 100 * 100 / 216
+    EXPECT_NE(ClipLib::GetPrototype(74), nullptr);
+    EXPECT_EQ(ClipLib::GetPrototype(129), nullptr);
+
+    while (!ClipLib::IsComplete()) {
+        percent = ClipLib::LoadNext();
+    }
+    EXPECT_EQ(percent, 100);
+    EXPECT_EQ(ClipLib::RowsDone(), 216);
+    EXPECT_EQ(ClipLib::LoadNext(), 100);  // nothing more to load
+    EXPECT_EQ(ClipLib::RowsDone(), 216);
+    for (int id : {74, 129, 130, 146}) {
+        EXPECT_NE(ClipLib::GetPrototype(id), nullptr) << id;
+    }
+    EXPECT_EQ(gFatalCalls, 0);
+
+    // Init starts over with an empty cache.
+    ASSERT_TRUE(ClipLib::Init());
+    EXPECT_EQ(ClipLib::GetPrototype(74), nullptr);
+}
+
+TEST_F(ClipLibTest, RowsOfOneFileShareOneImage)
+{
+    LoadAll();
+    LClip* born = ClipLib::GetPrototype(129);
+    LClip* vanish = ClipLib::GetPrototype(130);
+    ASSERT_NE(born, nullptr);
+    ASSERT_NE(vanish, nullptr);
+    EXPECT_EQ(born->image, vanish->image);
+    EXPECT_EQ(born->image->refCount, 2);
+    EXPECT_EQ(vanish->GetPeriod(), 300);
+    EXPECT_EQ(vanish->z, 4);
+
+    // Row 130 plays "0,1,2,i,s2": three frames, then it hides and stops on 2.
+    LClip* clip = ClipLib::CreateClip(130, false);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->image, born->image);
+    EXPECT_EQ(clip->image->refCount, 3);
+    EXPECT_EQ(clip->frameRect.x, 0);
+    const int picW = clip->PicW;
+    EXPECT_EQ(picW, 2);
+    clip->Update(300);
+    EXPECT_EQ(clip->frameRect.x, picW);
+    clip->Update(300);
+    EXPECT_EQ(clip->frameRect.x, 2 * picW);
+    EXPECT_TRUE(clip->Visible);
+    clip->Update(300);
+    EXPECT_FALSE(clip->Visible);
+    clip->Update(300);
+    EXPECT_EQ(clip->mode, CLIP_STOPPED);
+    EXPECT_EQ(clip->frameRect.x, 2 * picW);
+    clip->Update(300);
+    EXPECT_EQ(clip->cFrame, 4);
+
+    // Row 129 plays its own script "2,1,0,s0" on the same image.
+    LClip* other = ClipLib::CreateClip(129, false);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->frameRect.x, 2 * picW);
+    delete clip;
+    delete other;
+    EXPECT_EQ(born->image->refCount, 2);  // copies never free the cached image
+}
+
+TEST_F(ClipLibTest, UncachedRowCopiesCachedRowOfSameFileWithoutReading)
+{
+    LoadAll();
+    LClip* logoProto = ClipLib::GetPrototype(74);
+    ASSERT_NE(logoProto, nullptr);
+    EXPECT_DOUBLE_EQ(logoProto->x, 664);
+    EXPECT_EQ(logoProto->z, -1201);
+
+    // With the pictures gone, only the cached image can serve row 3.
+    std::remove(logo.c_str());
+    std::remove(logoMask.c_str());
+    LClip* clip = ClipLib::CreateClip(3, false);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(gFatalCalls, 0);
+    EXPECT_EQ(clip->image, logoProto->image);
+    EXPECT_DOUBLE_EQ(clip->x, 3);
+    EXPECT_DOUBLE_EQ(clip->y, 7);
+    EXPECT_EQ(clip->z, 0);
+    EXPECT_EQ(clip->GetPeriod(), 200);
+    EXPECT_EQ(clip->PicW, 3);
+    EXPECT_EQ(ClipLib::GetPrototype(3), nullptr);  // still not cached
+    delete clip;
+
+    // A cached row is a plain copy of its prototype; ownImage gives a private
+    // image with the same pixels.
+    LClip* own = ClipLib::CreateClip(74, true);
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own->image, logoProto->image);
+    EXPECT_EQ(own->image->refCount, 1);
+    EXPECT_DOUBLE_EQ(own->x, 664);
+    const Rgba a = cliptest::ReadPixel(own->Surface(), 5, 2);
+    const Rgba b = cliptest::ReadPixel(logoProto->Surface(), 5, 2);
+    EXPECT_EQ(a.r, b.r);
+    EXPECT_EQ(a.a, b.a);
+    EXPECT_EQ(a.a, Grey(5, 2).r);
+    delete own;
+}
+
+TEST_F(ClipLibTest, AlphaRowKeepsItsMask)
+{
+    LoadAll();
+    LClip* arc = ClipLib::GetPrototype(146);
+    ASSERT_NE(arc, nullptr);
+    ASSERT_NE(arc->alphaMask, nullptr);
+    ASSERT_EQ(arc->alphaMask->bytes.size(), 24u);
+    EXPECT_EQ(arc->alphaMask->bytes[2 * 8 + 7], Grey(7, 2).r);
+    EXPECT_DOUBLE_EQ(arc->x, -2);
+    EXPECT_DOUBLE_EQ(arc->y, -3);
+
+    // Copies share the mask.
+    LClip* clip = ClipLib::CreateClip(146, true);
+    EXPECT_EQ(clip->alphaMask, arc->alphaMask);
+    EXPECT_EQ(arc->alphaMask->refCount, 2);
+    delete clip;
+
+    // Rows without the alpha flag keep none.
+    EXPECT_EQ(ClipLib::GetPrototype(74)->alphaMask, nullptr);
+}
+
+TEST_F(ClipLibTest, MissingPictureIsFatal)
+{
+    std::remove(logo.c_str());
+    ::testing::internal::CaptureStderr();
+    LClip* clip = ClipLib::CreateClip(3, false);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(clip, nullptr);
+    EXPECT_EQ(gFatalCalls, 1);
+    EXPECT_EQ(gFatalCode, -1);
+    EXPECT_NE(log.find("Unable to load file: " + logo), std::string::npos) << log;
+    EXPECT_NE(log.find("Error loading file " + logo + ". Please reinstall."), std::string::npos)
+        << log;
+
+    // A reserved row has no picture: the same failure.
+    gFatalCalls = 0;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ClipLib::CreateClip(5, false), nullptr);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gFatalCalls, 1);
+}
+
+TEST_F(ClipLibTest, PreloadFailureStopsLoading)
+{
+    // A missing preloaded picture among the first rows fails Init ...
+    table[0] = kClipTable[0];
+    const std::string gone = dir.path + "/fontSmall.gif";
+    table[0].file = gone.c_str();
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(ClipLib::Init());
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gFatalCode, -1);
+    EXPECT_EQ(ClipLib::RowsDone(), 0);
+
+    // ... and a later one makes LoadNext return -1 with the table incomplete.
+    table[0] = table[1];
+    std::remove(rain.c_str());
+    ASSERT_TRUE(ClipLib::Init());
+    int result = 0;
+    ::testing::internal::CaptureStderr();
+    while (ClipLib::RowsDone() < 146) {
+        result = ClipLib::LoadNext();
+        ASSERT_GE(result, 0);
+    }
+    result = ClipLib::LoadNext();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, -1);
+    EXPECT_FALSE(ClipLib::IsComplete());
+    EXPECT_EQ(ClipLib::RowsDone(), 146);
+    EXPECT_NE(log.find("Error loading file " + rain + ". Please reinstall."), std::string::npos);
+}
+
+// --- with the generated game data -------------------------------------------
+
+class ClipLibDataTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!cliptest::GeneratedDataPresent()) {
+            GTEST_SKIP() << "generated data (build/game/data.dat, build/_800) not built yet";
+        }
+        ASSERT_TRUE(cliptest::EnsureVideo()) << SDL_GetError();
+        ClipLib::UseTable(nullptr, 0);
+        ClipLib::SetFatalExit(RecordFatal);
+        gFatalCalls = 0;
+    }
+
+    void TearDown() override
+    {
+        ClipLib::Shutdown();
+        ClipLib::SetFatalExit(nullptr);
+        LPackFile::Close();
+    }
+
+    // Loads the whole table, then creates every row that has a picture.
+    void LoadAndCreateEveryRow()
+    {
+        ASSERT_TRUE(ClipLib::Init());
+        int percent = 0;
+        while (!ClipLib::IsComplete()) {
+            percent = ClipLib::LoadNext();
+            ASSERT_GE(percent, 0) << "row " << ClipLib::RowsDone();
+        }
+        EXPECT_EQ(percent, 100);
+        int created = 0;
+        for (int id = 0; id < kClipCount; ++id) {
+            const ClipDef& def = kClipTable[id];
+            EXPECT_EQ(ClipLib::GetPrototype(id) != nullptr, ClipPreloads(def)) << id;
+            if (IsReservedClip(def)) {
+                continue;
+            }
+            LClip* clip = ClipLib::CreateClip(id, false);
+            ASSERT_NE(clip, nullptr) << def.file;
+            ASSERT_NE(clip->Surface(), nullptr) << def.file;
+            EXPECT_EQ(clip->image->frameCount, def.frames) << def.file;
+            EXPECT_EQ(clip->PicW, clip->Surface()->w / def.frames) << def.file;
+            EXPECT_DOUBLE_EQ(clip->x, def.x) << id;
+            EXPECT_EQ(clip->z, def.z) << id;
+            EXPECT_EQ(clip->alphaMask != nullptr, ClipKeepsAlpha(def)) << id;
+            delete clip;
+            ++created;
+        }
+        EXPECT_EQ(gFatalCalls, 0);
+        EXPECT_GT(created, 150);
+        EXPECT_EQ(ClipLib::GetPrototype(129)->image, ClipLib::GetPrototype(130)->image);
+    }
+};
+
+TEST_F(ClipLibDataTest, LoadsEveryRowFromThePack)
+{
+    ASSERT_TRUE(LPackFile::Open("data.dat", kGameTitle));
+    LoadAndCreateEveryRow();
+}
+
+TEST_F(ClipLibDataTest, LoadsEveryRowFromLooseFiles)
+{
+    LPackFile::Close();
+    LoadAndCreateEveryRow();
+}
+
+}  // namespace
