@@ -131,6 +131,11 @@ bool LClip::LoadFromFile(const char* file, const char* maskFile, int iNumberFram
             // picture was decoded with. Walked row by row so padded rows can
             // never run the kept alpha bytes past W x H.
             const SDL_PixelFormat* mf = maskConverted->format;
+            Uint32 keepColourWithAlpha[256];
+            for (int a = 0; a < 256; ++a) {
+                keepColourWithAlpha[a] =
+                    SDL_MapRGBA(strip->format, 255, 255, 255, static_cast<Uint8>(a));
+            }
             for (int row = 0; row < H; ++row) {
                 Uint32* pixel = reinterpret_cast<Uint32*>(static_cast<Uint8*>(strip->pixels) +
                                                           row * strip->pitch);
@@ -138,7 +143,7 @@ bool LClip::LoadFromFile(const char* file, const char* maskFile, int iNumberFram
                     static_cast<const Uint8*>(maskConverted->pixels) + row * maskConverted->pitch);
                 for (int col = 0; col < W; ++col) {
                     const Uint8 a = static_cast<Uint8>((maskPixel[col] & mf->Bmask) >> mf->Bshift);
-                    pixel[col] &= SDL_MapRGBA(strip->format, 255, 255, 255, a);
+                    pixel[col] &= keepColourWithAlpha[a];
                     if (loadedAlpha != nullptr) {
                         loadedAlpha->bytes[static_cast<size_t>(row) * W + col] = a;
                     }
