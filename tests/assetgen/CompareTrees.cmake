@@ -2,6 +2,7 @@
 # with the tree the build generated: generation must be deterministic.
 # Arguments: -DASSETGEN=... -DREFERENCE=... -DSCRATCH=...
 file(REMOVE_RECURSE ${SCRATCH})
+file(REMOVE ${SCRATCH}.manifest)
 execute_process(COMMAND ${ASSETGEN} ${SCRATCH} --strict RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "assetgen failed with ${rc}")
@@ -22,6 +23,7 @@ foreach(f ${fresh})
   endif()
 endforeach()
 file(REMOVE_RECURSE ${SCRATCH})
+file(REMOVE ${SCRATCH}.manifest)
 list(LENGTH fresh count)
 if(differ)
   message(FATAL_ERROR "generated files differ between runs: ${differ}")

@@ -22,6 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +39,28 @@ int Usage()
     return 2;
 }
 
+// The list of files the last run wrote lives beside the data folder
+// (OUTDIR.manifest), so a later run can remove files it no longer writes —
+// and only those: nothing else in the folder is ever deleted.
+void PruneStaleFiles(const AssetWriter& out)
+{
+    const std::string manifest = out.OutDir() + ".manifest";
+    std::set<std::string> now;
+    for (const WrittenFile& f : out.Files()) now.insert(f.path);
+    std::ifstream previous(manifest);
+    std::string line;
+    while (std::getline(previous, line)) {
+        // Only plain relative names of our own making.
+        if (line.empty() || line[0] == '/' || line.find("..") != std::string::npos || now.count(line)) continue;
+        std::error_code ec;
+        if (std::filesystem::remove(out.FullPath(line), ec))
+            std::printf("assetgen: removed %s, which is no longer generated\n", line.c_str());
+    }
+    previous.close();
+    std::ofstream next(manifest, std::ios::trunc);
+    for (const std::string& path : now) next << path << "\n";
+}
+
 // Generates everything into outDir; returns the process exit code.
 int Generate(const std::string& outDir, int threads, bool strict, bool quiet)
 {
@@ -45,6 +69,7 @@ int Generate(const std::string& outDir, int threads, bool strict, bool quiet)
     bool ok = RunAllGenerators(out, threads);
     const std::vector<std::string> standIns = WritePlaceholders(out);
     const int problems = CheckDataTree(out);
+    PruneStaleFiles(out);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!quiet)
@@ -71,6 +96,7 @@ struct TempDataDir {
         if (!path.empty()) {
             std::error_code ec;
             std::filesystem::remove_all(path, ec);
+            std::filesystem::remove(path + ".manifest", ec);
         }
     }
 };
