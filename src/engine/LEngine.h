@@ -167,7 +167,29 @@ class LEngine {
   bool StepAlongWaypoints(LClip* c, double scaleX, double scaleY);
   bool HasClip(const LClip* c) const;
 
-  uint32_t listVersion_ = 0;  // bumped whenever clips are added or removed
+  // A drawable clip and where its frame stands, gathered once per redraw.
+  struct DrawnClip {
+    DirtyRect rect;
+    const LClip* clip;
+  };
+
+  // Copies the rectangle d (inside both surfaces) of the background onto s.
+  void CopyBackground(const DirtyRect& d, SDL_Surface* s);
+  // Files the clips of drawn_ that touch area under a grid of cells.
+  void IndexDrawnClips(const DirtyRect& area);
+  // Indexes into drawn_, ascending (back to front), of the clips filed in
+  // the cells d touches; d must lie inside the indexed area.
+  const std::vector<int>& ClipsNear(const DirtyRect& d);
+
+  static constexpr int kGridCell = 64;  // pixels per side of a grid cell of the redraw
+
+  uint32_t listVersion_ = 0;              // bumped whenever clips are added or removed
+  std::vector<LClip*> walk_;              // scratch list of the tick
+  std::vector<DrawnClip> drawn_;          // drawable clips of the incremental redraw
+  std::vector<std::vector<int>> grid_;    // per cell, indexes into drawn_
+  std::vector<int> near_;                 // scratch of ClipsNear
+  int gridCols_ = 0;
+  int gridRows_ = 0;
 };
 
 #endif  // ENGINE_LENGINE_H
