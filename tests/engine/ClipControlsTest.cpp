@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "EngineTestSupport.h"
+#include "engine/LClipButton.h"
+#include "engine/LClipCheckBox.h"
+#include "engine/LEngine.h"
+
+namespace {
+
+std::vector<int> playedSounds;
+void RecordSound(int id) { playedSounds.push_back(id); }
+
+int ShownFrame(const LClip& c) { return c.frameRect.x / c.PicW; }
+
+// Controls are made by copying a plain clip of their row into a new control.
+template <typename Control>
+Control* MakeControl(int frames, int px, int py, bool alpha = false) {
+  std::unique_ptr<LClip> look(enginetest::MakeClip(frames, 30, 10, alpha));
+  look->SetPos(px, py);
+  Control* c = new Control();
+  c->CopyFrom(*look, false);
+  return c;
+}
+
+class ClipControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    enginetest::EnsureVideo();
+    CurrentWindow = nullptr;
+    screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 200, 200, 32, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0);
+    window = std::make_unique<ClickWindow>(screen, 0, 0, 200, 200, false);
+    window->Attach(&CurrentWindow);
+    playedSounds.clear();
+    ButtonClickSoundHook = RecordSound;
+    HoverTaken = false;
+  }
+  void TearDown() override {
+    ButtonClickSoundHook = nullptr;
+    window.reset();
+    CurrentWindow = nullptr;
+    DirtyList.clear();
+    SDL_FreeSurface(screen);
+  }
+  struct ClickWindow : LEngine {
+    using LEngine::LEngine;
+    std::vector<LClipControl*> clicks;
+    void OnControlClick(LClipControl* c) override {
+      clicks.push_back(c);
+      if (auto* box = dynamic_cast<LClipCheckBox*>(c)) box->Toggle();
+    }
+  };
+  SDL_Surface* screen = nullptr;
+  std::unique_ptr<ClickWindow> window;
+};
+
+}  // namespace
+
+// A button in a window: hover, press with its click sound, release = click.
+TEST_F(ClipControlsTest, ButtonHoverPressAndClickThroughTheWindow) {
+  LClipButton* ok = MakeControl<LClipButton>(3, 50, 60);
+  ok->SetClickSound(7);
+  window->AddControl(ok);
+  EXPECT_EQ(ok->mode, CLIP_STOPPED);
+
+  EXPECT_EQ(window->OnMouseMove(55, 65), ok);
+  EXPECT_EQ(ok->state, LClipButton::STATE_HOVER);
+  EXPECT_EQ(ShownFrame(*ok), 2);
+  EXPECT_EQ(window->OnLeftDown(55, 65), ok);
+  EXPECT_EQ(ok->state, LClipButton::STATE_PRESSED);
+  EXPECT_EQ(ShownFrame(*ok), 1);
+  EXPECT_TRUE(ok->pressed);
+  EXPECT_EQ(playedSounds, std::vector<int>{7});
+
+  EXPECT_EQ(window->OnLeftUp(56, 66), ok);
+  EXPECT_EQ(window->clicks, std::vector<LClipControl*>{ok});
+  EXPECT_EQ(ok->state, LClipButton::STATE_NORMAL);
+  EXPECT_FALSE(ok->pressed);
+
+  // Pressed, dragged out and released outside: no click.
+  window->OnMouseMove(55, 65);
+  window->OnLeftDown(55, 65);
+  EXPECT_EQ(window->OnMouseMove(150, 150), nullptr);  // the pressed button holds the moves
+  window->OnLeftUp(150, 150);
+  EXPECT_EQ(window->clicks.size(), 1u);
+  EXPECT_FALSE(ok->pressed);
+}
+
+TEST_F(ClipControlsTest, InsideTestIncludesRightAndBottomEdges) {
+  std::unique_ptr<LClipButton> button(MakeControl<LClipButton>(3, 10, 20));
+  std::unique_ptr<LClipCheckBox> box(MakeControl<LClipCheckBox>(6, 10, 20));
+  button->AlignX = 5;  // the anchor is not applied
+  struct Case {
+    int px, py;
+    bool inside;
+  };
+  const Case cases[] = {{10, 20, true}, {40, 30, true}, {41, 30, false}, {40, 31, false}, {9, 25, false}, {25, 19, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(button->Inside(c.px, c.py), c.inside) << c.px << "," << c.py;
+    EXPECT_EQ(box->Inside(c.px, c.py), c.inside) << c.px << "," << c.py;
+  }
+  button->Visible = false;
+  box->Visible = false;
+  EXPECT_FALSE(button->Inside(20, 25));
+  EXPECT_TRUE(box->Inside(20, 25));  // the window never asks a hidden box
+}
+
+TEST_F(ClipControlsTest, HiddenButtonNeverTakesThePointer) {
+  LClipButton* button = MakeControl<LClipButton>(3, 0, 0);
+  window->AddControl(button);
+  button->Visible = false;
+  EXPECT_FALSE(button->OnMouseMove(5, 5, false));
+  EXPECT_FALSE(HoverTaken);
+  EXPECT_EQ(window->OnMouseMove(5, 5), nullptr);
+  EXPECT_EQ(button->state, LClipButton::STATE_NORMAL);
+}
+
+TEST_F(ClipControlsTest, OverlappingButtonsOnlyTheFirstShowsHover) {
+  LClipButton* first = MakeControl<LClipButton>(3, 0, 0);
+  LClipButton* second = MakeControl<LClipButton>(3, 10, 0);
+  window->AddControl(first);
+  window->AddControl(second);
+  second->SetState(LClipButton::STATE_HOVER);  // left over from an earlier move
+  EXPECT_EQ(window->OnMouseMove(15, 5), second);
+  EXPECT_EQ(first->state, LClipButton::STATE_HOVER);
+  EXPECT_EQ(second->state, LClipButton::STATE_NORMAL);
+  window->OnMouseMove(35, 5);  // now only over the second
+  EXPECT_EQ(first->state, LClipButton::STATE_NORMAL);
+  EXPECT_EQ(second->state, LClipButton::STATE_HOVER);
+}
+
+TEST_F(ClipControlsTest, AlphaHitPressNeedsOpaquePixelAndHoverLook) {
+  std::unique_ptr<LClipButton> button(MakeControl<LClipButton>(3, 0, 0, true));
+  button->alphaHit = true;
+  ASSERT_FALSE(button->AlphaMiss(15, 5));  // opaque centre
+  ASSERT_TRUE(button->AlphaMiss(0, 0));    // transparent corner
+
+  EXPECT_FALSE(button->OnMouseDown(15, 5));  // the pointer never moved onto it
+  EXPECT_FALSE(button->pressed);
+  HoverTaken = false;
+  EXPECT_FALSE(button->OnMouseMove(0, 0, false));  // a transparent pixel is outside
+  EXPECT_TRUE(button->OnMouseMove(15, 5, false));
+  EXPECT_EQ(button->state, LClipButton::STATE_HOVER);
+  EXPECT_FALSE(button->OnMouseDown(0, 0));
+  button->SetState(LClipButton::STATE_HOVER);
+  EXPECT_TRUE(button->OnMouseDown(15, 5));
+  EXPECT_TRUE(button->pressed);
+}
+
+TEST_F(ClipControlsTest, AlphaMissCases) {
+  std::unique_ptr<LClipControl> alpha(MakeControl<LClipControl>(3, 100, 100, true));
+  std::unique_ptr<LClipControl> opaque(MakeControl<LClipControl>(3, 100, 100, false));
+  LClipControl empty;
+  alpha->SetFrame(2);
+  EXPECT_FALSE(alpha->AlphaMiss(115, 105));
+  EXPECT_TRUE(alpha->AlphaMiss(100, 100));
+  EXPECT_TRUE(alpha->AlphaMiss(130, 105));  // past the frame box
+  EXPECT_FALSE(opaque->AlphaMiss(100, 100));
+  EXPECT_TRUE(opaque->AlphaMiss(99, 100));
+  EXPECT_FALSE(empty.AlphaMiss(0, 0));
+}
+
+TEST_F(ClipControlsTest, SetHotFollowsHoverAndPressedState) {
+  std::unique_ptr<LClipButton> button(MakeControl<LClipButton>(3, 0, 0));
+  button->SetHot(true);
+  EXPECT_TRUE(button->hot);
+  EXPECT_EQ(button->state, LClipButton::STATE_HOVER);
+  button->pressed = true;
+  button->SetHot(false);
+  EXPECT_FALSE(button->hot);
+  EXPECT_EQ(button->state, LClipButton::STATE_PRESSED);
+
+  std::unique_ptr<LClipButton> keyed(MakeControl<LClipButton>(3, 0, 0));
+  keyed->acceptsKeys = true;
+  keyed->SetHot(true);
+  EXPECT_FALSE(keyed->hot);
+  EXPECT_EQ(keyed->state, LClipButton::STATE_NORMAL);
+}
+
+TEST_F(ClipControlsTest, CheckBoxLooksAndClickToggle) {
+  LClipCheckBox* box = MakeControl<LClipCheckBox>(6, 20, 20);
+  window->AddControl(box);
+  box->SetTicked(true);
+  EXPECT_EQ(ShownFrame(*box), 3);
+  struct Case {
+    bool ticked, leftDown;
+    int state, frame;
+  };
+  const Case moves[] = {{false, false, 1, 2}, {false, true, 2, 1}, {true, false, 4, 5}, {true, true, 5, 4}};
+  for (const Case& c : moves) {
+    box->ticked = c.ticked;
+    EXPECT_TRUE(box->OnMouseMove(25, 25, c.leftDown));
+    EXPECT_EQ(box->state, c.state);
+    EXPECT_EQ(ShownFrame(*box), c.frame);
+    EXPECT_FALSE(box->OnMouseMove(100, 100, c.leftDown));
+    EXPECT_EQ(box->state, c.ticked ? 3 : 0);
+  }
+
+  box->SetTicked(false);
+  EXPECT_EQ(window->OnLeftDown(25, 25), box);
+  EXPECT_EQ(box->state, LClipCheckBox::STATE_PRESSED);
+  window->OnLeftUp(25, 25);
+  EXPECT_EQ(window->clicks, std::vector<LClipControl*>{box});
+  EXPECT_TRUE(box->ticked);  // toggled by the window, not by the box
+  EXPECT_EQ(ShownFrame(*box), 3);
+}
+
+TEST_F(ClipControlsTest, CheckBoxReleasedOutsideStaysPressed) {
+  std::unique_ptr<LClipCheckBox> box(MakeControl<LClipCheckBox>(6, 0, 0));
+  EXPECT_TRUE(box->OnMouseDown(5, 5));
+  EXPECT_FALSE(box->OnMouseUp(100, 100));
+  EXPECT_TRUE(box->pressed);
+  EXPECT_EQ(box->state, LClipCheckBox::STATE_NORMAL);
+  EXPECT_FALSE(box->OnMouseDown(100, 100));  // a press elsewhere
+  EXPECT_TRUE(box->OnMouseUp(5, 5));          // still counts as a click
+  EXPECT_FALSE(box->pressed);
+  EXPECT_FALSE(box->ticked);
+}
+
+TEST_F(ClipControlsTest, CopyFromClearsControlFlagsAndStops) {
+  std::unique_ptr<LClip> look(enginetest::MakeClip(3, 10, 10));
+  look->SetSequence("0,1,2");
+  look->mode = CLIP_PLAY_FORWARD;
+  LClipButton button;
+  button.playsClickSound = true;
+  button.alphaHit = true;
+  button.acceptsKeys = true;
+  button.pressed = true;
+  button.CopyFrom(*look, false);
+  EXPECT_FALSE(button.playsClickSound);
+  EXPECT_FALSE(button.alphaHit);
+  EXPECT_FALSE(button.acceptsKeys);
+  EXPECT_FALSE(button.pressed);
+  EXPECT_EQ(button.mode, CLIP_STOPPED);
+  EXPECT_EQ(button.image, look->image);
+}
+
+TEST_F(ClipControlsTest, SilentWithoutSoundOrHook) {
+  std::unique_ptr<LClipButton> button(MakeControl<LClipButton>(3, 0, 0));
+  EXPECT_TRUE(button->OnMouseDown(5, 5));
+  EXPECT_TRUE(playedSounds.empty());
+  button->SetClickSound(3);
+  ButtonClickSoundHook = nullptr;
+  EXPECT_TRUE(button->OnMouseDown(5, 5));
+  EXPECT_TRUE(playedSounds.empty());
+}
