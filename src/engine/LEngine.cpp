@@ -487,6 +487,7 @@ void LEngine::Attach(LEngine** current) {
   }
   currentSlot = current;
   parent = *current;
+  attached_ = true;
   if (parent != nullptr) {
     const int below = parent->parent != nullptr ? parent->parent->WindowDepth() : kRootWindowDepth;
     windowClip = new LClip();
@@ -508,6 +509,13 @@ void LEngine::Attach(LEngine** current) {
 }
 
 void LEngine::Close(int result, int param) {
+  // Closing twice (a button and Alt+F4 in the same frame) must not report
+  // the result to the parent again, nor take the current window away from
+  // whatever became current after the first close.
+  if (!attached_) {
+    return;
+  }
+  attached_ = false;
   if (currentSlot != nullptr) {
     *currentSlot = parent;
   }

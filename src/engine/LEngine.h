@@ -92,7 +92,8 @@ class LEngine {
   // A child attached to this window closed with result (-1 OK/Yes, -2 Cancel/No).
   virtual void OnChildClosed(LEngine* child, int result, int param);
   // Hands the current window back to the parent (null for the root) and
-  // tells the parent through OnChildClosed.
+  // tells the parent through OnChildClosed. Does nothing on a window that is
+  // not attached (never attached, or already closed).
   virtual void Close(int result, int param);
 
   // --- window operations ---
@@ -183,6 +184,7 @@ class LEngine {
 
   static constexpr int kGridCell = 64;  // pixels per side of a grid cell of the redraw
 
+  bool attached_ = false;                 // between Attach and Close
   uint32_t listVersion_ = 0;              // bumped whenever clips are added or removed
   std::vector<LClip*> walk_;              // scratch list of the tick
   std::vector<DrawnClip> drawn_;          // drawable clips of the incremental redraw

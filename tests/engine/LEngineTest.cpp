@@ -346,6 +346,23 @@ TEST_F(LEngineTest, ClosingTheRootEndsItWithoutChildClosed) {
   EXPECT_EQ(root->background, nullptr);
 }
 
+TEST_F(LEngineTest, ClosingTwiceReportsOnceAndKeepsTheNextWindowCurrent) {
+  ProbeWindow child(nullptr, 0, 0, 40, 40, false);
+  child.Attach(&CurrentWindow);
+  child.Close(-1, 0);
+  child.Close(-2, 0);
+  EXPECT_EQ(root->childClosed, 1);
+  EXPECT_EQ(root->closedResult, -1);
+  EXPECT_EQ(CurrentWindow, root.get());
+
+  root->Close(0, 0);
+  ProbeWindow next(screen, 0, 0, 300, 300, false);
+  next.Attach(&CurrentWindow);
+  root->Close(0, 0);  // the old root again: the new window stays current
+  EXPECT_EQ(CurrentWindow, &next);
+  next.Close(0, 0);
+}
+
 TEST_F(LEngineTest, DestroyingAnAttachedWindowLeavesNothingDangling) {
   auto* child = new ProbeWindow(nullptr, 0, 0, 40, 40, false);
   child->Attach(&CurrentWindow);
