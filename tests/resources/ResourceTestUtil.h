@@ -22,10 +22,13 @@ using Bytes = std::vector<unsigned char>;
 // A fresh folder under /tmp, removed with everything in it at the end of the test.
 class TempDir {
 public:
-    TempDir()
+    // base: the folder to create it in.
+    explicit TempDir(const std::string& base = "/tmp")
     {
-        char name[] = "/tmp/raintree-test-XXXXXX";
-        path_ = mkdtemp(name) ? name : "";
+        std::string pattern = base + "/raintree-test-XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        path_ = mkdtemp(name.data()) ? name.data() : "";
     }
     ~TempDir()
     {
