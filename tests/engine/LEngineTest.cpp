@@ -224,6 +224,8 @@ TEST_F(LEngineTest, RemoveOnArrivalDestroysTheClipWithoutAnimationStep) {
   EXPECT_EQ(root->arrivedUsers, std::vector<int>{9});
   EXPECT_EQ(staying->updates, 1);
   EXPECT_TRUE(HasRect(0, 0, 32, 40, root.get()));  // from the last drawn (0, 0) to (22, 30) + 10
+  root->RemoveAll(true);
+  EXPECT_EQ(destroyed, 2);
 }
 
 TEST_F(LEngineTest, EqualDepthsKeepInsertionOrderThroughResorts) {
