@@ -112,6 +112,11 @@ bool LClip::LoadFromFile(const char* file, const char* maskFile, int iNumberFram
         }
         SDL_Surface* maskConverted = SDL_DisplayFormatAlpha(mask);
         strip = SDL_DisplayFormatAlpha(decoded);
+        // sdl12-compat leaves SDL_SRCALPHA off when the decoded picture was
+        // opaque; the composed mask would then be ignored by every blit.
+        if (strip != nullptr) {
+            SDL_SetAlpha(strip, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
+        }
         bool composed = false;
         if (maskConverted == nullptr || strip == nullptr) {
             std::fprintf(stderr, "Error(LClip::LoadFromFile):  Unable to convert file: %s\n", file);
