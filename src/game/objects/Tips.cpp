@@ -1,0 +1,400 @@
+#include "game/objects/Tips.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "engine/BitmapFont.h"
+#include "engine/ClipLib.h"
+#include "engine/EngineConstants.h"
+#include "engine/LClip.h"
+#include "engine/LEngine.h"
+#include "engine/SurfaceUtils.h"
+#include "game/CurrentGame.h"
+#include "game/objects/ObjectSettings.h"
+#include "resources/LSaveStore.h"
+#include "game/objects/ObjectSound.h"
+#include "shell/Globals.h"
+
+namespace {
+
+// The 95 printable characters from blank to tilde, in code order.
+const char kTipsCharset[] =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+
+constexpr int kTextInsetX     = 15;      // text inset left and right, pixels
+constexpr int kTextInsetY     = 30;      // text inset top and bottom, pixels
+constexpr int kLetterSpacing  = -2;
+constexpr int kLineGap        = -5;
+constexpr int kArrowPeriodMs  = 400;
+constexpr int kBubbleFreeDepth = -3000;  // placement 6: a bubble without an arrow
+constexpr int kFadeEnd        = 254;     // a display ends once its fade exceeds this
+constexpr double kDriftSpeed  = 0.001;   // upward drift of a fading bubble
+constexpr int kDriftTarget    = -1000;   // y the fading bubble drifts towards
+constexpr int kPlayAreaRight  = kPlayAreaLeft + kPlayAreaW;   // 585
+
+const TipRecord kTable[Tips::kTipCount] = {
+    { 0, 6, 0, 0, 11, nullptr, 0, 0, 1, false, Tips::kNever },
+    { 1, 3, 3, 6, 1, "A pulsating cloud shows that you can place the drop of the proper color on it.",
+      0, 0, -1, false, Tips::kNever },
+    { 2, 1, 2, 5, 1, "This drop may be sent to the tree. Click the left mouse button.",
+      0, 0, -1, false, Tips::kNever },
+    { 3, 3, 1, 2, 1, "All the 7 drops have been collected - they go to a rainbow.",
+      0, 0, -1, false, Tips::kNever },
+    { 4, 3, 2, 4, 1, "Only the upper layer drops may be sent to the tree.",
+      0, 0, -1, false, Tips::kNever },
+    { 5, 2, 1, 2, 1, "Bonus - the vertical row of drops has been destroyed.",
+      0, 0, -1, false, Tips::kNever },
+    { 6, 2, 1, 2, 1, "Bonus - the lower row of drops has been absorbed by the land.",
+      0, 0, -1, false, Tips::kNever },
+    { 7, 2, 1, 2, 1, "Bonus - new drops will be added from a cloud.",
+      0, 0, -1, false, Tips::kNever },
+    { 8, 2, 1, 1, 1, "Clicking on the cloud makes it possible to add the drops.",
+      0, 0, -1, false, Tips::kNever },
+    { 9, 1, 1, 3, 1, "Current amount of drops in the field.",
+      0, 0, -1, false, Tips::kNever },
+    { 10, 1, 1, 3, 1, "The amount of drops in the field, necessary to complete the level.",
+      0, 0, -1, false, Tips::kNever },
+    { 11, 0, 0, 0, 0, "This drop is covered from the top. It can not be moved to the tree.",
+      0, 0, -1, false, Tips::kNever },
+    { 12, 0, 0, 0, 0, "This drop can not be moved to the tree now. Missing color.",
+      0, 0, -1, false, Tips::kNever },
+    { 13, 6, 1, 1, 1, "        SPACE - pause game.", 0, 0, -1, false, Tips::kNever },
+    { 14, 6, 1, 1, 1, "        F1 - Help window.", 0, 0, -1, false, Tips::kNever },
+    { 15, 6, 1, 1, 1, "You may disable tips in options.", 0, 0, -1, false, Tips::kNever },
+    { 16, 6, 1, 2, 1, "The purpose of the game is to build a rainbow across all the sky.",
+      0, 0, -1, false, Tips::kNever },
+    { 17, 6, 1, 1, 1, nullptr, 0, 0, -1, false, Tips::kNever },
+    { 18, 6, 7, 7, 1, "Click to play current level.", 0, 0, -1, false, Tips::kNever },
+};
+
+// Time differences in 64 bits: the "never" stamp is far in the past.
+int64_t Since(int now, int then)
+{
+    return static_cast<int64_t>(now) - static_cast<int64_t>(then);
+}
+
+void DestroyClip(LEngine* engine, LClip* clip)
+{
+    if (clip == nullptr)
+        return;
+    if (engine == nullptr || !engine->RemoveClip(clip, true))
+        delete clip;
+}
+
+} // namespace
+
+Tips::Tips(LEngine* engine)
+    : textWidth_(0), engine_(engine), time_(0), lastTipTime_(kNever), level_(0), font_(nullptr)
+{
+    std::copy(kTable, kTable + kTipCount, table_);
+    if (engine_ != nullptr)
+        font_ = new BitmapFont(kClipTipsFont, kTipsCharset);
+}
+
+Tips::~Tips()
+{
+    HideAll();
+    delete font_;
+}
+
+const TipRecord* Tips::Tip(int id) const
+{
+    if (id < 0 || id >= kTipCount)
+        return nullptr;
+    return &table_[id];
+}
+
+bool Tips::CanShow(int id, bool force) const
+{
+    const TipRecord* t = Tip(id);
+    if (t == nullptr)
+        return false;
+    if (t->levelParity != -1 && t->levelParity != level_ % 2)
+        return false;
+    if (t->priority == 0 || force)
+        return true;
+    if (t->shownInGame >= t->maxPerGame || t->shownInLevel >= t->maxPerLevel)
+        return false;
+    if (Since(time_, t->lastShown) < kSameTipMs || Since(time_, lastTipTime_) < kAnyTipMs)
+        return false;
+    if (!displays_.empty())
+        return false;
+    for (const TipRecord& other : table_) {
+        if (other.priority != 0 && other.priority < t->priority && other.shownInLevel == 0)
+            return false;
+    }
+    return true;
+}
+
+void Tips::DefaultPosition(int bubbleW, int bubbleH, int& x, int& y)
+{
+    x = (kPlayAreaW - bubbleW) / 2 + kPlayAreaLeft;
+    y = (kPlayAreaH - bubbleH) / 4;
+}
+
+void Tips::BubblePosition(int placement, bool flip, int x, int y,
+                          int arrowW, int arrowH, int bubbleW, int bubbleH,
+                          int textWidth, int arrowDepth,
+                          int& bx, int& by, int& depth)
+{
+    depth = arrowDepth;
+    switch (placement) {
+    case 0:
+    case 1:
+    case 2:
+        bx = std::max(kPlayAreaLeft, x - textWidth / 2);
+        if (textWidth + bx > kWindowWidth)
+            bx = kWindowWidth - kPlayAreaLeft - textWidth;
+        by = flip ? y + arrowH : y - bubbleH - arrowH;
+        break;
+    case 3:
+    case 4:
+    case 5:
+        bx = flip ? x + arrowW : x - bubbleW - arrowW;
+        by = y - bubbleH / 2;
+        break;
+    default:
+        if (x + bubbleW > kPlayAreaRight)
+            bx = kPlayAreaRight - bubbleW;
+        else if (x < kPlayAreaLeft)
+            bx = kPlayAreaLeft;
+        else
+            bx = x;
+        by = y;
+        depth = kBubbleFreeDepth;
+        break;
+    }
+}
+
+void Tips::Show(int id, int x, int y, const char* text, bool force)
+{
+    if ((CurrentGame != nullptr && CurrentGame->IsDemo()) || !Globals.ShowTips)
+        return;
+    if (!CanShow(id, force))
+        return;
+    Hide(id);
+    TipRecord& tip = table_[id];
+    if (tip.showing)
+        return;
+
+    PlayObjectSound(kSoundTips);
+    if (text == nullptr)
+        text = tip.text != nullptr ? tip.text : "";
+
+    const int placement = tip.placement;
+    bool flip = true;
+    if (placement == 0)
+        flip = y < 300;
+    else if (placement == 1 || placement == 5)
+        flip = false;
+    else if (placement == 3)
+        flip = x < 300;
+
+    Display d = { id, nullptr, nullptr, 0, 0 };
+    if (engine_ != nullptr) {
+        int arrowId;
+        if (placement >= 3 && placement <= 5)
+            arrowId = flip ? kClipTipsArrowLeft : kClipTipsArrowRight;
+        else
+            arrowId = flip ? kClipTipsArrowUp : kClipTipsArrowDown;
+        // Arrow and bubble get images of their own: they are faded out.
+        d.arrow = ClipLib::CreateClip(arrowId, true);
+        if (d.arrow != nullptr) {
+            d.arrow->SetPeriod(kArrowPeriodMs);
+            const int w = d.arrow->PicW;
+            const int h = d.arrow->PicH;
+            if (arrowId == kClipTipsArrowLeft)
+                d.arrow->SetAnchors(0, h / 2);
+            else if (arrowId == kClipTipsArrowRight)
+                d.arrow->SetAnchors(w, h / 2);
+            else if (arrowId == kClipTipsArrowUp)
+                d.arrow->SetAnchors(w / 2, 0);
+            else
+                d.arrow->SetAnchors(w / 2, h);
+            if (placement == 6)
+                d.arrow->SetVisible(false);
+            else
+                d.arrow->SetPos(x, y);
+            engine_->AddClip(d.arrow);
+        }
+        d.bubble = ClipLib::CreateClip(kClipTipsBackground, true);
+        if (d.bubble != nullptr) {
+            engine_->AddClip(d.bubble);
+            const int bw = d.bubble->PicW;
+            const int bh = d.bubble->PicH;
+            SDL_Rect box = { static_cast<Sint16>(kTextInsetX), static_cast<Sint16>(kTextInsetY),
+                             static_cast<Uint16>(std::max(0, bw - 2 * kTextInsetX)),
+                             static_cast<Uint16>(std::max(0, bh - 2 * kTextInsetY)) };
+            textWidth_ = bw - 2 * kTextInsetX;
+            if (font_ != nullptr && d.bubble->Surface() != nullptr) {
+                const std::string wrapped = font_->WrapText(text, box.w, kLetterSpacing);
+                font_->DrawParagraph(d.bubble->Surface(), wrapped, &box, kLetterSpacing, kLineGap);
+            }
+            d.bubble->changed = true;
+        }
+    }
+
+    if (x == kNoPosition && y == kNoPosition && d.bubble != nullptr)
+        DefaultPosition(d.bubble->PicW, d.bubble->PicH, x, y);
+
+    tip.shownInLevel += 1;
+    tip.shownInGame += 1;
+    tip.lastShown = time_;
+    tip.showing = true;
+    lastTipTime_ = time_;
+
+    if (d.bubble != nullptr) {
+        const int aw = d.arrow != nullptr ? d.arrow->PicW : 0;
+        const int ah = d.arrow != nullptr ? d.arrow->PicH : 0;
+        const int az = d.arrow != nullptr ? d.arrow->z : d.bubble->z;
+        int bx = 0;
+        int by = 0;
+        int depth = 0;
+        BubblePosition(placement, flip, x, y, aw, ah, d.bubble->PicW, d.bubble->PicH,
+                       textWidth_, az, bx, by, depth);
+        d.bubble->SetPos(bx, by);
+        d.bubble->z = depth;
+        engine_->InvalidateOrder();
+    }
+    displays_.push_back(d);
+}
+
+void Tips::DestroyDisplay(Display& d)
+{
+    DestroyClip(engine_, d.bubble);
+    DestroyClip(engine_, d.arrow);
+    d.bubble = nullptr;
+    d.arrow = nullptr;
+    if (d.id >= 0 && d.id < kTipCount)
+        table_[d.id].showing = false;
+}
+
+bool Tips::Hide(int id)
+{
+    for (size_t i = 0; i < displays_.size(); ++i) {
+        if (displays_[i].id == id) {
+            DestroyDisplay(displays_[i]);
+            displays_.erase(displays_.begin() + static_cast<long>(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+void Tips::HideAll()
+{
+    for (Display& d : displays_)
+        DestroyDisplay(d);
+    displays_.clear();
+}
+
+void Tips::Tick(int elapsedMs)
+{
+    time_ += elapsedMs;
+    for (size_t i = 0; i < displays_.size();) {
+        Display& d = displays_[i];
+        if (d.fade == 0) {
+            d.age += elapsedMs;
+            if (d.age > kLifeMs - 1)
+                d.fade = 1;
+            ++i;
+            continue;
+        }
+        if (d.bubble != nullptr) {
+            if (d.bubble->waypoints.empty())
+                d.bubble->MoveTo(Waypoint(d.bubble->x, kDriftTarget, kDriftSpeed), true, kKeepDepth);
+            if (d.bubble->Surface() != nullptr)
+                FadeAlpha(d.bubble->Surface(), kFadeStep);
+            d.bubble->changed = true;
+        }
+        if (d.arrow != nullptr) {
+            if (d.arrow->Surface() != nullptr)
+                FadeAlpha(d.arrow->Surface(), kFadeStep);
+            d.arrow->changed = true;
+        }
+        d.fade += kFadeStep;
+        if (d.fade > kFadeEnd) {
+            DestroyDisplay(d);
+            displays_.erase(displays_.begin() + static_cast<long>(i));
+            continue;
+        }
+        ++i;
+    }
+}
+
+bool Tips::OnClick(int x, int y)
+{
+    for (Display& d : displays_) {
+        if (d.fade != 0 || d.bubble == nullptr)
+            continue;
+        if (d.bubble->HitTest(x, y)) {
+            d.fade = 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Tips::NewLevel(int level)
+{
+    HideAll();
+    level_ = level;
+    lastTipTime_ = kNever;
+    for (TipRecord& t : table_) {
+        t.shownInLevel = 0;
+        t.lastShown = kNever;
+    }
+}
+
+void Tips::Clear()
+{
+    HideAll();
+    lastTipTime_ = kNever;
+    for (TipRecord& t : table_)
+        t.shownInGame = 0;
+}
+
+void Tips::Save(const char* prefix) const
+{
+    const std::string p = std::string(prefix) + "Tips.";
+    int time = time_;
+    int last = lastTipTime_;
+    int level = level_;
+    LSaveStore::Exchange(p, "Time", time, 1);
+    LSaveStore::Exchange(p, "TimeLastTip", last, 1);
+    LSaveStore::Exchange(p, "CurrLevel", level, 1);
+    for (int i = 0; i < kTipCount; ++i) {
+        char key[32];
+        char value[64];
+        std::snprintf(key, sizeof key, "TipsNumber%d", i);
+        std::snprintf(value, sizeof value, "%d %d %d",
+                      table_[i].shownInGame, table_[i].shownInLevel, table_[i].lastShown);
+        std::string v = value;
+        LSaveStore::Exchange(p, key, v, 1);
+    }
+}
+
+bool Tips::Load(const char* prefix)
+{
+    const std::string p = std::string(prefix) + "Tips.";
+    LSaveStore::Exchange(p, "Time", time_, 0, true);
+    LSaveStore::Exchange(p, "TimeLastTip", lastTipTime_, 0, true);
+    LSaveStore::Exchange(p, "CurrLevel", level_, 0, true);
+    for (int i = 0; i < kTipCount; ++i) {
+        char key[32];
+        std::snprintf(key, sizeof key, "TipsNumber%d", i);
+        std::string v;
+        int inGame = 0;
+        int inLevel = 0;
+        int last = kNever;
+        if (LSaveStore::Exchange(p, key, v, 0, true))
+            std::sscanf(v.c_str(), "%d %d %d", &inGame, &inLevel, &last);
+        table_[i].shownInGame = inGame;
+        table_[i].shownInLevel = inLevel;
+        table_[i].lastShown = last;
+        table_[i].showing = false;
+    }
+    return true;
+}

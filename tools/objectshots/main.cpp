@@ -1,0 +1,239 @@
+// Renders the game objects with the generated art and writes PNG screenshots,
+// so that their look can be checked by eye:
+//   arc_6.png, arc_50.png, arc_100.png   the rainbow arc at 6, 50 and 100 %
+//   halo_states.png                      a drop with its halo in each of the ten states
+//   sparks.png                           spark bursts, forward and backward
+//   tip_placement_<n>.png                a tip bubble of each placement the tip table uses
+// Usage (from build/game): objectshots [output folder, default ../shots/objects]
+#include <SDL/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include "engine/ClipLib.h"
+#include "engine/LClip.h"
+#include "engine/LEngine.h"
+#include "game/objects/DropHalo.h"
+#include "game/objects/GameRain.h"
+#include "game/objects/ObjectSettings.h"
+#include "game/objects/ObjectSound.h"
+#include "game/objects/RingOffsetTable.h"
+#include "game/objects/SparkPool.h"
+#include "game/objects/Tips.h"
+#include "shell/Platform.h"
+
+namespace {
+
+constexpr int kLandscape = 8;     // b1.jpg
+constexpr int kDropNone = 174;    // resting drop picture, + colour
+
+std::string gOut;
+
+int Silent(int, int)
+{
+    return 1;
+}
+
+bool WritePng(SDL_Surface* s, const std::string& name)
+{
+    std::vector<unsigned char> rgb(static_cast<size_t>(s->w) * s->h * 3);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+            Uint32 p = 0;
+            std::memcpy(&p, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+            Uint8 r, g, b;
+            SDL_GetRGB(p, s->format, &r, &g, &b);
+            unsigned char* o = &rgb[(static_cast<size_t>(y) * s->w + x) * 3];
+            o[0] = r;
+            o[1] = g;
+            o[2] = b;
+        }
+    SDL_UnlockSurface(s);
+    const std::string path = gOut + "/" + name;
+    const bool ok = stbi_write_png(path.c_str(), s->w, s->h, 3, rgb.data(), s->w * 3) != 0;
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
+    return ok;
+}
+
+// A root window with the landscape baked into its background.
+std::unique_ptr<LEngine> NewScene(SDL_Surface* screen)
+{
+    std::unique_ptr<LEngine> w(new LEngine(screen, 0, 0, 800, 600, false));
+    w->StampClip(ClipLib::CreateClip(kLandscape, false));
+    return w;
+}
+
+void Shoot(LEngine& w, SDL_Surface* screen, const std::string& name)
+{
+    w.FullRedraw();
+    WritePng(screen, name);
+}
+
+// A resting drop for the halo shots.
+class ShotDrop : public HaloDrop {
+public:
+    ShotDrop(LEngine& w, int colour, int column, int row)
+        : colour_(colour), row_(row), x_(60 + 45.0 * column), y_(210 + 35.0 * row)
+    {
+        clip_ = ClipLib::CreateClip(kDropNone + colour, false);
+        clip_->SetPos(x_, y_);
+        clip_->z = -10;
+        w.AddClip(clip_);
+    }
+    int HaloColour() const override { return colour_; }
+    int HaloRow() const override { return row_; }
+    void HaloTopLeft(double& x, double& y) const override
+    {
+        x = x_;
+        y = y_;
+    }
+    double X() const { return x_; }
+    double Y() const { return y_; }
+
+private:
+    int colour_;
+    int row_;
+    double x_;
+    double y_;
+    LClip* clip_;   // owned by the window's list
+};
+
+void ArcShots(SDL_Surface* screen)
+{
+    for (int p : { 6, 50, 100 }) {
+        std::unique_ptr<LEngine> w = NewScene(screen);
+        GameRain rain(w.get());
+        rain.Reset();
+        rain.Reveal(p);
+        int ex = 0, ey = 0;
+        rain.EndPoint(p, ex, ey);
+        std::printf("arc %d%%: soft edge %d..%d, end point (%d, %d)\n",
+                    p, rain.FadeStart(), rain.VisibleStart(), ex, ey);
+        Shoot(*w, screen, "arc_" + std::to_string(p) + ".png");
+    }
+}
+
+void HaloShots(SDL_Surface* screen, SparkPool& sparks)
+{
+    std::unique_ptr<LEngine> w = NewScene(screen);
+    sparks.Create(w.get(), 200);
+    GameRain rain(w.get());
+    rain.Reset();
+    rain.Reveal(60);
+
+    std::vector<std::unique_ptr<ShotDrop>> drops;
+    std::vector<std::unique_ptr<DropHalo>> halos;
+    for (int s = 0; s < 10; ++s) {
+        drops.emplace_back(new ShotDrop(*w, s % 7, s, 2 + (s % 2) * 3));
+        halos.emplace_back(new DropHalo(w.get(), true));
+        if (s != DropHalo::kInactive)
+            halos[s]->Start(drops[s]->X(), drops[s]->Y(), drops[s].get(), drops[s]->HaloRow());
+    }
+    halos[2]->Settle();
+    halos[3]->HoverBad(8);
+    halos[4]->HoverOk(8);
+    halos[5]->Spin();
+    halos[6]->TreeSparkle();
+    halos[7]->Chain();
+    BandQuad q{};
+    rain.BandCorners(300, q);
+    halos[8]->ToRainbow(q);
+    halos[9]->Flight();
+    // Half a second of play: balls spring to their rings, the rainbow balls
+    // are on their way.
+    for (int t = 0; t < 25; ++t) {
+        w->Tick(20, 20);
+        for (int s = 0; s < 10; ++s)
+            halos[s]->Tick(20, drops[s]->X(), drops[s]->Y(), t % 8);
+        sparks.Tick();
+    }
+    for (int s = 0; s < 10; ++s)
+        std::printf("halo %d: state %d, %d balls\n", s, halos[s]->State(), halos[s]->BallCount());
+    Shoot(*w, screen, "halo_states.png");
+    halos.clear();
+    sparks.Clear();
+}
+
+void SparkShots(SDL_Surface* screen, SparkPool& sparks)
+{
+    std::unique_ptr<LEngine> w = NewScene(screen);
+    sparks.Create(w.get(), 200);
+    for (int i = 0; i < 7; ++i) {
+        sparks.Burst(2 * i, 100 + 60 * i, 300, false, false, 9);
+        sparks.Burst(2 * i + 1, 100 + 60 * i, 420, false, true, 9);
+    }
+    for (int t = 0; t < 15; ++t) {
+        w->Tick(20, 20);
+        sparks.Tick();
+    }
+    std::printf("sparks on screen: %d\n", sparks.ActiveCount());
+    Shoot(*w, screen, "sparks.png");
+    sparks.Clear();
+}
+
+void TipShots(SDL_Surface* screen)
+{
+    struct Shot { int placement; int id; int x; int y; };
+    const Shot shots[] = {
+        { 0, 11, 300, 400 },               // at a covered drop in the lower field
+        { 1, 9, 544, 552 },                // beside the drop count
+        { 2, 8, 230, 60 },                 // at the cloud
+        { 3, 3, 560, 330 },                // at the rainbow point
+        { 6, 16, kNoPosition, kNoPosition },
+    };
+    for (const Shot& s : shots) {
+        std::unique_ptr<LEngine> w = NewScene(screen);
+        Tips tips(w.get());
+        tips.NewLevel(0);
+        tips.Show(s.id, s.x, s.y, nullptr, true);
+        w->Tick(20, 20);
+        Shoot(*w, screen, "tip_placement_" + std::to_string(s.placement) + ".png");
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    gOut = argc > 1 ? argv[1] : "../shots/objects";
+    MakeDir("../shots");
+    MakeDir(gOut.c_str());
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Surface* screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
+    if (screen == nullptr) {
+        std::fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (!ClipLib::Init()) {
+        std::fprintf(stderr, "Error init ClipLib.\n");
+        return 1;
+    }
+    while (!ClipLib::IsComplete())
+        if (ClipLib::LoadNext() < 0)
+            return 1;
+    std::srand(20261215);
+    FillRingOffsetTable();
+    SetObjectSoundPlayer(Silent);
+
+    SparkPool sparks;
+    ArcShots(screen);
+    HaloShots(screen, sparks);
+    SparkShots(screen, sparks);
+    TipShots(screen);
+
+    ClipLib::Shutdown();
+    SDL_Quit();
+    return 0;
+}
