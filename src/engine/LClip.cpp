@@ -1,7 +1,6 @@
 #include "engine/LClip.h"
 
 #include <cctype>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -9,14 +8,6 @@
 #include "engine/SurfaceUtils.h"
 
 namespace {
-
-// Truncates a clip coordinate toward zero as drawing does, saturating
-// instead of overflowing for absurd positions.
-int Trunc(double v) {
-  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(v);
-}
 
 // Reads the decimal number at p; 0 when there is none.
 int ReadNumber(const char* p) {
@@ -280,8 +271,8 @@ bool LClip::HitTest(int px, int py) const {
 }
 
 bool LClip::HitTestToLocal(int& px, int& py) const {
-  px = px + AlignX - Trunc(x);
-  py = py + AlignY - Trunc(y);
+  px = px + AlignX - TruncCoord(x);
+  py = py + AlignY - TruncCoord(y);
   return px >= 0 && px < PicW && py >= 0 && py < PicH;
 }
 

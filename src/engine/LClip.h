@@ -15,6 +15,14 @@
 #include "engine/Step.h"
 #include "engine/Waypoint.h"
 
+// A clip coordinate truncated toward zero as drawing does, saturating
+// instead of overflowing for absurd positions.
+inline int TruncCoord(double v) {
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(v);
+}
+
 // Animation modes (`mode`).
 enum ClipMode : int32_t {
   CLIP_PLAY_FORWARD = 0,

@@ -1,20 +1,9 @@
 #include "engine/LClipControl.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstring>
 
 bool HoverTaken = false;
-
-namespace {
-
-int Trunc(double v) {
-  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(v);
-}
-
-}  // namespace
 
 LClipControl::LClipControl() { mode = CLIP_STOPPED; }
 
@@ -51,8 +40,8 @@ bool LClipControl::AlphaMiss(int px, int py) const {
   if (s == nullptr) {
     return false;
   }
-  const int lx = px + AlignX - Trunc(x);
-  const int ly = py + AlignY - Trunc(y);
+  const int lx = px + AlignX - TruncCoord(x);
+  const int ly = py + AlignY - TruncCoord(y);
   if (lx < 0 || lx >= PicW || ly < 0 || ly >= PicH) {
     return true;
   }

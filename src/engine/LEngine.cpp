@@ -1,7 +1,6 @@
 #include "engine/LEngine.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <unordered_set>
@@ -13,19 +12,13 @@ LEngine* CurrentWindow = nullptr;
 
 namespace {
 
-int Trunc(double v) {
-  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(v);
-}
-
 double Sign(double v) { return v > 0.0 ? 1.0 : (v < 0.0 ? -1.0 : 0.0); }
 
 // Where a clip's current frame is drawn, in window coordinates.
 DirtyRect ClipRect(const LClip& c) {
   DirtyRect r;
-  r.left = Trunc(c.x) - c.AlignX;
-  r.top = Trunc(c.y) - c.AlignY;
+  r.left = TruncCoord(c.x) - c.AlignX;
+  r.top = TruncCoord(c.y) - c.AlignY;
   r.right = r.left + c.PicW;
   r.bottom = r.top + c.PicH;
   return r;
@@ -225,10 +218,10 @@ bool LEngine::RemoveClip(LClip* c, bool destroy) {
     return false;
   }
   // Covers where the clip was last drawn and where it stands now.
-  const int cx = Trunc(c->x);
-  const int cy = Trunc(c->y);
-  const int lx = Trunc(c->lastX);
-  const int ly = Trunc(c->lastY);
+  const int cx = TruncCoord(c->x);
+  const int cy = TruncCoord(c->y);
+  const int lx = TruncCoord(c->lastX);
+  const int ly = TruncCoord(c->lastY);
   DirtyRect r;
   r.left = std::min(cx, lx);
   r.top = std::min(cy, ly);
@@ -288,7 +281,7 @@ void LEngine::StampClip(LClip* clip) {
   }
   if (background != nullptr && clip->Surface() != nullptr) {
     SDL_Rect src = {0, 0, static_cast<Uint16>(clip->PicW), static_cast<Uint16>(clip->PicH)};
-    const SDL_Rect area = {static_cast<Sint16>(Trunc(clip->x)), static_cast<Sint16>(Trunc(clip->y)), src.w, src.h};
+    const SDL_Rect area = {static_cast<Sint16>(TruncCoord(clip->x)), static_cast<Sint16>(TruncCoord(clip->y)), src.w, src.h};
     SDL_Rect dst = area;
     SDL_BlitSurface(clip->Surface(), &src, background, &dst);
     InvalidateRect(area);  // the backdrop changed under whatever is on screen there
@@ -619,10 +612,10 @@ void LEngine::IncrementalRedraw(SDL_Surface* s) {
     if (n.left != c->lastX || n.top != c->lastY || c->changed || c->Visible != c->lastVisible ||
         c->z != c->lastZ || c->PicW != c->lastW || c->PicH != c->lastH) {
       DirtyRect o;
-      o.left = Trunc(c->lastX);
-      o.top = Trunc(c->lastY);
-      o.right = Trunc(c->lastX + std::max(c->PicW, c->lastW));
-      o.bottom = Trunc(c->lastY + std::max(c->PicH, c->lastH));
+      o.left = TruncCoord(c->lastX);
+      o.top = TruncCoord(c->lastY);
+      o.right = TruncCoord(c->lastX + std::max(c->PicW, c->lastW));
+      o.bottom = TruncCoord(c->lastY + std::max(c->PicH, c->lastH));
       o.owner = this;
       MergeDirtyRect(DirtyList, o);
       // A clip that changed in place: n is o, already merged at the end of the list.
