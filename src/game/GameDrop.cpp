@@ -1,0 +1,796 @@
+#include "game/GameDrop.h"
+
+#include <cstdlib>
+
+#include "engine/ClipLib.h"
+#include "engine/EngineConstants.h"
+#include "engine/LClip.h"
+#include "engine/LEngine.h"
+#include "engine/SurfaceUtils.h"
+#include "game/CurrentGame.h"
+#include "game/objects/DropHalo.h"
+#include "game/objects/ObjectSound.h"
+#include "game/objects/RainCurves.h"
+#include "game/objects/Tips.h"
+
+namespace {
+
+constexpr int kFieldTop        = 210;    // y of row 0, pixels
+constexpr int kCellHeight      = 35;     // pixels per row
+constexpr int kBonusHotSpot    = 40;     // a bonus picture is anchored by ((w − 40) / 2, (h − 40) / 2)
+constexpr int kIdleBaseMs      = 20000;  // the mist puff comes 20 … 60 s after landing
+constexpr int kIdleRangeMs     = 40001;
+constexpr int kBandHalfWidth   = 50;     // the band corners lie 50 px either side
+constexpr int kFadeAfterRise   = 20;     // a bonus starts fading 20 px above its start
+constexpr int kFadeStretch     = 20;     // fadeStep = 100 / (rise / 20)
+constexpr int kBonusTopY       = -50;    // a bonus rising to the sky leaves the window
+constexpr int kTreeBandLegs    = 5;      // FlyToTree follows the band in five legs
+
+constexpr int kTipVertical     = 5;      // the bonus tips, shown 100 px above the drop
+constexpr int kTipHorizontal   = 6;
+constexpr int kTipAddDrops     = 7;
+constexpr int kTipAbove        = 100;
+
+constexpr int kSoundMoveSide   = 1;
+constexpr int kSoundActiveOk   = 3;
+constexpr int kSoundTargeted   = 11;
+
+constexpr int kLandingPeriodBonusMs = 100;
+constexpr int kBonusRestPeriodMs    = 200;
+constexpr int kBonusHoverPeriodMs   = 200;
+constexpr int kBonusGroundPeriodMs  = 200;
+
+const char* const kBonusLandingScript = "0,1,2,3,s3";
+const char* const kBonusHoverBadScript = "3,2,1,0,1,2";
+const char* const kBonusGroundScript = "3,2,1,0,s0";
+
+int BonusClip(int kind)
+{
+    switch (kind) {
+    case GameDrop::kBonusVertical:   return GameDrop::kClipBonusLight;
+    case GameDrop::kBonusAddDrops:   return GameDrop::kClipBonusDrop;
+    case GameDrop::kBonusHorizontal: return GameDrop::kClipBonusLightGor;
+    default:                         return GameDrop::kClipBonusLight;
+    }
+}
+
+bool AtLastStep(const LClip* c)
+{
+    return c->cFrame >= c->FrameCount() - 1;
+}
+
+} // namespace
+
+// What the halo asks of its drop.
+class GameDrop::HaloLink final : public HaloDrop {
+public:
+    explicit HaloLink(const GameDrop* d) : drop_(d) {}
+    int HaloColour() const override { return drop_->Kind(); }
+    int HaloRow() const override { return drop_->Row(); }
+    void HaloTopLeft(double& x, double& y) const override
+    {
+        int ix = 0;
+        int iy = 0;
+        drop_->TopLeft(ix, iy);
+        x = ix;
+        y = iy;
+    }
+
+private:
+    const GameDrop* drop_;   // the owner
+};
+
+GameDrop::GameDrop(LEngine* engine, bool visible)
+    : engine_(engine), kind_(0), state_(NONE), covered_(false), visible_(visible),
+      mainClip_(nullptr), mistClip_(nullptr), pictureBase_(-1), startY_(0), targetY_(0),
+      fadeStep_(0), heightIndex_(0), delayDone_(false), actionStarted_(false), mistBorn_(false),
+      link_(new HaloLink(this)), halo_(new DropHalo(engine, visible))
+{
+}
+
+GameDrop::~GameDrop()
+{
+    Release(false);
+}
+
+int GameDrop::Row() const
+{
+    int x = 0;
+    int y = 0;
+    TopLeft(x, y);
+    return (y - kFieldTop) / kCellHeight;
+}
+
+void GameDrop::ShowPicture(int base)
+{
+    if (base == pictureBase_ && mainClip_ != nullptr)
+        return;
+    const int id = IsBonus() || base < kClipBorn ? base : base + kind_;
+
+    LClip* proto = ClipLib::GetPrototype(id);
+    LClip* temp = nullptr;
+    if (proto == nullptr) {
+        temp = ClipLib::CreateClip(id, false);
+        proto = temp;
+    }
+    if (proto == nullptr)
+        return;
+
+    if (mainClip_ == nullptr) {
+        mainClip_ = new LClip();
+        mainClip_->CopyFrom(*proto, false);
+        mainClip_->z = kDepthDrop;
+        if (engine_ != nullptr) {
+            engine_->AddClip(mainClip_);
+            engine_->InvalidateOrder();
+        }
+    } else {
+        // Keep where the drop is, where it goes and how deep it lies.
+        const double px = mainClip_->x;
+        const double py = mainClip_->y;
+        const int pz = mainClip_->z;
+        const bool shown = mainClip_->Visible;
+        mainClip_->CopyFrom(*proto, false);
+        mainClip_->x = px;
+        mainClip_->y = py;
+        mainClip_->z = pz;
+        mainClip_->Visible = shown;
+        mainClip_->changed = true;
+    }
+    delete temp;
+
+    if (IsBonus()) {
+        mainClip_->SetAnchors((mainClip_->PicW - kBonusHotSpot) / 2,
+                              (mainClip_->PicH - kBonusHotSpot) / 2);
+    }
+    pictureBase_ = base;
+}
+
+void GameDrop::ShowRestPicture()
+{
+    if (IsBonus()) {
+        ShowPicture(BonusClip(kind_));
+        mainClip_->SetPeriod(StepPeriod(kBonusRestPeriodMs));
+        mainClip_->SetFrame(mainClip_->FrameCount() - 1);
+        mainClip_->mode = CLIP_STOPPED;
+        return;
+    }
+    ShowPicture(covered_ ? kClipUnder : kClipNone);
+    mainClip_->mode = CLIP_STOPPED;
+}
+
+void GameDrop::NewMist(int id)
+{
+    RemoveMist();
+    mistClip_ = ClipLib::CreateClip(id, false);
+    if (mistClip_ == nullptr)
+        return;
+    mistClip_->z = kDepthMist;
+    mistClip_->SetFrame(0);
+    mistClip_->mode = CLIP_PLAY_FORWARD;
+    mistBorn_ = id == kClipMistBorn;
+    CentreMist();
+    if (!visible_) {
+        // Nothing is animated: the mist shows its last step at once.
+        mistClip_->SetFrame(mistClip_->FrameCount() - 1);
+    }
+    if (engine_ != nullptr) {
+        engine_->AddClip(mistClip_);
+        engine_->InvalidateOrder();
+    }
+}
+
+void GameDrop::RemoveMist()
+{
+    if (mistClip_ == nullptr)
+        return;
+    if (engine_ == nullptr || !engine_->RemoveClip(mistClip_, true))
+        delete mistClip_;
+    mistClip_ = nullptr;
+    mistBorn_ = false;
+}
+
+void GameDrop::CentreMist()
+{
+    if (mistClip_ == nullptr || mainClip_ == nullptr)
+        return;
+    int cx = 0;
+    int cy = 0;
+    Centre(cx, cy);
+    mistClip_->SetPos(cx - mistClip_->PicW / 2 + mistClip_->AlignX,
+                      cy - mistClip_->PicH / 2 + mistClip_->AlignY);
+}
+
+void GameDrop::Spawn(int kind, int x, int startY, int targetY, bool visible)
+{
+    visible_ = visible;
+    halo_->SetVisible(visible);
+    kind_ = kind;
+    covered_ = false;
+    startY_ = startY;
+    targetY_ = targetY;
+    pictureBase_ = -1;
+    ShowPicture(IsBonus() ? BonusClip(kind) : kClipBorn);
+    mainClip_->SetPos(x, startY);
+    mainClip_->mode = CLIP_STOPPED;   // the step follows the fall, not the clock
+    mainClip_->MoveTo(Waypoint(x, targetY, Boost(kFallSpeed)), true, kKeepDepth);
+    state_ = FALLING;
+    FollowFallStep();
+}
+
+void GameDrop::Place(int x, int y, int kind, bool burst)
+{
+    kind_ = kind;
+    pictureBase_ = -1;
+    ShowPicture(IsBonus() ? BonusClip(kind) : kClipNone);
+    mainClip_->SetPos(x, y);
+    mainClip_->waypoints.clear();
+    state_ = NONE;
+    SetState(RESTING);
+    if (!burst)
+        NewMist(kClipMist);
+    idleTimer_ = GameCounter();   // stopped
+    if (visible_ && !IsBonus()) {
+        int tx = 0;
+        int ty = 0;
+        TopLeft(tx, ty);
+        halo_->Start(tx, ty, link_.get(), Row());
+        if (burst)
+            halo_->Chain();
+    }
+}
+
+void GameDrop::FollowFallStep()
+{
+    if (IsBonus() || mainClip_ == nullptr)
+        return;
+    const int n = mainClip_->FrameCount();
+    const int span = targetY_ - startY_;
+    if (span == 0) {
+        mainClip_->SetFrame(n - 1);
+        return;
+    }
+    const int y = static_cast<int>(mainClip_->y);
+    // n − 1 − ⌊n × (target − y) / (target − start)⌋: −1 on the first tick,
+    // which shows the last step as the clip does for a negative step.
+    const double part = static_cast<double>(n) * (targetY_ - y) / span;
+    int step = n - 1 - static_cast<int>(part);
+    if (part < 0.0 && static_cast<double>(static_cast<int>(part)) != part)
+        step += 1;   // floor, not truncation, for a drop that overshot
+    mainClip_->SetFrame(step);
+}
+
+bool GameDrop::SetState(int s)
+{
+    switch (s) {
+    case RESTING:
+        if (state_ == DEAD || state_ == TO_RAINBOW || state_ == PATH)
+            return false;
+        state_ = RESTING;
+        if (mainClip_ != nullptr)
+            ShowRestPicture();
+        halo_->Settle();
+        return true;
+
+    case HOVER_BAD:
+        if (state_ == DEAD || state_ == HOVER_BAD || state_ == TO_RAINBOW || state_ == MOVED ||
+            state_ == PATH || mainClip_ == nullptr)
+            return false;
+        state_ = HOVER_BAD;
+        if (IsBonus()) {
+            ShowPicture(BonusClip(kind_));
+            mainClip_->SetSequence(kBonusHoverBadScript);
+            mainClip_->SetPeriod(StepPeriod(kBonusHoverPeriodMs));
+        } else {
+            ShowPicture(kClipActiveBad);
+            mainClip_->SetPeriod(StepPeriod(mainClip_->GetPeriod()));
+        }
+        mainClip_->mode = CLIP_PLAY_FORWARD;
+        mainClip_->SetFrame(0);
+        halo_->HoverBad(mainClip_->FrameCount());
+        return true;
+
+    case HOVER_OK:
+        if (state_ == DEAD || state_ == HOVER_OK || state_ == TO_RAINBOW || state_ == MOVED ||
+            state_ == PATH || mainClip_ == nullptr)
+            return false;
+        state_ = HOVER_OK;
+        if (!IsBonus()) {
+            ShowPicture(kClipActiveOk);
+            mainClip_->SetPeriod(StepPeriod(mainClip_->GetPeriod()));
+        }
+        // A bonus keeps its picture and plays it once.
+        mainClip_->mode = CLIP_PLAY_FORWARD;
+        mainClip_->SetFrame(0);
+        PlayObjectSound(kSoundActiveOk);
+        halo_->HoverOk(mainClip_->FrameCount());
+        return true;
+
+    case HIDDEN:
+        state_ = HIDDEN;
+        ShowClips(false);
+        return true;
+
+    default:
+        state_ = s;
+        return true;
+    }
+}
+
+bool GameDrop::AnimationAtEnd() const
+{
+    if (mainClip_ == nullptr)
+        return true;
+    return AtLastStep(mainClip_);
+}
+
+void GameDrop::Advance()
+{
+    switch (state_) {
+    case FALLING:
+        if (mainClip_ == nullptr || !mainClip_->waypoints.empty())
+            return;
+        state_ = LANDING;
+        if (IsBonus()) {
+            mainClip_->SetSequence(kBonusLandingScript);
+            mainClip_->SetPeriod(StepPeriod(kLandingPeriodBonusMs));
+        } else {
+            ShowPicture(kClipLanding);
+            mainClip_->SetPeriod(StepPeriod(mainClip_->GetPeriod()));
+            if (visible_) {
+                int tx = 0;
+                int ty = 0;
+                TopLeft(tx, ty);
+                halo_->Start(tx, ty, link_.get(), Row());
+            }
+        }
+        mainClip_->mode = CLIP_PLAY_FORWARD;
+        mainClip_->SetFrame(0);
+        if (visible_)
+            break;
+        // Nothing is animated: the landing is over at once.
+        mainClip_->SetFrame(mainClip_->FrameCount() - 1);
+        idleTimer_.Start(kIdleBaseMs + std::rand() % kIdleRangeMs, false);
+        SetState(RESTING);
+        break;
+
+    case LANDING:
+        if (visible_ && !AnimationAtEnd())
+            return;
+        idleTimer_.Start(kIdleBaseMs + std::rand() % kIdleRangeMs, false);
+        SetState(RESTING);
+        break;
+
+    case HOVER_BAD:
+    case HOVER_OK:
+        if (!visible_ || AnimationAtEnd())
+            SetState(RESTING);
+        break;
+
+    case DYING:
+        if (delayDone_)
+            state_ = DEAD;
+        break;
+
+    case FLYING_TO_TREE:
+        if (mainClip_ != nullptr && !mainClip_->waypoints.empty())
+            return;
+        SetState(RESTING);
+        halo_->Chain();
+        break;
+
+    case SPARKLE:
+        if (halo_->State() != DropHalo::kSpin)
+            SetState(RESTING);
+        break;
+
+    case TREE_SPARKLE:
+        SetState(RESTING);
+        break;
+
+    case TO_CLOUD:
+        if (mainClip_ != nullptr && !mainClip_->waypoints.empty())
+            return;
+        state_ = BONUS_ARRIVED;
+        break;
+
+    case TO_RAINBOW: {
+        if (mainClip_ != nullptr && !mainClip_->waypoints.empty())
+            return;
+        int cx = 0;
+        int cy = 0;
+        Centre(cx, cy);
+        BandQuad q;
+        q.topLeftX = q.bottomLeftX = cx - kBandHalfWidth;
+        q.topRightX = q.bottomRightX = cx + kBandHalfWidth;
+        q.topLeftY = RainCurveB(cx - kBandHalfWidth);
+        q.bottomLeftY = RainCurveA(cx - kBandHalfWidth);
+        q.topRightY = RainCurveB(cx + kBandHalfWidth);
+        q.bottomRightY = RainCurveA(cx + kBandHalfWidth);
+        halo_->ToRainbow(q);
+        for (LClip* c : {mainClip_, mistClip_}) {
+            if (c == nullptr)
+                continue;
+            c->waypoints.clear();
+            c->SetVisible(false);
+            c->SetPos(kParked, kParked);
+        }
+        state_ = PATH;
+        break;
+    }
+
+    case PATH:
+        if (halo_->BallCount() == 0)
+            state_ = DEAD;
+        break;
+
+    case ABSORBING:
+        if (!delayDone_ || mainClip_ == nullptr)
+            return;
+        if (!actionStarted_) {
+            // The delay has elapsed: the drop starts sinking into the land.
+            actionStarted_ = true;
+            if (IsBonus()) {
+                mainClip_->SetSequence(kBonusGroundScript);
+                mainClip_->SetPeriod(StepPeriod(kBonusGroundPeriodMs));
+            } else {
+                ShowPicture(kClipGround);
+                mainClip_->SetPeriod(StepPeriod(mainClip_->GetPeriod()));
+            }
+            mainClip_->mode = CLIP_PLAY_FORWARD;
+            mainClip_->SetFrame(0);
+            if (!visible_)
+                state_ = ABSORBED;
+            return;
+        }
+        if (!visible_ || AtLastStep(mainClip_))
+            state_ = ABSORBED;
+        break;
+
+    case FALL_ONE:
+        if (!delayDone_ || mainClip_ == nullptr)
+            return;
+        if (!actionStarted_) {
+            actionStarted_ = true;
+            mainClip_->MoveTo(Waypoint(mainClip_->x, mainClip_->y + kCellHeight, Boost(kMoveSpeed)),
+                              true, kKeepDepth);
+            PlayObjectSound(kSoundMoveSide);
+            return;
+        }
+        if (mainClip_->waypoints.empty())
+            SetState(RESTING);
+        break;
+
+    case MOVED:
+        if (mainClip_ != nullptr && !mainClip_->waypoints.empty())
+            return;
+        state_ = NONE;   // MOVED refuses nothing on the way back to rest
+        SetState(RESTING);
+        break;
+
+    case MARKER_FOLLOW:
+        FollowFallStep();
+        break;
+
+    default:
+        break;
+    }
+}
+
+void GameDrop::Tick(int elapsedMs)
+{
+    // Delays (skipped when nothing is animated).
+    if (state_ == DYING || state_ == ABSORBING || state_ == FALL_ONE) {
+        if (!delayDone_ && (!visible_ || delayTimer_.Step(elapsedMs)))
+            delayDone_ = true;
+    }
+
+    switch (state_) {
+    case FALLING:
+        FollowFallStep();
+        break;
+    case RESTING:
+        if (idleTimer_.Step(elapsedMs) && mainClip_ != nullptr)
+            NewMist(kClipMistBorn);
+        break;
+    case TO_CLOUD:
+        if (mainClip_ != nullptr && startY_ - mainClip_->y > kFadeAfterRise && fadeStep_ > 0) {
+            SDL_Surface* s = mainClip_->Surface();
+            if (s != nullptr) {
+                FadeAlpha(s, static_cast<uint8_t>(fadeStep_ > 255 ? 255 : fadeStep_));
+                mainClip_->changed = true;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+
+    // The appearing puff turns into the mist when it has played.
+    if (mistClip_ != nullptr && mistBorn_ && mistClip_->mode == CLIP_STOPPED)
+        NewMist(kClipMist);
+    // The mist stays on the drop wherever it goes.
+    if (mistClip_ != nullptr && mainClip_ != nullptr && mainClip_->Visible)
+        CentreMist();
+
+    if (mainClip_ != nullptr) {
+        int tx = 0;
+        int ty = 0;
+        TopLeft(tx, ty);
+        halo_->Tick(elapsedMs, tx, ty, mainClip_->cFrame);
+    }
+    Advance();
+}
+
+void GameDrop::DieAfter(int delayMs)
+{
+    delayTimer_.Start(delayMs, false);
+    delayDone_ = delayMs <= 0;
+    state_ = DYING;
+}
+
+void GameDrop::AbsorbAfter(int delayMs)
+{
+    delayTimer_.Start(delayMs, false);
+    delayDone_ = delayMs <= 0;
+    actionStarted_ = false;
+    state_ = ABSORBING;
+}
+
+void GameDrop::FallOneAfter(int delayMs)
+{
+    delayTimer_.Start(delayMs, false);
+    delayDone_ = delayMs <= 0;
+    actionStarted_ = false;
+    state_ = FALL_ONE;
+}
+
+void GameDrop::MoveTo(int x, int y)
+{
+    if (mainClip_ == nullptr)
+        return;
+    state_ = MOVED;
+    PlayObjectSound(kSoundMoveSide);
+    mainClip_->MoveTo(Waypoint(x, y, Boost(kMoveSpeed)), true, kKeepDepth);
+}
+
+void GameDrop::FlyToTree(int x, int y)
+{
+    if (mainClip_ == nullptr)
+        return;
+    state_ = FLYING_TO_TREE;
+    const int b = static_cast<int>(mainClip_->x);
+    std::deque<Waypoint> path;
+    path.push_back(Waypoint(b, BandY(b), Boost(kTreeBandSpeed)));
+    if (x > b) {
+        int s = (x - b) / kTreeBandLegs;
+        if (s < 1)
+            s = 1;   // a slot just right of the drop: one point per pixel at most
+        for (int px = b; px < x; px += s)
+            path.push_back(Waypoint(px, BandY(px), Boost(kTreeSpeed)));
+    }
+    path.push_back(Waypoint(x, y, Boost(kTreeSpeed)));
+    mainClip_->MoveAlong(path, true, kKeepDepth);
+    covered_ = true;
+    PlayObjectSound(kSoundTargeted);
+    halo_->Reset();
+    halo_->Flight();
+}
+
+void GameDrop::FlyToCloud(int x, int y, double speed)
+{
+    if (state_ == TO_CLOUD || mainClip_ == nullptr)
+        return;
+    int cx = 0;
+    int cy = 0;
+    Centre(cx, cy);
+    if (CurrentGame != nullptr && CurrentGame->GetTips() != nullptr) {
+        const int tip = kind_ == kBonusVertical ? kTipVertical
+                      : kind_ == kBonusAddDrops ? kTipAddDrops : kTipHorizontal;
+        CurrentGame->GetTips()->Show(tip, cx, cy - kTipAbove, nullptr, false);
+    }
+    const int rise = (static_cast<int>(mainClip_->y) - y) / kFadeStretch;
+    fadeStep_ = rise > 0 ? 100 / rise : 100;
+    startY_ = static_cast<int>(mainClip_->y);
+    targetY_ = y;
+    mainClip_->MakeImagePrivate();   // it is faded in place
+    mainClip_->z = kDepthToCloud;
+    if (engine_ != nullptr)
+        engine_->InvalidateOrder();
+    RemoveMist();
+    state_ = TO_CLOUD;
+    mainClip_->MoveTo(Waypoint(x, y, Boost(speed)), true, kKeepDepth);
+}
+
+bool GameDrop::RiseToRainbow()
+{
+    if (state_ == DEAD || state_ == TO_RAINBOW || state_ == PATH || mainClip_ == nullptr)
+        return false;
+    state_ = TO_RAINBOW;
+    const double px = mainClip_->x;
+    const double ty = IsBonus() ? kBonusTopY : BandY(static_cast<int>(px));
+    mainClip_->MoveTo(Waypoint(px, ty, Boost(kRiseSpeed)), true, kKeepDepth);
+    ShowClips(true);
+    halo_->Reset();
+    halo_->Flight();
+    if (mistClip_ != nullptr)
+        NewMist(kClipMistVanish);
+    return true;
+}
+
+void GameDrop::LaunchToRainbow(int clipId, int x, int y, int targetX, int targetY, double speed)
+{
+    if (pictureBase_ != clipId || mainClip_ == nullptr) {
+        const int keepKind = kind_;
+        kind_ = kBonusVertical;   // a picture of its own, not a colour family
+        ShowPicture(clipId);
+        kind_ = keepKind;
+        if (mainClip_ == nullptr)
+            return;
+        mainClip_->SetAnchors(mainClip_->PicW / 2, mainClip_->PicH / 2);
+    }
+    mainClip_->SetPos(x, y);
+    mainClip_->z = kDepthIndicator;
+    mainClip_->mode = CLIP_PLAY_FORWARD;
+    if (engine_ != nullptr)
+        engine_->InvalidateOrder();
+    ShowClips(true);
+    startY_ = y;
+    targetY_ = targetY;
+    state_ = TO_RAINBOW;
+    mainClip_->MoveTo(Waypoint(targetX, targetY, Boost(speed)), true, kKeepDepth);
+}
+
+void GameDrop::Sparkle()
+{
+    state_ = SPARKLE;
+    halo_->Spin();
+}
+
+void GameDrop::TreeSparkle()
+{
+    state_ = TREE_SPARKLE;
+    halo_->TreeSparkle();
+}
+
+LClip* GameDrop::DetachMist()
+{
+    if (mistClip_ == nullptr)
+        return nullptr;
+    LClip* vanish = ClipLib::CreateClip(kClipMistVanish, false);
+    if (vanish == nullptr)
+        return nullptr;
+    vanish->SetPos(mistClip_->x, mistClip_->y);
+    vanish->z = kDepthMist;
+    vanish->SetFrame(0);
+    vanish->mode = CLIP_PLAY_FORWARD;
+    if (!visible_)
+        vanish->SetFrame(vanish->FrameCount() - 1);
+    RemoveMist();
+    if (engine_ != nullptr) {
+        engine_->AddClip(vanish);
+        engine_->InvalidateOrder();
+    }
+    return vanish;
+}
+
+void GameDrop::QueueMove(double x, double y, double speed, int newDepth)
+{
+    if (mainClip_ != nullptr) {
+        const double dx = x - mainClip_->x;
+        const double dy = y - mainClip_->y;
+        mainClip_->MoveTo(Waypoint(x, y, Boost(speed)), true, newDepth);
+        if (mistClip_ != nullptr)
+            mistClip_->MoveTo(Waypoint(mistClip_->x + dx, mistClip_->y + dy, Boost(speed)), true,
+                              kKeepDepth);
+    }
+    if (engine_ != nullptr)
+        engine_->InvalidateOrder();
+}
+
+void GameDrop::SetVisible(bool v)
+{
+    visible_ = v;
+    halo_->SetVisible(v);
+    if (!v) {
+        // What is already under way finishes at once as well.
+        for (LClip* c : {mainClip_, mistClip_}) {
+            if (c == nullptr)
+                continue;
+            for (Waypoint& w : c->waypoints)
+                if (w.speed < kHiddenBoost)
+                    w.speed += kHiddenBoost;
+            c->SetPeriod(1);
+        }
+    }
+}
+
+void GameDrop::RefreshPicture()
+{
+    if (state_ == RESTING && mainClip_ != nullptr)
+        ShowRestPicture();
+}
+
+void GameDrop::RestartMist()
+{
+    if (mistClip_ != nullptr && !mistBorn_ && mistClip_->mode == CLIP_STOPPED) {
+        mistClip_->mode = CLIP_PLAY_FORWARD;
+        mistClip_->SetFrame(0);
+    }
+}
+
+void GameDrop::Position(int& x, int& y) const
+{
+    if (mainClip_ == nullptr) {
+        x = kParked;
+        y = kParked;
+        return;
+    }
+    x = static_cast<int>(mainClip_->x);
+    y = static_cast<int>(mainClip_->y);
+}
+
+void GameDrop::ShowClips(bool show)
+{
+    if (mainClip_ != nullptr)
+        mainClip_->SetVisible(show);
+    if (mistClip_ != nullptr)
+        mistClip_->SetVisible(show);
+}
+
+void GameDrop::Centre(int& x, int& y) const
+{
+    if (mainClip_ == nullptr) {
+        x = kParked;
+        y = kParked;
+        return;
+    }
+    TopLeft(x, y);
+    x += mainClip_->PicW / 2;
+    y += mainClip_->PicH / 2;
+}
+
+void GameDrop::TopLeft(int& x, int& y) const
+{
+    if (mainClip_ == nullptr) {
+        x = kParked;
+        y = kParked;
+        return;
+    }
+    x = static_cast<int>(mainClip_->x) - mainClip_->AlignX;
+    y = static_cast<int>(mainClip_->y) - mainClip_->AlignY;
+}
+
+int GameDrop::BandY(int x) const
+{
+    const int a = RainCurveA(x - kBandHalfWidth);
+    const int b = RainCurveB(x - kBandHalfWidth);
+    const int h = mainClip_ != nullptr ? mainClip_->PicH : 0;
+    return (a - b) / 7 * (kind_ - 3) +
+           (RainCurveB(x + kBandHalfWidth) + RainCurveA(x + kBandHalfWidth) + a + b) / 4 - h / 2;
+}
+
+bool GameDrop::HitTest(int x, int y) const
+{
+    return mainClip_ != nullptr && mainClip_->HitTest(x, y);
+}
+
+bool GameDrop::IsMoving() const
+{
+    return mainClip_ != nullptr && !mainClip_->waypoints.empty();
+}
+
+void GameDrop::Release(bool withHalo)
+{
+    RemoveMist();
+    if (mainClip_ != nullptr) {
+        if (engine_ == nullptr || !engine_->RemoveClip(mainClip_, true))
+            delete mainClip_;
+        mainClip_ = nullptr;
+    }
+    pictureBase_ = -1;
+    if (withHalo)
+        halo_->BurstAll();
+    else
+        halo_->Reset();
+}

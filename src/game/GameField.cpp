@@ -1,0 +1,671 @@
+#include "game/GameField.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "engine/LClip.h"
+#include "engine/LEngine.h"
+#include "game/CurrentGame.h"
+#include "game/GameDrop.h"
+#include "game/RunningGame.h"
+#include "game/objects/RainCurves.h"
+#include "game/objects/Tips.h"
+#include "resources/LSaveStore.h"
+
+namespace {
+
+constexpr int kStrikeStepMs   = 200;   // vertical lightning: one drop every 200 ms, top first
+constexpr int kAbsorbStepMs   = 300;   // horizontal lightning: one drop every 300 ms
+constexpr int kCollapseStepMs = 100;   // a collapsing column: one drop every 100 ms, lowest first
+constexpr int kLevelFallMs    = 10;    // levelling: the higher column closes up 10 ms apart
+constexpr double kCloudSpeed  = 0.01;  // bonus drops rising to the cloud
+
+// Shuffles v with the C library's generator (the game's one source of chance).
+template <typename T>
+void Shuffle(std::vector<T>& v)
+{
+    for (size_t i = v.size(); i > 1; --i) {
+        const size_t j = static_cast<size_t>(std::rand()) % i;
+        std::swap(v[i - 1], v[j]);
+    }
+}
+
+bool ValidKind(int kind)
+{
+    return (kind >= 0 && kind < GameDrop::kColours) ||
+           (kind >= GameDrop::kBonusVertical && kind <= GameDrop::kBonusHorizontal);
+}
+
+} // namespace
+
+GameField::GameField(LEngine* engine)
+    : owner_(nullptr), engine_(engine), columns_(0), originX_(kPlayWidth / 2), full_(false),
+      visible_(true)
+{
+}
+
+GameField::~GameField()
+{
+    Clear();
+}
+
+void GameField::Init(RunningGame* owner, int columns)
+{
+    Clear();
+    owner_ = owner;
+    columns_ = columns > 0 ? columns : 0;
+    cells_.assign(static_cast<size_t>(columns_) * kRows, nullptr);
+    columnCounters_.assign(static_cast<size_t>(columns_), 0);
+    originX_ = (kPlayWidth - kCellW * columns_) / 2;
+    full_ = false;
+}
+
+void GameField::Clear()
+{
+    for (LClip* c : detachedClips_) {
+        if (engine_ == nullptr || !engine_->RemoveClip(c, true))
+            delete c;
+    }
+    detachedClips_.clear();
+    for (GameDrop*& d : cells_) {
+        delete d;   // its destructor takes its clips out of the window
+        d = nullptr;
+    }
+}
+
+GameDrop* GameField::At(int c, int r) const
+{
+    if (c < 0 || c >= columns_ || r < 0 || r >= kRows)
+        return nullptr;
+    return cells_[static_cast<size_t>(Index(c, r))];
+}
+
+bool GameField::Put(int c, int r, GameDrop* drop)
+{
+    if (c < 0 || c >= columns_ || r < 0 || r >= kRows || At(c, r) != nullptr)
+        return false;
+    cells_[static_cast<size_t>(Index(c, r))] = drop;
+    return true;
+}
+
+int GameField::ColumnCounter(int c) const
+{
+    return c >= 0 && c < columns_ ? columnCounters_[static_cast<size_t>(c)] : 0;
+}
+
+int GameField::LandingRow(int c) const
+{
+    if (c < 0 || c >= columns_)
+        return -1;
+    for (int r = 0; r < kRows; ++r) {
+        if (At(c, r) != nullptr)
+            return r - 1;
+    }
+    return kRows - 1;
+}
+
+int GameField::TopRow(int c) const
+{
+    for (int r = 0; r < kRows; ++r) {
+        if (At(c, r) != nullptr)
+            return r;
+    }
+    return kRows;
+}
+
+void GameField::FreeEnds(int& lower, int& upper) const
+{
+    RunningGame* game = owner_ != nullptr ? owner_ : CurrentGame;
+    lower = RunningGame::kTreeEmpty;
+    upper = RunningGame::kTreeEmpty;
+    if (game != nullptr)
+        game->TreeFreeEnds(lower, upper);
+}
+
+bool GameField::TreeAccepts(const GameDrop* d) const
+{
+    // Bonus drops never join the tree: picking one would take it out of the
+    // grid with nowhere to go.
+    if (d == nullptr || d->IsBonus())
+        return false;
+    int lower = 0;
+    int upper = 0;
+    FreeEnds(lower, upper);
+    if (lower == RunningGame::kTreeEmpty && upper == RunningGame::kTreeEmpty)
+        return true;
+    return d->Kind() == lower || d->Kind() == upper;
+}
+
+void GameField::ShowTip(int id, int x, int y)
+{
+    RunningGame* game = owner_ != nullptr ? owner_ : CurrentGame;
+    if (game == nullptr || game->GetTips() == nullptr)
+        return;
+    game->GetTips()->Show(id, x, y, nullptr, true);
+}
+
+bool GameField::AddDrop(int startY, int minGap, int kind)
+{
+    if (columns_ <= 0) {
+        full_ = true;
+        return false;
+    }
+
+    // 1. The emptiest columns are preferred when the field is uneven enough.
+    int lowest = -2;
+    int highest = kRows;
+    for (int c = 0; c < columns_; ++c) {
+        const int e = LandingRow(c);
+        if (e > lowest)
+            lowest = e;
+        if (e < highest)
+            highest = e;
+    }
+    std::vector<int> preferred;
+    if (lowest - highest >= minGap) {
+        for (int c = 0; c < columns_; ++c)
+            if (LandingRow(c) == lowest)
+                preferred.push_back(c);
+    }
+
+    // 2. The column.
+    int d = preferred.empty() ? std::rand() % columns_
+                              : preferred[static_cast<size_t>(std::rand()) % preferred.size()];
+
+    // 3. A full column hands the drop to its nearest neighbour with room, left first.
+    int e = LandingRow(d);
+    if (e < 0) {
+        int found = -1;
+        for (int i = 1; i < columns_ && found < 0; ++i) {
+            if (d - i >= 0 && LandingRow(d - i) >= 0)
+                found = d - i;
+            else if (d + i <= columns_ - 1 && LandingRow(d + i) >= 0)
+                found = d + i;
+        }
+        if (found < 0) {
+            full_ = true;
+            return false;
+        }
+        d = found;
+        e = LandingRow(d);
+    }
+
+    // 4. The kind: a bonus never lands on a bonus.
+    if (kind < 0)
+        kind = std::rand() % GameDrop::kColours;
+    if (e < kRows - 1) {
+        const GameDrop* below = At(d, e + 1);
+        if (below != nullptr && below->IsBonus())
+            kind = std::rand() % GameDrop::kColours;
+    }
+
+    // 5. The drop falls from the cloud into its cell.
+    GameDrop* drop = new GameDrop(engine_, visible_);
+    drop->Spawn(kind, d * kCellW + originX_, startY, e * kCellH + kTop, visible_);
+    cells_[static_cast<size_t>(Index(d, e))] = drop;
+
+    // 6. It and everything below it count as covered until the next top-layer pass.
+    for (int r = e; r < kRows; ++r) {
+        GameDrop* x = At(d, r);
+        if (x == nullptr)
+            continue;
+        x->SetCovered(true);
+        x->RefreshPicture();
+    }
+    return true;
+}
+
+bool GameField::MarkTopLayer(int lower, int upper)
+{
+    bool result = lower == RunningGame::kTreeEmpty && upper == RunningGame::kTreeEmpty;
+    for (int c = 0; c < columns_; ++c) {
+        bool first = true;
+        for (int r = 0; r < kRows; ++r) {
+            GameDrop* d = At(c, r);
+            if (d == nullptr)
+                continue;
+            if (first && !result && (d->Kind() == lower || d->Kind() == upper))
+                result = true;
+            d->SetCovered(!first);
+            first = false;
+            d->RefreshPicture();
+        }
+    }
+    return result;
+}
+
+bool GameField::Contains(int x, int y) const
+{
+    return x >= originX_ && x < originX_ + kCellW * columns_ && y >= kTop && y < kBottom;
+}
+
+void GameField::Hover(int column, int row, int lower, int upper)
+{
+    GameDrop* d = At(column, row);
+    if (d == nullptr)
+        return;
+    d->RestartMist();
+    switch (d->State()) {
+    case GameDrop::FALLING:
+    case GameDrop::DEAD:
+    case GameDrop::DYING:
+    case GameDrop::LANDING:
+    case 9:   // no drop enters state 9; listed with the states left alone
+    case GameDrop::FLYING_TO_TREE:
+    case GameDrop::TO_CLOUD:
+    case GameDrop::BONUS_ARRIVED:
+    case GameDrop::ABSORBING:
+    case GameDrop::FALL_ONE:
+    case GameDrop::ABSORBED:
+    case GameDrop::PATH:
+        return;
+    default:
+        break;
+    }
+    if (row > 0 && At(column, row - 1) != nullptr) {
+        d->SetState(GameDrop::HOVER_BAD);
+        return;
+    }
+    const bool empty = lower == RunningGame::kTreeEmpty && upper == RunningGame::kTreeEmpty;
+    if (empty || d->Kind() == lower || d->Kind() == upper)
+        d->SetState(GameDrop::HOVER_OK);
+    else
+        d->SetState(GameDrop::HOVER_BAD);
+}
+
+GameDrop* GameField::PickDrop(int column, int row, int& badClicks)
+{
+    GameDrop* d = At(column, row);
+    if (d == nullptr)
+        return nullptr;
+    const bool free = row == 0 || At(column, row - 1) == nullptr;
+
+    if (TreeAccepts(d) && (d->State() == GameDrop::HOVER_OK || d->State() == GameDrop::LANDING)) {
+        if (!free)
+            return nullptr;
+        cells_[static_cast<size_t>(Index(column, row))] = nullptr;
+        return d;
+    }
+
+    if (d->State() == GameDrop::HOVER_BAD) {
+        ++badClicks;
+        if (badClicks > 2) {
+            const bool even = std::rand() % 2 == 0;
+            int cx = 0;
+            int cy = 0;
+            d->Centre(cx, cy);
+            if (free) {
+                // The colour is missing on the tree.
+                if (!even) {
+                    RunningGame* game = owner_ != nullptr ? owner_ : CurrentGame;
+                    if (game != nullptr)
+                        game->ShowTreeHint(true);
+                } else {
+                    ShowTip(kTipMissing, cx, cy);
+                }
+            } else if (even) {
+                int px = 0;
+                int py = 0;
+                MovableDropPoint(false, px, py);
+                ShowTip(kTipUpperLayer, px, py);
+            } else {
+                ShowTip(kTipCovered, cx, cy);
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool GameField::ReleaseTopBonuses(std::list<GameDrop*>& flightList)
+{
+    RunningGame* game = owner_ != nullptr ? owner_ : CurrentGame;
+    bool any = false;
+    for (int c = 0; c < columns_; ++c) {
+        for (int r = 0; r < kRows; ++r) {
+            GameDrop* d = At(c, r);
+            if (d == nullptr)
+                continue;
+            if (!d->IsBonus())
+                break;
+            int x = 0;
+            int y = 0;
+            d->Position(x, y);
+            int target = game != nullptr ? game->RainBandMiddle(x) : -1;
+            if (target < 0)
+                target = (RainCurveB(x) + RainCurveA(x)) / 2;
+            d->FlyToCloud(x, target, kCloudSpeed);
+            flightList.push_back(d);
+            cells_[static_cast<size_t>(Index(c, r))] = nullptr;
+            any = true;
+        }
+    }
+    return any;
+}
+
+void GameField::StrikeColumn(int c)
+{
+    if (c < 0 || c >= columns_)
+        return;
+    int n = 0;
+    for (int r = 0; r < kRows; ++r) {
+        GameDrop* d = At(c, r);
+        if (d == nullptr || (d->IsBonus() && d->State() == GameDrop::TO_CLOUD))
+            continue;
+        ++n;
+        d->DieAfter(n * kStrikeStepMs);
+        if (LClip* mist = d->DetachMist())
+            KeepClip(mist);
+    }
+}
+
+void GameField::AbsorbBottomRow(int rows)
+{
+    (void)rows;   // every level absorbs exactly the bottom row
+    std::vector<GameDrop*> bottom;
+    for (int c = 0; c < columns_; ++c)
+        if (GameDrop* d = At(c, kRows - 1))
+            bottom.push_back(d);
+    Shuffle(bottom);
+    for (size_t i = 0; i < bottom.size(); ++i)
+        bottom[i]->AbsorbAfter(kAbsorbStepMs * static_cast<int>(i) + 1);
+}
+
+void GameField::CollapseAbove(int index)
+{
+    int b = 0;
+    for (int i = index - columns_; i >= 0; i -= columns_) {
+        GameDrop* d = cells_[static_cast<size_t>(i)];
+        if (d == nullptr)
+            continue;
+        const int below = i + columns_;
+        if (cells_[static_cast<size_t>(below)] != nullptr)
+            DeleteDrop(below);
+        cells_[static_cast<size_t>(below)] = d;
+        cells_[static_cast<size_t>(i)] = nullptr;
+        d->FallOneAfter(kCollapseStepMs * b + 1);
+        ++b;
+    }
+}
+
+void GameField::DeleteDrop(int index)
+{
+    GameDrop*& d = cells_[static_cast<size_t>(index)];
+    if (d == nullptr)
+        return;
+    d->Release(false);
+    delete d;
+    d = nullptr;
+}
+
+bool GameField::NeedsLevelling() const
+{
+    for (int c = 1; c < columns_; ++c) {
+        if (std::abs(TopRow(c - 1) - TopRow(c)) > 1)
+            return true;
+    }
+    return false;
+}
+
+void GameField::LevelStep()
+{
+    std::vector<std::pair<int, int>> pairs;   // (lower column, higher column)
+    for (int c = 1; c < columns_; ++c) {
+        const int a = TopRow(c - 1);
+        const int b = TopRow(c);
+        if (std::abs(a - b) <= 1)
+            continue;
+        if (a > b)
+            pairs.emplace_back(c - 1, c);
+        else
+            pairs.emplace_back(c, c - 1);
+    }
+    if (pairs.empty())
+        return;
+    Shuffle(pairs);
+    const int low = pairs.back().first;
+    const int high = pairs.back().second;
+    const int c = TopRow(low);
+    if (c < 2)
+        return;
+
+    // The drop of the higher column level with the lower column's new top moves across.
+    const int from = Index(high, c - 1);
+    GameDrop* d = cells_[static_cast<size_t>(from)];
+    if (d == nullptr)
+        return;
+    cells_[static_cast<size_t>(from)] = nullptr;
+    cells_[static_cast<size_t>(Index(low, c - 1))] = d;
+    d->MoveTo(kCellW * low + originX_, kCellH * (c - 1) + kTop);
+
+    // The drops above it close up, the bottom one first.
+    int n = 0;
+    for (int r = c - 2; r >= 0; --r) {
+        GameDrop* above = At(high, r);
+        if (above == nullptr)
+            break;
+        cells_[static_cast<size_t>(Index(high, r + 1))] = above;
+        cells_[static_cast<size_t>(Index(high, r))] = nullptr;
+        above->FallOneAfter(kLevelFallMs * n + 1);
+        ++n;
+    }
+}
+
+int GameField::CountDrops()
+{
+    for (int32_t& k : columnCounters_)
+        k = 0;
+    int count = 0;
+    for (size_t i = 0; i < cells_.size(); ++i) {
+        GameDrop* d = cells_[i];
+        if (d == nullptr)
+            continue;
+        int32_t& k = columnCounters_[i % static_cast<size_t>(columns_)];
+        d->SetHeightIndex(k);
+        ++k;
+        ++count;
+    }
+    return count;
+}
+
+std::vector<int> GameField::TopCells() const
+{
+    std::vector<int> tops;
+    for (int c = 0; c < columns_; ++c) {
+        const int t = TopRow(c);
+        if (t < kRows)
+            tops.push_back(Index(c, t));
+    }
+    return tops;
+}
+
+void GameField::MovableDropPoint(bool randomOffset, int& x, int& y)
+{
+    int lower = 0;
+    int upper = 0;
+    FreeEnds(lower, upper);
+    const bool empty = lower == RunningGame::kTreeEmpty && upper == RunningGame::kTreeEmpty;
+    std::vector<int> tops = TopCells();
+    Shuffle(tops);
+    for (int i : tops) {
+        const GameDrop* d = cells_[static_cast<size_t>(i)];
+        if (d->IsBonus() || !(empty || d->Kind() == lower || d->Kind() == upper))
+            continue;
+        int dx = kCellW / 2;
+        int dy = kCellH / 2;
+        if (randomOffset) {
+            dx = std::rand() % kCellW;
+            dy = std::rand() % kCellH;
+        }
+        x = kCellW * (i % columns_) + originX_ + dx;
+        y = kCellH * (i / columns_) + kTop + dy;
+        return;
+    }
+    x = kNoPoint;
+    y = kNoPoint;
+}
+
+GameDrop* GameField::RandomMovableDrop()
+{
+    int x = 0;
+    int y = 0;
+    MovableDropPoint(true, x, y);
+    if (!Contains(x, y))
+        return nullptr;
+    return At((x - originX_) / kCellW, (y - kTop) / kCellH);
+}
+
+void GameField::RemoveRandomTopDrop()
+{
+    std::vector<int> tops = TopCells();
+    if (tops.empty())
+        return;
+    Shuffle(tops);
+    cells_[static_cast<size_t>(tops.back())]->RiseToRainbow();
+}
+
+void GameField::Tick(int elapsedMs)
+{
+    for (size_t i = 0; i < cells_.size(); ++i) {
+        GameDrop* d = cells_[i];
+        if (d == nullptr)
+            continue;
+        if (d->State() == GameDrop::DEAD)
+            DeleteDrop(static_cast<int>(i));
+        else
+            d->Tick(elapsedMs);
+    }
+    for (int c = 0; c < columns_; ++c) {
+        const int i = Index(c, kRows - 1);
+        GameDrop* d = cells_[static_cast<size_t>(i)];
+        if (d != nullptr && d->State() == GameDrop::ABSORBED) {
+            DeleteDrop(i);
+            CollapseAbove(i);
+        }
+    }
+    for (auto it = detachedClips_.begin(); it != detachedClips_.end();) {
+        LClip* c = *it;
+        if (c->mode == CLIP_STOPPED || !c->Visible || !visible_) {
+            if (engine_ == nullptr || !engine_->RemoveClip(c, true))
+                delete c;
+            it = detachedClips_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool GameField::AnyFalling() const
+{
+    for (const GameDrop* d : cells_)
+        if (d != nullptr && d->State() == GameDrop::FALLING)
+            return true;
+    return false;
+}
+
+bool GameField::StrikeDone()
+{
+    bool done = true;
+    for (size_t i = 0; i < cells_.size(); ++i) {
+        GameDrop* d = cells_[i];
+        if (d == nullptr)
+            continue;
+        if (d->State() == GameDrop::DEAD)
+            DeleteDrop(static_cast<int>(i));
+        else if (d->State() == GameDrop::DYING)
+            done = false;
+    }
+    return done;
+}
+
+bool GameField::SettleDone() const
+{
+    for (const GameDrop* d : cells_) {
+        if (d == nullptr)
+            continue;
+        const int s = d->State();
+        if (s == GameDrop::ABSORBING || s == GameDrop::FALL_ONE || s == GameDrop::ABSORBED)
+            return false;
+    }
+    return true;
+}
+
+bool GameField::IsEmpty() const
+{
+    for (const GameDrop* d : cells_)
+        if (d != nullptr)
+            return false;
+    return true;
+}
+
+void GameField::Remove(GameDrop* drop)
+{
+    if (drop == nullptr)
+        return;
+    for (GameDrop*& d : cells_) {
+        if (d == drop) {
+            d->Release(false);
+            d = nullptr;
+            return;
+        }
+    }
+}
+
+void GameField::KeepClip(LClip* clip)
+{
+    if (clip == nullptr)
+        return;
+    if (!visible_)
+        clip->SetPeriod(1);
+    detachedClips_.push_back(clip);
+}
+
+void GameField::SetVisible(bool visible)
+{
+    visible_ = visible;
+    for (GameDrop* d : cells_)
+        if (d != nullptr)
+            d->SetVisible(visible);
+    if (!visible)
+        for (LClip* c : detachedClips_)
+            c->SetPeriod(1);
+}
+
+void GameField::Save(const char* prefix) const
+{
+    const std::string p = std::string(prefix != nullptr ? prefix : "") + "GameField.";
+    char key[32];
+    for (size_t i = 0; i < cells_.size(); ++i) {
+        std::snprintf(key, sizeof key, "DropNumber%d", static_cast<int>(i));
+        const GameDrop* d = cells_[i];
+        SavePoint v = {d != nullptr ? 1 : 0, d != nullptr ? d->Kind() : 0};
+        LSaveStore::Exchange(p, key, v, 1);
+    }
+}
+
+bool GameField::Load(const char* prefix)
+{
+    const std::string p = std::string(prefix != nullptr ? prefix : "") + "GameField.";
+    char key[32];
+    for (size_t i = 0; i < cells_.size(); ++i) {
+        std::snprintf(key, sizeof key, "DropNumber%d", static_cast<int>(i));
+        SavePoint v = {0, 0};
+        if (!LSaveStore::Exchange(p, key, v, 0))
+            return false;
+        if (v.x == 0)
+            continue;
+        // A kind no drop can have comes from a damaged file: there is no
+        // picture for it, so the load fails as for a missing value.
+        if (!ValidKind(v.y))
+            return false;
+        const int c = static_cast<int>(i % static_cast<size_t>(columns_));
+        const int r = static_cast<int>(i / static_cast<size_t>(columns_));
+        DeleteDrop(static_cast<int>(i));
+        GameDrop* d = new GameDrop(engine_, visible_);
+        d->Place(kCellW * c + originX_, kCellH * r + kTop, v.y, false);
+        cells_[i] = d;
+    }
+    MarkTopLayer(0, 0);
+    return true;
+}

@@ -1,0 +1,44 @@
+#include "FieldTestSupport.h"
+
+#include <SDL/SDL.h>
+
+#include "engine/ClipLib.h"
+#include "engine/LEngine.h"
+#include "game/GameField.h"
+#include "game/objects/Tips.h"
+
+namespace fieldtest {
+
+LEngine* Window()
+{
+    // Never destroyed: the ball pool holds on to it until the process ends.
+    static LEngine* window = nullptr;
+    if (window == nullptr) {
+        if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+            SDL_Init(SDL_INIT_VIDEO);
+        SDL_Surface* screen = SDL_GetVideoSurface();
+        if (screen == nullptr)
+            screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
+        window = new LEngine(screen, 0, 0, 800, 600, false);
+        // Every picture row cached, as after the loading screen.
+        ClipLib::Init();
+        while (!ClipLib::IsComplete() && ClipLib::LoadNext() >= 0) {
+        }
+    }
+    return window;
+}
+
+FakeGame::FakeGame() : tips(new Tips(Window())) {}
+
+FakeGame::~FakeGame()
+{
+    delete tips;
+}
+
+void Step(GameField& field, int ms)
+{
+    field.Engine()->OnTimer(ms, 20);
+    field.Tick(ms);
+}
+
+} // namespace fieldtest
