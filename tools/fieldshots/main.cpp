@@ -1,0 +1,379 @@
+// Drives a drop field with the generated art and writes PNG screenshots of
+// each stage, so that drops, mists, halos and flights can be checked by eye:
+//   01_filling.png         drops falling from the cloud into the field
+//   02_filled.png          the first filling at rest (with bonus drops)
+//   03_hover_ok.png        the pointer over a drop the tree takes
+//   04_hover_bad.png       the pointer over a covered drop
+//   05_to_tree.png         a drop flying along the rainbow band to its slot
+//   06_on_tree.png         three drops on their slots
+//   07_bonus_to_cloud.png  bonus drops on top rising to the cloud
+//   08_vertical.png        vertical lightning striking a column
+//   09_vertical_done.png   the struck column gone
+//   10_horizontal.png      horizontal lightning: the bottom row sinking
+//   11_horizontal_done.png the columns fallen one cell
+//   12_levelled.png        neighbouring columns levelled
+//   13_to_sky.png          a won level: top drops rising into the arc
+// The tree here is a stand-in (slot positions and the markers' pictures):
+// the field only needs its free ends.
+// Usage (from build/game): fieldshots [output folder, default ../shots/field]
+#include <SDL/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <list>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include "engine/ClipLib.h"
+#include "engine/LClip.h"
+#include "engine/LEngine.h"
+#include "game/CurrentGame.h"
+#include "game/GameDrop.h"
+#include "game/GameField.h"
+#include "game/RunningGame.h"
+#include "game/objects/GameRain.h"
+#include "game/objects/ObjectSound.h"
+#include "game/objects/RingOffsetTable.h"
+#include "game/objects/SparkPool.h"
+#include "game/objects/Tips.h"
+
+namespace {
+
+constexpr int kLandscape = 8;            // b1.jpg
+constexpr int kFrameFirst = 61;          // bg_0_0 … bg_598_318: the main window's frame
+constexpr int kFrameLast = 66;
+constexpr int kCloud = 147;
+constexpr int kMarkerFirst = 202;
+constexpr int kLightVertical = 131;
+constexpr int kLightHorizontal = 132;
+const int kSlotX[7] = {558, 581, 599, 609, 619, 626, 635};
+const int kSlotY[7] = {181, 225, 269, 310, 354, 400, 445};
+
+std::string gOut = "../shots/field";
+
+int Silent(int, int)
+{
+    return 1;
+}
+
+bool WritePng(SDL_Surface* s, const std::string& name)
+{
+    std::vector<unsigned char> rgb(static_cast<size_t>(s->w) * s->h * 3);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+            Uint32 p = 0;
+            std::memcpy(&p, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+            Uint8 r, g, b;
+            SDL_GetRGB(p, s->format, &r, &g, &b);
+            unsigned char* o = &rgb[(static_cast<size_t>(y) * s->w + x) * 3];
+            o[0] = r;
+            o[1] = g;
+            o[2] = b;
+        }
+    SDL_UnlockSurface(s);
+    const std::string path = gOut + "/" + name;
+    const bool ok = stbi_write_png(path.c_str(), s->w, s->h, 3, rgb.data(), s->w * 3) != 0;
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
+    return ok;
+}
+
+// The running game as the field sees it: a stand-in tree of seven slots.
+class ShotGame final : public RunningGame {
+public:
+    ShotGame(LEngine* w, GameRain* rain) : tips_(w), rain_(rain) {}
+    Tips* GetTips() override { return &tips_; }
+    bool IsDemo() const override { return false; }
+    void TreeFreeEnds(int& lower, int& upper) const override
+    {
+        // The run of filled slots, as the tree computes its ends.
+        bool seen = false;
+        lower = upper = -1;
+        for (int i = 0; i < 7; ++i) {
+            if (!filled[i] && !seen)
+                lower = i;
+            else if (filled[i])
+                seen = true;
+            else {
+                upper = i;
+                break;
+            }
+        }
+        if (!seen)
+            lower = upper = kTreeEmpty;
+        else if (lower == -1 && upper == -1)
+            lower = upper = kTreeFull;
+    }
+    int RainBandMiddle(int x) const override { return rain_->BandY(x, -1); }
+
+    bool filled[7] = {false, false, false, false, false, false, false};
+
+private:
+    Tips tips_;
+    GameRain* rain_;
+};
+
+struct Scene {
+    LEngine* w;
+    GameField* field;
+    SparkPool* sparks;
+    std::vector<GameDrop*> tree;       // drops on (or flying to) the slots; owned
+    std::list<GameDrop*> flights;      // bonus drops flying to the cloud; owned
+    int mouseColumn = -1;
+    int mouseRow = -1;
+    ShotGame* game;
+
+    void Tick(int ms = 20)
+    {
+        w->OnTimer(ms, 20);
+        game->GetTips()->Tick(ms);
+        sparks->Tick();
+        for (GameDrop* d : flights)
+            d->Tick(ms);
+        field->Tick(ms);
+        for (GameDrop* d : tree)
+            d->Tick(ms);
+        if (mouseColumn >= 0) {
+            int l = 0, u = 0;
+            game->TreeFreeEnds(l, u);
+            field->Hover(mouseColumn, mouseRow, l, u);
+        }
+    }
+    void Run(int ms)
+    {
+        for (int t = 0; t < ms; t += 20)
+            Tick();
+    }
+    void Shoot(SDL_Surface* screen, const char* name)
+    {
+        w->FullRedraw();
+        WritePng(screen, name);
+    }
+    // Runs until the field is quiet (at most ms).
+    void Settle(int ms)
+    {
+        for (int t = 0; t < ms; t += 20) {
+            Tick();
+            if (!field->AnyFalling() && field->SettleDone() && field->StrikeDone())
+                break;
+        }
+    }
+    // Sends the top drop of colour kind to its slot. False when none is on top.
+    bool SendToTree(int kind)
+    {
+        for (int c = 0; c < field->Columns(); ++c) {
+            const int r = field->TopRow(c);
+            GameDrop* d = field->At(c, r);
+            if (d == nullptr || d->Kind() != kind)
+                continue;
+            int l = 0, u = 0;
+            game->TreeFreeEnds(l, u);
+            field->Hover(c, r, l, u);
+            int bad = 0;
+            GameDrop* picked = field->PickDrop(c, r, bad);
+            if (picked == nullptr)
+                return false;
+            if (LClip* mist = picked->DetachMist())
+                field->KeepClip(mist);
+            picked->FlyToTree(kSlotX[kind], kSlotY[kind]);
+            tree.push_back(picked);
+            game->filled[kind] = true;
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1)
+        gOut = argv[1];
+    mkdir("../shots", 0755);
+    mkdir(gOut.c_str(), 0755);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return 1;
+    SDL_Surface* screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
+    if (screen == nullptr)
+        return 1;
+    if (!ClipLib::Init())
+        return 1;
+    while (!ClipLib::IsComplete())
+        if (ClipLib::LoadNext() < 0)
+            return 1;
+    // Pictures composed from a colour image and a grey mask come out of the
+    // loader without SDL_SRCALPHA under sdl12-compat, so they would be drawn
+    // opaque; the shots show them as intended (the loader is to be mended).
+    for (int id = 0; id < 216; ++id) {
+        LClip* p = ClipLib::GetPrototype(id);
+        SDL_Surface* ps = p != nullptr ? p->Surface() : nullptr;
+        if (ps != nullptr && ps->format->Amask != 0 && (ps->flags & SDL_SRCALPHA) == 0) {
+            std::printf("clip %d: per-pixel alpha without SDL_SRCALPHA\n", id);
+            SDL_SetAlpha(ps, SDL_SRCALPHA, 255);
+        }
+    }
+    std::srand(11);
+    FillRingOffsetTable();
+    SetObjectSoundPlayer(Silent);
+
+    LEngine* w = new LEngine(screen, 0, 0, 800, 600, false);
+    w->StampClip(ClipLib::CreateClip(kLandscape, false));
+    for (int id = kFrameFirst; id <= kFrameLast; ++id) {
+        LClip* frame = ClipLib::CreateClip(id, false);
+        if (frame->Surface()->format->Amask != 0)
+            SDL_SetAlpha(frame->Surface(), SDL_SRCALPHA, 255);
+        w->AddClip(frame);
+    }
+    GameRain rain(w);
+    rain.Reset();
+    rain.Reveal(45);
+    LClip* cloud = ClipLib::CreateClip(kCloud, false);
+    w->AddClip(cloud);
+    for (int i = 0; i < 7; ++i) {
+        LClip* m = ClipLib::CreateClip(kMarkerFirst + i, false);
+        m->SetPos(kSlotX[i], kSlotY[i]);
+        m->z = -9;
+        m->SetFrame(7);
+        m->mode = CLIP_STOPPED;
+        w->AddClip(m);
+    }
+    SparkPool sparks;
+    sparks.Create(w, 200);
+    ShotGame game(w, &rain);
+    CurrentGame = &game;
+    GameField field(w);
+    field.Init(&game, 10);
+    Scene s{w, &field, &sparks, {}, {}, -1, -1, &game};
+
+    // 1. The first filling: one drop every 100 ms from the cloud's middle height.
+    const int cloudY = static_cast<int>(cloud->y) + cloud->PicH / 2;
+    for (int i = 0; i < 80; ++i) {
+        int kind = -1;
+        if (i == 12 || i == 41)
+            kind = GameDrop::kBonusVertical;
+        else if (i == 25)
+            kind = GameDrop::kBonusAddDrops;
+        else if (i == 33 || i == 52)
+            kind = GameDrop::kBonusHorizontal;
+        field.AddDrop(cloudY, 1, kind);
+        s.Run(100);
+        if (i == 45)
+            s.Shoot(screen, "01_filling.png");
+    }
+    s.Settle(5000);
+    s.Run(1000);
+    field.MarkTopLayer(RunningGame::kTreeEmpty, RunningGame::kTreeEmpty);
+    s.Shoot(screen, "02_filled.png");
+
+    // 2. Hover: a top drop (any colour is welcome on an empty tree), then a covered one.
+    s.mouseColumn = 4;
+    s.mouseRow = field.TopRow(4);
+    s.Run(300);
+    s.Shoot(screen, "03_hover_ok.png");
+    s.mouseRow = 9;
+    s.Run(300);
+    s.Shoot(screen, "04_hover_bad.png");
+    s.mouseColumn = -1;
+    s.Run(1600);
+
+    // 3. Drops to the tree: whatever colour is on top first, then its neighbours.
+    int first = -1;
+    for (int c = 0; c < 10 && first < 0; ++c) {
+        const GameDrop* d = field.At(c, field.TopRow(c));
+        if (d != nullptr && !d->IsBonus())
+            first = d->Kind();
+    }
+    if (first >= 0 && s.SendToTree(first)) {
+        s.Run(400);
+        s.Shoot(screen, "05_to_tree.png");
+        s.Run(3000);
+    }
+    for (int k = 0; k < 7; ++k) {
+        int l = 0, u = 0;
+        game.TreeFreeEnds(l, u);
+        if (k == l || k == u) {
+            if (s.SendToTree(k))
+                s.Run(3000);
+        }
+    }
+    s.Run(1000);
+    s.Shoot(screen, "06_on_tree.png");
+
+    // Bonus drops that come to the top leave for the cloud.
+    field.AddDrop(cloudY, 1, GameDrop::kBonusVertical);
+    field.AddDrop(cloudY, 1, GameDrop::kBonusHorizontal);
+    s.Settle(5000);
+    s.Run(600);
+    if (field.ReleaseTopBonuses(s.flights)) {
+        s.Run(600);
+        s.Shoot(screen, "07_bonus_to_cloud.png");
+        s.Run(4000);
+    } else {
+        std::printf("no bonus drop on top; 07_bonus_to_cloud.png not written\n");
+    }
+    for (GameDrop* d : s.flights)
+        delete d;
+    s.flights.clear();
+
+    // 4. Vertical lightning on the fullest column.
+    int column = 0;
+    for (int c = 1; c < 10; ++c)
+        if (field.TopRow(c) < field.TopRow(column))
+            column = c;
+    LClip* bolt = ClipLib::CreateClip(kLightVertical, false);
+    bolt->SetPos(45 * column + field.OriginX(), 100);
+    bolt->SetSequence("0,1,2,1,0,1,2,3,2,3,4,i");
+    bolt->SetFrame(0);
+    w->AddClip(bolt);
+    w->InvalidateOrder();
+    field.StrikeColumn(column);
+    s.Run(440);
+    s.Shoot(screen, "08_vertical.png");
+    while (!field.StrikeDone())
+        s.Tick();
+    s.Run(600);
+    s.Shoot(screen, "09_vertical_done.png");
+    w->RemoveClip(bolt, true);
+
+    // 5. Horizontal lightning: the bottom row sinks into the land.
+    LClip* gor = ClipLib::CreateClip(kLightHorizontal, false);
+    gor->SetFrame(0);
+    w->AddClip(gor);
+    w->InvalidateOrder();
+    field.AbsorbBottomRow(1);
+    s.Run(900);
+    s.Shoot(screen, "10_horizontal.png");
+    s.Settle(10000);
+    s.Run(600);
+    s.Shoot(screen, "11_horizontal_done.png");
+    w->RemoveClip(gor, true);
+
+    // 6. Levelling.
+    for (int step = 0; step < 40 && field.NeedsLevelling(); ++step) {
+        field.LevelStep();
+        s.Settle(2000);
+        s.Run(400);
+    }
+    s.Shoot(screen, "12_levelled.png");
+
+    // 7. A won level: top drops rise into the arc, one every 250 ms.
+    for (int i = 0; i < 6; ++i) {
+        field.RemoveRandomTopDrop();
+        s.Run(250);
+    }
+    s.Run(300);
+    s.Shoot(screen, "13_to_sky.png");
+
+    for (GameDrop* d : s.tree)
+        delete d;
+    field.Clear();
+    CurrentGame = nullptr;
+    return 0;
+}
