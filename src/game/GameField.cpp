@@ -305,13 +305,17 @@ GameDrop* GameField::PickDrop(int column, int row, int& badClicks)
                 } else {
                     ShowTip(kTipMissing, cx, cy);
                 }
-            } else if (even) {
-                int px = 0;
-                int py = 0;
-                MovableDropPoint(false, px, py);
-                ShowTip(kTipUpperLayer, px, py);
             } else {
-                ShowTip(kTipCovered, cx, cy);
+                int px = kNoPoint;
+                int py = kNoPoint;
+                if (even)
+                    MovableDropPoint(false, px, py);
+                // With no movable drop to point at, the tip about the covered
+                // drop is shown instead of an arrow pointing off the window.
+                if (px != kNoPoint)
+                    ShowTip(kTipUpperLayer, px, py);
+                else
+                    ShowTip(kTipCovered, cx, cy);
             }
         }
     }

@@ -238,27 +238,42 @@ TEST_F(GameFieldTest, HoverHighlightsByCoverAndColour)
 
 TEST_F(GameFieldTest, ACoveredDropIsNeverPickedAndTheThirdClickGivesAHint)
 {
-    Stack(0, {1, 2});
-    game.lower = 2;   // the tree takes colour 2, which lies covered
-    game.upper = 2;
-    field.MarkTopLayer(2, 2);
-    int badClicks = 0;
-    for (int click = 1; click <= 2; ++click) {
-        field.Hover(0, 9, 2, 2);
-        EXPECT_EQ(field.PickDrop(0, 9, badClicks), nullptr);
-        EXPECT_EQ(badClicks, click);
-        EXPECT_TRUE(game.tips->Displays().empty()) << click;
-    }
-    // From the third click on, one of the two covered-drop tips appears.
-    for (int click = 3; click <= 6; ++click) {
-        EXPECT_EQ(field.PickDrop(0, 9, badClicks), nullptr);
-        ASSERT_EQ(game.tips->Displays().size(), 1u) << click;
-        const int id = game.tips->Displays().front().id;
-        EXPECT_TRUE(id == GameField::kTipUpperLayer || id == GameField::kTipCovered) << id;
+    // Column 0: colour 2 under colour 1. With a movable colour 2 elsewhere the
+    // hint may point at it (tip 4); without one it is always tip 11.
+    for (bool movableElsewhere : {true, false}) {
+        field.Init(&game, 10);
         game.tips->HideAll();
+        Stack(0, {1, 2});
+        if (movableElsewhere)
+            Stack(6, {2});
+        game.lower = 2;   // the tree takes colour 2
+        game.upper = 2;
+        field.MarkTopLayer(2, 2);
+        int badClicks = 0;
+        for (int click = 1; click <= 2; ++click) {
+            field.Hover(0, 9, 2, 2);
+            EXPECT_EQ(field.PickDrop(0, 9, badClicks), nullptr);
+            EXPECT_EQ(badClicks, click);
+            EXPECT_TRUE(game.tips->Displays().empty()) << click;
+        }
+        // From the third click on, every click shows one of the two tips.
+        int pointed = 0;
+        for (int click = 3; click <= 12; ++click) {
+            EXPECT_EQ(field.PickDrop(0, 9, badClicks), nullptr);
+            ASSERT_EQ(game.tips->Displays().size(), 1u) << click;
+            const int id = game.tips->Displays().front().id;
+            EXPECT_TRUE(id == GameField::kTipUpperLayer || id == GameField::kTipCovered) << id;
+            if (id == GameField::kTipUpperLayer)
+                ++pointed;
+            game.tips->HideAll();
+        }
+        if (movableElsewhere)
+            EXPECT_GT(pointed, 0);
+        else
+            EXPECT_EQ(pointed, 0);
+        EXPECT_EQ(field.At(0, 9)->Kind(), 2);
+        EXPECT_EQ(game.treeHints, 0);
     }
-    EXPECT_EQ(field.At(0, 9)->Kind(), 2);
-    EXPECT_EQ(game.treeHints, 0);
 }
 
 TEST_F(GameFieldTest, AWrongColourIsNeverPickedEvenOnTop)
