@@ -88,7 +88,7 @@ public:
     // The parking place of hidden clips and "no centre".
     static constexpr int kParked = -1000;
 
-    // An empty drop in engine (borrowed) with no picture. visible is the
+    // An empty drop in engine (borrowed; it must outlive the drop) with no picture. visible is the
     // animated flag: false makes every move and animation finish at once.
     GameDrop(LEngine* engine, bool visible);
     // Releases both clips (taking them out of the window) and the halo's balls.

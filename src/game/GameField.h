@@ -34,7 +34,8 @@ public:
     static constexpr int kTipCovered    = 11;
     static constexpr int kTipMissing    = 12;
 
-    // An empty field of width 0 showing its drops in engine (borrowed).
+    // An empty field of width 0 showing its drops in engine (borrowed; it must
+    // outlive the field, whose drops take their clips out of it when deleted).
     explicit GameField(LEngine* engine);
     // Deletes every drop and detached clip.
     ~GameField();
