@@ -208,17 +208,6 @@ int main(int argc, char** argv)
     while (!ClipLib::IsComplete())
         if (ClipLib::LoadNext() < 0)
             return 1;
-    // Pictures composed from a colour image and a grey mask come out of the
-    // loader without SDL_SRCALPHA under sdl12-compat, so they would be drawn
-    // opaque; the shots show them as intended (the loader is to be mended).
-    for (int id = 0; id < 216; ++id) {
-        LClip* p = ClipLib::GetPrototype(id);
-        SDL_Surface* ps = p != nullptr ? p->Surface() : nullptr;
-        if (ps != nullptr && ps->format->Amask != 0 && (ps->flags & SDL_SRCALPHA) == 0) {
-            std::printf("clip %d: per-pixel alpha without SDL_SRCALPHA\n", id);
-            SDL_SetAlpha(ps, SDL_SRCALPHA, 255);
-        }
-    }
     std::srand(11);
     FillRingOffsetTable();
     SetObjectSoundPlayer(Silent);
@@ -226,10 +215,7 @@ int main(int argc, char** argv)
     LEngine* w = new LEngine(screen, 0, 0, 800, 600, false);
     w->StampClip(ClipLib::CreateClip(kLandscape, false));
     for (int id = kFrameFirst; id <= kFrameLast; ++id) {
-        LClip* frame = ClipLib::CreateClip(id, false);
-        if (frame->Surface()->format->Amask != 0)
-            SDL_SetAlpha(frame->Surface(), SDL_SRCALPHA, 255);
-        w->AddClip(frame);
+        w->AddClip(ClipLib::CreateClip(id, false));
     }
     GameRain rain(w);
     rain.Reset();
