@@ -41,9 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
         LSaveStore::Exchange("", entry.first, b, 0);
         LSaveStore::Exchange("", entry.first, p, 0, true);
     }
+    // A key the file does not hold leaves the value alone and clears the status.
+    bool present = false;
+    for (const auto& entry : loaded)
+        present = present || entry.first == "Game.missing";
     std::string missing = "x";
-    LSaveStore::Exchange("Game.", "missing", missing, 0);
-    fuzz::Check(missing == "x", "missing key changed the value");
+    bool found = LSaveStore::Exchange("Game.", "missing", missing, 0);
+    fuzz::Check(found == present, "lookup of a key");
+    if (!present)
+        fuzz::Check(missing == "x" && !LSaveStore::IsOk(), "missing key changed the value or kept the status");
     LSaveStore::Close();
 
     if (!opened)
