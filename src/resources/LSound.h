@@ -1,0 +1,78 @@
+#ifndef RESOURCES_LSOUND_H
+#define RESOURCES_LSOUND_H
+
+struct Mix_Chunk;
+
+// The game's sound effects, numbered as the rows of the sound table.
+enum SoundId {
+    kSoundRain = 0,
+    kSoundMoveSide = 1,
+    kSoundTips = 2,
+    kSoundActiveOk = 3,
+    kSoundClickBt = 4,
+    kSoundLight = 5,
+    kSoundLightLong = 6,
+    kSoundLightGor = 7,
+    kSoundActiveBad = 8,        // loaded, never played
+    kSoundBadGameOver = 9,
+    kSoundAddRain = 10,
+    kSoundTargeted = 11,
+    kSoundCommonDrops = 12,
+    kSoundRemoveRain = 13,
+    kSoundCricket = 14,         // ambient sounds: 14 ... 20, one picked at random
+    kSoundEagle = 15,
+    kSoundHawk = 16,
+    kSoundMeadowlark = 17,
+    kSoundOriole = 18,
+    kSoundSkylark = 19,
+    kSoundWoodlark = 20,
+    kSoundDropLife = 21,        // loaded, never played
+};
+
+// Plays the 22 short effects through SDL_mixer. They are loaded once at
+// start-up (Init) through the pack, so they may live in data.dat or as loose
+// Ogg Vorbis files. One process-wide player: every operation is static.
+// Main thread only; the mixer mixes on its own thread.
+class LSound final {
+public:
+    static constexpr int kCount = 22;           // rows of the sound table
+    static constexpr int kFrequency = 22050;    // mixer rate, Hz
+    static constexpr int kBufferSamples = 4096;    // mixer buffer, sample frames
+
+    // Sound on or off. Written directly by the shell and the options window;
+    // while false nothing plays and volume changes are ignored.
+    static bool enabled;
+
+    // Opens the mixer and loads the 22 effects in table order. On the first
+    // failure (mixer, missing file, undecodable file) it writes the reason to
+    // the log and stops: the game then runs silent. Returns whether all loaded.
+    static bool Init();
+
+    // Plays an effect once and returns the channel it plays on, or -1.
+    // mode 0: restart on the effect's own last channel (cutting off what plays
+    //         there; the first free channel before its first play);
+    // mode 1: nothing (-1) while its last channel still plays (before its first
+    //         play: while any channel plays), else the first free channel;
+    // other:  the first free channel, so plays overlap.
+    // An id outside 0 ... 21 plays nothing and returns -1.
+    static int Play(int soundId, int mode);
+
+    // Volume on the mixer's scale 0 ... 128, for one effect or for all (-1);
+    // another id only stores the value. Ignored unless loaded and enabled.
+    static void SetVolume(int volume, int soundId = -1);
+
+    // Frees every loaded effect and closes the mixer it opened. Safe to call
+    // when Init failed part way, and more than once.
+    static void Close();
+
+    static bool IsReady();
+    static int Volume();                        // the last volume set
+    static int LastChannel(int soundId);        // -1 before its first play
+    static const char* FileName(int soundId);   // the table's file name, or nullptr
+    // The effect's loaded chunk, or nullptr; the player keeps it.
+    static Mix_Chunk* Chunk(int soundId);
+
+    LSound() = delete;
+};
+
+#endif
