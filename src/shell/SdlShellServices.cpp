@@ -3,6 +3,8 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+MusicPlayerHooks MusicHooks;
+
 namespace {
 
 // The X11 side of the game window, or false where there is none (the dummy
@@ -115,8 +117,14 @@ bool SdlShellServices::MoveWindow(int x, int y, int width, int height) {
   return true;
 }
 
-void SdlShellServices::MusicUpdate() {}
+void SdlShellServices::MusicUpdate() {
+  if (MusicHooks.update != nullptr) MusicHooks.update();
+}
 
-void SdlShellServices::MusicPause() {}
+void SdlShellServices::MusicPause() {
+  if (MusicHooks.pause != nullptr) MusicHooks.pause();
+}
 
-void SdlShellServices::MusicResume() {}
+void SdlShellServices::MusicResume() {
+  if (MusicHooks.resume != nullptr) MusicHooks.resume();
+}
