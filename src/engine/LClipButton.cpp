@@ -1,6 +1,14 @@
 #include "engine/LClipButton.h"
 
-void (*ButtonClickSoundHook)(int soundId) = nullptr;
+#include "resources/LSound.h"
+
+namespace {
+
+void PlayClickSound(int soundId) { LSound::Play(soundId, 0); }
+
+}  // namespace
+
+void (*ButtonClickSoundHook)(int soundId) = PlayClickSound;
 
 int LClipButton::FrameOfState(int s) {
   switch (s) {

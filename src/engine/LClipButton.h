@@ -9,8 +9,9 @@
 #include "engine/LClipControl.h"
 
 // Plays a button's click sound: called with the sound id by every press of
-// a button that has one. Null (the default) leaves presses silent; start-up
-// points it at the sound player (LSound::Play (id, 0)).
+// a button that has one. By default it plays the effect with
+// LSound::Play (id, 0), restarting it on its own channel; tests put a
+// recorder here, and null leaves presses silent.
 extern void (*ButtonClickSoundHook)(int soundId);
 
 class LClipButton : public LClipControl {

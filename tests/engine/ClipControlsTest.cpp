@@ -34,11 +34,12 @@ class ClipControlsTest : public ::testing::Test {
     window = std::make_unique<ClickWindow>(screen, 0, 0, 200, 200, false);
     window->Attach(&CurrentWindow);
     playedSounds.clear();
+    defaultSound = ButtonClickSoundHook;
     ButtonClickSoundHook = RecordSound;
     HoverTaken = false;
   }
   void TearDown() override {
-    ButtonClickSoundHook = nullptr;
+    ButtonClickSoundHook = defaultSound;
     window.reset();
     CurrentWindow = nullptr;
     DirtyList.clear();
@@ -54,6 +55,7 @@ class ClipControlsTest : public ::testing::Test {
   };
   SDL_Surface* screen = nullptr;
   std::unique_ptr<ClickWindow> window;
+  void (*defaultSound)(int) = nullptr;
 };
 
 }  // namespace
@@ -235,6 +237,15 @@ TEST_F(ClipControlsTest, CopyFromClearsControlFlagsAndStops) {
   EXPECT_FALSE(button.pressed);
   EXPECT_EQ(button.mode, CLIP_STOPPED);
   EXPECT_EQ(button.image, look->image);
+}
+
+TEST_F(ClipControlsTest, DefaultClickGoesToTheSoundPlayer) {
+  ASSERT_NE(defaultSound, nullptr);
+  ButtonClickSoundHook = defaultSound;
+  std::unique_ptr<LClipButton> button(MakeControl<LClipButton>(3, 0, 0));
+  button->SetClickSound(4);
+  EXPECT_TRUE(button->OnMouseDown(5, 5));  // no mixer here: the player stays silent
+  EXPECT_TRUE(button->pressed);
 }
 
 TEST_F(ClipControlsTest, SilentWithoutSoundOrHook) {
