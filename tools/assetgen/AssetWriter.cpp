@@ -292,7 +292,9 @@ bool AssetWriter::WriteTga(const std::string& rel, cairo_surface_t* surface)
     // Transparent pixels keep a neighbour's colour so that scaled or filtered
     // uses of the picture show no dark fringe.
     BleedColour(rgba, w, h);
-    stbi_write_tga_with_rle = 0;
+    // Run-length coding: most of a sprite strip is empty, and the smaller file
+    // is what makes loading from the coded pack as quick as from loose files.
+    stbi_write_tga_with_rle = 1;
     if (!stbi_write_tga(full.c_str(), w, h, 4, rgba.data())) {
         std::fprintf(stderr, "assetgen: writing %s failed\n", full.c_str());
         return false;
