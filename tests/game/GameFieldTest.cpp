@@ -178,7 +178,11 @@ TEST_F(GameFieldTest, ABonusIsNeverBornOnABonus)
         const int kind = field.At(0, 8)->Kind();
         EXPECT_GE(kind, 0);
         EXPECT_LE(kind, 6);
-        field.Remove(field.At(0, 8));   // Remove leaves the drop to the caller
+        GameDrop* born = field.At(0, 8);
+        field.Remove(born);   // the caller keeps the drop
+        EXPECT_EQ(field.At(0, 8), nullptr);
+        EXPECT_EQ(born->MainClip(), nullptr);
+        delete born;
     }
     // On a colour drop the bonus is born as asked.
     GameDrop* colour = new GameDrop(Window(), true);
