@@ -3,7 +3,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
-MusicPlayerHooks MusicHooks;
+#include "resources/LMusic.h"
 
 namespace {
 
@@ -118,13 +118,13 @@ bool SdlShellServices::MoveWindow(int x, int y, int width, int height) {
 }
 
 void SdlShellServices::MusicUpdate() {
-  if (MusicHooks.update != nullptr) MusicHooks.update();
+  LMusic::Update();
 }
 
 void SdlShellServices::MusicPause() {
-  if (MusicHooks.pause != nullptr) MusicHooks.pause();
+  LMusic::Pause();
 }
 
 void SdlShellServices::MusicResume() {
-  if (MusicHooks.resume != nullptr) MusicHooks.resume();
+  LMusic::Resume();
 }

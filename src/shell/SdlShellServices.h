@@ -3,16 +3,6 @@
 
 #include "shell/ShellServices.h"
 
-// The music player's per-frame update, pause and resume. The start-up fills
-// them in with LMusic::Update, LMusic::Pause and LMusic::Resume; a null entry
-// is skipped (no music player yet, or a tool without sound).
-struct MusicPlayerHooks {
-  void (*update)() = nullptr;
-  void (*pause)() = nullptr;
-  void (*resume)() = nullptr;
-};
-extern MusicPlayerHooks MusicHooks;
-
 // The real services: SDL 1.2 for the clock, events and display, X11 (through
 // SDL_GetWMInfo) for the desktop cursor and moving the frameless window. Where
 // no X11 window exists (the dummy driver) the desktop calls do nothing.

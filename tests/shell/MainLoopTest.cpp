@@ -14,7 +14,6 @@
 #include "engine/LEngine.h"
 #include "shell/BuildSettings.h"
 #include "shell/Globals.h"
-#include "shell/SdlShellServices.h"
 #include "shell/ShellServices.h"
 
 namespace {
@@ -621,25 +620,3 @@ TEST_F(MainLoopTest, TheWindowSequenceRunsOnlyWithoutACurrentWindow) {
 
 }  // namespace
 
-namespace {
-int musicCalls[3];
-}
-
-TEST(SdlShellServicesTest, MusicCallsGoThroughTheHooksOnceSet) {
-  SdlShellServices services;
-  MusicHooks = MusicPlayerHooks();
-  services.MusicUpdate();  // nothing to call yet: nothing happens
-  services.MusicPause();
-  services.MusicResume();
-  MusicHooks.update = [] { ++musicCalls[0]; };
-  MusicHooks.pause = [] { ++musicCalls[1]; };
-  MusicHooks.resume = [] { ++musicCalls[2]; };
-  services.MusicUpdate();
-  services.MusicPause();
-  services.MusicPause();
-  services.MusicResume();
-  MusicHooks = MusicPlayerHooks();
-  EXPECT_EQ(1, musicCalls[0]);
-  EXPECT_EQ(2, musicCalls[1]);
-  EXPECT_EQ(1, musicCalls[2]);
-}
