@@ -1,17 +1,17 @@
 #include "game/objects/ObjectSound.h"
 
+#include "resources/LSound.h"
+
 namespace {
 
-// The objects stay silent until a player is set; the start-up hands them the
-// game's sound player (LSound::Play) once the mixer is ready.
-int SilentPlayer(int, int)
+constexpr int kGameSoundMode = 2;   // any free channel; plays overlap
+
+int GamePlayer(int soundId, int mode)
 {
-    return -1;
+    return LSound::Play(soundId, mode);
 }
 
-ObjectSoundPlayer current = SilentPlayer;
-
-constexpr int kGameSoundMode = 2;   // any free channel; plays overlap
+ObjectSoundPlayer current = GamePlayer;
 
 } // namespace
 
@@ -23,6 +23,6 @@ int PlayObjectSound(int soundId)
 ObjectSoundPlayer SetObjectSoundPlayer(ObjectSoundPlayer player)
 {
     ObjectSoundPlayer previous = current;
-    current = player != nullptr ? player : SilentPlayer;
+    current = player != nullptr ? player : GamePlayer;
     return previous;
 }

@@ -10,7 +10,7 @@ using ObjectSoundPlayer = int (*)(int soundId, int mode);
 // Returns the channel, or −1.
 int PlayObjectSound(int soundId);
 
-// Replaces the player; null restores the default. Returns the previous one.
+// Replaces the player; null restores the game's. Returns the previous one.
 ObjectSoundPlayer SetObjectSoundPlayer(ObjectSoundPlayer player);
 
 #endif // GAME_OBJECTS_OBJECTSOUND_H
