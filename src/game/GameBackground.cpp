@@ -1,0 +1,122 @@
+#include "game/GameBackground.h"
+
+#include <cstdio>
+
+#include "engine/ClipLib.h"
+#include "engine/LClip.h"
+#include "engine/LEngine.h"
+#include "game/objects/GameRain.h"
+
+GameBackground::GameBackground() = default;
+
+GameBackground::~GameBackground()
+{
+    Release();
+}
+
+void GameBackground::Init(LEngine* engine, bool visible)
+{
+    Release();
+    engine_  = engine;
+    visible_ = visible;
+    rain_.reset(new GameRain(engine));
+    cloud_.Init(engine, visible);
+
+    mist_ = new LClip();
+    mist_->PicW = kMistW;
+    mist_->PicH = kMistH;
+    mist_->CreateBlank(true);
+    mist_->SetPos(0.0, 0.0);
+    if (engine_ != nullptr) {
+        engine_->AddClip(mist_);
+    }
+}
+
+int GameBackground::MistAlphaForPercent(int p)
+{
+    return (100 - p) * kMistAlpha / 100;
+}
+
+void GameBackground::FillMist(int alpha)
+{
+    if (alpha < 0) {
+        alpha = 0;
+    } else if (alpha > 255) {
+        alpha = 255;   // a long lost-level sequence saturates instead of wrapping
+    }
+    mistAlpha_ = alpha;
+    if (mist_ == nullptr || mist_->Surface() == nullptr) {
+        return;
+    }
+    SDL_Surface* s = mist_->Surface();
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, static_cast<Uint8>(alpha)));
+    mist_->changed = true;
+}
+
+void GameBackground::SetLevel(int levelIndex)
+{
+    FillMist(kMistAlpha);
+    if (mist_ != nullptr) {
+        mist_->SetVisible(visible_);
+    }
+
+    const int id = kFirstLandscape + levelIndex;
+    if (id >= kFirstLandscape && id <= kLastLandscape) {
+        LClip* landscape = ClipLib::CreateClip(id, false);
+        if (landscape != nullptr && engine_ != nullptr) {
+            engine_->StampClip(landscape);   // the window destroys it
+        } else {
+            delete landscape;
+        }
+    } else {
+        std::fprintf(stderr, "GameBackground: no landscape for level %d\n", levelIndex);
+    }
+
+    if (rain_ != nullptr) {
+        rain_->Reset();
+    }
+    cloud_.Reset();
+    whiteness_ = kMistAlpha;
+}
+
+void GameBackground::SetPercent(int p)
+{
+    if (!visible_) {
+        return;
+    }
+    if (p >= 100) {
+        if (mist_ != nullptr) {
+            mist_->SetVisible(false);
+        }
+    } else if (p >= 0) {
+        FillMist(MistAlphaForPercent(p));
+    }
+    cloud_.SetPercent(p);
+    if (rain_ != nullptr) {
+        rain_->SetTarget(p);
+    }
+}
+
+void GameBackground::Whiten()
+{
+    whiteness_ += kWhitenStep;
+    FillMist(whiteness_);
+}
+
+bool GameBackground::Save(const std::string& prefix) const
+{
+    (void)prefix;   // everything is rebuilt from the level and the percent
+    return true;
+}
+
+void GameBackground::Release()
+{
+    if (mist_ != nullptr) {
+        if (engine_ == nullptr || !engine_->RemoveClip(mist_, true)) {
+            delete mist_;
+        }
+        mist_ = nullptr;
+    }
+    cloud_.Release();
+    rain_.reset();
+}
