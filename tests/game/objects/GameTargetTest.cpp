@@ -71,7 +71,7 @@ protected:
     // A resting drop of kind in the field, not yet given to the tree.
     GameDrop* FieldDrop(int kind)
     {
-        GameDrop* d = new GameDrop(window.get(), false);
+        GameDrop* d = new GameDrop(window.get(), true);   // visible: it brings its halo
         d->Place(100, 210, kind, false);
         return d;
     }
