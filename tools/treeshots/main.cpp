@@ -1,0 +1,191 @@
+// Writes, under ../shots/tree (or the folder given):
+//   sky_00.png, sky_50.png, sky_90.png, sky_100.png  the background at those percents
+//   sky_whiten.png          a lost level's whitened mist
+//   tree_run.png            drops on slots 2-4, markers 1 and 5 pulsing
+//   tree_full.png           all seven drops on the tree
+//   tree_collect.png        the seven drops on their way to the rainbow point
+//   tree_return.png         the markers flying back to their slots
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include "engine/ClipLib.h"
+#include "engine/LClip.h"
+#include "engine/LEngine.h"
+#include "game/CurrentGame.h"
+#include "game/GameBackground.h"
+#include "game/GameDrop.h"
+#include "game/RunningGame.h"
+#include "game/objects/GameRain.h"
+#include "game/objects/GameTarget.h"
+#include "game/objects/ObjectSound.h"
+#include "game/objects/RingOffsetTable.h"
+#include "game/objects/SparkPool.h"
+#include "game/objects/Tips.h"
+
+namespace {
+
+constexpr int kFrameFirst = 61;   // the main window's frame pictures
+constexpr int kFrameLast  = 66;
+
+std::string gOut = "../shots/tree";
+
+int Silent(int, int) { return 1; }
+
+bool WritePng(SDL_Surface* s, const std::string& name)
+{
+    std::vector<unsigned char> rgb(static_cast<size_t>(s->w) * s->h * 3);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        for (int x = 0; x < s->w; ++x) {
+            const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+            Uint32 p = 0;
+            std::memcpy(&p, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+            Uint8 r, g, b;
+            SDL_GetRGB(p, s->format, &r, &g, &b);
+            unsigned char* o = &rgb[(static_cast<size_t>(y) * s->w + x) * 3];
+            o[0] = r;
+            o[1] = g;
+            o[2] = b;
+        }
+    }
+    SDL_UnlockSurface(s);
+    const std::string path = gOut + "/" + name;
+    const bool ok = stbi_write_png(path.c_str(), s->w, s->h, 3, rgb.data(), s->w * 3) != 0;
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
+    return ok;
+}
+
+class ShotGame final : public RunningGame {
+public:
+    explicit ShotGame(LEngine* w) : tips_(w) {}
+    Tips* GetTips() override { return &tips_; }
+    bool IsDemo() const override { return false; }
+
+private:
+    Tips tips_;
+};
+
+struct Scene {
+    LEngine* w;
+    GameBackground* sky;
+    GameTarget* tree;
+    SparkPool* sparks;
+    ShotGame* game;
+
+    void Run(int ms)
+    {
+        for (int t = 0; t < ms; t += 20) {
+            w->OnTimer(20, 20);
+            sky->Rain()->Step(20);
+            tree->Tick(20);
+            sparks->Tick();
+            game->GetTips()->Tick(20);
+        }
+    }
+    void Shoot(SDL_Surface* screen, const char* name)
+    {
+        w->FullRedraw();
+        WritePng(screen, name);
+    }
+    void Give(int colour)
+    {
+        GameDrop* d = new GameDrop(w, true);
+        d->Place(100, 250, colour, false);
+        if (!tree->Accept(d)) {
+            delete d;
+        }
+        Run(1500);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1) {
+        gOut = argv[1];
+    }
+    mkdir("../shots", 0755);
+    mkdir(gOut.c_str(), 0755);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        return 1;
+    }
+    SDL_Surface* screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
+    if (screen == nullptr || !ClipLib::Init()) {
+        return 1;
+    }
+    while (!ClipLib::IsComplete()) {
+        if (ClipLib::LoadNext() < 0) {
+            return 1;
+        }
+    }
+    std::srand(7);
+    FillRingOffsetTable();
+    SetObjectSoundPlayer(Silent);
+
+    LEngine* w = new LEngine(screen, 0, 0, 800, 600, false);
+    for (int id = kFrameFirst; id <= kFrameLast; ++id) {
+        w->AddClip(ClipLib::CreateClip(id, false));
+    }
+    SparkPool sparks;
+    sparks.Create(w, 200);
+    ShotGame game(w);
+    CurrentGame = &game;
+    GameBackground sky;
+    sky.Init(w, true);
+    sky.SetLevel(0);
+    GameTarget tree(w, true);
+    tree.ResetAll();
+    Scene s{w, &sky, &tree, &sparks, &game};
+
+    s.Run(2000);
+    s.Shoot(screen, "sky_00.png");
+    const int percents[] = {50, 90, 100};
+    const char* names[] = {"sky_50.png", "sky_90.png", "sky_100.png"};
+    for (int i = 0; i < 3; ++i) {
+        sky.SetPercent(percents[i]);
+        s.Run(10000);   // the arc creeps one percent per 100 ms
+        s.Shoot(screen, names[i]);
+    }
+
+    sky.SetLevel(1);
+    sky.SetPercent(30);
+    s.Run(4000);
+    for (int i = 0; i < 12; ++i) {
+        sky.Whiten();
+    }
+    s.Shoot(screen, "sky_whiten.png");
+
+    sky.SetLevel(2);
+    sky.SetPercent(40);
+    s.Run(4000);
+    for (int c : {3, 2, 4}) {
+        s.Give(c);
+    }
+    tree.ShowHint(true);
+    s.Run(300);
+    s.Shoot(screen, "tree_run.png");
+    for (int c : {1, 5, 0, 6}) {
+        s.Give(c);
+    }
+    s.Shoot(screen, "tree_full.png");
+    tree.SendToRainbow();
+    s.Run(400);
+    s.Shoot(screen, "tree_collect.png");
+    for (int i = 0; i < 400 && tree.State() != GameTarget::kReturning; ++i) {
+        s.Run(20);
+    }
+    s.Run(600);
+    s.Shoot(screen, "tree_return.png");
+
+    CurrentGame = nullptr;
+    return 0;
+}
