@@ -12,9 +12,10 @@
 //   10_horizontal.png      horizontal lightning: the bottom row sinking
 //   11_horizontal_done.png the columns fallen one cell
 //   12_levelled.png        neighbouring columns levelled
-//   13_to_sky.png          a won level: top drops rising into the arc
-// The tree here is a stand-in (slot positions and the markers' pictures):
-// the field only needs its free ends.
+//   13_full_tree.png       all seven colours on the tree
+//   14_to_rainbow.png      the seven drops flying to the rainbow point
+//   15_markers_return.png  the markers flying back to their slots
+//   16_to_sky.png          a won level: top drops rising into the arc
 // Usage (from build/game): fieldshots [output folder, default ../shots/field]
 #include <SDL/SDL.h>
 
@@ -37,6 +38,7 @@
 #include "game/GameField.h"
 #include "game/RunningGame.h"
 #include "game/objects/GameRain.h"
+#include "game/objects/GameTarget.h"
 #include "game/objects/ObjectSound.h"
 #include "game/objects/RingOffsetTable.h"
 #include "game/objects/SparkPool.h"
@@ -48,11 +50,8 @@ constexpr int kLandscape = 8;            // b1.jpg
 constexpr int kFrameFirst = 61;          // bg_0_0 … bg_598_318: the main window's frame
 constexpr int kFrameLast = 66;
 constexpr int kCloud = 147;
-constexpr int kMarkerFirst = 202;
 constexpr int kLightVertical = 131;
 constexpr int kLightHorizontal = 132;
-const int kSlotX[7] = {558, 581, 599, 609, 619, 626, 635};
-const int kSlotY[7] = {181, 225, 269, 310, 354, 400, 445};
 
 std::string gOut = "../shots/field";
 
@@ -84,46 +83,27 @@ bool WritePng(SDL_Surface* s, const std::string& name)
     return ok;
 }
 
-// The running game as the field sees it: a stand-in tree of seven slots.
+// The running game as the field sees it: the tree, the arc and the tips.
 class ShotGame final : public RunningGame {
 public:
-    ShotGame(LEngine* w, GameRain* rain) : tips_(w), rain_(rain) {}
+    ShotGame(LEngine* w, GameRain* rain, GameTarget* tree) : tips_(w), rain_(rain), tree_(tree) {}
     Tips* GetTips() override { return &tips_; }
     bool IsDemo() const override { return false; }
-    void TreeFreeEnds(int& lower, int& upper) const override
-    {
-        // The run of filled slots, as the tree computes its ends.
-        bool seen = false;
-        lower = upper = -1;
-        for (int i = 0; i < 7; ++i) {
-            if (!filled[i] && !seen)
-                lower = i;
-            else if (filled[i])
-                seen = true;
-            else {
-                upper = i;
-                break;
-            }
-        }
-        if (!seen)
-            lower = upper = kTreeEmpty;
-        else if (lower == -1 && upper == -1)
-            lower = upper = kTreeFull;
-    }
+    void TreeFreeEnds(int& lower, int& upper) const override { tree_->FreeEnds(lower, upper); }
+    void ShowTreeHint(bool force) override { tree_->ShowHint(force); }
     int RainBandMiddle(int x) const override { return rain_->BandY(x, -1); }
-
-    bool filled[7] = {false, false, false, false, false, false, false};
 
 private:
     Tips tips_;
     GameRain* rain_;
+    GameTarget* tree_;
 };
 
 struct Scene {
     LEngine* w;
     GameField* field;
     SparkPool* sparks;
-    std::vector<GameDrop*> tree;       // drops on (or flying to) the slots; owned
+    GameTarget* tree;
     std::list<GameDrop*> flights;      // bonus drops flying to the cloud; owned
     int mouseColumn = -1;
     int mouseRow = -1;
@@ -137,8 +117,7 @@ struct Scene {
         for (GameDrop* d : flights)
             d->Tick(ms);
         field->Tick(ms);
-        for (GameDrop* d : tree)
-            d->Tick(ms);
+        tree->Tick(ms);
         if (mouseColumn >= 0) {
             int l = 0, u = 0;
             game->TreeFreeEnds(l, u);
@@ -181,9 +160,10 @@ struct Scene {
                 return false;
             if (LClip* mist = picked->DetachMist())
                 field->KeepClip(mist);
-            picked->FlyToTree(kSlotX[kind], kSlotY[kind]);
-            tree.push_back(picked);
-            game->filled[kind] = true;
+            if (!tree->Accept(picked)) {
+                delete picked;
+                return false;
+            }
             return true;
         }
         return false;
@@ -222,21 +202,15 @@ int main(int argc, char** argv)
     rain.Reveal(45);
     LClip* cloud = ClipLib::CreateClip(kCloud, false);
     w->AddClip(cloud);
-    for (int i = 0; i < 7; ++i) {
-        LClip* m = ClipLib::CreateClip(kMarkerFirst + i, false);
-        m->SetPos(kSlotX[i], kSlotY[i]);
-        m->z = -9;
-        m->SetFrame(7);
-        m->mode = CLIP_STOPPED;
-        w->AddClip(m);
-    }
+    GameTarget tree(w, true);
+    tree.ResetAll();
     SparkPool sparks;
     sparks.Create(w, 200);
-    ShotGame game(w, &rain);
+    ShotGame game(w, &rain, &tree);
     CurrentGame = &game;
     GameField field(w);
     field.Init(&game, 10);
-    Scene s{w, &field, &sparks, {}, {}, -1, -1, &game};
+    Scene s{w, &field, &sparks, &tree, {}, -1, -1, &game};
 
     // 1. The first filling: one drop every 100 ms from the cloud's middle height.
     const int cloudY = static_cast<int>(cloud->y) + cloud->PicH / 2;
@@ -349,17 +323,48 @@ int main(int argc, char** argv)
     }
     s.Shoot(screen, "12_levelled.png");
 
-    // 7. A won level: top drops rise into the arc, one every 250 ms.
+    // 7. The rest of the colours, then the full tree goes to the rainbow.
+    for (int round = 0; round < 7 && !tree.IsFull(); ++round) {
+        int l = 0, u = 0;
+        tree.FreeEnds(l, u);
+        const int want = l >= 0 ? l : u;
+        if (want < 0)
+            break;
+        if (!s.SendToTree(want)) {
+            // None of that colour on top: one comes from the cloud.
+            field.AddDrop(cloudY, 1, want);
+            s.Settle(5000);
+            s.Run(1600);
+            field.MarkTopLayer(l, u);
+            if (!s.SendToTree(want))
+                continue;
+        }
+        s.Run(3000);
+    }
+    s.Run(800);
+    s.Shoot(screen, "13_full_tree.png");
+    if (tree.IsFull()) {
+        tree.SendToRainbow();
+        s.Run(700);
+        s.Shoot(screen, "14_to_rainbow.png");
+        for (int t = 0; t < 500 && tree.IsCollecting(); ++t)
+            s.Tick();
+        s.Run(1500);
+        s.Shoot(screen, "15_markers_return.png");
+    } else {
+        std::printf("the tree did not fill; 14 and 15 not written\n");
+    }
+
+    // 8. A won level: top drops rise into the arc, one every 250 ms.
     for (int i = 0; i < 6; ++i) {
         field.RemoveRandomTopDrop();
         s.Run(250);
     }
     s.Run(300);
-    s.Shoot(screen, "13_to_sky.png");
+    s.Shoot(screen, "16_to_sky.png");
 
-    for (GameDrop* d : s.tree)
-        delete d;
     field.Clear();
+    tree.Clear();
     CurrentGame = nullptr;
     return 0;
 }
