@@ -1,0 +1,72 @@
+#include "windows/GWndHelp.h"
+
+#include <string>
+
+#include "engine/BitmapFont.h"
+#include "engine/ClipLib.h"
+#include "shell/Globals.h"
+#include "windows/WindowClips.h"
+#include "windows/WindowConstants.h"
+
+GWndHelp::GWndHelp(SDL_Surface* screen, int px, int py, int pw, int ph)
+    : LEngine(screen, px, py, pw, ph, false) {
+  okButton = CreateControlFromClip<LClipButton>(kClipOk, kWindowClickSound);
+  if (okButton != nullptr) {
+    AddControl(okButton);
+  }
+  dontShowBox = CreateControlFromClip<LClipCheckBox>(kClipDontShow, kWindowClickSound);
+  if (dontShowBox != nullptr) {
+    AddControl(dontShowBox);
+  }
+}
+
+void GWndHelp::SyncDontShow(bool& value, bool toWindow) {
+  if (dontShowBox == nullptr) {
+    return;
+  }
+  if (toWindow) {
+    dontShowBox->SetTicked(value);
+  } else {
+    value = dontShowBox->ticked;
+  }
+}
+
+std::string GWndHelp::VersionText() { return "V. " + Globals.Version; }
+
+void GWndHelp::Attach(LEngine** current) {
+  LEngine::Attach(current);
+  LClip* backdrop = ClipLib::CreateClip(kClipBackground, false);
+  if (backdrop != nullptr) {
+    StampClip(backdrop);
+  }
+  if (background == nullptr) {
+    return;
+  }
+  // A font of our own for one line; it lives only while drawing.
+  BitmapFont font(kClipFont, kFontCharsetAscii);
+  if (font.IsReady()) {
+    font.DrawCentered(background, kVersionY, VersionText().c_str(), 0);
+  }
+}
+
+void GWndHelp::OnControlClick(LClipControl* c) {
+  if (c == nullptr) {
+    return;
+  }
+  if (c == okButton) {
+    SyncDontShow(Globals.DontShowBeginHelp, false);
+    Close(0, 0);
+  } else if (c == dontShowBox) {
+    dontShowBox->Toggle();
+  }
+}
+
+int GWndHelp::OnKeyDown(int key, int modifiers) {
+  if (key == kKeyEnter || key == kKeyPadEnter) {
+    SyncDontShow(Globals.DontShowBeginHelp, false);
+    Close(kResultOk, 0);
+  } else if (key == kKeyEscape) {
+    Close(kResultCancel, 0);
+  }
+  return LEngine::OnKeyDown(key, modifiers);
+}

@@ -1,0 +1,73 @@
+// Helpers shared by the window tests: the headless video mode, the
+// generated game data and a root window that records what its children
+// report when they close.
+#ifndef TESTS_WINDOWS_WINDOWTESTSUPPORT_H
+#define TESTS_WINDOWS_WINDOWTESTSUPPORT_H
+
+#include <SDL/SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/ClipLib.h"
+#include "engine/LEngine.h"
+
+namespace windowtest {
+
+// Opens the dummy 800×600 video mode once for the whole test program.
+inline bool EnsureVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
+    return false;
+  }
+  if (SDL_GetVideoSurface() == nullptr && SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE) == nullptr) {
+    return false;
+  }
+  return true;
+}
+
+// True when the build generated data.dat and the loose files (working
+// directory build/game).
+inline bool GeneratedDataPresent() {
+  FILE* pack = std::fopen("data.dat", "rb");
+  FILE* loose = std::fopen("../_800/Interface/Map/map_bg.jpg", "rb");
+  const bool present = pack != nullptr && loose != nullptr;
+  if (pack != nullptr) std::fclose(pack);
+  if (loose != nullptr) std::fclose(loose);
+  return present;
+}
+
+// Loads every row of the game's clip table; false on the first failure.
+inline bool LoadWholeClipTable() {
+  ClipLib::UseTable(nullptr, 0);
+  if (!ClipLib::Init()) return false;
+  while (!ClipLib::IsComplete()) {
+    if (ClipLib::LoadNext() < 0) return false;
+  }
+  return true;
+}
+
+// The main window's stand-in: a root that records its children's results.
+class RecordingRoot : public LEngine {
+ public:
+  explicit RecordingRoot(SDL_Surface* screen) : LEngine(screen, 0, 0, 800, 600, false) {}
+  void OnChildClosed(LEngine* child, int result, int param) override {
+    lastChild = child;
+    lastResult = result;
+    lastParam = param;
+    ++closings;
+  }
+  LEngine* lastChild = nullptr;
+  int lastResult = 0;
+  int lastParam = 0;
+  int closings = 0;
+};
+
+// Writes the screen surface to path as a BMP (for looking at a window).
+inline bool SaveScreen(const std::string& path) {
+  SDL_Surface* s = SDL_GetVideoSurface();
+  return s != nullptr && SDL_SaveBMP(s, path.c_str()) == 0;
+}
+
+}  // namespace windowtest
+
+#endif  // TESTS_WINDOWS_WINDOWTESTSUPPORT_H
