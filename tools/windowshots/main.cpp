@@ -1,0 +1,51 @@
+#include <SDL/SDL.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include "engine/ClipLib.h"
+#include "shell/Globals.h"
+#include "shell/Platform.h"
+#include "windows/GWndHelp.h"
+#include "windows/GWndIntro.h"
+#include "windows/GWndMap.h"
+
+// Renders each window headless with the generated art and saves the screen.
+int main(int argc, char** argv) {
+  const std::string out = argc > 1 ? argv[1] : ".";
+  SDL_Init(SDL_INIT_VIDEO);
+  SDL_Surface* screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
+  LoadVersion();
+  if (screen == nullptr || !ClipLib::Init()) {
+    std::fprintf(stderr, "windowshots: no video mode or no game data (run from build/game)\n");
+    return 1;
+  }
+  {
+    GWndIntro intro(screen, 0, 0, 800, 600);
+    LEngine* cur = nullptr;
+    intro.Attach(&cur);
+    for (int i = 0; i < 150 && cur; ++i) { intro.Tick(20, 20); intro.Render(); }
+    intro.FullRedraw();
+    SDL_SaveBMP(screen, (out + "/intro.bmp").c_str());
+  }
+  while (!ClipLib::IsComplete()) ClipLib::LoadNext();
+  {
+    GWndMap map(screen, 0, 0, 800, 600);
+    LEngine* cur = nullptr;
+    map.Open(&cur, 20);
+    for (int i = 0; i < 50; ++i) map.Tick(20, 20);
+    map.Render();
+    SDL_SaveBMP(screen, (out + "/map.bmp").c_str());
+  }
+  {
+    GWndHelp help(screen, 0, 0, 800, 600);
+    LEngine* cur = nullptr;
+    help.dontShowBox->SetTicked(true);
+    help.Attach(&cur);
+    help.Render();
+    SDL_SaveBMP(screen, (out + "/help.bmp").c_str());
+  }
+  std::printf("wrote %s/intro.bmp, map.bmp, help.bmp\n", out.c_str());
+  ClipLib::Shutdown();
+  SDL_Quit();
+  return 0;
+}
