@@ -43,14 +43,14 @@ std::vector<AssetGenerator> AssetRegistry::All()
     return all;
 }
 
-bool AssetRegistry::ParseIds(const std::string& spec, std::vector<int>* ids)
+bool AssetRegistry::ParseIds(const std::string& idList, std::vector<int>* ids)
 {
     ids->clear();
     size_t pos = 0;
-    while (pos < spec.size()) {
-        size_t end = spec.find(',', pos);
-        if (end == std::string::npos) end = spec.size();
-        const std::string item = spec.substr(pos, end - pos);
+    while (pos < idList.size()) {
+        size_t end = idList.find(',', pos);
+        if (end == std::string::npos) end = idList.size();
+        const std::string item = idList.substr(pos, end - pos);
         pos = end + 1;
         if (item.empty()) continue;
         int a = 0, b = 0;

@@ -38,7 +38,7 @@ public:
     // Every generator, sorted by name.
     static std::vector<AssetGenerator> All();
     // Parses "8-59,61,63-66" into ids; false on malformed text.
-    static bool ParseIds(const std::string& spec, std::vector<int>* ids);
+    static bool ParseIds(const std::string& idList, std::vector<int>* ids);
 };
 
 struct AssetRegistration {

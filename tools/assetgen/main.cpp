@@ -34,7 +34,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: assetgen OUTDIR [--threads N] [--strict]\n"
-                 "       assetgen --sheet FILE.png [--data DIR] [--ids SPEC]\n"
+                 "       assetgen --sheet FILE.png [--data DIR] [--ids LIST]\n"
                  "       assetgen --mock FILE.png [--data DIR] [--level N] [--percent P] [--window NAME]\n");
     return 2;
 }

@@ -14,8 +14,7 @@
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
+#include "ShotPng.h"
 
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
@@ -43,25 +42,7 @@ int Silent(int, int)
 
 bool WritePng(SDL_Surface* s, const std::string& name)
 {
-    std::vector<unsigned char> rgb(static_cast<size_t>(s->w) * s->h * 3);
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y)
-        for (int x = 0; x < s->w; ++x) {
-            const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-            Uint32 p = 0;
-            std::memcpy(&p, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
-            Uint8 r, g, b;
-            SDL_GetRGB(p, s->format, &r, &g, &b);
-            unsigned char* o = &rgb[(static_cast<size_t>(y) * s->w + x) * 3];
-            o[0] = r;
-            o[1] = g;
-            o[2] = b;
-        }
-    SDL_UnlockSurface(s);
-    const std::string path = gOut + "/" + name;
-    const bool ok = stbi_write_png(path.c_str(), s->w, s->h, 3, rgb.data(), s->w * 3) != 0;
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
-    return ok;
+    return WriteSurfacePng(s, gOut + "/" + name);
 }
 
 // A root window with the landscape baked into its background.
