@@ -1,0 +1,207 @@
+#include "shell/Startup.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+
+#include "engine/ClipLib.h"
+#include "engine/EngineConstants.h"
+#include "game/objects/RingOffsetTable.h"
+#include "resources/LMusic.h"
+#include "resources/LPackFile.h"
+#include "resources/LSaveStore.h"
+#include "resources/LSound.h"
+#include "shell/BuildSettings.h"
+#include "shell/Globals.h"
+#include "shell/Platform.h"
+#include "windows/GWndIntro.h"
+
+#if __has_include("windows/GMainWindow.h")
+#include "windows/GMainWindow.h"
+#define RAINTREE_HAVE_MAIN_WINDOW 1
+#endif
+
+namespace {
+
+const char* const kPackFile = "data.dat";
+const char* const kIconFile = "../_800/icon.bmp";
+const char* const kMusicPattern = "../_800/midi/*";
+const char* const kSaveFolder = "save";
+const char* const kPlayerFolder = "savep/";
+const char* const kRuleLine = "================================================================\n";
+const int kKeyRepeatDelayMs = 500;
+const int kKeyRepeatIntervalMs = 30;
+
+// Everything that holds SDL or mixer resources goes before SDL stops: the
+// music, the sound chunks with the mixer, and the clip library's images.
+// Safe to run more than once; it also runs at process exit (registered after
+// SDL_Quit, so it comes first), so that a program ending through exit() on a
+// fatal error releases them in the same order.
+void ReleaseMediaBeforeSdlQuit() {
+  LMusic::Close();
+  LSound::Close();
+  ClipLib::Shutdown();
+}
+
+// The window icon from the pack or the loose file; no icon and no message
+// when it is missing or cannot be decoded.
+void SetWindowIcon() {
+  unsigned char* data = nullptr;
+  int length = LPackFile::Load(kIconFile, &data);
+  if (length < 0) {
+    return;
+  }
+  SDL_RWops* rw = SDL_RWFromMem(data, length);
+  SDL_Surface* icon = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
+  if (icon != nullptr) {
+    SDL_WM_SetIcon(icon, nullptr);
+    SDL_FreeSurface(icon);
+  }
+  delete[] data;
+}
+
+}  // namespace
+
+ShellSequence::~ShellSequence() {
+  DeleteWindows();
+}
+
+void ShellSequence::StartLoading() {
+  DeleteWindows();
+  loading_ = new GWndIntro(Globals.Screen, 0, 0, kWindowWidth, kWindowHeight);
+  state_ = kLoading;
+  loading_->Attach(&CurrentWindow);
+}
+
+bool ShellSequence::Next() {
+  if (state_ == kLoading) {
+    delete loading_;
+    loading_ = nullptr;
+#ifdef RAINTREE_HAVE_MAIN_WINDOW
+    GMainWindow* window = new GMainWindow(Globals.Screen, 0, 0, kWindowWidth, kWindowHeight);
+    window->SetPaused(Globals.AppInactive);
+    main_ = window;
+    state_ = kPlaying;
+    window->Attach(&CurrentWindow);
+    return true;
+#else
+    state_ = kPlaying;
+    return false;
+#endif
+  }
+  delete main_;
+  main_ = nullptr;
+  return false;
+}
+
+std::vector<LEngine*> ShellSequence::ShellWindows() {
+  std::vector<LEngine*> windows;
+  if (loading_ != nullptr) windows.push_back(loading_);
+  if (main_ != nullptr) windows.push_back(main_);
+  return windows;
+}
+
+void ShellSequence::DeleteWindows() {
+  // A window that is still current must not stay behind as a dangling
+  // current window.
+  if (CurrentWindow == loading_ || CurrentWindow == main_) {
+    CurrentWindow = nullptr;
+  }
+  delete loading_;
+  loading_ = nullptr;
+  delete main_;
+  main_ = nullptr;
+}
+
+bool StartUp(ShellSequence& sequence, int& exitCode) {
+  exitCode = 0;
+  const size_t titleLength = std::strlen(kGameTitle);
+  LSaveStore::SetKey(reinterpret_cast<const unsigned char*>(kGameTitle), titleLength);
+
+  MakeDir(kSaveFolder);
+  MakeDir(kPlayerFolder);
+
+  // Without the pack every resource is read from the loose files.
+  LPackFile::Open(kPackFile, kGameTitle);
+
+  LogSystemInfo();
+  LoadLinks();
+  LoadVersion();
+  std::cerr << "GameName=" << kGameTitle << "  ver." << Globals.Version << "\n";
+  std::cerr.flush();
+
+  LoadGlobals();
+
+  if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+    printf("Unable to initialize SDL (windib): %s\n", SDL_GetError());
+    fflush(stdout);
+    exitCode = 1;
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+    std::cerr << "Warning: unable to initialize audio: " << SDL_GetError() << "\n";
+    std::cerr.flush();
+    SDL_Quit();
+    exitCode = 0;
+    return false;
+  }
+  LogVideoInfo();
+  atexit(SDL_Quit);
+  atexit(ReleaseMediaBeforeSdlQuit);  // runs before SDL_Quit
+  SDL_EnableKeyRepeat(kKeyRepeatDelayMs, kKeyRepeatIntervalMs);
+
+  SetWindowIcon();
+  SDL_WM_SetCaption(kGameTitle, kGameTitle);
+  SetVideoMode();
+  LogVideoInfo();
+
+  srand(static_cast<unsigned>(time(nullptr)));
+
+  if (!ClipLib::Init()) {
+    std::cerr << "Error init ClipLib.\n";
+    std::cerr.flush();
+    exitCode = 1;
+    return false;
+  }
+  FillRingOffsetTable();
+
+  sequence.StartLoading();
+  SDL_Flip(Globals.Screen);
+
+  LSound::Init();
+  LSound::SetVolume(Globals.SoundVolume, -1);
+  LSound::enabled = Globals.SoundOn;
+
+  LMusic::LoadPlaylist(kMusicPattern);
+  LMusic::SetVolume(Globals.MusicVolume);
+  LMusic::SetEnabled(Globals.MusicOn);
+  return true;
+}
+
+int ShutDown(ShellSequence& sequence) {
+  sequence.DeleteWindows();
+  SaveGlobals();
+  ReleaseMediaBeforeSdlQuit();
+  SDL_Quit();
+  std::cerr << kRuleLine << "Exit. Ok.\n" << kRuleLine;
+  std::cerr.flush();
+  return 0;
+}
+
+int RunGame() {
+  ShellSequence sequence;
+  int exitCode = 0;
+  if (!StartUp(sequence, exitCode)) {
+    return exitCode;
+  }
+  MainLoop& loop = TheMainLoop();
+  loop.SetWindowSequence(&sequence);
+  loop.StartClock();
+  loop.Run();
+  loop.SetWindowSequence(nullptr);
+  return ShutDown(sequence);
+}

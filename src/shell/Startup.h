@@ -1,0 +1,68 @@
+// The program's start-up and shutdown and the shell's two windows: the
+// loading screen and then the main game window, one after the other. The
+// entry point runs StartUp, the main loop and ShutDown (RunGame); tests run
+// the same steps one by one. Main thread only.
+#ifndef SHELL_STARTUP_H
+#define SHELL_STARTUP_H
+
+#include <vector>
+
+#include "shell/MainLoop.h"
+
+class GWndIntro;
+
+// The shell's window sequence. The main loop asks it for the next window
+// whenever no window is current: after the loading window closed it creates
+// the main window; after the main window closed it ends the loop.
+class ShellSequence final : public ShellWindowSequence {
+ public:
+  static constexpr int kLoading = 1;  // the loading window is up
+  static constexpr int kPlaying = 2;  // the main window is up
+
+  ShellSequence() = default;
+  ShellSequence(const ShellSequence&) = delete;
+  ShellSequence& operator=(const ShellSequence&) = delete;
+  // Deletes any shell window still alive.
+  ~ShellSequence() override;
+
+  // Creates the loading window (800 x 600 at 0, 0 on Globals.Screen), makes
+  // it the current window and enters the loading state.
+  void StartLoading();
+
+  // Loading state: deletes the loading window and attaches a new main window
+  // (paused when the application is inactive); true. Playing state: deletes
+  // the main window; false, the loop ends.
+  bool Next() override;
+  std::vector<LEngine*> ShellWindows() override;
+
+  // Deletes both windows (null afterwards). The loop must not run after this
+  // without a new StartLoading.
+  void DeleteWindows();
+
+  int State() const { return state_; }
+  GWndIntro* LoadingWindow() const { return loading_; }
+  LEngine* MainWindow() const { return main_; }
+
+ private:
+  int state_ = kLoading;
+  GWndIntro* loading_ = nullptr;  // owned
+  LEngine* main_ = nullptr;       // owned (the game's main window)
+};
+
+// Runs the start-up up to the point where the main loop takes over: cipher
+// key, folders, pack, logs, text resources, settings, SDL video and audio,
+// icon, caption, video mode, random seed, clip library, halo table, the
+// loading window and sound and music. Returns true when the loop should run;
+// false with the process's exit code in exitCode when the program ends here
+// (1: no video subsystem or no clip library; 0: no audio device).
+bool StartUp(ShellSequence& sequence, int& exitCode);
+
+// After the loop: deletes the shell windows, saves the settings, releases the
+// sound, music and clip images, stops SDL and writes the exit banner to the
+// log. Returns the exit code, 0.
+int ShutDown(ShellSequence& sequence);
+
+// StartUp, the main loop, ShutDown. The exit code of the program.
+int RunGame();
+
+#endif

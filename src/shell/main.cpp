@@ -1,0 +1,8 @@
+// The game's entry point. The command line is not read.
+#include "shell/Startup.h"
+
+int main(int argc, char** argv) {
+  (void)argc;
+  (void)argv;
+  return RunGame();
+}
