@@ -1,0 +1,161 @@
+// The whole start-up, window sequence and shutdown in one process, headless:
+// a run folder with nothing in it but the loose generated data beside it (no
+// data.dat, no settings, no icon), the loading window until it closes, the
+// main window, Alt+F4 through the real event pump, and the shutdown.
+#include "shell/Startup.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/ClipLib.h"
+#include "resources/LPackFile.h"
+#include "resources/LSaveStore.h"
+#include "shell/Globals.h"
+#include "windows/GWndIntro.h"
+
+#if __has_include("windows/GMainWindow.h")
+#include "windows/GMainWindow.h"
+#define STARTUP_TEST_HAS_MAIN_WINDOW 1
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// base/run is the working folder; base/_800 mirrors the generated loose data
+// through links, without icon.bmp.
+class LooseRunFolder {
+ public:
+  LooseRunFolder() {
+    char name[] = "/tmp/raintree-startup-XXXXXX";
+    base_ = mkdtemp(name);
+    const char* binary = std::getenv("RAINTREE_BINARY_DIR");
+    source_ = fs::path(binary != nullptr ? binary : "..") / "_800";
+    fs::create_directories(base_ / "run");
+    fs::create_directories(base_ / "_800");
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(source_, ec)) {
+      if (e.path().filename() != "icon.bmp") {
+        fs::create_directory_symlink(e.path(), base_ / "_800" / e.path().filename(), ec);
+        if (ec) fs::create_symlink(e.path(), base_ / "_800" / e.path().filename(), ec);
+      }
+    }
+    old_ = fs::current_path();
+    fs::current_path(base_ / "run");
+  }
+  ~LooseRunFolder() {
+    fs::current_path(old_);
+    fs::remove_all(base_);
+  }
+  bool HasData() const { return fs::exists(source_ / "Interface"); }
+  fs::path Run() const { return base_ / "run"; }
+
+ private:
+  fs::path base_, old_, source_;
+};
+
+#ifdef STARTUP_TEST_HAS_MAIN_WINDOW
+void PushAltF4() {
+  SDL_Event e = {};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = SDLK_F4;
+  e.key.keysym.mod = KMOD_LALT;
+  SDL_PushEvent(&e);
+}
+#endif
+
+TEST(Startup, LooseFilesOnlyReachTheGameAndAltF4EndsThroughTheShutdown) {
+  LooseRunFolder folder;
+  if (!folder.HasData()) {
+    GTEST_SKIP() << "generated data (build/_800) not built yet";
+  }
+  Globals = GlobalSettings();
+
+  ShellSequence sequence;
+  int exitCode = -1;
+  ASSERT_TRUE(StartUp(sequence, exitCode));
+
+  // Defaults, loose files, the folders, the loading window current.
+  EXPECT_FALSE(LPackFile::IsOpen());
+  EXPECT_TRUE(fs::is_directory(folder.Run() / "save"));
+  EXPECT_TRUE(fs::is_directory(folder.Run() / "savep"));
+  EXPECT_FALSE(fs::exists(folder.Run() / "save/globals.sav"));
+  EXPECT_TRUE(Globals.FullScreen);
+  EXPECT_EQ(64, Globals.SoundVolume);
+  ASSERT_NE(nullptr, Globals.Screen);
+  EXPECT_EQ(ShellSequence::kLoading, sequence.State());
+  ASSERT_NE(nullptr, sequence.LoadingWindow());
+  EXPECT_EQ(static_cast<LEngine*>(sequence.LoadingWindow()), CurrentWindow);
+  EXPECT_EQ(1u, sequence.ShellWindows().size());
+
+  // The loading window loads one row per tick and closes itself after three
+  // seconds of ticks once everything is loaded.
+  int ticks = 0;
+  while (CurrentWindow != nullptr && ticks < 2000) {
+    CurrentWindow->Tick(20, 20);
+    ++ticks;
+  }
+  ASSERT_EQ(nullptr, CurrentWindow);
+  EXPECT_TRUE(ClipLib::IsComplete());
+  EXPECT_GT(ticks * 20, GWndIntro::kMinShowMs);
+
+#ifdef STARTUP_TEST_HAS_MAIN_WINDOW
+  // The application lost the focus meanwhile: the main window starts paused.
+  Globals.AppInactive = true;
+  ASSERT_TRUE(sequence.Next());
+  Globals.AppInactive = false;
+  EXPECT_EQ(ShellSequence::kPlaying, sequence.State());
+  EXPECT_EQ(nullptr, sequence.LoadingWindow());
+  auto* main = dynamic_cast<GMainWindow*>(sequence.MainWindow());
+  ASSERT_NE(nullptr, main);
+  EXPECT_TRUE(main->IsPaused());
+  EXPECT_NE(nullptr, CurrentWindow);
+
+  // Alt+F4 closes the topmost window each time (the help page first, then
+  // whatever the game shows over the main window, then the main window);
+  // when the main window is gone the loop ends.
+  MainLoop& loop = TheMainLoop();
+  loop.SetWindowSequence(&sequence);
+  loop.StartClock();
+  int presses = 0;
+  bool running = true;
+  while (running && presses < 10) {
+    PushAltF4();
+    ++presses;
+    running = loop.RunPass();
+    while (running && CurrentWindow == nullptr) {
+      running = loop.RunPass();  // the sequence runs at the top of the next pass
+    }
+  }
+  loop.SetWindowSequence(nullptr);
+  ASSERT_FALSE(running) << "the main window did not close";
+  EXPECT_EQ(nullptr, sequence.MainWindow());
+#else
+  EXPECT_FALSE(sequence.Next());
+#endif
+  EXPECT_EQ(nullptr, CurrentWindow);
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(0, ShutDown(sequence));
+  const std::string log = testing::internal::GetCapturedStderr();
+  const std::string rule(64, '=');
+  EXPECT_NE(std::string::npos, log.find(rule + "\nExit. Ok.\n" + rule + "\n")) << log;
+  EXPECT_FALSE(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_AUDIO));
+  EXPECT_EQ(nullptr, ClipLib::GetPrototype(1)) << "the clip images go before SDL stops";
+
+  // The settings were written: the version and the stored settings.
+  ASSERT_TRUE(LSaveStore::OpenRead("save/globals.sav"));
+  EXPECT_EQ(19u, LSaveStore::Entries().size());
+  LSaveStore::Close();
+#ifdef STARTUP_TEST_HAS_MAIN_WINDOW
+  EXPECT_TRUE(fs::exists(folder.Run() / "savep/Manager.sav")) << "the main window saves the game";
+#endif
+}
+
+}  // namespace
