@@ -1,0 +1,148 @@
+#include "GameFlowSupport.h"
+
+#include <SDL/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+
+#include "engine/ClipLib.h"
+#include "engine/LEngine.h"
+#include "game/GameBackground.h"
+#include "game/GameField.h"
+#include "game/objects/ObjectSound.h"
+#include "game/objects/RingOffsetTable.h"
+#include "shell/Globals.h"
+#include "windows/GWndHelp.h"
+#include "windows/GWndMap.h"
+
+namespace gameflow {
+
+namespace {
+
+int RecordSound(int id, int)
+{
+    Sounds().push_back(id);
+    return 1;
+}
+
+} // namespace
+
+std::vector<int>& Sounds()
+{
+    static std::vector<int> sounds;
+    return sounds;
+}
+
+void ClearSounds()
+{
+    Sounds().clear();
+}
+
+LEngine* Window()
+{
+    // Never destroyed: the ball pool holds on to it until the process ends.
+    static LEngine* window = nullptr;
+    if (window == nullptr) {
+        if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+            SDL_Init(SDL_INIT_VIDEO);
+        SDL_Surface* screen = SDL_GetVideoSurface();
+        if (screen == nullptr)
+            screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
+        window = new LEngine(screen, 0, 0, 800, 600, false);
+        ClipLib::Init();
+        while (!ClipLib::IsComplete() && ClipLib::LoadNext() >= 0) {
+        }
+        FillRingOffsetTable();
+        SetObjectSoundPlayer(RecordSound);
+        mkdir("savep", 0755);
+    }
+    return window;
+}
+
+void RemoveSave(const char* player)
+{
+    std::remove((std::string("savep/") + player + ".sav").c_str());
+}
+
+Fixture::Fixture(unsigned seed, const char* player)
+{
+    Window();
+    Globals.PlayerName = player;
+    Globals.DontShowBeginHelp = false;
+    std::srand(seed);
+    ClearSounds();
+    Recreate();
+}
+
+Fixture::~Fixture()
+{
+    game.reset();
+    Globals.PlayerName = kDefaultPlayerName;
+}
+
+void Fixture::Recreate()
+{
+    game.reset();
+    game.reset(new Game(Window(), &host));
+    states.clear();
+    game->SetStateListener([this](int, int to) { states.push_back(to); });
+}
+
+void Fixture::Tick(int ms)
+{
+    Window()->OnTimer(ms, 20);
+    game->Tick(ms);
+}
+
+void Fixture::Run(int ms)
+{
+    for (int t = 0; t < ms; t += 20)
+        Tick();
+}
+
+void Fixture::CloseMap()
+{
+    static GWndMap* map = new GWndMap(nullptr, 0, 0, 800, 600);
+    game->OnChildClosed(map, -1, 0);
+}
+
+void Fixture::CloseHelp()
+{
+    static GWndHelp* help = new GWndHelp(nullptr, 0, 0, 800, 600);
+    game->OnChildClosed(help, -1, 0);
+}
+
+bool Fixture::StartToPlayerTurn()
+{
+    game->SetState(Game::NEW_GAME);
+    Tick();
+    if (game->State() != Game::LEVEL_MAP)
+        return false;
+    CloseMap();
+    return RunUntil([this] { return game->State() == Game::PLAYER_TURN; }, 60000);
+}
+
+void Fixture::PlayOnce()
+{
+    if (game->State() == Game::PLAYER_TURN) {
+        int x = 0, y = 0;
+        game->Field().MovableDropPoint(false, x, y);
+        if (x != GameField::kNoPoint) {
+            game->OnClick(x, y);
+            return;
+        }
+    }
+    if (game->State() == Game::PLAYER_TURN || game->State() == Game::NO_MOVES) {
+        const GameCloud& cloud = game->Background().Cloud();
+        game->OnClick(cloud.CentreX(), cloud.CentreY());
+    }
+}
+
+bool Fixture::Entered(int state) const
+{
+    return std::find(states.begin(), states.end(), state) != states.end();
+}
+
+} // namespace gameflow
