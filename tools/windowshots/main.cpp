@@ -8,6 +8,9 @@
 #include "windows/GWndHelp.h"
 #include "windows/GWndIntro.h"
 #include "windows/GWndMap.h"
+#include "windows/GWndMessage.h"
+#include "windows/GWndOptions.h"
+#include "ShotPng.h"
 
 // Renders each window headless with the generated art and saves the screen.
 int main(int argc, char** argv) {
@@ -43,6 +46,39 @@ int main(int argc, char** argv) {
     help.Attach(&cur);
     help.Render();
     SDL_SaveBMP(screen, (out + "/help.bmp").c_str());
+  }
+  {
+    // The options and message windows as the main window shows them: modal
+    // children over a root, with the window font it lends them. The root is
+    // a plain grey so the child's edges show.
+    BitmapFont font(124, kFontCharsetAscii);
+    LEngine root(screen, 0, 0, 800, 600, false);
+    LEngine* cur = nullptr;
+    root.Attach(&cur);
+    SDL_FillRect(root.background, nullptr, SDL_MapRGB(root.background->format, 70, 70, 80));
+
+    GWndOptions options(nullptr, &font, 100, 50, 400, 500, GWndOptions::kClipOk,
+                        GWndOptions::kClipCancel);
+    int sound = 96, music = 40;
+    bool full = false, tips = true, soundOn = true, musicOn = true;
+    options.Exchange(sound, music, full, tips, soundOn, musicOn, true);
+    options.Attach(&cur);
+    int count = 0;
+    LEngine::CollectDirty(cur, count);
+    WriteSurfacePng(screen, out + "/options.png");
+    options.Close(-2, 0);
+
+    GWndMessage message(nullptr, &font, 400, 250);
+    message.SetPosition(200, 175);
+    message.Open(&cur, GWndMessage::kClipYesNewGame, GWndMessage::kClipNoNewGame,
+                 GWndMessage::kClipHeaderNewGame, kTextNewGame, nullptr);
+    LEngine::CollectDirty(cur, count);
+    WriteSurfacePng(screen, out + "/message.png");
+    message.Open(&cur, GWndMessage::kClipYesNewGame, GWndMessage::kClipNoNewGame,
+                 GWndMessage::kClipHeaderNewGame, kTextNewGame, "Your progress is kept.");
+    LEngine::CollectDirty(cur, count);
+    WriteSurfacePng(screen, out + "/message2.png");
+    message.Close(-2, 0);
   }
   std::printf("wrote %s/intro.bmp, map.bmp, help.bmp\n", out.c_str());
   ClipLib::Shutdown();

@@ -1,0 +1,79 @@
+// The options window: music and sound volume sliders, full-screen and tips
+// boxes, OK and Cancel. Moving the music slider is heard at once (the music
+// player follows the slider every tick); the other values take effect only
+// when the main window copies them back after OK. OK and Enter close with
+// kResultOk, Cancel and Escape with kResultCancel; the window itself never
+// writes the settings, so on Cancel the main window only has to give the
+// music player the saved music volume and music-on flag again.
+#ifndef WINDOWS_GWNDOPTIONS_H
+#define WINDOWS_GWNDOPTIONS_H
+
+#include <SDL/SDL.h>
+
+#include "engine/BitmapFont.h"
+#include "engine/LClipButton.h"
+#include "engine/LClipCheckBox.h"
+#include "engine/LEngine.h"
+#include "windows/GVolume.h"
+
+class GWndOptions : public LEngine {
+ public:
+  // A volume at or below this counts as off: the sliders' left end is "off".
+  static constexpr int kOffThreshold = 9;
+
+  // Clip ids of the options window's pictures.
+  static constexpr int kClipBackground = 92;
+  static constexpr int kClipBandMusic = 93;
+  static constexpr int kClipBandSound = 94;
+  static constexpr int kClipOk = 95;
+  static constexpr int kClipCancel = 96;
+  static constexpr int kClipFullScreenBox = 97;
+  static constexpr int kClipTipsBox = 98;
+  static constexpr int kClipMusicBar = 99;
+  static constexpr int kClipMusicHandle = 100;
+  static constexpr int kClipSoundBar = 102;
+  static constexpr int kClipSoundHandle = 103;
+
+  // The options window of w × h at (px, py) (the main window uses 400 × 500
+  // and kClipOk, kClipCancel) with its sliders, boxes and buttons. The
+  // screen (null for a window attached to a parent) and the font are
+  // borrowed; the font may be null.
+  GWndOptions(SDL_Surface* screen, BitmapFont* windowFont, int px, int py, int pw, int ph,
+              int okClipId = kClipOk, int cancelClipId = kClipCancel);
+  // Destroys both sliders.
+  ~GWndOptions() override;
+
+  // toWindow: shows the values (before Attach); a sound or music that is
+  // off shows its slider at the left end. The caller's variables are only
+  // read. Otherwise (after OK) writes the window's values into them: a
+  // slider above kOffThreshold gives that volume and on, at or below it
+  // volume 0 and off.
+  void Exchange(int& soundVolume, int& musicVolume, bool& fullScreen, bool& showTips,
+                bool& soundOn, bool& musicOn, bool toWindow);
+
+  // Base Attach, then the backdrop picture.
+  void Attach(LEngine** current) override;
+  // The live music preview, then the base tick.
+  void OnTimer(int elapsedMs, int frameMs) override;
+  LClipControl* OnMouseMove(int mx, int my) override;
+  LClipControl* OnLeftDown(int mx, int my) override;
+  int OnKeyDown(int key, int modifiers) override;
+  void OnControlClick(LClipControl* c) override;
+
+  // Applies the music slider to the music player when it moved since the
+  // last time (or since Exchange): on when above kOffThreshold, and its
+  // volume. Called by every tick.
+  void PreviewMusic();
+
+  BitmapFont* font = nullptr;              // borrowed: the main window's window font
+  GVolume* soundSlider = nullptr;          // owned
+  GVolume* musicSlider = nullptr;          // owned
+  LClipButton* okButton = nullptr;         // owned through the window's control list
+  LClipButton* cancelButton = nullptr;     // owned through the window's control list
+  LClipCheckBox* fullScreenBox = nullptr;  // owned through the window's control list
+  LClipCheckBox* tipsBox = nullptr;        // owned through the window's control list
+  int previewMusic = 0;                    // music volume last given to the music player
+  bool previewMusicOn = false;             // music-on state last given to the music player
+};
+
+#endif  // WINDOWS_GWNDOPTIONS_H

@@ -1,0 +1,216 @@
+#include "windows/GWndOptions.h"
+
+#include <gtest/gtest.h>
+
+#include "OptionsTestSupport.h"
+#include "resources/LMusic.h"
+#include "shell/Globals.h"
+#include "windows/WindowConstants.h"
+
+namespace {
+
+// The settings the options window shows and writes back.
+struct Settings {
+  int soundVolume = 64;
+  int musicVolume = 64;
+  bool fullScreen = false;
+  bool showTips = true;
+  bool soundOn = true;
+  bool musicOn = true;
+
+  bool operator==(const Settings& o) const {
+    return soundVolume == o.soundVolume && musicVolume == o.musicVolume &&
+           fullScreen == o.fullScreen && showTips == o.showTips && soundOn == o.soundOn &&
+           musicOn == o.musicOn;
+  }
+};
+
+// The options window as the main window places it (centred in the play area).
+class GWndOptionsTest : public optionstest::WindowFixture {
+ protected:
+  static constexpr int kX = 100;
+  static constexpr int kY = 50;
+
+  void SetUp() override {
+    WindowFixture::SetUp();
+    if (IsSkipped()) return;
+    options = new GWndOptions(nullptr, font, kX, kY, 400, 500, GWndOptions::kClipOk,
+                              GWndOptions::kClipCancel);
+    ASSERT_NE(options->soundSlider->handle, nullptr);
+    ASSERT_NE(options->okButton, nullptr);
+    ASSERT_NE(options->fullScreenBox, nullptr);
+    // A ready music player with nothing to play: it takes volumes and on/off.
+    LMusic::LoadPlaylist("no-music-here/*.mid");
+  }
+  void TearDown() override {
+    delete options;
+    LMusic::Close();
+    WindowFixture::TearDown();
+  }
+
+  void Show(Settings& s) {
+    options->Exchange(s.soundVolume, s.musicVolume, s.fullScreen, s.showTips, s.soundOn,
+                      s.musicOn, true);
+    options->Attach(&current);
+  }
+  void ReadBack(Settings& s) {
+    options->Exchange(s.soundVolume, s.musicVolume, s.fullScreen, s.showTips, s.soundOn,
+                      s.musicOn, false);
+  }
+  // Clicks the control with the mouse at its centre (screen coordinates).
+  void Click(LClipControl* c) {
+    const int cx = kX + static_cast<int>(c->x) + c->PicW / 2;
+    const int cy = kY + static_cast<int>(c->y) + c->PicH / 2;
+    options->OnMouseMove(cx, cy);
+    options->OnLeftDown(cx, cy);
+    options->OnLeftUp(cx, cy);
+  }
+
+  GWndOptions* options = nullptr;
+};
+
+TEST_F(GWndOptionsTest, ShowsTheSettingsAndGivesThemBackUnchanged) {
+  Settings saved{100, 30, true, false, true, true};
+  Settings s = saved;
+  Show(s);
+  EXPECT_EQ(current, options);
+  EXPECT_EQ(options->soundSlider->Value(), 100);
+  EXPECT_EQ(options->musicSlider->Value(), 30);
+  EXPECT_TRUE(options->fullScreenBox->ticked);
+  EXPECT_FALSE(options->tipsBox->ticked);
+  EXPECT_DOUBLE_EQ(options->musicSlider->bar->y, 124);
+  EXPECT_DOUBLE_EQ(options->soundSlider->bar->y, 207);
+  EXPECT_EQ(options->okButton->clickSound, kWindowClickSound);
+  EXPECT_FALSE(options->tipsBox->playsClickSound);
+
+  ReadBack(s);
+  EXPECT_TRUE(s == saved);
+}
+
+// A saved volume whose sound or music is off shows at the left end, and
+// showing it does not touch the setting (a cancelled window changes nothing).
+TEST_F(GWndOptionsTest, OffShowsAtTheLeftEndWithoutChangingTheSetting) {
+  Settings s{90, 80, false, true, false, false};
+  const Settings saved = s;
+  Show(s);
+  EXPECT_EQ(options->musicSlider->Value(), 0);
+  EXPECT_EQ(options->musicSlider->HandleLeft(),
+            static_cast<int>(options->musicSlider->bar->x) + GVolume::kLeftMargin);
+  EXPECT_EQ(options->soundSlider->Value(), 0);
+  EXPECT_TRUE(s == saved);
+  EXPECT_EQ(options->previewMusic, 0);
+  EXPECT_FALSE(options->previewMusicOn);
+}
+
+// A slider at the threshold or below means off with volume 0.
+TEST_F(GWndOptionsTest, SliderAtNineOrBelowMeansOff) {
+  const struct {
+    int slider;
+    int volume;
+    bool on;
+  } cases[] = {{0, 0, false}, {9, 0, false}, {10, 10, true}, {128, 128, true}};
+  for (const auto& c : cases) {
+    Settings s;
+    Show(s);
+    options->soundSlider->SetValue(c.slider);
+    options->musicSlider->SetValue(c.slider);
+    Settings out{77, 77, false, true, !c.on, !c.on};
+    ReadBack(out);
+    EXPECT_EQ(out.soundVolume, c.volume) << "slider " << c.slider;
+    EXPECT_EQ(out.soundOn, c.on) << "slider " << c.slider;
+    EXPECT_EQ(out.musicVolume, c.volume) << "slider " << c.slider;
+    EXPECT_EQ(out.musicOn, c.on) << "slider " << c.slider;
+    options->Close(kResultCancel, 0);
+  }
+}
+
+// OK and Cancel, Enter and Escape close the window with the results the
+// main window reads; other keys leave it open; the boxes toggle on a click.
+TEST_F(GWndOptionsTest, ButtonsKeysAndBoxes) {
+  Settings s;
+  Show(s);
+  Click(options->fullScreenBox);
+  Click(options->tipsBox);
+  EXPECT_TRUE(options->fullScreenBox->ticked);
+  EXPECT_FALSE(options->tipsBox->ticked);
+  options->OnKeyDown(SDLK_a, 0);
+  EXPECT_EQ(current, options);
+  EXPECT_EQ(root->closings, 0);
+
+  const struct {
+    const char* how;
+    int key;                        // 0: click the button instead
+    LClipButton* GWndOptions::*button;
+    int result;
+  } closings[] = {
+      {"Enter", kKeyEnter, nullptr, kResultOk},
+      {"keypad Enter", kKeyPadEnter, nullptr, kResultOk},
+      {"Escape", kKeyEscape, nullptr, kResultCancel},
+      {"OK", 0, &GWndOptions::okButton, kResultOk},
+      {"Cancel", 0, &GWndOptions::cancelButton, kResultCancel},
+  };
+  for (const auto& c : closings) {
+    Show(s);
+    const int before = root->closings;
+    if (c.key != 0) {
+      options->OnKeyDown(c.key, 0);
+    } else {
+      Click(options->*c.button);
+    }
+    EXPECT_EQ(root->closings, before + 1) << c.how;
+    EXPECT_EQ(root->lastChild, options) << c.how;
+    EXPECT_EQ(root->lastResult, c.result) << c.how;
+    EXPECT_EQ(current, root) << c.how;
+  }
+}
+
+// The music player follows the music slider on the next tick, off at 9 and
+// below; a tick without a move leaves the player alone. Cancel leaves the
+// settings as they were, so the main window restores the music from them.
+TEST_F(GWndOptionsTest, MusicSliderIsHeardAtOnceAndCancelKeepsTheSettings) {
+  const int savedVolume = Globals.MusicVolume;
+  const bool savedOn = Globals.MusicOn;
+  Globals.MusicVolume = 64;
+  Globals.MusicOn = true;
+  LMusic::SetEnabled(true);
+  LMusic::SetVolume(64);
+
+  Settings s{Globals.SoundVolume, Globals.MusicVolume, Globals.FullScreen, Globals.ShowTips,
+             Globals.SoundOn, Globals.MusicOn};
+  Show(s);
+  options->OnTimer(20, 20);
+  EXPECT_EQ(LMusic::Volume(), 64);
+  EXPECT_TRUE(LMusic::IsEnabled());
+
+  // Drag the music handle with the mouse to the left end.
+  GVolume* music = options->musicSlider;
+  const int left = kX + music->HandleLeft();
+  const int top = kY + static_cast<int>(music->handle->y);
+  options->OnMouseMove(left + 5, top + 5);
+  options->OnLeftDown(left + 5, top + 5);
+  ASSERT_TRUE(music->handle->pressed);
+  options->OnMouseMove(kX, top + 5);
+  options->OnTimer(20, 20);
+  EXPECT_EQ(music->Value(), 0);
+  EXPECT_FALSE(LMusic::IsEnabled());
+  EXPECT_EQ(LMusic::Volume(), 0);
+
+  options->OnMouseMove(left + 5 - 40, top + 5);
+  options->OnLeftUp(left + 5 - 40, top + 5);
+  options->OnTimer(20, 20);
+  EXPECT_FALSE(music->handle->pressed);
+  EXPECT_GT(music->Value(), 9);
+  EXPECT_TRUE(LMusic::IsEnabled());
+  EXPECT_EQ(LMusic::Volume(), music->Value());
+  EXPECT_EQ(options->previewMusic, music->Value());
+
+  options->OnKeyDown(kKeyEscape, 0);
+  EXPECT_EQ(root->lastResult, kResultCancel);
+  EXPECT_EQ(Globals.MusicVolume, 64);
+  EXPECT_TRUE(Globals.MusicOn);
+
+  Globals.MusicVolume = savedVolume;
+  Globals.MusicOn = savedOn;
+}
+
+}  // namespace

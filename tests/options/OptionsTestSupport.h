@@ -1,0 +1,52 @@
+// The fixture of the options, slider and message tests: the headless video
+// mode, the generated clip table, a recording root window standing in for
+// the main window, and the window font the main window lends.
+#ifndef TESTS_OPTIONS_OPTIONSTESTSUPPORT_H
+#define TESTS_OPTIONS_OPTIONSTESTSUPPORT_H
+
+#include <gtest/gtest.h>
+
+#include "engine/BitmapFont.h"
+#include "engine/ClipLib.h"
+#include "resources/LPackFile.h"
+#include "windows/WindowTestSupport.h"
+
+namespace optionstest {
+
+constexpr int kClipWindowFont = 124;
+
+class WindowFixture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (windowtest::GeneratedDataPresent() && windowtest::EnsureVideo()) {
+      loaded = windowtest::LoadWholeClipTable();
+    }
+  }
+  static void TearDownTestSuite() {
+    ClipLib::Shutdown();
+    LPackFile::Close();
+  }
+
+  void SetUp() override {
+    if (!loaded) {
+      GTEST_SKIP() << "generated data (build/game/data.dat, build/_800) not built or not loadable";
+    }
+    root = new windowtest::RecordingRoot(SDL_GetVideoSurface());
+    current = nullptr;
+    root->Attach(&current);
+    font = new BitmapFont(kClipWindowFont, kFontCharsetAscii);
+  }
+  void TearDown() override {
+    delete font;
+    delete root;
+  }
+
+  static inline bool loaded = false;
+  windowtest::RecordingRoot* root = nullptr;
+  LEngine* current = nullptr;
+  BitmapFont* font = nullptr;
+};
+
+}  // namespace optionstest
+
+#endif  // TESTS_OPTIONS_OPTIONSTESTSUPPORT_H
