@@ -103,6 +103,26 @@ TEST_F(GVolumeTest, PressOnTheBarJumpsPressOnTheHandleGrabs) {
   // Nowhere near: nothing moves.
   slider->OnPress(x0 + 150, barY + 100);
   EXPECT_EQ(slider->HandleLeft(), left);
+
+  // A press on the bar after a grab still puts the left edge at the press.
+  slider->OnPress(x0 + 150, barMidY);
+  EXPECT_EQ(slider->HandleLeft(), x0 + 150);
+}
+
+// A slider whose handle is as wide as its bar has no run: it reads 0 and
+// stays put instead of dividing by zero.
+TEST_F(GVolumeTest, NoRunReadsZero) {
+  GVolume narrow(window, GWndOptions::kClipMusicHandle, GWndOptions::kClipMusicHandle);
+  ASSERT_NE(narrow.bar, nullptr);
+  EXPECT_EQ(narrow.Range(), 0);
+  const int x0n = static_cast<int>(narrow.bar->x) + GVolume::kLeftMargin;
+  narrow.SetValue(100);
+  EXPECT_EQ(narrow.Value(), 0);
+  EXPECT_EQ(narrow.HandleLeft(), x0n);
+  narrow.handle->pressed = true;
+  narrow.OnDrag(x0n + 50, 0);
+  EXPECT_EQ(narrow.HandleLeft(), x0n);
+  EXPECT_EQ(narrow.Value(), 0);
 }
 
 // A grabbed handle follows the pointer by the point where it was grabbed,
