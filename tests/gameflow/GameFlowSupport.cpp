@@ -130,7 +130,11 @@ void Fixture::PlayOnce()
         int x = 0, y = 0;
         game->Field().MovableDropPoint(false, x, y);
         if (x != GameField::kNoPoint) {
-            game->OnClick(x, y);
+            // As a player does: point at the drop (it lights up), then click.
+            game->OnMouseMove(x, y);
+            Tick();
+            if (game->State() == Game::PLAYER_TURN)
+                game->OnClick(x, y);
             return;
         }
     }

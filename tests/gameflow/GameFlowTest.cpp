@@ -1,12 +1,58 @@
 #include <gtest/gtest.h>
 
+#include <SDL/SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
 #include "GameFlowSupport.h"
 
+#include "engine/LClip.h"
 #include "game/CurrentGame.h"
+#include "game/GameBackground.h"
+#include "game/GameDrop.h"
 #include "game/GameField.h"
 #include "game/LevelTable.h"
 
 using gameflow::Fixture;
+
+namespace {
+
+// Rightmost column of a box picture with any opaque pixel (-1: none).
+int OpaqueExtent(LClip* box)
+{
+    SDL_Surface* s = box->Surface();
+    if (s == nullptr)
+        return -1;
+    SDL_LockSurface(s);
+    int right = -1;
+    for (int y = 0; y < s->h; ++y) {
+        for (int x = 0; x < s->w; ++x) {
+            const Uint8* px = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+            Uint32 v = 0;
+            std::memcpy(&v, px, s->format->BytesPerPixel);
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
+            if (a > 0 && x > right)
+                right = x;
+        }
+    }
+    SDL_UnlockSurface(s);
+    return right;
+}
+
+int Digits(int n)
+{
+    int d = 1;
+    while (n >= 10) {
+        n /= 10;
+        ++d;
+    }
+    return d;
+}
+
+} // namespace
 
 // A new game: the level map for level 0, the first filling, the player's turn.
 TEST(GameFlow, NewGameReachesThePlayersTurn)
@@ -17,14 +63,277 @@ TEST(GameFlow, NewGameReachesThePlayersTurn)
     ASSERT_TRUE(f.StartToPlayerTurn());
     ASSERT_EQ(f.host.maps.size(), 1u);
     EXPECT_EQ(f.host.maps[0], 0);
+    EXPECT_EQ(f.host.pauses, std::vector<bool>{false});
     EXPECT_EQ(f.game->Level(), 0);
     EXPECT_EQ(f.game->BeginDrops(), LevelTable::Row(0).BeginDrops());
     EXPECT_EQ(f.game->Field().CountDrops(), f.game->BeginDrops());
+    EXPECT_EQ(f.game->Percent(), 0);
     const std::vector<int> flow = {Game::NEW_GAME, Game::LEVEL_MAP, Game::LEVEL_START,
                                    Game::INITIAL_FILL, Game::WAIT_FIRST_ON_TREE,
-                                   Game::CHECK_MOVES};
-    ASSERT_GE(f.states.size(), flow.size());
-    EXPECT_EQ(std::vector<int>(f.states.begin(), f.states.begin() + flow.size()), flow);
+                                   Game::CHECK_MOVES, Game::PLAYER_TURN};
+    EXPECT_EQ(f.states, flow);
+    // The first filling starts with rain and the long thunder.
+    const std::vector<int>& sounds = gameflow::Sounds();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), 0), sounds.end());
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), 6), sounds.end());
     f.game.reset();
     EXPECT_EQ(CurrentGame, nullptr);
 }
+
+// The simple player wins level 1. On the way the three panel boxes always
+// share the width the score's digits choose. The win comes when a rainbow
+// spark's path has ended with the drops down to the target; a click on the
+// won screens goes on to the next level at once.
+class WinTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(WinTest, SimplePlayerWinsTheFirstLevelAndAClickGoesOn)
+{
+    const int clickIn = GetParam();
+    Fixture f(7);
+    ASSERT_TRUE(f.StartToPlayerTurn());
+    int lastScore = -1;
+    std::set<int> steps;
+    const bool won = f.RunUntil([&] {
+        if (f.game->Score() != lastScore) {
+            lastScore = f.game->Score();
+            EXPECT_EQ(f.game->PanelStep(), Digits(lastScore) - 1) << "score " << lastScore;
+            const int w = OpaqueExtent(f.game->ScoreBox());
+            EXPECT_EQ(OpaqueExtent(f.game->DropsBox()), w);
+            EXPECT_EQ(OpaqueExtent(f.game->TargetBox()), w);
+            steps.insert(f.game->PanelStep());
+        }
+        f.PlayOnce();
+        return f.game->State() == Game::PRE_END_LEVEL_GOOD;
+    }, 30 * 60 * 1000);
+    ASSERT_TRUE(won) << "state " << f.game->State() << " percent " << f.game->Percent();
+    EXPECT_EQ(steps, (std::set<int>{0, 1}));
+    EXPECT_EQ(f.game->Percent(), 100);
+    EXPECT_LE(f.game->Field().CountDrops(), f.game->TargetDrops());
+    EXPECT_GE(f.game->Score(), 10);
+    EXPECT_TRUE(f.Entered(Game::DROP_TO_TREE));
+    EXPECT_TRUE(f.Entered(Game::RAINBOW_SEGMENT));
+    EXPECT_TRUE(f.Entered(Game::ADD_DROPS_AFTER_RAINBOW));
+    EXPECT_TRUE(f.game->ClickToContinue()->Visible);
+    EXPECT_FALSE(f.game->DropsLabel()->Visible);
+
+    if (clickIn == Game::END_LEVEL_GOOD) {
+        // The drops leave the field one by one, then the end screen waits.
+        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::END_LEVEL_GOOD; }, 60000));
+        EXPECT_TRUE(f.game->Field().IsEmpty());
+    }
+    f.game->OnClick(400, 300);
+    EXPECT_EQ(f.game->State(), Game::NEXT_LEVEL);
+    EXPECT_EQ(f.game->Level(), 1);
+    f.Tick();
+    EXPECT_EQ(f.game->State(), Game::LEVEL_MAP);
+    EXPECT_EQ(f.host.maps, (std::vector<int>{0, 1}));
+    f.CloseMap();
+    EXPECT_EQ(f.game->State(), Game::LEVEL_START);
+    EXPECT_EQ(f.game->Score(), 0);
+    EXPECT_EQ(f.game->Percent(), 0);
+    EXPECT_EQ(f.game->Field().Columns(), LevelTable::Row(1).columns);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameFlow, WinTest,
+                         ::testing::Values(static_cast<int>(Game::PRE_END_LEVEL_GOOD),
+                                           static_cast<int>(Game::END_LEVEL_GOOD)));
+
+namespace {
+
+// Clicks the cloud whenever the player may, until the field overflows.
+bool PlayUntilLost(Fixture& f)
+{
+    return f.RunUntil([&] {
+        if (f.game->State() == Game::PLAYER_TURN || f.game->State() == Game::NO_MOVES) {
+            const GameCloud& cloud = f.game->Background().Cloud();
+            f.game->OnClick(cloud.CentreX(), cloud.CentreY());
+        }
+        return f.game->LostFlag();
+    }, 20 * 60 * 1000);
+}
+
+// Skips to level index `level` with the developer key and plays to its turn.
+bool SkipTo(Fixture& f, int level)
+{
+    while (f.game->Level() < level) {
+        f.game->OnKeyDown('1', 0xc0 | 0x3 | 0x300);
+        f.Tick();
+        if (f.game->State() != Game::LEVEL_MAP)
+            return false;
+        f.CloseMap();
+    }
+    return f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN; }, 60000);
+}
+
+} // namespace
+
+// A level is lost when a new drop no longer fits: lightning strikes every
+// column once, the mist whitens a step per strike and once more on the end
+// screen, and the game steps back one level (a new game from the first).
+struct LostCase {
+    int level;          // level index played
+    bool click;         // leave the end screen by a click instead of the 30 s wait
+    int nextState;      // state right after leaving the end screen
+    int nextLevel;
+};
+
+class LostTest : public ::testing::TestWithParam<LostCase> {};
+
+TEST_P(LostTest, OverflowStrikesEveryColumnAndStepsBack)
+{
+    const LostCase c = GetParam();
+    Fixture f(11);
+    ASSERT_TRUE(f.StartToPlayerTurn());
+    ASSERT_TRUE(SkipTo(f, c.level));
+    std::vector<int> struck;
+    f.game->SetStateListener([&](int from, int to) {
+        f.states.push_back(to);
+        if (from == Game::LIGHTNING_VERTICAL)
+            struck.push_back((static_cast<int>(f.game->LightningVertical()->x) -
+                              f.game->Field().OriginX()) / GameField::kCellW);
+    });
+    f.states.clear();
+    ASSERT_TRUE(PlayUntilLost(f)) << "state " << f.game->State() << " drops " << f.game->Field().CountDrops() << " full " << f.game->Field().IsFull();
+    EXPECT_TRUE(f.game->LostFlag());
+    EXPECT_TRUE(f.game->Field().IsFull());
+    const int columns = f.game->Field().Columns();
+    const int whiteBefore = f.game->Background().Whiteness();
+
+    ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::END_LEVEL_BAD; }, 120000));
+    // Strike, back to the lost state, strike …: one column at a time, each once.
+    std::vector<int> sorted = struck;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<int> all(columns);
+    for (int i = 0; i < columns; ++i)
+        all[i] = i;
+    EXPECT_EQ(sorted, all);
+    std::vector<int> expected;
+    for (int i = 0; i < columns; ++i) {
+        expected.push_back(Game::LIGHTNING_VERTICAL);
+        expected.push_back(Game::PRE_END_LEVEL_BAD);
+    }
+    expected.push_back(Game::END_LEVEL_BAD);
+    ASSERT_GE(f.states.size(), expected.size());
+    EXPECT_EQ(std::vector<int>(f.states.end() - expected.size(), f.states.end()), expected);
+    EXPECT_EQ(f.game->Background().Whiteness(), whiteBefore + 5 * (columns + 1));
+    ASSERT_NE(f.game->GameOverPicture(), nullptr);
+
+    if (c.click)
+        f.game->OnClick(400, 300);
+    else
+        f.Run(Game::kEndWaitMs + 20);
+    EXPECT_EQ(f.game->Level(), c.nextLevel);
+    if (c.nextState == Game::NEW_GAME) {
+        EXPECT_TRUE(f.Entered(Game::NEW_GAME));
+        EXPECT_EQ(f.game->Score(), 0);
+    } else {
+        EXPECT_TRUE(f.Entered(Game::NEXT_LEVEL));
+    }
+    // The map of the level to play next, then a fresh level.
+    f.Tick();
+    EXPECT_EQ(f.game->State(), Game::LEVEL_MAP);
+    EXPECT_EQ(f.host.maps.back(), c.nextLevel);
+    f.CloseMap();
+    EXPECT_EQ(f.game->GameOverPicture(), nullptr);
+    EXPECT_FALSE(f.game->LostFlag());
+    EXPECT_FALSE(f.game->Field().IsFull());
+}
+
+INSTANTIATE_TEST_SUITE_P(GameFlow, LostTest,
+                         ::testing::Values(LostCase{0, false, Game::NEW_GAME, 0},
+                                           LostCase{0, true, Game::NEW_GAME, 0},
+                                           LostCase{2, true, Game::NEXT_LEVEL, 1}));
+
+// Level 4 and level 5 turn fixed drop numbers of their first filling into
+// bonus drops, and never one of the last 2 × columns drops.
+struct BonusCase {
+    int level;
+    std::vector<std::pair<int, int>> bonuses;   // (1-based drop number, kind)
+};
+
+class BonusNumbersTest : public ::testing::TestWithParam<BonusCase> {};
+
+TEST_P(BonusNumbersTest, FirstFillingBonusDropNumbers)
+{
+    const BonusCase c = GetParam();
+    Fixture f(5);
+    ASSERT_TRUE(f.StartToPlayerTurn());
+    f.game->OnKeyDown('1', 0xc0 | 0x3 | 0x300);
+    f.game->Tick(20);
+    while (f.game->Level() < c.level) {
+        f.CloseMap();
+        f.game->OnKeyDown('1', 0xc0 | 0x3 | 0x300);
+        f.game->Tick(20);
+    }
+    f.CloseMap();
+    ASSERT_EQ(f.game->State(), Game::LEVEL_START);
+
+    std::set<GameDrop*> seen;
+    std::vector<std::pair<int, int>> bonuses;
+    std::set<int> onBonus;   // drop numbers that landed right on a bonus drop
+    int number = 0;
+    while (f.game->State() == Game::LEVEL_START || f.game->State() == Game::INITIAL_FILL) {
+        f.Tick();
+        GameField& field = f.game->Field();
+        for (int col = 0; col < field.Columns(); ++col) {
+            for (int row = 0; row < GameField::kRows; ++row) {
+                GameDrop* d = field.At(col, row);
+                if (d != nullptr && seen.insert(d).second) {
+                    ++number;
+                    GameDrop* below = row + 1 < GameField::kRows ? field.At(col, row + 1) : nullptr;
+                    if (below != nullptr && below->IsBonus())
+                        onBonus.insert(number);
+                    if (d->IsBonus())
+                        bonuses.push_back({number, d->Kind()});
+                }
+            }
+        }
+    }
+    EXPECT_EQ(number, f.game->BeginDrops());
+    // A drop that lands right on a bonus is a plain colour whatever it was
+    // meant to be.
+    std::vector<std::pair<int, int>> expected;
+    for (const auto& b : c.bonuses) {
+        if (onBonus.count(b.first) == 0)
+            expected.push_back(b);
+    }
+    EXPECT_EQ(bonuses, expected);
+    EXPECT_GE(expected.size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameFlow, BonusNumbersTest,
+    ::testing::Values(BonusCase{3, {{30, 8}, {31, 9}, {32, 10}, {60, 8}, {62, 9}, {64, 10}}},
+                      BonusCase{4, {{20, 8}, {21, 10}, {40, 8}, {42, 9}, {43, 10}, {60, 8}}}));
+
+// Cloud clicks bring 1, 2, 2, 3, 3 … waveCycle, waveCycle drops, then start over.
+struct WaveCase {
+    int level;
+    std::vector<int> drops;
+};
+
+class WaveTest : public ::testing::TestWithParam<WaveCase> {};
+
+TEST_P(WaveTest, DropsPerCloudClick)
+{
+    const WaveCase c = GetParam();
+    Fixture f(3);
+    ASSERT_TRUE(f.StartToPlayerTurn());
+    ASSERT_TRUE(SkipTo(f, c.level));
+    std::vector<int> got;
+    for (size_t i = 0; i < c.drops.size(); ++i) {
+        ASSERT_TRUE(f.RunUntil([&] {
+            return f.game->State() == Game::PLAYER_TURN || f.game->State() == Game::NO_MOVES;
+        }, 60000));
+        const GameCloud& cloud = f.game->Background().Cloud();
+        f.game->OnClick(cloud.CentreX(), cloud.CentreY());
+        ASSERT_EQ(f.game->State(), Game::ADD_DROPS);
+        got.push_back(f.game->SavedCounter(6).SignalVal());   // CounterNumberAddDrop
+    }
+    EXPECT_EQ(got, c.drops);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameFlow, WaveTest,
+                         ::testing::Values(WaveCase{0, {1, 1, 1, 1}},
+                                           WaveCase{2, {1, 2, 2, 1, 1, 2, 2}},
+                                           WaveCase{4, {1, 2, 2, 3, 3, 1, 1}}));
