@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "GameFlowSupport.h"
+
+#include "engine/LClip.h"
+#include "game/GameBackground.h"
+#include "game/GameDrop.h"
+#include "game/GameField.h"
+#include "game/LevelTable.h"
+#include "game/objects/GameTarget.h"
+#include "resources/LSaveStore.h"
+#include "shell/Globals.h"
+
+using gameflow::Fixture;
+
+namespace {
+
+constexpr int kAllMods = 0xc0 | 0x3 | 0x300;   // Ctrl, Shift and Alt
+
+void ClickCloud(Fixture& f)
+{
+    const GameCloud& cloud = f.game->Background().Cloud();
+    f.game->OnClick(cloud.CentreX(), cloud.CentreY());
+}
+
+// A drop of kind put at rest into cell (c, r) of the field.
+void PutDrop(Fixture& f, int c, int r, int kind)
+{
+    GameField& field = f.game->Field();
+    GameDrop* d = new GameDrop(field.Engine(), true);
+    d->Place(field.OriginX() + c * GameField::kCellW, GameField::kTop + r * GameField::kCellH, kind,
+             false);
+    ASSERT_TRUE(field.Put(c, r, d));
+}
+
+} // namespace
+
+// "e" strikes column 4 and "r" absorbs the bottom row in any state but the
+// two lightnings and ADD_DROPS; with a modifier held they do nothing.
+struct KeyCase {
+    int key;
+    int modifiers;
+    bool duringFill;      // pressed during the first filling instead of the player's turn
+    bool duringAddDrops;  // pressed while a cloud click's drops come
+    int expected;         // state right after the key
+};
+
+class LightningKeyTest : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(LightningKeyTest, KeyFiresLightning)
+{
+    const KeyCase c = GetParam();
+    Fixture f(21);
+    if (c.duringFill) {
+        f.game->SetState(Game::NEW_GAME);
+        f.Tick();
+        f.CloseMap();
+        ASSERT_TRUE(f.RunUntil([&] { return f.game->Field().CountDrops() >= 30; }, 20000));
+        ASSERT_EQ(f.game->State(), Game::INITIAL_FILL);
+    } else {
+        ASSERT_TRUE(f.StartToPlayerTurn());
+        if (c.duringAddDrops) {
+            ClickCloud(f);
+            ASSERT_EQ(f.game->State(), Game::ADD_DROPS);
+        }
+    }
+    const int before = f.game->Field().CountDrops();
+    const int stateBefore = f.game->State();
+    f.game->OnKeyDown(c.key, c.modifiers);
+    EXPECT_EQ(f.game->State(), c.expected == -1 ? stateBefore : c.expected);
+    if (c.expected == Game::LIGHTNING_VERTICAL) {
+        EXPECT_TRUE(f.game->LightningVertical()->Visible);
+        EXPECT_EQ(static_cast<int>(f.game->LightningVertical()->x),
+                  f.game->Field().OriginX() + 4 * GameField::kCellW);
+        const int inColumn = GameField::kRows - f.game->Field().TopRow(4);
+        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() != Game::LIGHTNING_VERTICAL; }, 20000));
+        EXPECT_EQ(f.game->Field().CountDrops(), before - inColumn);
+    } else if (c.expected == Game::LIGHTNING_HORIZONTAL) {
+        EXPECT_TRUE(f.game->LightningHorizontal()->Visible);
+        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() != Game::LIGHTNING_HORIZONTAL; }, 20000));
+        EXPECT_EQ(f.game->Field().CountDrops(), before - f.game->Field().Columns());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameFlow, LightningKeyTest,
+    ::testing::Values(KeyCase{'e', 0, false, false, Game::LIGHTNING_VERTICAL},
+                      KeyCase{'r', 0, false, false, Game::LIGHTNING_HORIZONTAL},
+                      KeyCase{'e', 0, true, false, Game::LIGHTNING_VERTICAL},
+                      KeyCase{'r', 0, true, false, Game::LIGHTNING_HORIZONTAL},
+                      KeyCase{'e', 0, false, true, -1},
+                      KeyCase{'r', 0, false, true, -1},
+                      KeyCase{'e', 0xc0, false, false, -1},
+                      KeyCase{'x', 0, false, false, -1}));
+
+// Ctrl+Shift+Alt+1 skips the level and shows its number until the player's
+// turn; Ctrl+Shift+Alt+2 goes one level back.
+TEST(GameFlow, DeveloperKeysSkipLevels)
+{
+    Fixture f(22);
+    ASSERT_TRUE(f.StartToPlayerTurn());
+    f.game->OnKeyDown('1', kAllMods);
+    EXPECT_EQ(f.game->State(), Game::NEXT_LEVEL);
+    EXPECT_EQ(f.game->Level(), 1);
+    EXPECT_TRUE(f.game->LevelBox()->Visible);
+    f.Tick();
+    EXPECT_EQ(f.host.maps.back(), 1);
+    f.CloseMap();
+    EXPECT_EQ(f.game->Field().Columns(), LevelTable::Row(1).columns);
+    ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN; }, 60000));
+    f.Tick();
+    EXPECT_FALSE(f.game->LevelBox()->Visible);
+
+    f.game->OnKeyDown('1', 0xc0 | 0x3);   // Alt missing
+    EXPECT_EQ(f.game->Level(), 1);
+    f.game->OnKeyDown('2', kAllMods);
+    EXPECT_EQ(f.game->State(), Game::NEXT_LEVEL);
+    EXPECT_EQ(f.game->Level(), 0);
+    EXPECT_FALSE(f.game->LevelBox()->Visible);
+}
+
+// The level is won only when a rainbow spark's path has ended with Percent
+// at 100: lightning that brings the drops down to the target is not enough,
+// the win comes with the next completed rainbow segment.
+TEST(GameFlow, WinOnlyWhenTheSparkPathEnds)
+{
+    Fixture f(23);
+    ASSERT_TRUE(f.StartToPlayerTurn());
+    const int target = f.game->TargetDrops();
+    while (f.game->Field().CountDrops() > target) {
+        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN; }, 60000));
+        f.game->OnKeyDown('e', 0);
+        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN ||
+                                            f.game->State() == Game::NO_MOVES; }, 60000));
+    }
+    EXPECT_EQ(f.game->Percent(), 100);
+    EXPECT_FALSE(f.Entered(Game::RAINBOW_SEGMENT));
+    f.Run(5000);
+    EXPECT_FALSE(f.Entered(Game::PRE_END_LEVEL_GOOD));
+
+    // Play on: the win follows the first rainbow segment whose spark has
+    // ended (drops added by the refill may delay it by further segments).
+    int segments = 0;
+    f.game->SetStateListener([&](int, int to) {
+        f.states.push_back(to);
+        if (to == Game::RAINBOW_SEGMENT)
+            ++segments;
+        if (to == Game::PRE_END_LEVEL_GOOD) {
+            EXPECT_GE(segments, 1);
+        }
+    });
+    ASSERT_TRUE(f.RunUntil([&] {
+        f.PlayOnce();
+        return f.game->State() == Game::PRE_END_LEVEL_GOOD;
+    }, 30 * 60 * 1000));
+    EXPECT_EQ(f.game->Percent(), 100);
+}
+
+// The field's full flag stays set until the next level start: once an add
+// failed, the next wave to finish loses the level although drops have left.
+TEST(GameFlow, FullFlagIsSticky)
+{
+    Fixture f(24);
+    ASSERT_TRUE(f.StartToPlayerTurn());
+    GameField& field = f.game->Field();
+    while (field.AddDrop(0, 1, 0)) {
+    }
+    ASSERT_TRUE(field.IsFull());
+    f.Run(3000);
+    ASSERT_EQ(f.game->State(), Game::PLAYER_TURN);
+    f.game->OnKeyDown('e', 0);
+    ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN ||
+                                        f.game->State() == Game::NO_MOVES; }, 60000));
+    EXPECT_LT(field.CountDrops(), field.Columns() * GameField::kRows);
+    EXPECT_TRUE(field.IsFull());
+    ClickCloud(f);
+    ASSERT_EQ(f.game->State(), Game::ADD_DROPS);
+    ASSERT_TRUE(f.RunUntil([&] { return f.game->State() != Game::ADD_DROPS; }, 60000));
+    EXPECT_TRUE(f.game->LostFlag());
+    EXPECT_TRUE(f.Entered(Game::PRE_END_LEVEL_BAD));
+}
+
+// A bonus that reaches the cloud while a lightning or an ADD_DROPS wave
+// runs is lost without effect. Two bonuses leave together; the one nearer
+// the cloud fires first, the other arrives during its effect.
+struct BonusLostCase {
+    int first;      // kind of the bonus that fires
+    int firstState; // the state it brings
+};
+
+class BonusLostTest : public ::testing::TestWithParam<BonusLostCase> {};
+
+TEST_P(BonusLostTest, SecondBonusIsDiscarded)
+{
+    const BonusLostCase c = GetParam();
+    Fixture f(25);
+    ASSERT_TRUE(f.StartToPlayerTurn());
+    GameField& field = f.game->Field();
+    int x = 0, y = 0;
+    field.MovableDropPoint(false, x, y);
+    const int moveColumn = (x - field.OriginX()) / GameField::kCellW;
+    const int c1 = moveColumn == 0 ? 1 : 0;        // the first bonus, one row higher
+    const int c2 = moveColumn == 2 ? 3 : 2;        // the vertical bonus
+    const int top1 = field.TopRow(c1);
+    PutDrop(f, c1, top1 - 1, 0);
+    PutDrop(f, c1, top1 - 2, c.first);
+    PutDrop(f, c2, field.TopRow(c2) - 1, GameDrop::kBonusVertical);
+
+    // A drop sent to the tree lets the bonuses on top leave at once.
+    f.game->OnMouseMove(x, y);
+    f.Tick();
+    f.game->OnClick(x, y);
+    ASSERT_EQ(f.game->State(), Game::DROP_TO_TREE);
+    ASSERT_EQ(f.game->FlightList().size(), 2u);
+    ASSERT_TRUE(f.RunUntil([&] { return f.game->FlightList().empty(); }, 20000));
+    EXPECT_TRUE(f.Entered(c.firstState));
+    EXPECT_FALSE(f.Entered(Game::LIGHTNING_VERTICAL));
+}
+
+INSTANTIATE_TEST_SUITE_P(GameFlow, BonusLostTest,
+                         ::testing::Values(BonusLostCase{GameDrop::kBonusHorizontal,
+                                                         Game::LIGHTNING_HORIZONTAL},
+                                           BonusLostCase{GameDrop::kBonusAddDrops,
+                                                         Game::ADD_DROPS}));
+
+// With no top drop the tree takes, ADD_ONE_DROP brings drops of the tree's
+// free-end colours, one at a time, until a move exists.
+TEST(GameFlow, AddOneDropBringsAcceptableColours)
+{
+    Fixture f(26);
+    ASSERT_TRUE(f.StartToPlayerTurn());
+    GameField& field = f.game->Field();
+    // The tree holds colour 3: it takes 2 or 4 next.
+    GameDrop* onTree = new GameDrop(field.Engine(), true);
+    onTree->Place(100, 100, 3, false);
+    ASSERT_TRUE(f.game->Tree().Accept(onTree));
+    // Tops of colours 0 and 6 only.
+    field.Init(f.game.get(), field.Columns());
+    for (int col = 0; col < field.Columns(); ++col) {
+        PutDrop(f, col, 9, 1);
+        PutDrop(f, col, 8, col % 2 == 0 ? 0 : 6);
+    }
+    f.Run(2000);
+    // Drops that come while the game does not animate take random colours,
+    // so the cloud's drop may leave no move.
+    f.game->SetAnimated(false);
+    std::set<GameDrop*> seen;
+    for (int col = 0; col < field.Columns(); ++col) {
+        for (int row = 0; row < GameField::kRows; ++row) {
+            if (field.At(col, row) != nullptr)
+                seen.insert(field.At(col, row));
+        }
+    }
+    std::vector<int> newKinds;   // the cloud's one drop, then the one-drop waves
+    ASSERT_EQ(f.game->State(), Game::PLAYER_TURN);
+    ClickCloud(f);
+    ASSERT_EQ(f.game->State(), Game::ADD_DROPS);
+    for (int t = 0; t < 500 && f.game->State() != Game::PLAYER_TURN; ++t) {
+        f.Tick();
+        for (int col = 0; col < field.Columns(); ++col) {
+            for (int row = 0; row < GameField::kRows; ++row) {
+                GameDrop* d = field.At(col, row);
+                if (d != nullptr && seen.insert(d).second)
+                    newKinds.push_back(d->Kind());
+            }
+        }
+    }
+    ASSERT_TRUE(f.Entered(Game::ADD_ONE_DROP));
+    ASSERT_GE(newKinds.size(), 2u);
+    EXPECT_NE(newKinds[0], 2);
+    EXPECT_NE(newKinds[0], 4);
+    for (size_t i = 1; i < newKinds.size(); ++i)
+        EXPECT_TRUE(newKinds[i] == 2 || newKinds[i] == 4) << newKinds[i];
+    EXPECT_EQ(f.game->State(), Game::PLAYER_TURN);
+}
