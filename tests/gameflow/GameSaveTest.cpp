@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GameFlowSupport.h"
+
+#include "engine/LClip.h"
+#include "engine/LEngine.h"
+#include "game/GameBackground.h"
+#include "game/GameDrop.h"
+#include "game/GameField.h"
+#include "game/LevelTable.h"
+#include "game/objects/GameTarget.h"
+#include "resources/LSaveStore.h"
+#include "shell/Globals.h"
+
+using gameflow::Fixture;
+
+namespace {
+
+// Every cell of the field as its kind, −1 for an empty cell.
+std::vector<int> Grid(Game& g)
+{
+    std::vector<int> cells;
+    GameField& field = g.Field();
+    for (int r = 0; r < GameField::kRows; ++r) {
+        for (int c = 0; c < field.Columns(); ++c) {
+            GameDrop* d = field.At(c, r);
+            cells.push_back(d != nullptr ? d->Kind() : -1);
+        }
+    }
+    return cells;
+}
+
+std::vector<bool> Slots(Game& g)
+{
+    std::vector<bool> slots;
+    for (int i = 0; i < GameTarget::kSlots; ++i)
+        slots.push_back(g.Tree().SlotDrop(i) != nullptr);
+    return slots;
+}
+
+// Rewrites one entry of the player's save file.
+void EditSave(const std::string& key, const std::string& value)
+{
+    const std::string path = PlayerSaveFile();
+    ASSERT_TRUE(LSaveStore::OpenRead(path));
+    std::vector<std::pair<std::string, std::string>> entries = LSaveStore::Entries();
+    LSaveStore::Close();
+    ASSERT_TRUE(LSaveStore::OpenWrite(path));
+    for (auto& e : entries) {
+        std::string v = e.first == key ? value : e.second;
+        LSaveStore::Exchange("", e.first, v, 1);
+    }
+    ASSERT_TRUE(LSaveStore::Close());
+}
+
+// Plays a few moves of the simple player and stops in the player's turn.
+void PlaySome(Fixture& f, int moves)
+{
+    for (int i = 0; i < moves; ++i) {
+        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN; }, 60000));
+        f.PlayOnce();
+    }
+    ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN; }, 60000));
+}
+
+} // namespace
+
+// A game saved in the player's turn comes back in a fresh Game with the
+// same field, tree, level, score, percent and counters, and plays on.
+TEST(GameSave, SavedTurnRestoresAndPlaysOn)
+{
+    gameflow::RemoveSave("gameflow_save");
+    Fixture f(31, "gameflow_save");
+    ASSERT_TRUE(f.StartToPlayerTurn());
+    f.game->OnKeyDown('1', 0xc0 | 0x3 | 0x300);
+    f.Tick();
+    f.CloseMap();
+    PlaySome(f, 12);
+    ASSERT_GT(f.game->Score(), 0);
+    ASSERT_GT(f.game->Percent(), 0);
+
+    const std::vector<int> grid = Grid(*f.game);
+    const std::vector<bool> slots = Slots(*f.game);
+    const int level = f.game->Level(), score = f.game->Score(), percent = f.game->Percent();
+    const int begin = f.game->BeginDrops();
+    std::vector<std::pair<int, int>> counters;
+    for (int i = 0; i < Game::kSavedCounters; ++i)
+        counters.push_back({f.game->SavedCounter(i).SignalVal(), f.game->SavedCounter(i).Count()});
+    f.game->Save();
+
+    f.Recreate();
+    ASSERT_TRUE(f.game->Load());
+    EXPECT_EQ(f.game->State(), Game::PLAYER_TURN);
+    EXPECT_EQ(f.game->Level(), level);
+    EXPECT_EQ(f.game->Score(), score);
+    EXPECT_EQ(f.game->Percent(), percent);
+    EXPECT_EQ(f.game->BeginDrops(), begin);
+    EXPECT_FALSE(f.game->NeedNewGame());
+    EXPECT_EQ(Grid(*f.game), grid);
+    EXPECT_EQ(Slots(*f.game), slots);
+    for (int i = 0; i < Game::kSavedCounters; ++i) {
+        EXPECT_EQ(f.game->SavedCounter(i).SignalVal(), counters[i].first) << Game::kSavedCounterNames[i];
+        EXPECT_EQ(f.game->SavedCounter(i).Count(), counters[i].second) << Game::kSavedCounterNames[i];
+    }
+    PlaySome(f, 3);
+    EXPECT_GT(f.game->Score(), score);
+    gameflow::RemoveSave("gameflow_save");
+}
+
+// The closing handshake: the game runs to a stable state and the save says
+// where the next start goes on.
+struct CloseCase {
+    const char* name;
+    int reach;            // PLAYER_TURN, the lost or the won screens
+    bool loads;           // the next start restores the saved game
+    int levelDelta;       // its level, relative to the closed one
+};
+
+class CloseTest : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(CloseTest, ClosingSavesWhereTheNextStartGoesOn)
+{
+    const CloseCase c = GetParam();
+    gameflow::RemoveSave("gameflow_close");
+    Fixture f(32, "gameflow_close");
+    ASSERT_TRUE(f.StartToPlayerTurn());
+    if (c.reach == Game::PRE_END_LEVEL_BAD) {
+        ASSERT_TRUE(f.RunUntil([&] {
+            if (f.game->State() == Game::PLAYER_TURN || f.game->State() == Game::NO_MOVES) {
+                const GameCloud& cloud = f.game->Background().Cloud();
+                f.game->OnClick(cloud.CentreX(), cloud.CentreY());
+            }
+            return f.game->LostFlag();
+        }, 20 * 60 * 1000));
+    } else if (c.reach == Game::PRE_END_LEVEL_GOOD) {
+        ASSERT_TRUE(f.RunUntil([&] {
+            f.PlayOnce();
+            return f.game->State() == Game::PRE_END_LEVEL_GOOD;
+        }, 30 * 60 * 1000));
+    }
+    const int level = f.game->Level();
+    f.game->BeginClosing();
+    EXPECT_TRUE(f.game->IsExiting());
+    EXPECT_FALSE(f.game->IsAnimated());
+    EXPECT_TRUE(f.game->SavingText()->Visible || c.reach != Game::PLAYER_TURN);
+    ASSERT_TRUE(f.RunUntil([&] { return f.game->IsReadyToClose(); }, 120000));
+    f.game->Save();
+
+    f.Recreate();
+    EXPECT_EQ(f.game->Load(), c.loads);
+    if (c.loads) {
+        EXPECT_EQ(f.game->Level(), level + c.levelDelta);
+        EXPECT_EQ(f.game->State(), Game::PLAYER_TURN);
+        if (c.levelDelta == 1) {
+            EXPECT_EQ(f.game->Score(), 0);
+            EXPECT_EQ(f.game->Field().Columns(), LevelTable::Row(level + 1).columns);
+        }
+    }
+    gameflow::RemoveSave("gameflow_close");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameSave, CloseTest,
+    ::testing::Values(CloseCase{"turn", Game::PLAYER_TURN, true, 0},
+                      CloseCase{"lost", Game::PRE_END_LEVEL_BAD, false, 0},
+                      CloseCase{"won", Game::PRE_END_LEVEL_GOOD, true, 1}),
+    [](const ::testing::TestParamInfo<CloseCase>& i) { return std::string(i.param.name); });
+
+// Percent is 100 whenever the starting drop count equals the target (no
+// division by zero on the way).
+TEST(GameSave, PercentIsFullWhenBeginDropsEqualTheTarget)
+{
+    gameflow::RemoveSave("gameflow_percent");
+    Fixture f(33, "gameflow_percent");
+    ASSERT_TRUE(f.StartToPlayerTurn());
+    f.game->Save();
+    EditSave("Game.BeginDrops", std::to_string(f.game->TargetDrops()));
+    f.Recreate();
+    ASSERT_TRUE(f.game->Load());
+    ASSERT_EQ(f.game->BeginDrops(), f.game->TargetDrops());
+    f.game->OnKeyDown('r', 0);
+    ASSERT_TRUE(f.RunUntil([&] { return f.game->State() != Game::LIGHTNING_HORIZONTAL; }, 20000));
+    EXPECT_EQ(f.game->Percent(), 100);
+    gameflow::RemoveSave("gameflow_percent");
+}
+
+// A damaged save: a state the game does not know and a level past the
+// table come back as a decision and the last level, and the game plays.
+TEST(GameSave, DamagedSaveValuesAreKeptInRange)
+{
+    gameflow::RemoveSave("gameflow_damaged");
+    Fixture f(34, "gameflow_damaged");
+    ASSERT_TRUE(f.StartToPlayerTurn());
+    f.game->Save();
+    EditSave("Game.iGameState", "5");
+    EditSave("Game.CurrentRound", "99");
+    f.Recreate();
+    f.game->Load();
+    EXPECT_EQ(f.game->State(), Game::CHECK_MOVES);
+    EXPECT_EQ(f.game->Level(), LevelTable::Count() - 1);
+    EXPECT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN ||
+                                        f.game->State() == Game::NO_MOVES; }, 60000));
+    gameflow::RemoveSave("gameflow_damaged");
+}
+
+// No save file, or a finished one: Load answers false and the caller starts over.
+TEST(GameSave, MissingOrFinishedSaveIsNotRestored)
+{
+    gameflow::RemoveSave("gameflow_missing");
+    Fixture f(35, "gameflow_missing");
+    EXPECT_FALSE(f.game->Load());
+    f.game->SetState(Game::NEW_GAME);
+    f.game->Save();   // NEW_GAME marks the save finished
+    f.Recreate();
+    EXPECT_FALSE(f.game->Load());
+    gameflow::RemoveSave("gameflow_missing");
+}
+
+// The help page: suppressed once at start by the setting, then shown; its
+// check box is read back into the setting when it closes, and the game goes
+// back to where it was.
+TEST(GameSave, HelpAtStartAndItsCheckBox)
+{
+    Fixture f(36, "gameflow_help");
+    Globals.DontShowBeginHelp = true;
+    f.Recreate();
+    f.game->SetState(Game::NEW_GAME);
+    EXPECT_FALSE(f.game->OpenHelp());
+    EXPECT_EQ(f.host.helps, 0);
+    EXPECT_TRUE(f.game->OpenHelp());
+    EXPECT_EQ(f.host.helps, 1);
+    EXPECT_EQ(f.game->State(), Game::HELP);
+    EXPECT_FALSE(f.game->OpenHelp());   // already open
+    f.Run(1000);
+    EXPECT_EQ(f.game->State(), Game::HELP);   // waits for the page to close
+    f.CloseHelp();                             // its box is not ticked
+    EXPECT_FALSE(Globals.DontShowBeginHelp);
+    EXPECT_EQ(f.game->State(), Game::NEW_GAME);
+    EXPECT_EQ(f.host.pauses.back(), false);
+    // Another window closing changes nothing.
+    LEngine other(nullptr, 0, 0, 10, 10, false);
+    const size_t pauses = f.host.pauses.size();
+    f.game->OnChildClosed(&other, -1, 0);
+    EXPECT_EQ(f.host.pauses.size(), pauses);
+    EXPECT_EQ(f.game->State(), Game::NEW_GAME);
+}
