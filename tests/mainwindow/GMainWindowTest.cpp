@@ -1,0 +1,455 @@
+#include "windows/GMainWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL/SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/ClipLib.h"
+#include "game/Game.h"
+#include "resources/LMusic.h"
+#include "resources/LPackFile.h"
+#include "resources/LSound.h"
+#include "shell/Globals.h"
+#include "shell/Platform.h"
+#include "windows/GWndHelp.h"
+#include "windows/GWndMap.h"
+#include "windows/GWndMessage.h"
+#include "windows/GWndOptions.h"
+#include "windows/WindowTestSupport.h"
+
+namespace {
+
+int gVideoModeCalls = 0;
+std::string gOpenedUrl;
+int gUrlCalls = 0;
+
+void RecordVideoMode() { ++gVideoModeCalls; }
+bool RecordUrl(const char* address) {
+  gOpenedUrl = address;
+  ++gUrlCalls;
+  return true;
+}
+
+bool FileExists(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f != nullptr) {
+    std::fclose(f);
+  }
+  return f != nullptr;
+}
+
+class GMainWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!windowtest::GeneratedDataPresent() || !windowtest::EnsureVideo()) {
+      return;
+    }
+    loaded = windowtest::LoadWholeClipTable();
+    // The real effects and playlist, so that volumes are applied and kept.
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+      SDL_InitSubSystem(SDL_INIT_AUDIO);
+    }
+    LSound::Init();
+    LMusic::LoadPlaylist("../_800/midi/*");
+  }
+  static void TearDownTestSuite() {
+    LMusic::Close();
+    LSound::Close();
+    ClipLib::Shutdown();
+    LPackFile::Close();
+  }
+
+  void SetUp() override {
+    if (!loaded) {
+      GTEST_SKIP() << "generated data (build/game/data.dat, build/_800) not built or not loadable";
+    }
+    saved = Globals;
+    savedSoundEnabled = LSound::enabled;
+    Globals.PlayerName = "MainWindowTest";
+    Globals.DontShowBeginHelp = true;  // most cases start without the help page
+    Globals.AppInactive = false;
+    MakeDir("savep");
+    std::remove(PlayerSaveFile().c_str());
+    GMainWindow::SetVideoModeHook = RecordVideoMode;
+    GMainWindow::OpenUrlHook = RecordUrl;
+    gVideoModeCalls = 0;
+    gUrlCalls = 0;
+    gOpenedUrl.clear();
+    current = nullptr;
+  }
+  void TearDown() override {
+    delete win;
+    win = nullptr;
+    std::remove(PlayerSaveFile().c_str());
+    Globals = saved;
+    LSound::enabled = savedSoundEnabled;
+  }
+
+  GMainWindow* Make() { return new GMainWindow(SDL_GetVideoSurface(), 0, 0, 800, 600); }
+  // A window as the shell makes it: created, pause asked for, attached.
+  void Open() {
+    win = Make();
+    win->SetPaused(Globals.AppInactive);
+    win->Attach(&current);
+    ASSERT_NE(win->game, nullptr);
+  }
+  void Tick(int ms = 20) {
+    if (current != nullptr) {
+      current->Tick(ms, 20);
+    }
+  }
+  // Presses and releases the left button in the middle of a button.
+  void Click(LClipButton* b) {
+    const int bx = static_cast<int>(b->x) + b->PicW / 2;
+    const int by = static_cast<int>(b->y) + b->PicH / 2;
+    current->OnLeftDown(bx, by);
+    current->OnLeftUp(bx, by);
+  }
+
+  static bool loaded;
+  GlobalSettings saved;
+  bool savedSoundEnabled = true;
+  GMainWindow* win = nullptr;
+  LEngine* current = nullptr;
+};
+
+bool GMainWindowTest::loaded = false;
+
+TEST_F(GMainWindowTest, BuildsFrameButtonsPauseTextAndCentredChildren) {
+  win = Make();
+  const int framePos[GMainWindow::kFrameCount][3] = {
+      {0, 0, -7}, {0, 318, -7}, {0, 524, -20}, {173, 0, -7}, {536, 0, -7}, {597, 318, -7}};
+  for (int i = 0; i < GMainWindow::kFrameCount; ++i) {
+    ASSERT_NE(win->frame[i], nullptr) << i;
+    EXPECT_DOUBLE_EQ(win->frame[i]->x, framePos[i][0]) << i;
+    EXPECT_DOUBLE_EQ(win->frame[i]->y, framePos[i][1]) << i;
+    EXPECT_EQ(win->frame[i]->z, framePos[i][2]) << i;
+  }
+  const int buttonPos[GMainWindow::kButtonCount][2] = {{664, 2},   {694, 572}, {710, 264}, {683, 323},
+                                                       {710, 361}, {696, 403}, {726, 517}};
+  for (int i = 0; i < GMainWindow::kButtonCount; ++i) {
+    ASSERT_NE(win->buttons[i], nullptr) << i;
+    EXPECT_DOUBLE_EQ(win->buttons[i]->x, buttonPos[i][0]) << i;
+    EXPECT_DOUBLE_EQ(win->buttons[i]->y, buttonPos[i][1]) << i;
+    EXPECT_EQ(win->buttons[i]->clickSound, 4) << i;
+  }
+  ASSERT_NE(win->pauseText, nullptr);
+  EXPECT_FALSE(win->pauseText->Visible);
+  EXPECT_DOUBLE_EQ(win->pauseText->x, 160);
+  EXPECT_DOUBLE_EQ(win->pauseText->y, 200);
+  EXPECT_EQ(win->pauseText->z, -5000);
+  ASSERT_NE(win->windowFont, nullptr);
+  EXPECT_TRUE(win->windowFont->IsReady());
+  EXPECT_EQ(win->windowFont->GlyphCount(), 95);
+
+  // Options in the middle of the play area, the others of the screen.
+  EXPECT_EQ(win->options->x, 100);
+  EXPECT_EQ(win->options->y, 50);
+  EXPECT_EQ(win->message->x, 200);
+  EXPECT_EQ(win->message->y, 175);
+  EXPECT_EQ(win->help->x, 0);
+  EXPECT_EQ(win->map->y, 0);
+  EXPECT_EQ(win->options->font, win->windowFont);
+  EXPECT_EQ(win->message->font, win->windowFont);
+}
+
+// Before the game exists a pause request does nothing and quitting closes
+// the window at once.
+TEST_F(GMainWindowTest, BeforeAttachPauseDoesNothingAndQuitCloses) {
+  win = Make();
+  win->SetPaused(true);
+  EXPECT_FALSE(win->IsPaused());
+  EXPECT_FALSE(win->pauseText->Visible);
+
+  win->LEngine::Attach(&current);  // current without a game
+  ASSERT_EQ(current, win);
+  win->Quit(-1);
+  EXPECT_EQ(current, nullptr);
+  EXPECT_FALSE(win->quitRequested);
+  EXPECT_EQ(win->game, nullptr);
+}
+
+// What the attach brings up, by the help setting and the focus.
+TEST_F(GMainWindowTest, AttachStartsTheGameWithHelpOrPaused) {
+  struct Case {
+    bool inactive;
+    bool dontShowHelp;
+    bool helpOpen;
+    bool paused;
+  };
+  const Case cases[] = {
+      {false, false, true, true},   // the help page pauses
+      {false, true, false, false},  // straight to the game
+      {true, true, false, true},    // behind another application: paused
+      {true, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "inactive " << c.inactive << " dontShow " << c.dontShowHelp);
+    Globals.AppInactive = c.inactive;
+    Globals.DontShowBeginHelp = c.dontShowHelp;
+    current = nullptr;
+    Open();
+    EXPECT_EQ(current == win->help, c.helpOpen);
+    EXPECT_EQ(win->IsPaused(), c.paused);
+    EXPECT_EQ(win->pauseText->Visible, c.paused);
+    if (!c.helpOpen) {
+      // No tick reaches a paused game: a new game waits for the level map.
+      Tick();
+      EXPECT_EQ(win->game->State() == Game::NEW_GAME, c.paused);
+    }
+    delete win;
+    win = nullptr;
+  }
+}
+
+// Any key or mouse button ends the pause and goes nowhere else.
+TEST_F(GMainWindowTest, AnyKeyOrButtonOnlyEndsThePause) {
+  Open();
+  struct Case {
+    const char* name;
+    int key;  // 0: a mouse button
+    bool right;
+  };
+  const Case cases[] = {{"SPACE", 32, false}, {"F1", 282, false}, {"a", 97, false},
+                        {"right button", 0, true}, {"left button", 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    win->OnKeyDown(32, 0);
+    ASSERT_TRUE(win->IsPaused());
+    ASSERT_TRUE(win->pauseText->Visible);
+    if (c.key != 0) {
+      win->OnKeyDown(c.key, 0);
+    } else if (c.right) {
+      win->OnRightDown(300, 300);
+    } else {
+      win->OnLeftDown(300, 300);
+      win->OnLeftUp(300, 300);
+    }
+    EXPECT_FALSE(win->IsPaused());
+    EXPECT_FALSE(win->pauseText->Visible);
+    EXPECT_EQ(current, win);  // F1 did not open the help page
+    EXPECT_EQ(win->game->State(), Game::NEW_GAME);
+  }
+  // The next F1 opens it (pausing again).
+  win->OnKeyDown(282, 0);
+  EXPECT_EQ(current, win->help);
+  EXPECT_TRUE(win->IsPaused());
+
+  // Losing the focus pauses; getting it back does not unpause.
+  win->help->OnKeyDown(27, 0);
+  EXPECT_FALSE(win->IsPaused());
+  win->OnActivate(false);
+  EXPECT_TRUE(win->IsPaused());
+  win->OnActivate(true);
+  EXPECT_TRUE(win->IsPaused());
+}
+
+TEST_F(GMainWindowTest, OptionsPauseAndCancelRestoresThePreviewedMusic) {
+  Globals.MusicVolume = 64;
+  Globals.MusicOn = false;
+  LMusic::SetVolume(64);
+  LMusic::SetEnabled(false);
+  Open();
+
+  win->ShowOptions();
+  ASSERT_EQ(current, win->options);
+  EXPECT_TRUE(win->IsPaused());
+  EXPECT_TRUE(win->pauseText->Visible);
+  // Music off shows the slider at its left end; dragging it up is heard at once.
+  EXPECT_EQ(win->options->musicSlider->Value(), 0);
+  win->options->musicSlider->SetValue(100);
+  Tick();
+  EXPECT_EQ(LMusic::Volume(), 100);
+  EXPECT_TRUE(LMusic::IsEnabled());
+
+  win->options->OnKeyDown(27, 0);  // Cancel
+  EXPECT_EQ(current, win);
+  EXPECT_FALSE(win->IsPaused());
+  EXPECT_EQ(LMusic::Volume(), 64);
+  EXPECT_FALSE(LMusic::IsEnabled());
+  EXPECT_EQ(Globals.MusicVolume, 64);
+  EXPECT_FALSE(Globals.MusicOn);
+}
+
+// OK makes the window's values the settings and applies them.
+TEST_F(GMainWindowTest, OptionsOkStoresAndAppliesTheValues) {
+  ASSERT_TRUE(LSound::IsReady());
+  struct Case {
+    int sound, music;
+    bool toggleFullScreen, toggleTips;
+    int soundVolume;  // expected settings
+    bool soundOn;
+    int musicVolume;
+    bool musicOn;
+    int videoModeCalls;
+  };
+  const Case cases[] = {
+      {9, 100, true, true, 0, false, 100, true, 1},     // 9 is still off
+      {80, 5, false, false, 80, true, 0, false, 0},     // sound back on at its new volume
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "sound " << c.sound << " music " << c.music);
+    Globals.SoundOn = !c.soundOn;
+    Globals.SoundVolume = 40;
+    LSound::enabled = Globals.SoundOn;
+    LSound::SetVolume(40, -1);
+    Globals.FullScreen = true;
+    Globals.ShowTips = true;
+    gVideoModeCalls = 0;
+    current = nullptr;
+    Open();
+
+    win->ShowOptions();
+    ASSERT_EQ(current, win->options);
+    win->options->soundSlider->SetValue(c.sound);
+    win->options->musicSlider->SetValue(c.music);
+    if (c.toggleFullScreen) win->options->fullScreenBox->Toggle();
+    if (c.toggleTips) win->options->tipsBox->Toggle();
+    win->options->OnKeyDown(13, 0);  // OK, before any tick previewed the music
+
+    EXPECT_EQ(current, win);
+    EXPECT_EQ(Globals.SoundVolume, c.soundVolume);
+    EXPECT_EQ(Globals.SoundOn, c.soundOn);
+    EXPECT_EQ(Globals.MusicVolume, c.musicVolume);
+    EXPECT_EQ(Globals.MusicOn, c.musicOn);
+    EXPECT_EQ(Globals.FullScreen, !c.toggleFullScreen);
+    EXPECT_EQ(Globals.ShowTips, !c.toggleTips);
+    EXPECT_EQ(gVideoModeCalls, c.videoModeCalls);
+    EXPECT_EQ(LSound::enabled, c.soundOn);
+    if (c.soundOn) {
+      EXPECT_EQ(LSound::Volume(), c.soundVolume);
+    }
+    EXPECT_EQ(LMusic::IsEnabled(), c.musicOn);
+    EXPECT_EQ(LMusic::Volume(), c.musicVolume);
+    delete win;
+    win = nullptr;
+  }
+  LMusic::SetEnabled(false);
+}
+
+// "Start new game?": Yes starts over (ending a demonstration), No changes nothing.
+TEST_F(GMainWindowTest, NewGameQuestion) {
+  struct Case {
+    bool demo;
+    int key;
+    bool newGame;
+  };
+  const Case cases[] = {{false, 13, true}, {false, 27, false}, {true, 13, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "demo " << c.demo << " key " << c.key);
+    current = nullptr;
+    Open();
+    if (c.demo) {
+      win->game->StartDemo();
+      Tick();  // the demonstration starts its level without a map
+    } else {
+      Tick();  // the level map comes up
+      ASSERT_EQ(current, win->map);
+      win->map->OnKeyDown(13, 0);
+    }
+    ASSERT_EQ(current, win);
+    const int before = win->game->State();
+    ASSERT_NE(before, Game::NEW_GAME);
+
+    win->AskNewGame();
+    ASSERT_EQ(current, win->message);
+    EXPECT_TRUE(win->IsPaused());
+    EXPECT_EQ(win->message->text, "Start new game?");
+    win->message->OnKeyDown(c.key, 0);
+    EXPECT_EQ(current, win);
+    EXPECT_FALSE(win->IsPaused());
+    EXPECT_EQ(win->game->State(), c.newGame ? static_cast<int>(Game::NEW_GAME) : before);
+    EXPECT_FALSE(win->game->IsDemo());
+    delete win;
+    win = nullptr;
+  }
+}
+
+// The demonstration starts only once the game is ready, after saving it.
+TEST_F(GMainWindowTest, DemoRequestWaitsForTheGame) {
+  Open();
+  win->RequestDemo();
+  EXPECT_TRUE(win->demoRequested);
+  EXPECT_TRUE(win->game->IsExiting());
+  ASSERT_FALSE(win->game->IsReadyToClose());
+  int ms = 0;
+  for (; ms < 120000 && !win->game->IsDemo(); ms += 20) {
+    const bool ready = win->game->IsReadyToClose();
+    Tick();
+    if (!ready) {
+      EXPECT_FALSE(win->game->IsDemo()) << ms;
+    }
+  }
+  ASSERT_TRUE(win->game->IsDemo()) << "no demonstration after " << ms << " ms";
+  EXPECT_FALSE(win->demoRequested);
+  EXPECT_TRUE(FileExists(PlayerSaveFile()));
+  EXPECT_EQ(current, win);
+}
+
+TEST_F(GMainWindowTest, QuitDuringTheDemonstrationClosesOnTheNextTick) {
+  Open();
+  win->game->StartDemo();
+  Tick();
+  win->Quit(-1);
+  EXPECT_TRUE(win->quitRequested);
+  Tick();
+  EXPECT_EQ(win->game, nullptr);
+  EXPECT_EQ(current, nullptr);
+  EXPECT_FALSE(FileExists(PlayerSaveFile()));  // a demonstration is never saved
+}
+
+TEST_F(GMainWindowTest, QuitWaitsForTheGameThenSavesAndCloses) {
+  Open();
+  win->Quit(-1);
+  EXPECT_TRUE(win->game->IsExiting());
+  Tick();
+  int ms = 20;
+  for (; ms < 120000 && current != nullptr; ms += 20) {
+    ASSERT_NE(win->game, nullptr);
+    Tick();
+  }
+  EXPECT_EQ(current, nullptr) << ms;
+  EXPECT_EQ(win->game, nullptr);
+  EXPECT_TRUE(FileExists(PlayerSaveFile()));
+}
+
+TEST_F(GMainWindowTest, DestructionSavesTheGame) {
+  Open();
+  ASSERT_FALSE(FileExists(PlayerSaveFile()));
+  delete win;
+  win = nullptr;
+  EXPECT_TRUE(FileExists(PlayerSaveFile()));
+  EXPECT_EQ(current, nullptr);
+}
+
+// Each button's action, from a fresh window.
+TEST_F(GMainWindowTest, ButtonActions) {
+  for (int i = 0; i < GMainWindow::kButtonCount; ++i) {
+    SCOPED_TRACE(i);
+    current = nullptr;
+    gUrlCalls = 0;
+    Open();
+    Click(win->buttons[i]);
+    const bool link = i == GMainWindow::kLogo || i == GMainWindow::kSiteLink;
+    EXPECT_EQ(gUrlCalls, link ? 1 : 0);
+    if (link) {
+      EXPECT_EQ(gOpenedUrl, SiteUrl);
+    }
+    LEngine* opened = i == GMainWindow::kNewGame   ? static_cast<LEngine*>(win->message)
+                      : i == GMainWindow::kOptions ? static_cast<LEngine*>(win->options)
+                      : i == GMainWindow::kHelp    ? static_cast<LEngine*>(win->help)
+                                                   : static_cast<LEngine*>(win);
+    EXPECT_EQ(current, opened);
+    EXPECT_EQ(win->IsPaused(), opened != win);
+    EXPECT_EQ(win->demoRequested, i == GMainWindow::kDemo);
+    EXPECT_EQ(win->quitRequested, i == GMainWindow::kQuit);
+    delete win;  // also with a child still open
+    win = nullptr;
+    EXPECT_EQ(current, nullptr);
+  }
+}
+
+}  // namespace
