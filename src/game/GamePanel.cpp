@@ -5,6 +5,8 @@
 
 #include <SDL/SDL.h>
 
+#include <cstring>
+
 #include "engine/BitmapFont.h"
 #include "engine/EngineConstants.h"
 #include "engine/LClip.h"
@@ -50,6 +52,60 @@ int Digits(int n)
     return d;
 }
 
+Uint32 PixelAt(const SDL_Surface* s, int x, int y)
+{
+    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+    Uint32 v = 0;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+void PutPixel(SDL_Surface* s, int x, int y, Uint32 v)
+{
+    Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+    std::memcpy(p, &v, 4);
+}
+
+// Writes n centred at y into the box picture, blending the glyphs over its
+// colours and keeping its own alpha. The library's blit between two
+// surfaces with alpha channels does not keep the destination's alpha on
+// this platform (whole rows of the box turned transparent), so the glyphs
+// are copied to a scratch surface and blended here pixel by pixel.
+void DrawNumberOver(BitmapFont& font, SDL_Surface* box, int y, int n)
+{
+    if (box == nullptr || box->format->BytesPerPixel != 4)
+        return;
+    SDL_Surface* text = SDL_CreateRGBSurface(SDL_SWSURFACE, box->w, box->h, 32, 0x00FF0000u,
+                                             0x0000FF00u, 0x000000FFu, 0xFF000000u);
+    if (text == nullptr)
+        return;
+    SDL_FillRect(text, nullptr, 0);
+    const bool copy = font.CopyAlpha();
+    font.SetCopyAlpha(true);
+    font.DrawNumberCentered(text, y, n, 0);
+    font.SetCopyAlpha(copy);
+
+    SDL_LockSurface(text);
+    SDL_LockSurface(box);
+    for (int py = 0; py < box->h; ++py) {
+        for (int px = 0; px < box->w; ++px) {
+            Uint8 sr, sg, sb, sa;
+            SDL_GetRGBA(PixelAt(text, px, py), text->format, &sr, &sg, &sb, &sa);
+            if (sa == 0)
+                continue;
+            Uint8 dr, dg, db, da;
+            SDL_GetRGBA(PixelAt(box, px, py), box->format, &dr, &dg, &db, &da);
+            auto mix = [sa](Uint8 a, Uint8 b) {
+                return static_cast<Uint8>((a * sa + b * (255 - sa)) / 255);
+            };
+            PutPixel(box, px, py, SDL_MapRGBA(box->format, mix(sr, dr), mix(sg, dg), mix(sb, db), da));
+        }
+    }
+    SDL_UnlockSurface(box);
+    SDL_UnlockSurface(text);
+    SDL_FreeSurface(text);
+}
+
 } // namespace
 
 void Game::UpdateNumbers(int n)
@@ -77,7 +133,7 @@ void Game::UpdateNumbers(int n)
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
         box->DrawClipAt0(*panelBox_, true);
         const int y = (box->PicH - scoreFont_->Height()) / 2 + 3;
-        scoreFont_->DrawNumberCentered(s, y, values[i], 0);
+        DrawNumberOver(*scoreFont_, s, y, values[i]);
         box->changed = true;
     }
 }
@@ -89,7 +145,7 @@ void Game::FillLevelBox()
     SDL_Surface* s = levelBox_->Surface();
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 150, 150, 150, 255));
     if (scoreFont_ != nullptr && scoreFont_->IsReady())
-        scoreFont_->DrawNumberCentered(s, 0, level_ + 1, 0);
+        DrawNumberOver(*scoreFont_, s, 0, level_ + 1);
     levelBox_->changed = true;
 }
 

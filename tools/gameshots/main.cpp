@@ -1,0 +1,254 @@
+// Plays the game headless with the generated art and writes PNG screenshots:
+//   01_level_start.png   the first filling falling from the cloud
+//   02_player_turn.png   the player's turn, the pointer over a movable drop
+//   03_lightning.png     a vertical lightning striking a column
+//   04_horizontal.png    a horizontal lightning, the bottom row sinking
+//   05_rainbow.png       the tree's colours gone, the spark on its way into the arc
+//   06_no_moves.png      no move left: the click-on-the-cloud prompt
+//   07_won.png           a won level: the drops leave the field
+//   08_won_end.png       the won end screen
+//   09_lost.png          a lost level: lightning strikes the columns
+//   10_lost_end.png      the lost end screen with the game-over picture
+//   11_demo.png          the demonstration cursor on its way
+//   12_saving.png        closing: the saving text
+// Usage (from build/game): gameshots [output folder, default ../shots/game]
+#include <SDL/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+
+#include "ShotPng.h"
+
+#include "engine/ClipLib.h"
+#include "engine/LClip.h"
+#include "engine/LEngine.h"
+#include "game/Game.h"
+#include "game/GameBackground.h"
+#include "game/GameField.h"
+#include "game/GameHost.h"
+#include "game/objects/ObjectSound.h"
+#include "game/objects/RingOffsetTable.h"
+#include "windows/GWndMap.h"
+
+namespace {
+
+constexpr int kFrameFirst = 61;   // bg_0_0 … bg_598_318: the main window's frame
+constexpr int kFrameLast = 66;
+
+std::string gOut = "../shots/game";
+
+int Silent(int, int)
+{
+    return 1;
+}
+
+// The main window's part: nothing is shown, the test closes the map.
+class ShotHost final : public GameHost {
+public:
+    void ShowLevelMap(int) override {}
+    void ShowHelp() override {}
+    void SetPaused(bool) override {}
+};
+
+struct Shots {
+    LEngine* w;
+    Game* game;
+    SDL_Surface* screen;
+    GWndMap* map;
+
+    void Tick()
+    {
+        w->OnTimer(20, 20);
+        game->Tick(20);
+    }
+    void Run(int ms)
+    {
+        for (int t = 0; t < ms; t += 20)
+            Tick();
+    }
+    bool RunUntil(const std::function<bool()>& pred, int limitMs)
+    {
+        for (int t = 0; t < limitMs; t += 20) {
+            if (pred())
+                return true;
+            Tick();
+        }
+        return pred();
+    }
+    void Shoot(const char* name)
+    {
+        // As the main loop draws: sorted by depth, then everything repainted.
+        w->needFullRedraw = true;
+        w->Render();
+        WriteSurfacePng(screen, gOut + "/" + name);
+    }
+    void CloseMap() { game->OnChildClosed(map, -1, 0); }
+    bool InTurn() const
+    {
+        return game->State() == Game::PLAYER_TURN || game->State() == Game::NO_MOVES;
+    }
+    void ClickCloud()
+    {
+        const GameCloud& c = game->Background().Cloud();
+        game->OnClick(c.CentreX(), c.CentreY());
+    }
+    // The simple player: an acceptable top drop, else the cloud.
+    void PlayOnce()
+    {
+        if (game->State() == Game::PLAYER_TURN) {
+            int x = 0, y = 0;
+            game->Field().MovableDropPoint(false, x, y);
+            if (x != GameField::kNoPoint) {
+                game->OnMouseMove(x, y);
+                Tick();
+                if (game->State() == Game::PLAYER_TURN)
+                    game->OnClick(x, y);
+                return;
+            }
+        }
+        if (InTurn())
+            ClickCloud();
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1)
+        gOut = argv[1];
+    mkdir("../shots", 0755);
+    mkdir(gOut.c_str(), 0755);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return 1;
+    SDL_Surface* screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
+    if (screen == nullptr)
+        return 1;
+    if (!ClipLib::Init())
+        return 1;
+    while (!ClipLib::IsComplete())
+        if (ClipLib::LoadNext() < 0)
+            return 1;
+    std::srand(5);
+    FillRingOffsetTable();
+    SetObjectSoundPlayer(Silent);
+
+    LEngine* w = new LEngine(screen, 0, 0, 800, 600, false);
+    for (int id = kFrameFirst; id <= kFrameLast; ++id)
+        w->AddClip(ClipLib::CreateClip(id, false));
+    ShotHost host;
+    Game* game = new Game(w, &host);
+    GWndMap map(nullptr, 0, 0, 800, 600);
+    Shots s{w, game, screen, &map};
+    int fails = 0;
+    auto need = [&](bool ok, const char* what) {
+        if (!ok) {
+            std::printf("did not reach: %s\n", what);
+            ++fails;
+        }
+        return ok;
+    };
+
+    game->SetState(Game::NEW_GAME);
+    s.Tick();
+    s.CloseMap();
+    s.Run(3000);
+    s.Shoot("01_level_start.png");
+
+    if (need(s.RunUntil([&] { return game->State() == Game::PLAYER_TURN; }, 60000), "turn")) {
+        int x = 0, y = 0;
+        game->Field().MovableDropPoint(false, x, y);
+        game->OnMouseMove(x, y);
+        s.Run(400);
+        s.Shoot("02_player_turn.png");
+        game->OnMouseMove(-1, -1);
+    }
+
+    game->OnKeyDown('e', 0);
+    s.Run(300);
+    s.Shoot("03_lightning.png");
+    need(s.RunUntil([&] { return s.InTurn(); }, 60000), "turn after lightning");
+    game->OnKeyDown('r', 0);
+    s.Run(500);
+    s.Shoot("04_horizontal.png");
+    need(s.RunUntil([&] { return s.InTurn(); }, 60000), "turn after horizontal");
+
+    bool rainbow = s.RunUntil([&] {
+        s.PlayOnce();
+        return game->State() == Game::ADD_DROPS_AFTER_RAINBOW;
+    }, 10 * 60 * 1000);
+    if (need(rainbow, "rainbow")) {
+        s.Run(700);
+        s.Shoot("05_rainbow.png");
+    }
+
+    // No move left: the player waits instead of clicking the cloud.
+    bool noMoves = s.RunUntil([&] {
+        if (game->State() == Game::PLAYER_TURN) {
+            int x = 0, y = 0;
+            game->Field().MovableDropPoint(false, x, y);
+            if (x != GameField::kNoPoint)
+                s.PlayOnce();
+        }
+        return game->State() == Game::NO_MOVES;
+    }, 10 * 60 * 1000);
+    if (need(noMoves, "no moves")) {
+        s.RunUntil([&] { return game->CloudPrompt()->Visible; }, 2000);
+        s.Shoot("06_no_moves.png");
+    }
+
+    bool won = s.RunUntil([&] {
+        s.PlayOnce();
+        return game->State() == Game::PRE_END_LEVEL_GOOD;
+    }, 30 * 60 * 1000);
+    if (need(won, "won")) {
+        s.Run(1500);
+        s.Shoot("07_won.png");
+        if (need(s.RunUntil([&] { return game->State() == Game::END_LEVEL_GOOD; }, 60000), "won end")) {
+            s.RunUntil([&] { return game->ClickToContinue()->Visible; }, 2000);
+            s.Shoot("08_won_end.png");
+        }
+    }
+
+    game->OnClick(400, 300);
+    s.Tick();
+    s.CloseMap();
+    bool lost = s.RunUntil([&] {
+        if (s.InTurn())
+            s.ClickCloud();
+        return game->LostFlag();
+    }, 30 * 60 * 1000);
+    if (need(lost, "lost")) {
+        s.Run(900);
+        s.Shoot("09_lost.png");
+        if (need(s.RunUntil([&] { return game->State() == Game::END_LEVEL_BAD; }, 60000), "lost end")) {
+            s.RunUntil([&] { return game->ClickToContinue()->Visible; }, 2000);
+            s.Shoot("10_lost_end.png");
+        }
+    }
+
+    game->StartDemo();
+    bool moving = s.RunUntil([&] { return game->DemoCursorMoving() && game->DemoText()->Visible; },
+                             10 * 60 * 1000);
+    if (need(moving, "demo cursor")) {
+        s.Run(300);
+        s.Shoot("11_demo.png");
+    }
+    game->OnLeftDown(300, 300);
+    s.RunUntil([&] { return game->State() == Game::LEVEL_MAP; }, 1000);
+    s.CloseMap();
+    s.RunUntil([&] { return game->State() == Game::INITIAL_FILL; }, 5000);
+    s.Run(1000);
+    game->BeginClosing();
+    s.Tick();
+    s.Shoot("12_saving.png");
+
+    delete game;
+    delete w;
+    ClipLib::Shutdown();
+    SDL_Quit();
+    return fails == 0 ? 0 : 1;
+}
