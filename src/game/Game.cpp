@@ -30,6 +30,8 @@ namespace {
 
 const char* const kPrefix = "Game.";
 
+constexpr int kResultCancel = -2;   // a child window closed with Cancel / No / Escape
+
 // Tips the game itself asks for or hides.
 constexpr int kTipMoveHint  = 2;
 constexpr int kTipUpper     = 4;
@@ -307,7 +309,7 @@ int Game::OnLeftDown(int x, int y)
     return 0;
 }
 
-void Game::OnChildClosed(LEngine* child, int, int)
+void Game::OnChildClosed(LEngine* child, int result, int)
 {
     if (child == nullptr)
         return;
@@ -315,7 +317,9 @@ void Game::OnChildClosed(LEngine* child, int, int)
     const bool isMap = dynamic_cast<GWndMap*>(child) != nullptr;
     if (help == nullptr && !isMap)
         return;
-    if (help != nullptr)
+    // The help page's box goes back into the setting, except when the page
+    // was cancelled (Escape), which keeps the setting as it was.
+    if (help != nullptr && result != kResultCancel)
         help->SyncDontShow(Globals.DontShowBeginHelp, false);
     if (host_ != nullptr)
         host_->SetPaused(false);
@@ -507,7 +511,6 @@ void Game::LevelWon()
     if (demoCursor_ != nullptr && demoCursor_->Visible) {
         const double speed = kDemoCursorSpeed + (animated_ ? 0.0 : 1.0);
         demoCursor_->MoveTo(Waypoint(0, 0, speed), true, kKeepDepth);
-        demoCursorMoving_ = false;
     }
 }
 

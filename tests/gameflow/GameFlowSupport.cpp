@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
+#include <gtest/gtest.h>
+
 #include "engine/ClipLib.h"
 #include "engine/LEngine.h"
 #include "game/GameBackground.h"
 #include "game/GameField.h"
+#include "game/objects/BallPool.h"
 #include "game/objects/ObjectSound.h"
 #include "game/objects/RingOffsetTable.h"
 #include "shell/Globals.h"
@@ -18,16 +21,6 @@
 #include "windows/GWndMap.h"
 
 namespace gameflow {
-
-namespace {
-
-int RecordSound(int id, int)
-{
-    Sounds().push_back(id);
-    return 1;
-}
-
-} // namespace
 
 std::vector<int>& Sounds()
 {
@@ -40,10 +33,38 @@ void ClearSounds()
     Sounds().clear();
 }
 
+namespace {
+
+int RecordSound(int id, int)
+{
+    Sounds().push_back(id);
+    return 1;
+}
+
+LEngine* gWindow = nullptr;
+
+// At the end of the program the shared window goes, and with it the halo
+// balls the process-wide pool keeps (so that a leak check sees a clean exit).
+class WindowEnvironment final : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        BallPool::Instance().Destroy();
+        delete gWindow;
+        gWindow = nullptr;
+        ClipLib::Shutdown();
+    }
+};
+
+const ::testing::Environment* const kWindowEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WindowEnvironment());
+
+} // namespace
+
 LEngine* Window()
 {
-    // Never destroyed: the ball pool holds on to it until the process ends.
-    static LEngine* window = nullptr;
+    // Kept for the whole program: the ball pool holds on to its first window.
+    LEngine*& window = gWindow;
     if (window == nullptr) {
         if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
             SDL_Init(SDL_INIT_VIDEO);
@@ -104,14 +125,15 @@ void Fixture::Run(int ms)
 
 void Fixture::CloseMap()
 {
-    static GWndMap* map = new GWndMap(nullptr, 0, 0, 800, 600);
-    game->OnChildClosed(map, -1, 0);
+    GWndMap map(nullptr, 0, 0, 800, 600);
+    game->OnChildClosed(&map, -1, 0);
 }
 
-void Fixture::CloseHelp()
+void Fixture::CloseHelp(int result, bool ticked)
 {
-    static GWndHelp* help = new GWndHelp(nullptr, 0, 0, 800, 600);
-    game->OnChildClosed(help, -1, 0);
+    GWndHelp help(nullptr, 0, 0, 800, 600);
+    help.SyncDontShow(ticked, true);
+    game->OnChildClosed(&help, result, 0);
 }
 
 bool Fixture::StartToPlayerTurn()

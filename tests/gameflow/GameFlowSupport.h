@@ -59,7 +59,8 @@ struct Fixture {
     }
     // The level map / help page closes as the main window reports it.
     void CloseMap();
-    void CloseHelp();
+    // result: −1 OK, −2 Cancel (Escape); ticked: the page's check box.
+    void CloseHelp(int result = -1, bool ticked = false);
     // A new game from construction to the player's turn of level index 0
     // (map closed by the test). True when the turn came.
     bool StartToPlayerTurn();

@@ -238,10 +238,25 @@ TEST(GameSave, HelpAtStartAndItsCheckBox)
     EXPECT_FALSE(f.game->OpenHelp());   // already open
     f.Run(1000);
     EXPECT_EQ(f.game->State(), Game::HELP);   // waits for the page to close
-    f.CloseHelp();                             // its box is not ticked
+    f.CloseHelp(-1, false);                    // OK with the box not ticked
     EXPECT_FALSE(Globals.DontShowBeginHelp);
     EXPECT_EQ(f.game->State(), Game::NEW_GAME);
     EXPECT_EQ(f.host.pauses.back(), false);
+
+    // Ticked and OK: stored; ticked and Escape: the setting stays.
+    struct { int result; bool ticked; bool before; bool after; } rows[] = {
+        {-1, true, false, true},
+        {-2, true, false, false},
+        {-2, false, true, true},
+    };
+    for (const auto& r : rows) {
+        Globals.DontShowBeginHelp = r.before;
+        ASSERT_TRUE(f.game->OpenHelp());
+        f.CloseHelp(r.result, r.ticked);
+        EXPECT_EQ(Globals.DontShowBeginHelp, r.after) << r.result << " " << r.ticked;
+        EXPECT_EQ(f.game->State(), Game::NEW_GAME);
+    }
+    Globals.DontShowBeginHelp = false;
     // Another window closing changes nothing.
     LEngine other(nullptr, 0, 0, 10, 10, false);
     const size_t pauses = f.host.pauses.size();
