@@ -122,6 +122,40 @@ TEST(GameFlow, DeveloperKeysSkipLevels)
     EXPECT_FALSE(f.game->LevelBox()->Visible);
 }
 
+// Past the sixth level the map shows the next station, and the level is
+// played with the sixth row again.
+TEST(GameFlow, LevelsPastTheTableReplayTheLastRow)
+{
+    Fixture f(27);
+    f.game->SetState(Game::NEW_GAME);
+    f.Tick();
+    for (int i = 0; i < LevelTable::Count(); ++i) {
+        f.CloseMap();
+        f.game->OnKeyDown('1', kAllMods);
+        f.Tick();
+    }
+    EXPECT_EQ(f.host.maps.back(), LevelTable::Count());
+    f.CloseMap();
+    EXPECT_EQ(f.game->Level(), LevelTable::Count() - 1);
+    EXPECT_EQ(f.game->Field().Columns(), LevelTable::Row(LevelTable::Count() - 1).columns);
+    EXPECT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN; }, 60000));
+}
+
+// The birds sing now and then, each time one of the seven ambient sounds.
+TEST(GameFlow, AmbientSounds)
+{
+    Fixture f(28);
+    f.Run(Game::kAmbientMaxMs * 3);
+    int ambient = 0;
+    for (int id : gameflow::Sounds()) {
+        if (id >= 14 && id <= 20)
+            ++ambient;
+    }
+    EXPECT_GE(ambient, 2);
+    EXPECT_GT(f.game->AmbientTimer().SignalVal(), 0);
+    EXPECT_LT(f.game->AmbientTimer().SignalVal(), Game::kAmbientMaxMs);
+}
+
 // The level is won only when a rainbow spark's path has ended with Percent
 // at 100: lightning that brings the drops down to the target is not enough,
 // the win comes with the next completed rainbow segment.

@@ -115,6 +115,11 @@ TEST_P(WinTest, SimplePlayerWinsTheFirstLevelAndAClickGoesOn)
     EXPECT_TRUE(f.Entered(Game::ADD_DROPS_AFTER_RAINBOW));
     EXPECT_TRUE(f.game->ClickToContinue()->Visible);
     EXPECT_FALSE(f.game->DropsLabel()->Visible);
+    // Sent drops, a rainbow, the percent rising, the level won.
+    const std::vector<int>& sounds = gameflow::Sounds();
+    for (int id : {9, 10, 12}) {
+        EXPECT_NE(std::find(sounds.begin(), sounds.end(), id), sounds.end()) << id;
+    }
 
     if (clickIn == Game::END_LEVEL_GOOD) {
         // The drops leave the field one by one, then the end screen waits.
@@ -193,6 +198,7 @@ TEST_P(LostTest, OverflowStrikesEveryColumnAndStepsBack)
                               f.game->Field().OriginX()) / GameField::kCellW);
     });
     f.states.clear();
+    gameflow::ClearSounds();
     ASSERT_TRUE(PlayUntilLost(f)) << "state " << f.game->State() << " drops " << f.game->Field().CountDrops() << " full " << f.game->Field().IsFull();
     EXPECT_TRUE(f.game->LostFlag());
     EXPECT_TRUE(f.game->Field().IsFull());
@@ -216,6 +222,11 @@ TEST_P(LostTest, OverflowStrikesEveryColumnAndStepsBack)
     ASSERT_GE(f.states.size(), expected.size());
     EXPECT_EQ(std::vector<int>(f.states.end() - expected.size(), f.states.end()), expected);
     EXPECT_EQ(f.game->Background().Whiteness(), whiteBefore + 5 * (columns + 1));
+    const std::vector<int>& sounds = gameflow::Sounds();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), 9), sounds.end());
+    EXPECT_GE(std::count(sounds.begin(), sounds.end(), 5) +
+                  std::count(sounds.begin(), sounds.end(), 6),
+              columns);
     ASSERT_NE(f.game->GameOverPicture(), nullptr);
 
     if (c.click)
