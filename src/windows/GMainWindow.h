@@ -60,7 +60,7 @@ class GMainWindow : public LEngine, public GameHost {
   // child windows. The game comes with Attach.
   GMainWindow(SDL_Surface* screen, int px, int py, int pw, int ph);
   // Destroys the buttons and the child windows, saves and destroys the game,
-  // then the window font.
+  // releases the halo ball pool bound to this window, then the window font.
   ~GMainWindow() override;
 
   // --- engine slots ---

@@ -5,10 +5,12 @@
 #include <SDL/SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/ClipLib.h"
 #include "game/Game.h"
+#include "game/objects/RingOffsetTable.h"
 #include "resources/LMusic.h"
 #include "resources/LPackFile.h"
 #include "resources/LSound.h"
@@ -48,6 +50,7 @@ class GMainWindowTest : public ::testing::Test {
       return;
     }
     loaded = windowtest::LoadWholeClipTable();
+    FillRingOffsetTable();
     // The real effects and playlist, so that volumes are applied and kept.
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
       SDL_InitSubSystem(SDL_INIT_AUDIO);
@@ -67,6 +70,7 @@ class GMainWindowTest : public ::testing::Test {
       GTEST_SKIP() << "generated data (build/game/data.dat, build/_800) not built or not loadable";
     }
     saved = Globals;
+    std::srand(7);
     savedSoundEnabled = LSound::enabled;
     Globals.PlayerName = "MainWindowTest";
     Globals.DontShowBeginHelp = true;  // most cases start without the help page
@@ -416,8 +420,14 @@ TEST_F(GMainWindowTest, QuitWaitsForTheGameThenSavesAndCloses) {
   EXPECT_TRUE(FileExists(PlayerSaveFile()));
 }
 
+// Also with a child window open over another child (the map over the help
+// page names the help page as its parent).
 TEST_F(GMainWindowTest, DestructionSavesTheGame) {
   Open();
+  win->ShowHelp();
+  win->ShowLevelMap(0);
+  ASSERT_EQ(current, win->map);
+  ASSERT_EQ(win->map->parent, win->help);
   ASSERT_FALSE(FileExists(PlayerSaveFile()));
   delete win;
   win = nullptr;
