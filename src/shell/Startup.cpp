@@ -136,6 +136,12 @@ bool StartUp(ShellSequence& sequence, int& exitCode) {
 
   LoadGlobals();
 
+  // SDL would turn SIGINT and SIGTERM into a quit request, which the game
+  // does not act on (its frameless window closes through its own controls),
+  // so Ctrl+C, kill and a desktop logout could not end it. Without SDL's
+  // handlers the signals end the process as they do any other program.
+  setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
+
   if (SDL_Init(SDL_INIT_VIDEO) < 0) {
     printf("Unable to initialize SDL (windib): %s\n", SDL_GetError());
     fflush(stdout);

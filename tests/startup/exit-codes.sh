@@ -39,4 +39,27 @@ for row in "${cases[@]}"; do
   fi
   rm -rf "$base"
 done
+# A termination signal (Ctrl+C, kill, the desktop logging out) ends the
+# running game like any other program; it must not be swallowed as a window
+# quit request, which the game does not act on. The signal goes once the
+# video system is up (the log's video block is written).
+base=$(mktemp -d /tmp/raintree-exit-XXXXXX)
+mkdir "$base/run"
+ln -s "$data" "$base/_800"
+(cd "$base/run" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec "$game" >"$base/stdout" 2>"$base/stderr" </dev/null) &
+pid=$!
+for _ in $(seq 300); do
+  grep -q "Video info" "$base/stderr" 2>/dev/null && break
+  sleep 0.1
+done
+kill -TERM "$pid"
+wait "$pid"
+rc=$?
+if [ "$rc" = 143 ]; then
+  echo "ok   SIGTERM ends the running game (exit $rc)"
+else
+  echo "FAIL SIGTERM: exit code $rc, expected 143 (killed by the signal)"
+  failures=$((failures + 1))
+fi
+rm -rf "$base"
 exit $failures

@@ -1,0 +1,30 @@
+# Desktop install: `cmake --install build [--prefix DIR]` puts the game under
+# the prefix:
+#   bin/raintree-arcus                      launcher (working folder in the user's data folder)
+#   libexec/raintree-arcus/raintree         the game
+#   share/raintree-arcus/data.dat           its packed data
+#   share/applications/raintree-arcus.desktop, share/metainfo/raintree-arcus.metainfo.xml
+#   share/icons/hicolor/NxN/apps/raintree-arcus.png (48, 128, 256; drawn by assetgen)
+include(GNUInstallDirs)
+
+set(RAINTREE_PACKAGE raintree-arcus)
+set(RAINTREE_INSTALL_GAMEDIR ${CMAKE_INSTALL_LIBEXECDIR}/${RAINTREE_PACKAGE})
+set(RAINTREE_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/${RAINTREE_PACKAGE})
+
+# The launcher finds the game relative to itself, so the install can move.
+file(RELATIVE_PATH RAINTREE_BIN_TO_GAMEDIR /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${RAINTREE_INSTALL_GAMEDIR})
+file(RELATIVE_PATH RAINTREE_BIN_TO_DATADIR /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${RAINTREE_INSTALL_DATADIR})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/raintree-arcus.in ${CMAKE_BINARY_DIR}/packaging/${RAINTREE_PACKAGE} @ONLY)
+
+install(TARGETS raintree RUNTIME DESTINATION ${RAINTREE_INSTALL_GAMEDIR})
+install(FILES ${RAINTREE_RUN_DIR}/data.dat DESTINATION ${RAINTREE_INSTALL_DATADIR})
+install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/${RAINTREE_PACKAGE} DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/${RAINTREE_PACKAGE}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/${RAINTREE_PACKAGE}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size 48 128 256)
+  install(FILES ${RAINTREE_DATA_DIR}/icons/${RAINTREE_PACKAGE}-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME ${RAINTREE_PACKAGE}.png)
+endforeach()

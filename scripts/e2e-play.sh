@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# Plays the game end to end on a private X server (Xvfb) the way a player
+# would, with xdotool for the mouse and keys and a screenshot at every step:
+#
+#   start; the loading screen, then the main window with the help page;
+#   Enter closes the help; the level map shows; its OK closes it; drops fall;
+#   a click on a movable drop makes the score 1; options open and Cancel
+#   closes them; Alt+F4 ends the game with exit code 0; the settings and the
+#   saved game are on disk (read back with packtool dump-save); a second start
+#   brings the saved game back with the level map over it.
+#
+#   scripts/e2e-play.sh [BUILD_DIR [OUT_DIR]]
+#
+# BUILD_DIR (default build) must hold the built game, its data and packtool.
+# The game runs in a fresh folder laid out like build/ (game/ with a link to
+# data.dat, _800 beside it); the screenshots go to OUT_DIR (default
+# BUILD_DIR/e2e), one PNG per step. Exit status 0 when every step passed.
+set -u
+here=$(dirname "$(readlink -f "$0")")
+build=$(readlink -f "${1:-$here/../build}")
+export XG_OUT=${2:-$build/e2e}
+export XG_DATA=$build/_800
+packtool=$build/tools/packtool/packtool
+# shellcheck source=xgame.sh
+. "$here/xgame.sh"
+# shellcheck source=screens.sh
+. "$here/screens.sh"
+
+rm -rf "$XG_OUT"
+mkdir -p "$XG_OUT"
+base=$(mktemp -d /tmp/raintree-e2e-XXXXXX)
+mkdir "$base/game"
+ln -s "$build/game/data.dat" "$base/game/data.dat"
+ln -s "$XG_DATA" "$base/_800"
+finish() {
+  xg_kill_game
+  xg_stop_xvfb
+  rm -rf "$base"
+}
+trap finish EXIT
+
+step=0
+# pass NAME WHAT: records a step that passed; its screenshot is NN-NAME.png.
+shot_step() {
+  step=$((step + 1))
+  local name
+  name=$(printf '%02d-%s' "$step" "$1")
+  cp "$2" "$XG_OUT/$name.png"
+  echo "ok   $name: $3 (${SECONDS}s)"
+}
+die() {
+  echo "FAIL $*"
+  xg_shot failure 2>/dev/null && echo "     screen at the failure: $XG_OUT/failure.png"
+  echo "     game log: $XG_OUT/game.err"
+  exit 1
+}
+# wait_screen SECONDS NAME CHECK WHAT: polls screenshots until CHECK holds.
+wait_screen() {
+  local limit=$1 name=$2 check=$3 what=$4
+  xg_wait_for "$limit" poll "$check" || die "$name: $what did not show within ${limit}s"
+  shot_step "$name" "$XG_OUT/poll.png" "$what"
+}
+start_game() {
+  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} xg_start_game "$base/game" "$build/game/raintree"
+}
+# Alt+F4 closes the topmost window; pressed until the game ends.
+quit_with_alt_f4() {
+  local press
+  for press in 1 2 3 4 5 6; do
+    xg_wait_game_exit 0 && return 0
+    xg_key alt+F4
+    xg_wait_game_exit 5 && return 0
+  done
+  return 1
+}
+
+xg_start_xvfb || die "Xvfb did not start"
+xdotool mousemove 400 300
+
+# --- first start: a new game ---
+start_game
+wait_screen 30 loading is_loading_screen "the loading screen"
+wait_screen 30 help is_help_page "the main window with the help page over it"
+xg_key Return
+wait_screen 10 map is_level_map "the level map after Enter closed the help"
+xg_click "$MAP_OK_X" "$MAP_OK_Y"
+wait_screen 10 main is_main_window "the main window after the map's OK"
+
+# Drops fall from the cloud until the field settles: the top drop of every
+# column stays where it is for two looks in a row.
+columns=11  # the first level's field
+previous=
+settled=
+for try in $(seq 40); do
+  xg_shot poll
+  rows=$(top_rows "$XG_OUT/poll.png" "$columns")
+  if [ "$rows" = "$previous" ] && ! grep -q -- '-1' <<<"$rows"; then
+    settled=1
+    break
+  fi
+  previous=$rows
+  sleep 0.5
+done
+[ -n "$settled" ] || die "drops: the field did not settle (top rows:$rows)"
+shot_step drops "$XG_OUT/poll.png" "drops fell and settled; top drop row per column:$rows"
+
+# The top drop of a column is movable while the tree is empty (any colour may
+# start the run). Click the middle column's top drop, found on the screen,
+# and watch the score box change; a tip bubble may take a click, so up to
+# three clicks.
+col=5
+row=$(awk -v c=$((col + 1)) '{ print $c }' <<<"$rows")
+x=$(($(field_origin_x "$columns") + CELL_W * col + CELL_W / 2))
+y=$((FIELD_TOP + CELL_H * row + CELL_H / 2))
+cp "$XG_OUT/poll.png" "$XG_OUT/before-click.png"
+scored=
+for click in 1 2 3; do
+  xg_click "$x" "$y"
+  for look in 1 2 3 4 5 6 7 8; do
+    sleep 0.25
+    xg_shot poll
+    d=$(xg_rmse "$XG_OUT/poll.png" "$XG_OUT/before-click.png" "$SCORE_X" "$SCORE_Y" "$SCORE_W" "$SCORE_H")
+    if awk -v d="$d" 'BEGIN { exit !(d > 0.08) }'; then
+      scored=1
+      break 2
+    fi
+  done
+done
+[ -n "$scored" ] || die "score: clicking the top drop at ($x, $y) (column $col, row $row) did not change the score box"
+sleep 1  # the drop flies to the tree
+xg_shot poll
+shot_step score "$XG_OUT/poll.png" "clicked the top drop of column $col (row $row, at $x, $y): the score box changed after click $click"
+
+xg_click "$OPTIONS_BUTTON_X" "$OPTIONS_BUTTON_Y"
+wait_screen 10 options is_options_window "the options window"
+xg_click "$OPTIONS_CANCEL_X" "$OPTIONS_CANCEL_Y"
+wait_screen 10 options-cancelled is_main_window "the main window after Cancel"
+field_before_quit=$(top_rows "$XG_OUT/poll.png" "$columns")
+
+quit_with_alt_f4 || die "Alt+F4: the game did not end"
+[ "$XG_GAME_RC" = 0 ] || die "Alt+F4: exit code $XG_GAME_RC"
+grep -q '^Exit. Ok.$' "$XG_OUT/game.err" || die "Alt+F4: no exit banner in the log"
+echo "ok   Alt+F4 ended the game with exit code 0 and the exit banner"
+cp "$XG_OUT/game.err" "$XG_OUT/first-run.err"
+
+# --- what the first run left on disk ---
+expected_keys="Globals.ver Globals.PlayerName Globals.SoundVolume Globals.MusicVolume Globals.AutoSave
+Globals.Speed Globals.KindGame Globals.DirectSound Globals.FullScreen Globals.DemoMode Globals.SoundOn
+Globals.MusicOn Globals.DontShowBeginHelp Globals.MainWindowPosX Globals.MainWindowPosY
+Globals.MaxLevelPuzzle Globals.MaxLevelStrateg Globals.ShowTips Globals.GameType"
+"$packtool" dump-save "$base/game/save/globals.sav" >"$XG_OUT/globals.txt" || die "save/globals.sav does not read back"
+keys=$(cut -d= -f1 "$XG_OUT/globals.txt" | tr '\n' ' ' | sed 's/ $//')
+[ "$keys" = "$(echo $expected_keys)" ] || die "save/globals.sav keys: $keys"
+echo "ok   save/globals.sav holds the nineteen settings keys in order"
+"$packtool" dump-save "$base/game/savep/Manager.sav" >"$XG_OUT/Manager.txt" || die "savep/Manager.sav does not read back"
+grep -qx 'Game.Score=1' "$XG_OUT/Manager.txt" || die "savep/Manager.sav: $(grep '^Game.Score=' "$XG_OUT/Manager.txt")"
+echo "ok   savep/Manager.sav holds the game ($(wc -l <"$XG_OUT/Manager.txt") entries, Game.Score=1)"
+
+# --- second start: the saved game comes back under the level map ---
+start_game
+wait_screen 30 restart-loading is_loading_screen "the loading screen of the second start"
+wait_screen 30 restart-help is_help_page "the help page of the second start"
+xg_key Return
+wait_screen 10 restart-map is_level_map "the level map over the restored game"
+xg_click "$MAP_OK_X" "$MAP_OK_Y"
+wait_screen 10 restart-main is_main_window "the restored game"
+field_after=$(top_rows "$XG_OUT/poll.png" "$columns")
+[ "$field_after" = "$field_before_quit" ] \
+  || die "restored field: top rows$field_after, before quitting$field_before_quit"
+echo "ok   the restored field has the same top drops as when the game was quit"
+quit_with_alt_f4 || die "second Alt+F4: the game did not end"
+[ "$XG_GAME_RC" = 0 ] || die "second Alt+F4: exit code $XG_GAME_RC"
+echo "ok   the second run ended with exit code 0; screenshots in $XG_OUT"

@@ -1,0 +1,69 @@
+# What the game's screens look like and where a player clicks on them, for
+# run.sh, scripts/e2e-play.sh and the install test. Each is_* check takes a
+# screenshot (800 x 600, the game at 0, 0) and compares a region that nothing
+# moves over with the game's own generated picture (XG_DATA = build/_800).
+# Needs scripts/xgame.sh.
+
+# Centres of the buttons: the clip table's positions plus half of one frame.
+DEMO_BUTTON_X=752;    DEMO_BUTTON_Y=378     # demo.jpg, 85 x 34 at (710, 361)
+OPTIONS_BUTTON_X=739; OPTIONS_BUTTON_Y=340  # options.jpg, 112 x 34 at (683, 323)
+MAP_OK_X=558;         MAP_OK_Y=522          # the level map's OK, 84 x 36 at (516, 504)
+# The options window (400 x 500) is centred in the play area (15, 0, 570, 600):
+# at (100, 50); its Cancel button (110 x 36) at (185, 440) inside it.
+OPTIONS_CANCEL_X=340; OPTIONS_CANCEL_Y=508
+
+# The field: 45 x 35 cells, rows from y = 210, 10 or 11 columns centred in the
+# 570-pixel play area; the score box at (163, 550).
+FIELD_TOP=210; CELL_W=45; CELL_H=35; FIELD_ROWS=10
+SCORE_X=185; SCORE_Y=547; SCORE_W=36; SCORE_H=28
+
+is_loading_screen() { xg_matches "$1" "$XG_DATA/Interface/Intro/introBG.jpg" 300 260 300 180; }
+is_help_page() { xg_matches "$1" "$XG_DATA/Interface/Help/helpBG.jpg" 200 120 400 300; }
+is_level_map() { xg_matches "$1" "$XG_DATA/Interface/Map/map_bg.jpg" 520 410 240 90; }
+is_options_window() { xg_matches "$1" "$XG_DATA/Interface/Options/BG.jpg" 110 60 380 50 10 10; }
+# The right end of the bottom panel shows while no full-screen window covers
+# the main window.
+is_main_frame() { xg_matches "$1" "$XG_DATA/Interface/MainWindow/bg_0_524.jpg" 620 540 70 50 620 16; }
+is_main_window() { is_main_frame "$1" && ! is_options_window "$1"; }
+
+# screens_to_main_window SECONDS: closes what opens by itself over the main
+# window (the help page with Enter, the level map with its OK button) until
+# the main window shows alone.
+screens_to_main_window() {
+  local limit=$1 start now
+  start=$(date +%s)
+  while :; do
+    xg_shot to-main
+    local shot=$XG_OUT/to-main.png
+    if is_help_page "$shot"; then
+      xg_key Return
+    elif is_level_map "$shot"; then
+      xg_click "$MAP_OK_X" "$MAP_OK_Y"
+    elif is_main_window "$shot"; then
+      return 0
+    fi
+    xg_game_running || return 1
+    now=$(date +%s)
+    [ $((now - start)) -lt "$limit" ] || return 1
+    sleep 0.5
+  done
+}
+
+# field_columns: 11 or 10, from the level's left edge (the field is centred).
+field_origin_x() { echo $(((570 - CELL_W * $1) / 2)); }
+
+# top_rows IMAGE COLUMNS: the row of the highest drop in every column of a
+# field of COLUMNS, as one line (" 2 3 2 ..."; -1 for an empty column). A
+# cell holds a drop when the middle of its body is a strong colour (mean HSB
+# saturation above 0.25): drops are vivid, the sky behind them pale.
+top_rows() {
+  local image=$1 columns=$2
+  local x0 w=$((CELL_W * columns)) h=$((CELL_H * FIELD_ROWS))
+  x0=$(field_origin_x "$columns")
+  convert "$image" -crop "${w}x${h}+${x0}+${FIELD_TOP}" +repage -crop "${CELL_W}x${CELL_H}" +repage \
+    -crop 28x16+8+12 +repage -colorspace HSB -channel G -separate -format '%[fx:mean]\n' info: |
+    awk -v cols="$columns" '
+      { cell = NR - 1; r = int(cell / cols); c = cell % cols
+        if (!(c in top) && $1 > 0.25) top[c] = r }
+      END { line = ""; for (c = 0; c < cols; c++) line = line " " ((c in top) ? top[c] : -1); print line }'
+}

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The desktop install into a temporary prefix: the files land where the
+# desktop looks for them, the .desktop file and the AppStream metadata pass
+# their validators, and the installed launcher starts the game from data.dat
+# alone (no loose ../_800 folder anywhere) in the user's data folder, where a
+# normal Alt+F4 exit leaves the settings and the saved game.
+#   install-test.sh BUILD_DIR SOURCE_DIR
+set -u
+build=$(readlink -f "$1")
+source_dir=$(readlink -f "$2")
+# shellcheck source=../../scripts/xgame.sh
+. "$source_dir/scripts/xgame.sh"
+
+tmp=$(mktemp -d /tmp/raintree-install-XXXXXX)
+export XG_OUT=$tmp/shots XG_DATA=$build/_800
+mkdir -p "$XG_OUT"
+failures=0
+fail() {
+  echo "FAIL $*"
+  failures=$((failures + 1))
+}
+finish() {
+  xg_kill_game
+  xg_stop_xvfb
+  if [ "$failures" = 0 ]; then rm -rf "$tmp"; else echo "kept $tmp"; fi
+}
+trap finish EXIT
+
+prefix=$tmp/prefix
+cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || { fail "cmake --install"; exit 1; }
+
+for f in bin/raintree-arcus libexec/raintree-arcus/raintree; do
+  [ -x "$prefix/$f" ] || fail "$f is not an installed program"
+done
+for f in share/raintree-arcus/data.dat share/applications/raintree-arcus.desktop \
+         share/metainfo/raintree-arcus.metainfo.xml; do
+  [ -f "$prefix/$f" ] || fail "$f missing"
+done
+for size in 48 128 256; do
+  icon=$prefix/share/icons/hicolor/${size}x${size}/apps/raintree-arcus.png
+  got=$(identify -format '%wx%h' "$icon" 2>/dev/null)
+  [ "$got" = "${size}x${size}" ] || fail "icon $icon is '$got', expected ${size}x${size}"
+done
+desktop-file-validate "$prefix/share/applications/raintree-arcus.desktop" || fail "desktop-file-validate"
+appstream-util validate-relax --nonet "$prefix/share/metainfo/raintree-arcus.metainfo.xml" >"$tmp/appstream.log" \
+  || { fail "appstream-util validate-relax"; cat "$tmp/appstream.log"; }
+grep -q '^Exec=raintree-arcus$' "$prefix/share/applications/raintree-arcus.desktop" || fail "Exec line"
+
+# The installed game, started as the desktop would: through the launcher,
+# from some other folder, with a data folder of its own.
+run=$tmp/xdg/raintree-arcus
+xg_start_xvfb || { fail "Xvfb"; exit 1; }
+XDG_DATA_HOME=$tmp/xdg SDL_AUDIODRIVER=dummy xg_start_game "$tmp" "$prefix/bin/raintree-arcus"
+
+is_loading() { xg_matches "$1" "$XG_DATA/Interface/Intro/introBG.jpg" 300 260 300 180; }
+is_help() { xg_matches "$1" "$XG_DATA/Interface/Help/helpBG.jpg" 200 120 400 300; }
+xg_wait_for 60 loading is_loading || fail "the loading screen did not show"
+xg_wait_for 60 help is_help || fail "the main window with its help page did not show"
+
+# Alt+F4 closes the topmost window each time; the main window last.
+for press in 1 2 3 4 5 6; do
+  xg_wait_game_exit 0 && break
+  xg_key alt+F4
+  xg_wait_game_exit 3 && break
+done
+if [ -n "$XG_GAME_PID" ]; then
+  fail "the game did not end after Alt+F4"
+  xg_kill_game
+elif [ "$XG_GAME_RC" != 0 ]; then
+  fail "exit code $XG_GAME_RC"
+fi
+
+[ "$(readlink "$run/data.dat")" -ef "$prefix/share/raintree-arcus/data.dat" ] \
+  || fail "data.dat in the run folder is not a link to the installed pack"
+[ -f "$run/save/globals.sav" ] || fail "no settings saved in $run/save"
+[ -f "$run/savep/Manager.sav" ] || fail "no saved game in $run/savep"
+[ ! -e "$tmp/xdg/_800" ] && [ ! -e "$tmp/_800" ] || fail "a loose _800 folder exists"
+if grep -n "_800" "$XG_OUT/game.out" "$XG_OUT/game.err"; then
+  fail "the game looked for loose files"
+fi
+grep -q "^Exit. Ok.$" "$XG_OUT/game.err" || fail "no exit banner"
+
+if [ "$failures" = 0 ]; then echo "ok   install, validators, launcher and a start from data.dat alone"; fi
+exit "$failures"
