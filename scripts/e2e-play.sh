@@ -87,55 +87,61 @@ xg_click "$MAP_OK_X" "$MAP_OK_Y"
 wait_screen 10 main is_main_window "the main window after the map's OK"
 
 # Drops fall from the cloud until the field settles: the top drop of every
-# column stays where it is for two looks in a row.
+# column stays where it is for three looks in a row (the game then waits a
+# second before the player's turn).
 columns=11  # the first level's field
 previous=
-settled=
-for try in $(seq 40); do
+same=0
+for try in $(seq 60); do
   xg_shot poll
   rows=$(top_rows "$XG_OUT/poll.png" "$columns")
   if [ "$rows" = "$previous" ] && ! grep -q -- '-1' <<<"$rows"; then
-    settled=1
-    break
+    same=$((same + 1))
+    [ "$same" -ge 2 ] && break
+  else
+    same=0
   fi
   previous=$rows
   sleep 0.5
 done
-[ -n "$settled" ] || die "drops: the field did not settle (top rows:$rows)"
+[ "$same" -ge 2 ] || die "drops: the field did not settle (top rows:$rows)"
 shot_step drops "$XG_OUT/poll.png" "drops fell and settled; top drop row per column:$rows"
 
 # The top drop of a column is movable while the tree is empty (any colour may
 # start the run). Click the middle column's top drop, found on the screen,
-# and watch the score box change; a tip bubble may take a click, so up to
-# three clicks.
+# and read the score box with the game's own digit pictures until it shows 1.
+# A click may come before the player's turn or land on a tip bubble (which
+# takes it), so up to four clicks.
 col=5
 row=$(awk -v c=$((col + 1)) '{ print $c }' <<<"$rows")
 x=$(($(field_origin_x "$columns") + CELL_W * col + CELL_W / 2))
 y=$((FIELD_TOP + CELL_H * row + CELL_H / 2))
-cp "$XG_OUT/poll.png" "$XG_OUT/before-click.png"
+before=$(score_digit "$XG_OUT/poll.png")
+[ "$before" = 0 ] || die "score: the score box reads '$before' before the first click, expected 0"
 scored=
-for click in 1 2 3; do
+# The pointer comes to rest on the drop before the click, as a hand would.
+xdotool mousemove --sync "$x" "$y"
+sleep 0.5
+for click in 1 2 3 4; do
   xg_click "$x" "$y"
-  for look in 1 2 3 4 5 6 7 8; do
-    sleep 0.25
+  for look in 1 2 3 4; do
+    sleep 0.3
     xg_shot poll
-    d=$(xg_rmse "$XG_OUT/poll.png" "$XG_OUT/before-click.png" "$SCORE_X" "$SCORE_Y" "$SCORE_W" "$SCORE_H")
-    if awk -v d="$d" 'BEGIN { exit !(d > 0.08) }'; then
+    if [ "$(score_digit "$XG_OUT/poll.png")" = 1 ]; then
       scored=1
       break 2
     fi
   done
 done
-[ -n "$scored" ] || die "score: clicking the top drop at ($x, $y) (column $col, row $row) did not change the score box"
+[ -n "$scored" ] || die "score: after clicking the top drop at ($x, $y) (column $col, row $row) the score box reads '$(score_digit "$XG_OUT/poll.png")'"
 sleep 1  # the drop flies to the tree
 xg_shot poll
-shot_step score "$XG_OUT/poll.png" "clicked the top drop of column $col (row $row, at $x, $y): the score box changed after click $click"
+shot_step score "$XG_OUT/poll.png" "clicked the top drop of column $col (row $row, at $x, $y); the score box read 0 before and 1 after click $click"
 
 xg_click "$OPTIONS_BUTTON_X" "$OPTIONS_BUTTON_Y"
 wait_screen 10 options is_options_window "the options window"
 xg_click "$OPTIONS_CANCEL_X" "$OPTIONS_CANCEL_Y"
 wait_screen 10 options-cancelled is_main_window "the main window after Cancel"
-field_before_quit=$(top_rows "$XG_OUT/poll.png" "$columns")
 
 quit_with_alt_f4 || die "Alt+F4: the game did not end"
 [ "$XG_GAME_RC" = 0 ] || die "Alt+F4: exit code $XG_GAME_RC"
@@ -164,10 +170,24 @@ xg_key Return
 wait_screen 10 restart-map is_level_map "the level map over the restored game"
 xg_click "$MAP_OK_X" "$MAP_OK_Y"
 wait_screen 10 restart-main is_main_window "the restored game"
+# The field on the screen is the saved one: the top drop of every column
+# where savep/Manager.sav has it ("Game.GameField.DropNumber<row * columns +
+# column>=1 <colour>"). A restored game goes on at once: a tip bubble may lie
+# over the top drops of a column or two, and without a move the cloud adds a
+# drop by itself, so two columns may differ; a new game instead of the saved
+# one would show an empty or falling field and the score 0.
 field_after=$(top_rows "$XG_OUT/poll.png" "$columns")
-[ "$field_after" = "$field_before_quit" ] \
-  || die "restored field: top rows$field_after, before quitting$field_before_quit"
-echo "ok   the restored field has the same top drops as when the game was quit"
+field_saved=$(awk -F'[=. ]' -v cols="$columns" '
+  /^Game\.GameField\.DropNumber/ { i = substr($3, 11) + 0; c = i % cols; r = int(i / cols)
+    if ($4 == 1 && !(c in top)) top[c] = r }
+  END { line = ""; for (c = 0; c < cols; c++) line = line " " ((c in top) ? top[c] : -1); print line }' \
+  "$XG_OUT/Manager.txt")
+differing=$(paste <(tr ' ' '\n' <<<"$field_after" | sed '/^$/d') <(tr ' ' '\n' <<<"$field_saved" | sed '/^$/d') |
+  awk '$1 != $2' | wc -l)
+[ "$differing" -le 2 ] \
+  || die "restored field: top rows on the screen$field_after, in the saved game$field_saved"
+[ "$(score_digit "$XG_OUT/poll.png")" = 1 ] || die "restored score: the score box does not read 1"
+echo "ok   the restored field shows the saved game's top drops (saved$field_saved, on the screen$field_after) and the score box reads 1"
 quit_with_alt_f4 || die "second Alt+F4: the game did not end"
 [ "$XG_GAME_RC" = 0 ] || die "second Alt+F4: exit code $XG_GAME_RC"
 echo "ok   the second run ended with exit code 0; screenshots in $XG_OUT"

@@ -67,3 +67,30 @@ top_rows() {
         if (!(c in top) && $1 > 0.25) top[c] = r }
       END { line = ""; for (c = 0; c < cols; c++) line = line " " ((c in top) ? top[c] : -1); print line }'
 }
+
+# score_digit IMAGE: reads a one-digit score from the score box with the
+# game's own digit pictures (ScoreFont.tga, glyphs between magenta marks in
+# its top row): prints the digit whose picture matches best, or nothing.
+score_digit() {
+  local font=$XG_DATA/Game/ScoreFont.tga glyphs=$XG_OUT/.glyphs
+  if [ ! -f "$glyphs/9.png" ]; then
+    mkdir -p "$glyphs"
+    local marks prev="" digit=0 m
+    marks=$(convert "$font" -auto-orient -crop "$(identify -format '%w' "$font")x1+0+0" +repage txt:- |
+      awk -F'[ :,]' 'NR > 1 && /#FF00FF/ { printf "%s ", $1 }')
+    for m in $marks; do
+      if [ -n "$prev" ] && [ "$digit" -le 9 ]; then
+        convert "$font" -auto-orient -crop "$((m - prev - 1))x20+$((prev + 1))+1" +repage \
+          -background '#eef4fa' -flatten "$glyphs/$digit.png"
+        digit=$((digit + 1))
+      fi
+      prev=$m
+    done
+  fi
+  convert "$1" -crop "${SCORE_W}x${SCORE_H}+${SCORE_X}+${SCORE_Y}" +repage "$glyphs/box.png"
+  local d
+  for d in 0 1 2 3 4 5 6 7 8 9; do
+    echo "$d $(compare -metric RMSE -subimage-search "$glyphs/box.png" "$glyphs/$d.png" null: 2>&1 |
+      sed -n 's/.*(\([0-9.e-]*\)).*/\1/p' | head -1)"
+  done | sort -g -k2 | head -1 | cut -d' ' -f1
+}

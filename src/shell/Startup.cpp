@@ -18,12 +18,8 @@
 #include "shell/BuildSettings.h"
 #include "shell/Globals.h"
 #include "shell/Platform.h"
-#include "windows/GWndIntro.h"
-
-#if __has_include("windows/GMainWindow.h")
 #include "windows/GMainWindow.h"
-#define RAINTREE_HAVE_MAIN_WINDOW 1
-#endif
+#include "windows/GWndIntro.h"
 
 namespace {
 
@@ -81,17 +77,12 @@ bool ShellSequence::Next() {
   if (state_ == kLoading) {
     delete loading_;
     loading_ = nullptr;
-#ifdef RAINTREE_HAVE_MAIN_WINDOW
     GMainWindow* window = new GMainWindow(Globals.Screen, 0, 0, kWindowWidth, kWindowHeight);
     window->SetPaused(Globals.AppInactive);
     main_ = window;
     state_ = kPlaying;
     window->Attach(&CurrentWindow);
     return true;
-#else
-    state_ = kPlaying;
-    return false;
-#endif
   }
   delete main_;
   main_ = nullptr;

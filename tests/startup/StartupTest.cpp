@@ -16,12 +16,8 @@
 #include "resources/LPackFile.h"
 #include "resources/LSaveStore.h"
 #include "shell/Globals.h"
-#include "windows/GWndIntro.h"
-
-#if __has_include("windows/GMainWindow.h")
 #include "windows/GMainWindow.h"
-#define STARTUP_TEST_HAS_MAIN_WINDOW 1
-#endif
+#include "windows/GWndIntro.h"
 
 namespace fs = std::filesystem;
 
@@ -59,7 +55,6 @@ class LooseRunFolder {
   fs::path base_, old_, source_;
 };
 
-#ifdef STARTUP_TEST_HAS_MAIN_WINDOW
 void PushAltF4() {
   SDL_Event e = {};
   e.type = SDL_KEYDOWN;
@@ -68,7 +63,6 @@ void PushAltF4() {
   e.key.keysym.mod = KMOD_LALT;
   SDL_PushEvent(&e);
 }
-#endif
 
 TEST(Startup, LooseFilesOnlyReachTheGameAndAltF4EndsThroughTheShutdown) {
   LooseRunFolder folder;
@@ -105,7 +99,6 @@ TEST(Startup, LooseFilesOnlyReachTheGameAndAltF4EndsThroughTheShutdown) {
   EXPECT_TRUE(ClipLib::IsComplete());
   EXPECT_GT(ticks * 20, GWndIntro::kMinShowMs);
 
-#ifdef STARTUP_TEST_HAS_MAIN_WINDOW
   // The application lost the focus meanwhile: the main window starts paused.
   Globals.AppInactive = true;
   ASSERT_TRUE(sequence.Next());
@@ -136,9 +129,6 @@ TEST(Startup, LooseFilesOnlyReachTheGameAndAltF4EndsThroughTheShutdown) {
   loop.SetWindowSequence(nullptr);
   ASSERT_FALSE(running) << "the main window did not close";
   EXPECT_EQ(nullptr, sequence.MainWindow());
-#else
-  EXPECT_FALSE(sequence.Next());
-#endif
   EXPECT_EQ(nullptr, CurrentWindow);
 
   testing::internal::CaptureStderr();
@@ -153,9 +143,7 @@ TEST(Startup, LooseFilesOnlyReachTheGameAndAltF4EndsThroughTheShutdown) {
   ASSERT_TRUE(LSaveStore::OpenRead("save/globals.sav"));
   EXPECT_EQ(19u, LSaveStore::Entries().size());
   LSaveStore::Close();
-#ifdef STARTUP_TEST_HAS_MAIN_WINDOW
   EXPECT_TRUE(fs::exists(folder.Run() / "savep/Manager.sav")) << "the main window saves the game";
-#endif
 }
 
 }  // namespace

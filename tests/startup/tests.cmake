@@ -1,7 +1,22 @@
-# The real program from the outside: how it ends before its first window.
+# The real program from the outside.
 if(TARGET raintree)
+  # How it ends before its first window, and that a termination signal ends it.
   add_test(NAME startup_exit_codes
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/exit-codes.sh $<TARGET_FILE:raintree> ${RAINTREE_DATA_DIR})
   # A swallowed termination signal would leave the game running: the timeout ends the test.
   set_tests_properties(startup_exit_codes PROPERTIES TIMEOUT 90)
+
+  # The desktop install into a temporary prefix, started through its launcher
+  # on a private X server. Alone, so that a loaded machine does not slow its
+  # screens past their waits.
+  add_test(NAME startup_desktop_install
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/install-test.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+  set_tests_properties(startup_desktop_install PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
+
+  # A whole session played with mouse and keys on a private X server.
+  if(TARGET packtool)
+    add_test(NAME startup_e2e_play
+      COMMAND ${CMAKE_SOURCE_DIR}/scripts/e2e-play.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/e2e)
+    set_tests_properties(startup_e2e_play PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  endif()
 endif()
