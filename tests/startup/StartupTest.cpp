@@ -13,8 +13,10 @@
 #include <string>
 
 #include "engine/ClipLib.h"
+#include "resources/LMusic.h"
 #include "resources/LPackFile.h"
 #include "resources/LSaveStore.h"
+#include "resources/LSound.h"
 #include "shell/Globals.h"
 #include "windows/GMainWindow.h"
 #include "windows/GWndIntro.h"
@@ -87,6 +89,8 @@ TEST(Startup, LooseFilesOnlyReachTheGameAndAltF4EndsThroughTheShutdown) {
   ASSERT_NE(nullptr, sequence.LoadingWindow());
   EXPECT_EQ(static_cast<LEngine*>(sequence.LoadingWindow()), CurrentWindow);
   EXPECT_EQ(1u, sequence.ShellWindows().size());
+  EXPECT_TRUE(LSound::IsReady());
+  EXPECT_TRUE(LMusic::IsReady());
 
   // The loading window loads one row per tick and closes itself after three
   // seconds of ticks once everything is loaded.
@@ -137,7 +141,10 @@ TEST(Startup, LooseFilesOnlyReachTheGameAndAltF4EndsThroughTheShutdown) {
   const std::string rule(64, '=');
   EXPECT_NE(std::string::npos, log.find(rule + "\nExit. Ok.\n" + rule + "\n")) << log;
   EXPECT_FALSE(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_AUDIO));
-  EXPECT_EQ(nullptr, ClipLib::GetPrototype(1)) << "the clip images go before SDL stops";
+  // Everything that lives on SDL goes before SDL stops.
+  EXPECT_EQ(nullptr, ClipLib::GetPrototype(1));
+  EXPECT_FALSE(LSound::IsReady());
+  EXPECT_FALSE(LMusic::IsReady());
 
   // The settings were written: the version and the stored settings.
   ASSERT_TRUE(LSaveStore::OpenRead("save/globals.sav"));
