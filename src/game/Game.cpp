@@ -451,9 +451,12 @@ void Game::StartLevel()
 
 void Game::ResetPanel()
 {
-    SetAnimated(true);
+    // A level that starts while the window is closing (quitting on the won
+    // screens goes on to the next level's start) keeps running fast with the
+    // saving text up, so the close does not wait for an animated filling.
+    SetAnimated(!exiting_);
     if (saving_ != nullptr)
-        saving_->SetVisible(false);
+        saving_->SetVisible(exiting_);
     RemoveGameOver();
     indicator_->SetState(GameDrop::HIDDEN);
     indicator_->Halo()->Reset();

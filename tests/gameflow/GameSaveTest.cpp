@@ -148,7 +148,15 @@ TEST_P(CloseTest, ClosingSavesWhereTheNextStartGoesOn)
     EXPECT_TRUE(f.game->IsExiting());
     EXPECT_FALSE(f.game->IsAnimated());
     EXPECT_TRUE(f.game->SavingText()->Visible || c.reach != Game::PLAYER_TURN);
-    ASSERT_TRUE(f.RunUntil([&] { return f.game->IsReadyToClose(); }, 120000));
+    // Closing runs fast: ready within a few seconds of game time, the
+    // saving text up and the animation off all the way.
+    bool stayedFast = true;
+    ASSERT_TRUE(f.RunUntil([&] {
+        stayedFast = stayedFast && !f.game->IsAnimated();
+        return f.game->IsReadyToClose();
+    }, 5000));
+    EXPECT_TRUE(stayedFast);
+    EXPECT_TRUE(f.game->SavingText()->Visible || c.reach == Game::PRE_END_LEVEL_BAD);
     f.game->Save();
 
     f.Recreate();
