@@ -29,8 +29,8 @@ xg_start_xvfb() {
 
 xg_stop_xvfb() {
   if [ -n "$XG_XVFB_PID" ]; then
-    kill "$XG_XVFB_PID" 2>/dev/null
-    wait "$XG_XVFB_PID" 2>/dev/null
+    kill "$XG_XVFB_PID" 2>/dev/null || true
+    wait "$XG_XVFB_PID" 2>/dev/null || true
     XG_XVFB_PID=
   fi
 }
@@ -60,8 +60,8 @@ xg_wait_game_exit() {
     sleep 0.2
     waited=$(awk -v w="$waited" 'BEGIN { print w + 0.2 }')
   done
-  wait "$XG_GAME_PID"
-  XG_GAME_RC=$?
+  XG_GAME_RC=0
+  wait "$XG_GAME_PID" || XG_GAME_RC=$?
   XG_GAME_PID=
   return 0
 }
@@ -69,14 +69,14 @@ xg_wait_game_exit() {
 # Ends a game that is still running (after a failure): TERM, then KILL.
 xg_kill_game() {
   if xg_game_running; then
-    kill "$XG_GAME_PID" 2>/dev/null
+    kill "$XG_GAME_PID" 2>/dev/null || true
     local i
     for i in 1 2 3 4 5 6 7 8 9 10; do
       xg_game_running || break
       sleep 0.2
     done
-    xg_game_running && kill -KILL "$XG_GAME_PID" 2>/dev/null
-    wait "$XG_GAME_PID" 2>/dev/null
+    if xg_game_running; then kill -KILL "$XG_GAME_PID" 2>/dev/null; fi
+    wait "$XG_GAME_PID" 2>/dev/null || true
   fi
   XG_GAME_PID=
 }
