@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+#include <SDL/SDL.h>
 
 #include "resources/BlockCoding.h"
 #include "resources/Blowfish.h"
@@ -73,6 +76,46 @@ inline std::string ScratchPath(const char* name)
         std::atexit(RemoveScratch);
     ScratchPaths().push_back(path);
     return path;
+}
+
+// A scratch folder of this process, made now and removed at exit once the
+// files registered inside it (ScratchFile) are gone.
+inline std::string ScratchFolder(const char* name)
+{
+    std::string path = ScratchPath(name);
+    mkdir(path.c_str(), 0755);
+    return path;
+}
+
+// folder/name, removed at exit before its folder.
+inline std::string ScratchFile(const std::string& folder, const char* name)
+{
+    std::string path = folder + "/" + name;
+    ScratchPaths().push_back(path);
+    return path;
+}
+
+// Moves into folder, so relative paths of the game ("save/...", "../_800/...")
+// land in the scratch area and never in the source tree.
+inline void EnterFolder(const std::string& folder)
+{
+    Check(chdir(folder.c_str()) == 0, "scratch folder");
+}
+
+// Silences the error lines the readers write to standard output.
+inline void QuietStdout()
+{
+    static bool quiet = std::freopen("/dev/null", "w", stdout) != nullptr;
+    (void)quiet;
+}
+
+// An 800 x 600 x 32 video mode on the dummy driver, so pictures can be
+// converted to the display format as the game does.
+inline void StartHeadlessVideo()
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Check(SDL_Init(SDL_INIT_VIDEO) == 0, "SDL video");
+    Check(SDL_SetVideoMode(800, 600, 32, 0) != nullptr, "video mode");
 }
 
 inline void WriteFile(const std::string& path, const Bytes& data)

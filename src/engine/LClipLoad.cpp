@@ -4,6 +4,7 @@
 // part of a clip that touches the pack and SDL_image).
 #include "engine/LClip.h"
 
+#include "engine/PictureCheck.h"
 #include "resources/LPackFile.h"
 
 #include <SDL/SDL_image.h>
@@ -38,9 +39,13 @@ SDL_Surface* ReadPicture(const char* name, bool& readFailed)
         return nullptr;
     }
     SDL_Surface* picture = nullptr;
-    SDL_RWops* rw = SDL_RWFromMem(data, length);
+    // GIF data the decoder would crash or hang on counts as undecodable.
+    const bool tga = IsTgaName(name);
+    SDL_RWops* rw = tga || GifIsSafeToDecode(data, static_cast<size_t>(length))
+                        ? SDL_RWFromMem(data, length)
+                        : nullptr;
     if (rw != nullptr) {
-        picture = IsTgaName(name) ? IMG_LoadTGA_RW(rw) : IMG_Load_RW(rw, 0);
+        picture = tga ? IMG_LoadTGA_RW(rw) : IMG_Load_RW(rw, 0);
         SDL_RWclose(rw);
     }
     delete[] data;
