@@ -110,11 +110,13 @@ inline void QuietStdout()
 }
 
 // An 800 x 600 x 32 video mode on the dummy driver, so pictures can be
-// converted to the display format as the game does.
+// converted to the display format as the game does. SDL keeps its hands off
+// the signals, so that the fuzzer still stops on SIGINT and SIGTERM.
 inline void StartHeadlessVideo()
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    Check(SDL_Init(SDL_INIT_VIDEO) == 0, "SDL video");
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
+    Check(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) == 0, "SDL video");
     Check(SDL_SetVideoMode(800, 600, 32, 0) != nullptr, "video mode");
 }
 

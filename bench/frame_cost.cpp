@@ -1,0 +1,117 @@
+// Frame cost of the real game: GMainWindow and its Game headless (dummy
+// video and audio drivers) in the demonstration for 10 simulated minutes of
+// 20 ms frames. For every frame it measures the CPU time of one pass of the
+// main loop's frame (tick + the music player's update + CollectDirty with
+// rendering + presentation of the changed rectangles) and, on the same frame
+// right after it, the CPU time of a full redraw of the whole screen with its
+// presentation. Prints mean, median, 99th percentile and maximum of both,
+// the ratio of the means and the 99th percentile as a share of the 20 ms
+// budget, with the targets.
+//
+// The settings are the game's defaults (full screen: the 800 x 600 x 16
+// mode), except that music is off and the help page does not open; the
+// data comes from data.dat. CPU time is the main thread's own
+// (CLOCK_THREAD_CPUTIME_ID), so the mixer's thread is not counted.
+//
+// Usage: bench_frame_cost [simulated minutes, default 10] 2>/dev/null
+// (the game's log goes to standard error).
+#include <SDL/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "soak/HeadlessDemo.h"
+
+namespace {
+
+const int kWarmupFrames = 250;  // the demonstration's first level is dealt
+
+double ThreadCpuUs()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1.0e6 + t.tv_nsec / 1.0e3;
+}
+
+struct Stats {
+    double mean, median, p99, max;
+};
+
+Stats Summarise(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    double sum = 0;
+    for (double x : v) sum += x;
+    Stats s;
+    s.mean = sum / v.size();
+    s.median = v[v.size() / 2];
+    s.p99 = v[std::min(v.size() - 1, static_cast<size_t>(v.size() * 0.99))];
+    s.max = v.back();
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const double minutes = argc > 1 ? std::atof(argv[1]) : 10.0;
+    const long frames = static_cast<long>(minutes * 60000.0 / kFrameMs);
+    if (frames <= 0) {
+        std::fprintf(stderr, "usage: bench_frame_cost [simulated minutes]\n");
+        return 1;
+    }
+    HeadlessDemo demo;
+    std::string error;
+    if (!demo.Start(RAINTREE_RUN_DIR, true, error)) {
+        std::fprintf(stderr, "cannot start the game: %s\n", error.c_str());
+        return 1;
+    }
+    for (int i = 0; i < kWarmupFrames; ++i) {
+        demo.Frame();
+    }
+    if (!demo.DemoRunning()) {
+        std::fprintf(stderr, "the demonstration did not start\n");
+        return 1;
+    }
+
+    std::vector<double> frameUs, fullUs;
+    frameUs.reserve(frames);
+    fullUs.reserve(frames);
+    double clipSum = 0;
+    for (long i = 0; i < frames; ++i) {
+        const double t0 = ThreadCpuUs();
+        clipSum += demo.Frame();
+        const double t1 = ThreadCpuUs();
+        demo.FullRedrawFrame();
+        const double t2 = ThreadCpuUs();
+        frameUs.push_back(t1 - t0);
+        fullUs.push_back(t2 - t1);
+    }
+    const bool stillDemo = demo.DemoRunning();
+    const SDL_Surface* screen = SDL_GetVideoSurface();
+    const int depth = screen != nullptr ? screen->format->BitsPerPixel : 0;
+    demo.Stop();
+
+    const Stats f = Summarise(frameUs);
+    const Stats r = Summarise(fullUs);
+    const double budgetUs = kFrameMs * 1000.0;
+    std::printf("frame_cost: %ld frames of %d ms (%.1f simulated minutes) of the demonstration, "
+                "800x600x%d screen, data.dat\n",
+                frames, kFrameMs, minutes, depth);
+    std::printf("  mean clips counted per frame (NClp): %.1f\n", clipSum / frames);
+    std::printf("  CPU per frame, us        mean   median      p99      max\n");
+    std::printf("  frame (tick..present) %7.1f  %7.1f  %7.1f  %7.1f\n", f.mean, f.median, f.p99, f.max);
+    std::printf("  full redraw + present %7.1f  %7.1f  %7.1f  %7.1f\n", r.mean, r.median, r.p99, r.max);
+    const double ratio = f.mean / r.mean;
+    std::printf("  mean frame / mean full redraw = %.3f  (target <= 0.25: %s)\n", ratio,
+                ratio <= 0.25 ? "met" : "NOT met");
+    std::printf("  frame p99 = %.1f %% of the 20 ms budget  (target <= 10 %%: %s)\n",
+                100.0 * f.p99 / budgetUs, f.p99 <= 0.1 * budgetUs ? "met" : "NOT met");
+    if (!stillDemo) {
+        std::printf("  note: the demonstration was no longer running at the end\n");
+    }
+    return 0;
+}
