@@ -69,6 +69,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot start the game: %s\n", error.c_str());
         return 1;
     }
+    // The game first runs to a stable state; then the demonstration deals
+    // its first level.
+    for (int i = 0; i < 3000 && !demo.DemoRunning(); ++i) {
+        demo.Frame();
+    }
     for (int i = 0; i < kWarmupFrames; ++i) {
         demo.Frame();
     }

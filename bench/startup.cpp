@@ -33,6 +33,7 @@
 #include "shell/MainLoop.h"
 #include "shell/SdlShellServices.h"
 #include "shell/Startup.h"
+#include "windows/GWndIntro.h"
 
 namespace {
 
@@ -102,6 +103,11 @@ public:
             // The first clock read of a pass comes right before its tick.
             passStarting_ = false;
             passCpu_ = CpuMs();
+            // The window sequence runs before the clock is read: a main
+            // window seen here for the first time replaced the intro just now.
+            if (sequence->MainWindow() != nullptr && introClosedAtMs < 0) {
+                introClosedAtMs = WallMs();
+            }
             passLoading_ = sequence->LoadingWindow() != nullptr &&
                            CurrentWindow == sequence->LoadingWindow() && !ClipLib::IsComplete();
         }
@@ -199,9 +205,6 @@ int Child()
     loop.SetWindowSequence(&sequence);
     loop.StartClock();
     while (services.firstFrameAtMs < 0) {
-        if (sequence.MainWindow() != nullptr && services.introClosedAtMs < 0) {
-            services.introClosedAtMs = WallMs();
-        }
         if (!loop.RunPass()) {
             std::fprintf(stderr, "the loop ended before the main window showed a frame\n");
             return 1;
@@ -304,7 +307,10 @@ void Report(const char* source, const std::vector<Figures>& runs)
     std::printf("  clip loading of the other rows    %8.1f ms wall  %8.1f ms CPU in %d ticks"
                 "  (target CPU <= 500 ms from data.dat)\n",
                 med(&Figures::loadingMs), med(&Figures::loadingCpuMs), runs.front().loadingTicks);
-    std::printf("  intro's own minimum wait          %8.1f ms wall\n", med(&Figures::minimumWaitMs));
+    const double introMs = med(&Figures::loadingMs) + med(&Figures::minimumWaitMs);
+    std::printf("  intro's own wait after the last row %6.1f ms wall (the intro stays up %.0f ms: its 3000 ms "
+                "minimum %s)\n",
+                med(&Figures::minimumWaitMs), introMs, introMs > 3000.0 + 2 * 20 ? "does not bind" : "binds");
     std::printf("  main window to its first frame    %8.1f ms wall\n", med(&Figures::mainWindowMs));
     std::printf("  process start to first frame      %8.1f ms wall\n", med(&Figures::totalMs));
 }

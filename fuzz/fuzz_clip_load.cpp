@@ -19,13 +19,16 @@
 #include "engine/LAlphaMask.h"
 #include "engine/LClip.h"
 #include "engine/LClipImage.h"
+#include "engine/PictureCheck.h"
 
 // Surfaces of more than this many pixels (256 x 256) are refused, as on a
 // machine short of memory: a few header bytes can declare a 16383 x 16383
 // picture, and decoding that takes seconds and a gigabyte. Refusing it at the
 // surface keeps every execution quick and sends such pictures down the
 // reader's decode-failure path instead; no step of the reader depends on the
-// size beyond that.
+// size beyond that. GIF data is the exception: SDL_image's GIF reader crashes
+// when it gets no surface (the reader only keeps it from pictures SDL would
+// refuse anyway), so GIF pictures over this size are skipped here.
 const long kMaxSurfacePixels = 1L << 16;
 
 // Takes the place of SDL's own for the picture decoders and the reader.
@@ -64,6 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
     const size_t maskLen = std::min<size_t>(size_t(input[2]) * 16, len);
     const fuzz::Bytes mask(data, data + maskLen);
     const fuzz::Bytes picture(data + maskLen, data + len);
+    for (const fuzz::Bytes* bytes : {&mask, &picture}) {
+        int w = 0, h = 0;
+        if (WalkGifToFirstImage(bytes->data(), bytes->size(), w, h) == GifWalk::kImage &&
+            static_cast<long>(w) * h > kMaxSurfacePixels)
+            return 0;
+    }
 
     static const std::string folder = fuzz::ScratchFolder("clip");
     static const char* const kNames[] = {"pic.gif", "pic.tga", "PIC.GIF", "PIC.TGA", "mask.gif", "mask.tga"};

@@ -26,6 +26,25 @@ bool IsTgaName(const char* name)
     return lower.find(".tga") != std::string::npos;
 }
 
+// The formats of the game's opaque pictures and masks, told by their data:
+// JPEG, GIF and BMP. Anything else is refused rather than handed to one of
+// SDL_image's other readers, which the game does not need and which do not
+// all survive damaged data (its PNG reader, for one, never returns from some).
+// GIF data its reader would crash or hang on is refused too (PictureCheck).
+SDL_Surface* DecodeOpaquePicture(SDL_RWops* rw, const unsigned char* data, int length)
+{
+    if (IMG_isJPG(rw)) {
+        return IMG_LoadJPG_RW(rw);
+    }
+    if (IMG_isGIF(rw)) {
+        return GifIsSafeToDecode(data, static_cast<size_t>(length)) ? IMG_LoadGIF_RW(rw) : nullptr;
+    }
+    if (IMG_isBMP(rw)) {
+        return IMG_LoadBMP_RW(rw);
+    }
+    return nullptr;
+}
+
 // The whole file through the pack (or the loose file when there is no pack),
 // decoded from memory. Sets readFailed when the bytes could not be read and
 // returns null then or when decoding fails. The caller owns the surface.
@@ -39,13 +58,9 @@ SDL_Surface* ReadPicture(const char* name, bool& readFailed)
         return nullptr;
     }
     SDL_Surface* picture = nullptr;
-    // GIF data the decoder would crash or hang on counts as undecodable.
-    const bool tga = IsTgaName(name);
-    SDL_RWops* rw = tga || GifIsSafeToDecode(data, static_cast<size_t>(length))
-                        ? SDL_RWFromMem(data, length)
-                        : nullptr;
+    SDL_RWops* rw = SDL_RWFromMem(data, length);
     if (rw != nullptr) {
-        picture = tga ? IMG_LoadTGA_RW(rw) : IMG_Load_RW(rw, 0);
+        picture = IsTgaName(name) ? IMG_LoadTGA_RW(rw) : DecodeOpaquePicture(rw, data, length);
         SDL_RWclose(rw);
     }
     delete[] data;

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-bool GifIsSafeToDecode(const unsigned char* data, size_t length)
+GifWalk WalkGifToFirstImage(const unsigned char* data, size_t length, int& width, int& height)
 {
     // Header: "GIF87a" or "GIF89a", then the 7-byte screen descriptor.
     if (length < 13 || std::memcmp(data, "GIF", 3) != 0 ||
         (std::memcmp(data + 3, "87a", 3) != 0 && std::memcmp(data + 3, "89a", 3) != 0)) {
-        return true;
+        return GifWalk::kNotGif;
     }
     size_t p = 13;
     const auto have = [&](size_t n) { return length - p >= n; };  // p never passes length
@@ -15,7 +15,7 @@ bool GifIsSafeToDecode(const unsigned char* data, size_t length)
     if (screenFlags & 0x80) {
         const size_t colours = size_t(2) << (screenFlags & 7);
         if (!have(3 * colours)) {
-            return true;  // the reader stops at the short colour table
+            return GifWalk::kNoImage;  // the reader stops at the short colour table
         }
         p += 3 * colours;
     }
@@ -23,15 +23,15 @@ bool GifIsSafeToDecode(const unsigned char* data, size_t length)
     // bytes other than '!', ',' and ';' are skipped one by one.
     for (;;) {
         if (!have(1)) {
-            return true;
+            return GifWalk::kNoImage;
         }
         const unsigned char c = data[p++];
         if (c == ';') {
-            return true;  // no image: the reader fails
+            return GifWalk::kNoImage;  // the trailer before any image
         }
         if (c == '!') {
             if (!have(1)) {
-                return true;
+                return GifWalk::kNoImage;
             }
             ++p;  // the extension's label
             // Data blocks up to an empty one. The reader keeps asking for the
@@ -39,14 +39,14 @@ bool GifIsSafeToDecode(const unsigned char* data, size_t length)
             // inside a block, would never let it go.
             for (;;) {
                 if (!have(1)) {
-                    return false;
+                    return GifWalk::kHangs;
                 }
                 const size_t count = data[p++];
                 if (count == 0) {
                     break;
                 }
                 if (!have(count)) {
-                    return false;
+                    return GifWalk::kHangs;
                 }
                 p += count;
             }
@@ -57,10 +57,24 @@ bool GifIsSafeToDecode(const unsigned char* data, size_t length)
         }
         // Image descriptor: left, top, width, height (little-endian), flags.
         if (!have(9)) {
-            return true;
+            return GifWalk::kNoImage;
         }
-        const int width = data[p + 4] | (data[p + 5] << 8);
-        const int height = data[p + 6] | (data[p + 7] << 8);
-        return width <= kMaxPictureSide && height <= kMaxPictureSide;
+        width = data[p + 4] | (data[p + 5] << 8);
+        height = data[p + 6] | (data[p + 7] << 8);
+        return GifWalk::kImage;
+    }
+}
+
+bool GifIsSafeToDecode(const unsigned char* data, size_t length)
+{
+    int width = 0;
+    int height = 0;
+    switch (WalkGifToFirstImage(data, length, width, height)) {
+    case GifWalk::kHangs:
+        return false;
+    case GifWalk::kImage:
+        return width >= 1 && height >= 1 && width <= kMaxPictureSide && height <= kMaxPictureSide;
+    default:
+        return true;
     }
 }

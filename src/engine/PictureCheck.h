@@ -8,9 +8,21 @@
 // The widest and tallest picture SDL makes a surface for, in pixels.
 constexpr int kMaxPictureSide = 16383;
 
+// How SDL_image's GIF reader fares with some bytes, found by walking them as
+// it does up to the first image (whose size it then makes a surface for).
+enum class GifWalk {
+    kNotGif,   // not GIF data of a version the reader takes: it fails at once
+    kNoImage,  // the reader fails (short data, or the trailer before an image)
+    kHangs,    // the data ends inside an extension's data blocks: the reader
+               // waits for their empty block forever
+    kImage,    // the first image's width and height were read
+};
+GifWalk WalkGifToFirstImage(const unsigned char* data, size_t length, int& width, int& height);
+
 // False when the bytes are GIF data that SDL_image's GIF reader cannot be
-// trusted with: its first image is wider or taller than kMaxPictureSide (the
-// reader uses the surface it failed to get and crashes), or the file ends
+// trusted with: its first image is empty (no pixel rows to write to) or wider
+// or taller than kMaxPictureSide (no surface at all): the reader writes into
+// what it did not get and crashes; or the file ends
 // inside an extension's data blocks before the image (the reader waits for
 // the empty block forever). Anything else, GIF or not, is true: the decoder
 // then succeeds or fails on its own. data is read only.

@@ -1,0 +1,173 @@
+// The real game run headless in its demonstration, frame by frame on
+// simulated time: the program's own start-up in a scratch run folder (its own
+// save/ and savep/, with ../_800 and, on request, data.dat linked to the
+// built data), every clip row loaded at once instead of over the intro, the
+// main window attached and the demonstration requested through its button's
+// path. Each Frame() is one pass of the main loop at 20 ms: tick, the music
+// player's update, CollectDirty with rendering, and presentation. Shared by
+// the soak test (tests/soak) and bench/frame_cost. Main thread only; one
+// instance at a time (the game's state is process-wide).
+#ifndef TESTS_SOAK_HEADLESSDEMO_H
+#define TESTS_SOAK_HEADLESSDEMO_H
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/ClipLib.h"
+#include "engine/DirtyList.h"
+#include "engine/EngineConstants.h"
+#include "engine/LEngine.h"
+#include "game/Game.h"
+#include "resources/LMusic.h"
+#include "shell/Globals.h"
+#include "shell/MainLoop.h"
+#include "shell/Startup.h"
+#include "windows/GMainWindow.h"
+#include "windows/GWndIntro.h"
+
+class HeadlessDemo {
+public:
+    HeadlessDemo() = default;
+    HeadlessDemo(const HeadlessDemo&) = delete;
+    HeadlessDemo& operator=(const HeadlessDemo&) = delete;
+    ~HeadlessDemo() { Stop(); }
+
+    // Starts the game from runDir (the build's game folder) and requests the
+    // demonstration. Music stays off so the mixer thread only mixes effects;
+    // the help page does not open by itself. False with a reason in error.
+    bool Start(const std::string& runDir, bool withPack, std::string& error)
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        if (!MakeRunFolder(runDir, withPack, error)) {
+            return false;
+        }
+        if (getcwd(previousDir_, sizeof previousDir_) == nullptr || chdir((root_ + "/game").c_str()) != 0) {
+            error = "cannot enter " + root_ + "/game";
+            return false;
+        }
+        Globals.MusicOn = false;
+        Globals.DontShowBeginHelp = true;
+        int exitCode = 0;
+        if (!StartUp(sequence_, exitCode)) {
+            error = "start-up ended with exit code " + std::to_string(exitCode);
+            return false;
+        }
+        started_ = true;
+        while (!ClipLib::IsComplete()) {
+            if (ClipLib::LoadNext() < 0) {
+                error = "a clip row failed to load";
+                return false;
+            }
+        }
+        // The loading window closes as it does after its 3 s; the sequence
+        // then attaches the main window, which makes its first game.
+        sequence_.LoadingWindow()->Close(1, 0);
+        if (CurrentWindow != nullptr || !sequence_.Next()) {
+            error = "the main window did not follow the loading window";
+            return false;
+        }
+        window_ = static_cast<GMainWindow*>(sequence_.MainWindow());
+        Globals.NeedFullRedraw = false;
+        window_->target = Globals.Screen;
+        window_->FullRedraw();
+        DirtyList.clear();
+        srand(20240601);
+        window_->RequestDemo();
+        return true;
+    }
+
+    // One frame at 20 ms. Returns the clip count of the dirty collection (NClp).
+    int Frame()
+    {
+        CurrentWindow->Tick(kFrameMs, kFrameMs);
+        LMusic::Update();
+        int clipCount = 0;
+        LEngine::CollectDirty(CurrentWindow, clipCount);
+        TheMainLoop().Present(DirtyList, CurrentWindow->renderMode);
+        DirtyList.clear();
+        ++frames_;
+        return clipCount;
+    }
+
+    // Repaints the whole screen as after a video-mode change: every window
+    // from the current one down to the main window, then presents it all.
+    void FullRedrawFrame()
+    {
+        for (LEngine* w = CurrentWindow; w != nullptr; w = w->parent) {
+            w->FullRedraw();
+        }
+        TheMainLoop().Present(DirtyList, CurrentWindow->renderMode);
+        DirtyList.clear();
+    }
+
+    // Asks for a new demonstration as the demonstration button does: the game
+    // runs to a stable state, is saved and starts over.
+    void RestartDemo() { window_->RequestDemo(); }
+
+    // True while the main window is current and its game runs the demonstration.
+    bool DemoRunning() const
+    {
+        return window_ != nullptr && CurrentWindow == window_ && window_->game != nullptr &&
+               window_->game->IsDemo() && !window_->demoRequested;
+    }
+
+    GMainWindow* Window() const { return window_; }
+    long Frames() const { return frames_; }
+
+    // Shuts the game down as the program does and removes the run folder.
+    void Stop()
+    {
+        if (started_) {
+            CurrentWindow = nullptr;
+            ShutDown(sequence_);
+            started_ = false;
+            window_ = nullptr;
+        }
+        if (previousDir_[0] != '\0') {
+            if (chdir(previousDir_) != 0) {
+                std::perror("chdir");
+            }
+            previousDir_[0] = '\0';
+        }
+        if (!root_.empty()) {
+            const std::string clean = "rm -rf '" + root_ + "'";
+            if (std::system(clean.c_str()) != 0) {
+                std::fprintf(stderr, "could not remove %s\n", root_.c_str());
+            }
+            root_.clear();
+        }
+    }
+
+private:
+    bool MakeRunFolder(const std::string& runDir, bool withPack, std::string& error)
+    {
+        char templ[] = "/tmp/raintree-demo-XXXXXX";
+        const char* made = mkdtemp(templ);
+        if (made == nullptr) {
+            error = "no scratch folder";
+            return false;
+        }
+        root_ = made;
+        mkdir((root_ + "/game").c_str(), 0755);
+        if (symlink((runDir + "/../_800").c_str(), (root_ + "/_800").c_str()) != 0 ||
+            (withPack && symlink((runDir + "/data.dat").c_str(), (root_ + "/game/data.dat").c_str()) != 0)) {
+            error = "cannot link the data into " + root_;
+            return false;
+        }
+        return true;
+    }
+
+    ShellSequence sequence_;
+    GMainWindow* window_ = nullptr;    // owned by sequence_
+    bool started_ = false;
+    long frames_ = 0;
+    std::string root_;                 // the scratch run folder
+    char previousDir_[4096] = {0};
+};
+
+#endif  // TESTS_SOAK_HEADLESSDEMO_H
