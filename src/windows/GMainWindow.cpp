@@ -107,9 +107,25 @@ void GMainWindow::DropGame() {
   if (game == nullptr) {
     return;
   }
+  SettleGame();
   game->Save();
   delete game;
   game = nullptr;
+}
+
+void GMainWindow::SettleGame() {
+  // Nothing of a demonstration is saved; a game not yet started (or asked
+  // to start over) is saved as finished and begins anew at the next start.
+  if (game->IsDemo() || game->NeedNewGame() || game->State() == Game::NEW_GAME) {
+    return;
+  }
+  if (!game->IsExiting()) {
+    game->BeginClosing();
+  }
+  for (int i = 0; i < kSettleFrames && !game->IsReadyToClose(); ++i) {
+    LEngine::OnTimer(kSettleFrameMs, kSettleFrameMs);
+    game->Tick(kSettleFrameMs);
+  }
 }
 
 void GMainWindow::CentreWindow(LEngine* child, bool inPlayArea) const {

@@ -59,8 +59,9 @@ class GMainWindow : public LEngine, public GameHost {
   // the pause text and the buttons and builds the window font and the
   // child windows. The game comes with Attach.
   GMainWindow(SDL_Surface* screen, int px, int py, int pw, int ph);
-  // Destroys the buttons and the child windows, saves and destroys the game,
-  // releases the halo ball pool bound to this window, then the window font.
+  // Destroys the buttons and the child windows, lets the game run to a stable
+  // state, saves and destroys it, releases the halo ball pool bound to this
+  // window, then the window font.
   ~GMainWindow() override;
 
   // --- engine slots ---
@@ -141,8 +142,17 @@ class GMainWindow : public LEngine, public GameHost {
  private:
   // Applies the options window's values after OK.
   void ApplyOptions();
-  // Saves and destroys the game, if any.
+  // Runs the game to a stable state (as quitting does), saves and destroys
+  // it, if any.
   void DropGame();
+  // A game taken away without the quit handshake (the window closed by
+  // Alt+F4, or a game replaced) first runs fast to a stable state, at most
+  // kSettleFrames frames: a save taken on the won screens would otherwise
+  // mark the game finished and the next start would begin at the first
+  // level, and one taken halfway through a move would restore it halfway.
+  void SettleGame();
+  static constexpr int kSettleFrames = 3000;
+  static constexpr int kSettleFrameMs = 20;
 };
 
 #endif  // WINDOWS_GMAINWINDOW_H

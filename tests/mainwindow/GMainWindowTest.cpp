@@ -13,6 +13,7 @@
 #include "game/objects/RingOffsetTable.h"
 #include "resources/LMusic.h"
 #include "resources/LPackFile.h"
+#include "resources/LSaveStore.h"
 #include "resources/LSound.h"
 #include "shell/Globals.h"
 #include "shell/Platform.h"
@@ -433,6 +434,50 @@ TEST_F(GMainWindowTest, DestructionSavesTheGame) {
   win = nullptr;
   EXPECT_TRUE(FileExists(PlayerSaveFile()));
   EXPECT_EQ(current, nullptr);
+}
+
+// Closed without the quit handshake (Alt+F4) on the won end screen of the
+// third level: the save is the start of the fourth, not a finished game
+// that would send the next start back to the first level.
+TEST_F(GMainWindowTest, DestructionOnTheWonScreenSavesTheNextLevel) {
+  Open();
+  Tick();
+  ASSERT_EQ(current, win->map);
+  win->map->OnKeyDown(13, 0);
+  for (int ms = 0; ms < 60000 && win->game->State() != Game::PLAYER_TURN; ms += 20) {
+    Tick();
+  }
+  ASSERT_EQ(win->game->State(), Game::PLAYER_TURN);
+  delete win;
+  win = nullptr;
+
+  // The saved game becomes the won end screen of level index 2.
+  ASSERT_TRUE(LSaveStore::OpenRead(PlayerSaveFile()));
+  const std::vector<std::pair<std::string, std::string>> entries = LSaveStore::Entries();
+  LSaveStore::Close();
+  ASSERT_TRUE(LSaveStore::OpenWrite(PlayerSaveFile()));
+  for (const auto& e : entries) {
+    std::string v = e.first == "Game.iGameState" ? std::to_string(Game::END_LEVEL_GOOD)
+                    : e.first == "Game.CurrentRound" ? "2"
+                                                     : e.second;
+    LSaveStore::Exchange("", e.first, v, 1);
+  }
+  ASSERT_TRUE(LSaveStore::Close());
+
+  current = nullptr;
+  Open();
+  ASSERT_EQ(current, win->map);
+  win->map->OnKeyDown(13, 0);
+  ASSERT_EQ(win->game->State(), Game::END_LEVEL_GOOD);
+  delete win;
+  win = nullptr;
+
+  current = nullptr;
+  Open();
+  EXPECT_EQ(win->game->Level(), 3);
+  EXPECT_EQ(win->game->State(), Game::WINDOW_OPEN);
+  EXPECT_EQ(win->game->ReturnState(), Game::PLAYER_TURN);
+  EXPECT_EQ(current, win->map);
 }
 
 // Each button's action, from a fresh window.
