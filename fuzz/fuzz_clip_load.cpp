@@ -68,8 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
     const fuzz::Bytes mask(data, data + maskLen);
     const fuzz::Bytes picture(data + maskLen, data + len);
     for (const fuzz::Bytes* bytes : {&mask, &picture}) {
+        fuzz::Bytes padded(*bytes);  // as the reader hands it to the decoder
+        padded.resize(padded.size() + kGifPadding, 0);
         int w = 0, h = 0;
-        if (WalkGifToFirstImage(bytes->data(), bytes->size(), w, h) == GifWalk::kImage &&
+        if (WalkGifToFirstImage(padded.data(), padded.size(), w, h) == GifWalk::kImage &&
             static_cast<long>(w) * h > kMaxSurfacePixels)
             return 0;
     }

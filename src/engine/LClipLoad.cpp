@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,7 +38,20 @@ SDL_Surface* DecodeOpaquePicture(SDL_RWops* rw, const unsigned char* data, int l
         return IMG_LoadJPG_RW(rw);
     }
     if (IMG_isGIF(rw)) {
-        return GifIsSafeToDecode(data, static_cast<size_t>(length)) ? IMG_LoadGIF_RW(rw) : nullptr;
+        // The GIF reader reads on past the end of damaged data and waits for
+        // an empty data block that never comes; zero bytes after the data
+        // give it one, so it stops. The check then sees what the reader sees.
+        std::vector<unsigned char> padded(data, data + length);
+        padded.resize(padded.size() + kGifPadding, 0);
+        if (!GifIsSafeToDecode(padded.data(), padded.size())) {
+            return nullptr;
+        }
+        SDL_RWops* paddedRw = SDL_RWFromMem(padded.data(), static_cast<int>(padded.size()));
+        SDL_Surface* picture = paddedRw != nullptr ? IMG_LoadGIF_RW(paddedRw) : nullptr;
+        if (paddedRw != nullptr) {
+            SDL_RWclose(paddedRw);
+        }
+        return picture;
     }
     if (IMG_isBMP(rw)) {
         return IMG_LoadBMP_RW(rw);

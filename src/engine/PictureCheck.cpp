@@ -33,10 +33,21 @@ GifWalk WalkGifToFirstImage(const unsigned char* data, size_t length, int& width
             if (!have(1)) {
                 return GifWalk::kNoImage;
             }
-            ++p;  // the extension's label
-            // Data blocks up to an empty one. The reader keeps asking for the
-            // next block after a failed read, so a file that ends here, or
-            // inside a block, would never let it go.
+            const unsigned char label = data[p++];
+            // Data blocks up to an empty one (a graphic control extension's
+            // first block is read whatever its length, even an empty one).
+            // The reader keeps asking for the next block after a failed read,
+            // so a file that ends here, or inside a block, never lets it go.
+            if (label == 0xF9) {
+                if (!have(1)) {
+                    return GifWalk::kHangs;
+                }
+                const size_t count = data[p++];
+                if (!have(count)) {
+                    return GifWalk::kHangs;
+                }
+                p += count;
+            }
             for (;;) {
                 if (!have(1)) {
                     return GifWalk::kHangs;

@@ -82,6 +82,8 @@ TEST(PictureCheckTest, RefusesTheGifsTheDecoderCannotSurvive)
         {"the file ends inside a comment block", Gif(std::string("!\xFE\x05" "abc", 6)), false},
         {"the file ends after a comment block", Gif(std::string("!\xFE\x01" "a", 4)), false},
         {"the file ends after the extension label", Gif("!\xFE"), false},
+        {"a graphic control block, then its end", Gif(std::string("!\xF9\x04" "abcd" "\x00", 8) + Image(2, 2)), true},
+        {"an empty graphic control block is not its end", Gif(std::string("!\xF9\x00;", 4)), false},
         {"the file ends before the extension label", Gif("!"), true},
         {"only the trailer", Gif(";"), true},
         {"a short header is left to the decoder", std::string("GIF89a\x02\x00", 8), true},
@@ -108,6 +110,8 @@ TEST(PictureCheckTest, DamagedOrForeignPicturesFailTheClipLoad)
     cliptest::TempDir dir;
     const std::string pictures[] = {Gif(Image(16896, 2)), Gif(Image(64, 0)),
                                     Gif(std::string("!\xFE\x05" "abc", 6)),
+                                    Gif(std::string("!\xF9\x00;", 4)),
+                                    Gif(std::string(",\xBB\x05\x00;", 5)),
                                     std::string(kEndlessPng, sizeof kEndlessPng - 1)};
     for (const std::string& bytes : pictures) {
         const std::string file = dir.File("mask.jpg");
