@@ -54,11 +54,13 @@ const LightningScript kVerticalScripts[4] = {
     {"0,1,2,3,2,3,4,i", kSoundLight},
 };
 
-bool IsKnownState(int s)
+// A state a restored game can go on from. The window states are left out:
+// the state they return to is not saved (a restored HELP, LEVEL_MAP or
+// WINDOW_OPEN would wait for ever behind the level map), nor is NONE.
+bool IsResumableState(int s)
 {
     switch (s) {
-    case Game::NONE: case Game::CHECK_MOVES: case Game::LEVEL_MAP: case Game::WINDOW_OPEN:
-    case Game::NEW_GAME: case Game::HELP: case Game::LEVELLING: case Game::LEVEL_START:
+    case Game::CHECK_MOVES: case Game::NEW_GAME: case Game::LEVELLING: case Game::LEVEL_START:
     case Game::PRE_END_LEVEL_BAD: case Game::PRE_END_LEVEL_GOOD: case Game::END_LEVEL_GOOD:
     case Game::END_LEVEL_BAD: case Game::PLAYER_TURN: case Game::NO_MOVES:
     case Game::BONUS_FLIGHT: case Game::DROP_TO_TREE: case Game::LIGHTNING_HORIZONTAL:
@@ -1158,9 +1160,10 @@ bool Game::Load()
     LSaveStore::Exchange(p, "BeginDrops", beginDrops_, 0);
     LSaveStore::Exchange(p, "Score", score_, 0);
     LSaveStore::Exchange(p, "SetPRE_END_LEVEL_BAD_AfterLIGHT", lostFlag_, 0);
-    // The file comes from outside: a state the game does not know would
-    // leave it waiting for ever, and a level outside the table has no row.
-    Enter(IsKnownState(state) ? state : CHECK_MOVES);
+    // The file comes from outside: a state the game does not know or cannot
+    // go on from would leave it waiting for ever, and a level outside the
+    // table has no row.
+    Enter(IsResumableState(state) ? state : CHECK_MOVES);
     level_ = LevelTable::ClampIndex(level_);
     if (percent_ < 0)
         percent_ = 0;

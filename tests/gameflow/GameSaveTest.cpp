@@ -197,22 +197,27 @@ TEST(GameSave, PercentIsFullWhenBeginDropsEqualTheTarget)
     gameflow::RemoveSave("gameflow_percent");
 }
 
-// A damaged save: a state the game does not know and a level past the
-// table come back as a decision and the last level, and the game plays.
+// A damaged save: a state the game does not know or cannot go on from (a
+// window state without the state it returns to) and a level past the table
+// come back as a decision and the last level, and the game plays.
 TEST(GameSave, DamagedSaveValuesAreKeptInRange)
 {
     gameflow::RemoveSave("gameflow_damaged");
     Fixture f(34, "gameflow_damaged");
     ASSERT_TRUE(f.StartToPlayerTurn());
     f.game->Save();
-    EditSave("Game.iGameState", "5");
     EditSave("Game.CurrentRound", "99");
-    f.Recreate();
-    f.game->Load();
-    EXPECT_EQ(f.game->State(), Game::CHECK_MOVES);
-    EXPECT_EQ(f.game->Level(), LevelTable::Count() - 1);
-    EXPECT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN ||
-                                        f.game->State() == Game::NO_MOVES; }, 60000));
+    for (int state : {5, static_cast<int>(Game::NONE), static_cast<int>(Game::LEVEL_MAP),
+                      static_cast<int>(Game::WINDOW_OPEN), static_cast<int>(Game::HELP)}) {
+        SCOPED_TRACE(state);
+        EditSave("Game.iGameState", std::to_string(state));
+        f.Recreate();
+        f.game->Load();
+        EXPECT_EQ(f.game->State(), Game::CHECK_MOVES);
+        EXPECT_EQ(f.game->Level(), LevelTable::Count() - 1);
+        EXPECT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN ||
+                                            f.game->State() == Game::NO_MOVES; }, 60000));
+    }
     gameflow::RemoveSave("gameflow_damaged");
 }
 
