@@ -12,7 +12,6 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -25,38 +24,6 @@ bool IsTgaName(const char* name)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return lower.find(".tga") != std::string::npos;
-}
-
-// The formats of the game's opaque pictures and masks, told by their data:
-// JPEG, GIF and BMP. Anything else is refused rather than handed to one of
-// SDL_image's other readers, which the game does not need and which do not
-// all survive damaged data (its PNG reader, for one, never returns from some).
-// GIF data its reader would crash or hang on is refused too (PictureCheck).
-SDL_Surface* DecodeOpaquePicture(SDL_RWops* rw, const unsigned char* data, int length)
-{
-    if (IMG_isJPG(rw)) {
-        return IMG_LoadJPG_RW(rw);
-    }
-    if (IMG_isGIF(rw)) {
-        // The GIF reader reads on past the end of damaged data and waits for
-        // an empty data block that never comes; zero bytes after the data
-        // give it one, so it stops. The check then sees what the reader sees.
-        std::vector<unsigned char> padded(data, data + length);
-        padded.resize(padded.size() + kGifPadding, 0);
-        if (!GifIsSafeToDecode(padded.data(), padded.size())) {
-            return nullptr;
-        }
-        SDL_RWops* paddedRw = SDL_RWFromMem(padded.data(), static_cast<int>(padded.size()));
-        SDL_Surface* picture = paddedRw != nullptr ? IMG_LoadGIF_RW(paddedRw) : nullptr;
-        if (paddedRw != nullptr) {
-            SDL_RWclose(paddedRw);
-        }
-        return picture;
-    }
-    if (IMG_isBMP(rw)) {
-        return IMG_LoadBMP_RW(rw);
-    }
-    return nullptr;
 }
 
 // The whole file through the pack (or the loose file when there is no pack),
@@ -72,10 +39,14 @@ SDL_Surface* ReadPicture(const char* name, bool& readFailed)
         return nullptr;
     }
     SDL_Surface* picture = nullptr;
-    SDL_RWops* rw = SDL_RWFromMem(data, length);
-    if (rw != nullptr) {
-        picture = IsTgaName(name) ? IMG_LoadTGA_RW(rw) : DecodeOpaquePicture(rw, data, length);
-        SDL_RWclose(rw);
+    if (IsTgaName(name)) {
+        SDL_RWops* rw = SDL_RWFromMem(data, length);
+        if (rw != nullptr) {
+            picture = IMG_LoadTGA_RW(rw);
+            SDL_RWclose(rw);
+        }
+    } else {
+        picture = DecodeOpaquePicture(data, length);
     }
     delete[] data;
     return picture;

@@ -1,6 +1,9 @@
 #include "engine/PictureCheck.h"
 
+#include <SDL/SDL_image.h>
+
 #include <cstring>
+#include <vector>
 
 GifWalk WalkGifToFirstImage(const unsigned char* data, size_t length, int& width, int& height)
 {
@@ -88,4 +91,36 @@ bool GifIsSafeToDecode(const unsigned char* data, size_t length)
     default:
         return true;
     }
+}
+
+SDL_Surface* DecodeOpaquePicture(const unsigned char* data, int length)
+{
+    if (data == nullptr || length <= 0) {
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(data, length);
+    if (rw == nullptr) {
+        return nullptr;
+    }
+    SDL_Surface* picture = nullptr;
+    if (IMG_isJPG(rw)) {
+        picture = IMG_LoadJPG_RW(rw);
+    } else if (IMG_isGIF(rw)) {
+        // The GIF reader reads on past the end of damaged data and waits for
+        // an empty data block that never comes; zero bytes after the data
+        // give it one, so it stops. The check sees what the reader will see.
+        std::vector<unsigned char> padded(data, data + length);
+        padded.resize(padded.size() + kGifPadding, 0);
+        if (GifIsSafeToDecode(padded.data(), padded.size())) {
+            SDL_RWops* paddedRw = SDL_RWFromConstMem(padded.data(), static_cast<int>(padded.size()));
+            if (paddedRw != nullptr) {
+                picture = IMG_LoadGIF_RW(paddedRw);
+                SDL_RWclose(paddedRw);
+            }
+        }
+    } else if (IMG_isBMP(rw)) {
+        picture = IMG_LoadBMP_RW(rw);
+    }
+    SDL_RWclose(rw);
+    return picture;
 }

@@ -3,6 +3,8 @@
 #ifndef ENGINE_PICTURECHECK_H
 #define ENGINE_PICTURECHECK_H
 
+#include <SDL/SDL.h>
+
 #include <cstddef>
 
 // The widest and tallest picture SDL makes a surface for, in pixels.
@@ -32,5 +34,14 @@ GifWalk WalkGifToFirstImage(const unsigned char* data, size_t length, int& width
 // the empty block forever). Anything else, GIF or not, is true: the decoder
 // then succeeds or fails on its own. data is read only.
 bool GifIsSafeToDecode(const unsigned char* data, size_t length);
+
+// Decodes an opaque picture (a clip's image or mask, the window icon) from
+// its bytes, as one of the formats the game uses, told by the data: JPEG, GIF
+// or BMP. Anything else is refused rather than handed to one of SDL_image's
+// other readers, which the game does not need and which do not all survive
+// damaged data (its PNG reader, for one, never returns from some). GIF data
+// gets kGifPadding zero bytes after it and must pass GifIsSafeToDecode.
+// Returns a new surface owned by the caller, or null. data is only read.
+SDL_Surface* DecodeOpaquePicture(const unsigned char* data, int length);
 
 #endif  // ENGINE_PICTURECHECK_H

@@ -10,6 +10,7 @@
 
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
+#include "engine/PictureCheck.h"
 #include "game/objects/RingOffsetTable.h"
 #include "resources/LMusic.h"
 #include "resources/LPackFile.h"
@@ -51,8 +52,9 @@ void SetWindowIcon() {
   if (length < 0) {
     return;
   }
-  SDL_RWops* rw = SDL_RWFromMem(data, length);
-  SDL_Surface* icon = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
+  // Read as the clip pictures are: a damaged file fails instead of
+  // crashing or hanging one of SDL_image's readers.
+  SDL_Surface* icon = DecodeOpaquePicture(data, length);
   if (icon != nullptr) {
     SDL_WM_SetIcon(icon, nullptr);
     SDL_FreeSurface(icon);
