@@ -359,8 +359,10 @@ cairo_surface_t* DrawTextPicture(const char* which) {
         return TextLine("/", 18, 26, 20, true, kInk);
     if (std::strcmp(which, "continue") == 0)  // at (361, 550) in the bottom panel
         return TextLine("Click to continue", 270, 26, 18, false, {0.55, 0.20, 0.45});
-    if (std::strcmp(which, "demo") == 0)  // at (246, 550) in the bottom panel
-        return TextLine("Demo - click to play", 300, 26, 18, false, {0.55, 0.20, 0.45});
+    // At (246, 550), between the score box and the drops label at 428, which
+    // stay up during the demonstration.
+    if (std::strcmp(which, "demo") == 0)
+        return TextLine("Demo - click to play", 178, 26, 18, false, {0.55, 0.20, 0.45});
     if (std::strcmp(which, "pause") == 0)  // at (160, 200) over the field
         return MakeStrip(280, 100, 1, [](cairo_t* cr, int) {
             RoundedRect(cr, 4, 6, 272, 88, 30);
