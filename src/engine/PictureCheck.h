@@ -1,5 +1,6 @@
-// Checks on picture bytes made before they reach SDL_image's decoders, for
-// the ways a damaged file would crash or hang a decoder instead of failing.
+// Decoding the game's opaque pictures from their bytes, with the checks made
+// before the bytes reach SDL_image's decoders: a damaged file must fail to
+// load, never crash or hang a decoder.
 #ifndef ENGINE_PICTURECHECK_H
 #define ENGINE_PICTURECHECK_H
 

@@ -101,10 +101,13 @@ TEST(SoakTest, DemonstrationRestartsEveryPeriodWithoutPilingUp)
         drawList.push_back(window->clips.size());
     }
     // Right after each restart the game is at the same point of a fresh
-    // demonstration, so the draw list holds the same clips every time;
-    // anything left over from the previous game would show here.
+    // demonstration, so the draw list holds the same clips every time, give
+    // or take one in flight at that moment (a spark, a tip); clips left over
+    // from each game before would pile up here by the dozen.
+    const size_t kInFlight = 2;
     for (size_t i = 1; i < drawList.size(); ++i) {
-        EXPECT_EQ(drawList[i], drawList[0]) << "draw list after restart " << i + 1;
+        EXPECT_LE(drawList[i], drawList[0] + kInFlight) << "draw list after restart " << i + 1;
+        EXPECT_GE(drawList[i] + kInFlight, drawList[0]) << "draw list after restart " << i + 1;
     }
     EXPECT_EQ(window->controls.size(), static_cast<size_t>(GMainWindow::kButtonCount));
     std::printf("SOAK done: %d periods, %ld frames, peak RSS %ld kB\n", periods, demo.Frames(),
