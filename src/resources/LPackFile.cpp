@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -212,11 +213,12 @@ int LPackFile::Read(const std::string& name, unsigned char* buffer, int capacity
             const uint32_t codedLen = record.end - record.begin;
             if (codedLen > static_cast<uint32_t>(capacity))
                 continue;
-            std::vector<unsigned char> coded(codedLen);
-            if (!ReadAt(pack.fd, coded.data(), codedLen, record.begin))
+            // Read straight over, never zeroed first.
+            std::unique_ptr<unsigned char[]> coded(new (std::nothrow) unsigned char[codedLen]);
+            if (!coded || !ReadAt(pack.fd, coded.get(), codedLen, record.begin))
                 continue;
             // The decoder writes less than codedLen bytes, so buffer is big enough.
-            int result = DecodeBlock(coded.data(), codedLen, buffer,
+            int result = DecodeBlock(coded.get(), codedLen, buffer,
                                      static_cast<size_t>(capacity), &pack.cipher);
             if (result == record.size)
                 return result;
@@ -240,7 +242,9 @@ int LPackFile::Load(const std::string& name, unsigned char** data)
     int size = GetSize(name);
     if (size < 0 || size > INT32_MAX - kLoadSlack)
         return -1;
-    unsigned char* buffer = new (std::nothrow) unsigned char[static_cast<size_t>(size) + kLoadSlack]();
+    // Not zeroed here: Read fills the data and the slack is cleared below
+    // (zeroing every picture twice showed up in the load time).
+    unsigned char* buffer = new (std::nothrow) unsigned char[static_cast<size_t>(size) + kLoadSlack];
     if (!buffer)
         return -1;
     int length = Read(name, buffer, size + kLoadSlack);
