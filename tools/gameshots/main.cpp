@@ -122,16 +122,9 @@ int main(int argc, char** argv)
         gOut = argv[1];
     mkdir("../shots", 0755);
     mkdir(gOut.c_str(), 0755);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        return 1;
-    SDL_Surface* screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
+    SDL_Surface* screen = OpenShotScreen();
     if (screen == nullptr)
         return 1;
-    if (!ClipLib::Init())
-        return 1;
-    while (!ClipLib::IsComplete())
-        if (ClipLib::LoadNext() < 0)
-            return 1;
     std::srand(5);
     FillRingOffsetTable();
     SetObjectSoundPlayer(Silent);

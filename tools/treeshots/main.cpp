@@ -95,18 +95,9 @@ int main(int argc, char** argv)
     }
     mkdir("../shots", 0755);
     mkdir(gOut.c_str(), 0755);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    SDL_Surface* screen = OpenShotScreen();
+    if (screen == nullptr)
         return 1;
-    }
-    SDL_Surface* screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
-    if (screen == nullptr || !ClipLib::Init()) {
-        return 1;
-    }
-    while (!ClipLib::IsComplete()) {
-        if (ClipLib::LoadNext() < 0) {
-            return 1;
-        }
-    }
     std::srand(7);
     FillRingOffsetTable();
     SetObjectSoundPlayer(Silent);
