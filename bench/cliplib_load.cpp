@@ -9,7 +9,7 @@
 // when started elsewhere.
 #include "engine/ClipLib.h"
 #include "resources/LPackFile.h"
-#include "shell/BuildSettings.h"
+#include "platform/BuildSettings.h"
 
 #include <SDL/SDL.h>
 

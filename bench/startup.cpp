@@ -30,9 +30,9 @@
 
 #include "engine/ClipLib.h"
 #include "engine/LEngine.h"
-#include "shell/MainLoop.h"
-#include "shell/SdlShellServices.h"
-#include "shell/Startup.h"
+#include "app/MainLoop.h"
+#include "app/SdlShellServices.h"
+#include "app/Startup.h"
 #include "windows/GWndIntro.h"
 
 namespace {

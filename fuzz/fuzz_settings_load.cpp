@@ -13,7 +13,7 @@
 
 #include "FuzzSupport.h"
 #include "resources/LSaveStore.h"
-#include "shell/Globals.h"
+#include "windows/Globals.h"
 
 namespace {
 

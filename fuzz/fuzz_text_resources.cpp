@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "FuzzSupport.h"
-#include "shell/BuildSettings.h"
-#include "shell/Globals.h"
-#include "shell/Platform.h"
+#include "platform/BuildSettings.h"
+#include "windows/Globals.h"
+#include "platform/Platform.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "engine/ClipLib.h"
 
 #include "engine/LClip.h"
-#include "shell/Platform.h"
+#include "platform/Platform.h"
 
 #include <cstdlib>
 #include <cstring>

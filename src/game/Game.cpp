@@ -22,7 +22,7 @@
 #include "game/objects/Tips.h"
 #include "resources/LSaveStore.h"
 #include "resources/LSound.h"
-#include "shell/Globals.h"
+#include "windows/Globals.h"
 #include "windows/GWndHelp.h"
 #include "windows/GWndMap.h"
 

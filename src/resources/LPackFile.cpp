@@ -11,7 +11,7 @@
 
 #include "resources/BlockCoding.h"
 #include "resources/Blowfish.h"
-#include "shell/Platform.h"
+#include "platform/Platform.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "engine/BitmapFont.h"
 #include "engine/ClipLib.h"
-#include "shell/Globals.h"
+#include "windows/Globals.h"
 #include "windows/WindowClips.h"
 #include "windows/WindowConstants.h"
 

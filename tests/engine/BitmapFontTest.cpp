@@ -4,7 +4,7 @@
 #include "engine/ClipTestImages.h"
 #include "engine/LClip.h"
 #include "resources/LPackFile.h"
-#include "shell/BuildSettings.h"
+#include "platform/BuildSettings.h"
 
 #include <gtest/gtest.h>
 

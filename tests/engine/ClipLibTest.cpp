@@ -3,7 +3,7 @@
 #include "engine/ClipTestImages.h"
 #include "engine/LClip.h"
 #include "resources/LPackFile.h"
-#include "shell/BuildSettings.h"
+#include "platform/BuildSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "game/LevelTable.h"
 #include "game/objects/GameTarget.h"
 #include "resources/LSaveStore.h"
-#include "shell/Globals.h"
+#include "windows/Globals.h"
 
 using gameflow::Fixture;
 

@@ -16,7 +16,7 @@
 #include "game/objects/BallPool.h"
 #include "game/objects/ObjectSound.h"
 #include "game/objects/RingOffsetTable.h"
-#include "shell/Globals.h"
+#include "windows/Globals.h"
 #include "windows/GWndHelp.h"
 #include "windows/GWndMap.h"
 

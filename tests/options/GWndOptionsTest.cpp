@@ -4,7 +4,7 @@
 
 #include "OptionsTestSupport.h"
 #include "resources/LMusic.h"
-#include "shell/Globals.h"
+#include "windows/Globals.h"
 #include "windows/WindowConstants.h"
 
 namespace {

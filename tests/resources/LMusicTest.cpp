@@ -15,7 +15,7 @@
 #include "resources/LPackFile.h"
 #include "resources/LSound.h"
 #include "resources/ResourceTestUtil.h"
-#include "shell/BuildSettings.h"
+#include "platform/BuildSettings.h"
 
 using testutil::Bytes;
 

@@ -13,7 +13,7 @@
 
 #include "resources/LPackFile.h"
 #include "resources/ResourceTestUtil.h"
-#include "shell/BuildSettings.h"
+#include "platform/BuildSettings.h"
 
 using testutil::Bytes;
 using testutil::PackEntry;

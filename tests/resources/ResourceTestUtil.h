@@ -13,7 +13,7 @@
 
 #include "resources/BlockCoding.h"
 #include "resources/Blowfish.h"
-#include "shell/BuildSettings.h"
+#include "platform/BuildSettings.h"
 
 namespace testutil {
 

@@ -23,9 +23,9 @@
 #include "engine/LEngine.h"
 #include "game/Game.h"
 #include "resources/LMusic.h"
-#include "shell/Globals.h"
-#include "shell/MainLoop.h"
-#include "shell/Startup.h"
+#include "windows/Globals.h"
+#include "app/MainLoop.h"
+#include "app/Startup.h"
 #include "windows/GMainWindow.h"
 #include "windows/GWndIntro.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/ClipLib.h"
 #include "resources/LPackFile.h"
-#include "shell/Globals.h"
+#include "windows/Globals.h"
 #include "WindowTestSupport.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "resources/Blowfish.h"
 #include "resources/LPackFile.h"
 #include "resources/LSaveStore.h"
-#include "shell/BuildSettings.h"
+#include "platform/BuildSettings.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "engine/DirtyList.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
-#include "shell/Globals.h"
-#include "shell/MainLoop.h"
-#include "shell/Platform.h"
+#include "windows/Globals.h"
+#include "app/MainLoop.h"
+#include "platform/Platform.h"
 
 namespace {
 

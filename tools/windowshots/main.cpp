@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 #include "engine/ClipLib.h"
-#include "shell/Globals.h"
-#include "shell/Platform.h"
+#include "windows/Globals.h"
+#include "platform/Platform.h"
 #include "windows/GWndHelp.h"
 #include "windows/GWndIntro.h"
 #include "windows/GWndMap.h"

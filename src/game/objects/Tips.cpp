@@ -15,7 +15,7 @@
 #include "game/objects/ObjectSettings.h"
 #include "resources/LSaveStore.h"
 #include "game/objects/ObjectSound.h"
-#include "shell/Globals.h"
+#include "windows/Globals.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "game/objects/TargetMarker.h"
 #include "game/objects/Tips.h"
 #include "resources/LSaveStore.h"
-#include "shell/Globals.h"
+#include "windows/Globals.h"
 
 namespace {
 

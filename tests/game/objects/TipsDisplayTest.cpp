@@ -8,7 +8,7 @@
 #include "game/CurrentGame.h"
 #include "game/objects/ObjectSettings.h"
 #include "game/objects/ObjectSound.h"
-#include "shell/Globals.h"
+#include "windows/Globals.h"
 
 namespace {
 

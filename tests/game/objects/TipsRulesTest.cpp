@@ -9,7 +9,7 @@
 #include "game/objects/ObjectSettings.h"
 #include "game/objects/ObjectSound.h"
 #include "resources/LSaveStore.h"
-#include "shell/Globals.h"
+#include "windows/Globals.h"
 
 // The rules of the tip table, without a window: Tips(nullptr) keeps the
 // counts and the displays but draws nothing.

@@ -1,4 +1,4 @@
-#include "shell/BuildSettings.h"
+#include "platform/BuildSettings.h"
 
 const char* const kGameTitle = RAINTREE_GAME_TITLE;
 const char* const kDefaultSiteUrl = RAINTREE_SITE_URL;

@@ -2,7 +2,7 @@
 // a run folder with nothing in it but the loose generated data beside it (no
 // data.dat, no settings, no icon), the loading window until it closes, the
 // main window, Alt+F4 through the real event pump, and the shutdown.
-#include "shell/Startup.h"
+#include "app/Startup.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 #include "resources/LPackFile.h"
 #include "resources/LSaveStore.h"
 #include "resources/LSound.h"
-#include "shell/Globals.h"
+#include "windows/Globals.h"
 #include "windows/GMainWindow.h"
 #include "windows/GWndIntro.h"
 

@@ -1,5 +1,5 @@
 // Reading and writing the settings file "save/globals.sav".
-#include "shell/Globals.h"
+#include "windows/Globals.h"
 
 #include <iostream>
 

@@ -1,4 +1,4 @@
-#include "shell/Globals.h"
+#include "windows/Globals.h"
 
 #include <iostream>
 

@@ -1,7 +1,7 @@
-#ifndef SHELL_SDLSHELLSERVICES_H
-#define SHELL_SDLSHELLSERVICES_H
+#ifndef APP_SDLSHELLSERVICES_H
+#define APP_SDLSHELLSERVICES_H
 
-#include "shell/ShellServices.h"
+#include "app/ShellServices.h"
 
 // The real services: SDL 1.2 for the clock, events and display, X11 (through
 // SDL_GetWMInfo) for the desktop cursor and moving the frameless window. Where

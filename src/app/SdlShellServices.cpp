@@ -1,4 +1,4 @@
-#include "shell/SdlShellServices.h"
+#include "app/SdlShellServices.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>

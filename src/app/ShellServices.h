@@ -1,5 +1,5 @@
-#ifndef SHELL_SHELLSERVICES_H
-#define SHELL_SHELLSERVICES_H
+#ifndef APP_SHELLSERVICES_H
+#define APP_SHELLSERVICES_H
 
 #include <SDL.h>
 

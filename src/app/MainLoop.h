@@ -1,5 +1,5 @@
-#ifndef SHELL_MAINLOOP_H
-#define SHELL_MAINLOOP_H
+#ifndef APP_MAINLOOP_H
+#define APP_MAINLOOP_H
 
 #include <cstdint>
 #include <string>

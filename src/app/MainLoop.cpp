@@ -1,14 +1,14 @@
-#include "shell/MainLoop.h"
+#include "app/MainLoop.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/EngineConstants.h"
 #include "engine/LEngine.h"
-#include "shell/BuildSettings.h"
-#include "shell/Globals.h"
-#include "shell/SdlShellServices.h"
-#include "shell/ShellConstants.h"
+#include "platform/BuildSettings.h"
+#include "windows/Globals.h"
+#include "app/SdlShellServices.h"
+#include "app/ShellConstants.h"
 
 namespace {
 const char* const kTimingIconCaption = "66666";

@@ -1,4 +1,4 @@
-#include "shell/Platform.h"
+#include "platform/Platform.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -21,8 +21,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/BuildSettings.h"
-#include "shell/ShellConstants.h"
+#include "platform/BuildSettings.h"
+#include "app/ShellConstants.h"
 
 std::string SiteUrl = kDefaultSiteUrl;
 

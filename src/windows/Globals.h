@@ -1,5 +1,5 @@
-#ifndef SHELL_GLOBALS_H
-#define SHELL_GLOBALS_H
+#ifndef WINDOWS_GLOBALS_H
+#define WINDOWS_GLOBALS_H
 
 #include <string>
 

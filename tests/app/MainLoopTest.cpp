@@ -1,4 +1,4 @@
-#include "shell/MainLoop.h"
+#include "app/MainLoop.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -12,9 +12,9 @@
 
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
-#include "shell/BuildSettings.h"
-#include "shell/Globals.h"
-#include "shell/ShellServices.h"
+#include "platform/BuildSettings.h"
+#include "windows/Globals.h"
+#include "app/ShellServices.h"
 
 namespace {
 

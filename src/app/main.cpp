@@ -1,5 +1,5 @@
 // The game's entry point. The command line is not read.
-#include "shell/Startup.h"
+#include "app/Startup.h"
 
 int main(int argc, char** argv) {
   (void)argc;

@@ -1,5 +1,5 @@
-#ifndef SHELL_BUILDSETTINGS_H
-#define SHELL_BUILDSETTINGS_H
+#ifndef PLATFORM_BUILDSETTINGS_H
+#define PLATFORM_BUILDSETTINGS_H
 
 // Product constants fixed at build time (see the top-level CMakeLists.txt).
 

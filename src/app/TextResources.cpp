@@ -1,10 +1,10 @@
 // The two small text resources read at start-up: the maker's web address and
 // the version text. Both come through the pack (or the loose files).
-#include "shell/Platform.h"
+#include "platform/Platform.h"
 
 #include "resources/LPackFile.h"
-#include "shell/BuildSettings.h"
-#include "shell/Globals.h"
+#include "platform/BuildSettings.h"
+#include "windows/Globals.h"
 
 namespace {
 const char* const kLinksFile = "../_800/links.txt";

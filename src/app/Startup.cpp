@@ -1,4 +1,4 @@
-#include "shell/Startup.h"
+#include "app/Startup.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -16,9 +16,9 @@
 #include "resources/LPackFile.h"
 #include "resources/LSaveStore.h"
 #include "resources/LSound.h"
-#include "shell/BuildSettings.h"
-#include "shell/Globals.h"
-#include "shell/Platform.h"
+#include "platform/BuildSettings.h"
+#include "windows/Globals.h"
+#include "platform/Platform.h"
 #include "windows/GMainWindow.h"
 #include "windows/GWndIntro.h"
 

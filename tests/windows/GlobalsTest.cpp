@@ -1,4 +1,4 @@
-#include "shell/Globals.h"
+#include "windows/Globals.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,8 +11,8 @@
 
 #include "resources/LPackFile.h"
 #include "resources/LSaveStore.h"
-#include "shell/BuildSettings.h"
-#include "shell/Platform.h"
+#include "platform/BuildSettings.h"
+#include "platform/Platform.h"
 
 namespace fs = std::filesystem;
 

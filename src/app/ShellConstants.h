@@ -1,5 +1,5 @@
-#ifndef SHELL_SHELLCONSTANTS_H
-#define SHELL_SHELLCONSTANTS_H
+#ifndef APP_SHELLCONSTANTS_H
+#define APP_SHELLCONSTANTS_H
 
 // Fixed numbers of the application shell. The window size, the drag strip
 // and the frame pacing are shared with the engine (engine/EngineConstants.h).

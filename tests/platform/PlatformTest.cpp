@@ -1,4 +1,4 @@
-#include "shell/Platform.h"
+#include "platform/Platform.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-#include "shell/BuildSettings.h"
+#include "platform/BuildSettings.h"
 
 namespace fs = std::filesystem;
 

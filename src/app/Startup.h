@@ -2,12 +2,12 @@
 // loading screen and then the main game window, one after the other. The
 // entry point runs StartUp, the main loop and ShutDown (RunGame); tests run
 // the same steps one by one. Main thread only.
-#ifndef SHELL_STARTUP_H
-#define SHELL_STARTUP_H
+#ifndef APP_STARTUP_H
+#define APP_STARTUP_H
 
 #include <vector>
 
-#include "shell/MainLoop.h"
+#include "app/MainLoop.h"
 
 class GWndIntro;
 

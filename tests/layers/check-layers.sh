@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Fails when a file under src/ includes a header of a layer above its own.
+# The layers, lowest first; a layer may include its own headers and those of
+# the layers before it in this list.
+set -euo pipefail
+src=${1:-$(dirname "$0")/../../src}
+layers=(platform resources engine game windows app)
+
+rank() {
+  local i
+  for i in "${!layers[@]}"; do
+    if [ "${layers[$i]}" = "$1" ]; then
+      echo "$i"
+      return
+    fi
+  done
+  echo -1
+}
+
+status=0
+cd "$src"
+while IFS= read -r file; do
+  own=${file%%/*}
+  own_rank=$(rank "$own")
+  if [ "$own_rank" -lt 0 ]; then
+    echo "$file: not inside a layer folder (${layers[*]})"
+    status=1
+    continue
+  fi
+  while IFS= read -r line; do
+    header=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1/' <<<"$line")
+    target=${header%%/*}
+    [ "$target" = "$header" ] && continue  # a header beside the file
+    target_rank=$(rank "$target")
+    if [ "$target_rank" -lt 0 ]; then
+      echo "$file: includes \"$header\", which is in no layer"
+      status=1
+    elif [ "$target_rank" -gt "$own_rank" ]; then
+      echo "$file: includes \"$header\" of the higher layer '$target'"
+      status=1
+    fi
+  done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" || true)
+done < <(find . -name '*.h' -o -name '*.cpp' | sed 's#^\./##' | sort)
+
+if [ "$status" -eq 0 ]; then
+  echo "layers: no upward include in $(find . -name '*.h' -o -name '*.cpp' | wc -l) files"
+fi
+exit "$status"
