@@ -11,7 +11,8 @@
 #include "FuzzSupport.h"
 #include "platform/BuildSettings.h"
 #include "windows/Globals.h"
-#include "platform/Platform.h"
+#include "app/TextResources.h"
+#include "platform/LinksText.h"
 
 namespace {
 

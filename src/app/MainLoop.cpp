@@ -8,7 +8,7 @@
 #include "platform/BuildSettings.h"
 #include "windows/Globals.h"
 #include "app/SdlShellServices.h"
-#include "app/ShellConstants.h"
+#include "app/AppConstants.h"
 
 namespace {
 const char* const kTimingIconCaption = "66666";

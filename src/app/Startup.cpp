@@ -18,7 +18,10 @@
 #include "resources/LSound.h"
 #include "platform/BuildSettings.h"
 #include "windows/Globals.h"
-#include "platform/Platform.h"
+#include "platform/FileSystem.h"
+#include "platform/SystemInfo.h"
+#include "app/TextResources.h"
+#include "app/VideoInfo.h"
 #include "windows/GMainWindow.h"
 #include "windows/GWndIntro.h"
 

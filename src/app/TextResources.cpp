@@ -1,10 +1,13 @@
-// The two small text resources read at start-up: the maker's web address and
-// the version text. Both come through the pack (or the loose files).
-#include "platform/Platform.h"
+#include "app/TextResources.h"
 
-#include "resources/LPackFile.h"
+#include <iostream>
+
 #include "platform/BuildSettings.h"
+#include "platform/LinksText.h"
+#include "resources/LPackFile.h"
 #include "windows/Globals.h"
+
+std::string SiteUrl = kDefaultSiteUrl;
 
 namespace {
 const char* const kLinksFile = "../_800/links.txt";

@@ -1,7 +1,7 @@
 #include "engine/ClipLib.h"
 
 #include "engine/LClip.h"
-#include "platform/Platform.h"
+#include "platform/MessageBox.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -11,7 +11,7 @@
 
 #include "resources/BlockCoding.h"
 #include "resources/Blowfish.h"
-#include "platform/Platform.h"
+#include "platform/FileSystem.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "resources/LPackFile.h"
 #include "resources/LSaveStore.h"
 #include "platform/BuildSettings.h"
-#include "platform/Platform.h"
+#include "app/TextResources.h"
 
 namespace fs = std::filesystem;
 

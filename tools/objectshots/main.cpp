@@ -26,7 +26,7 @@
 #include "game/objects/RingOffsetTable.h"
 #include "game/objects/SparkPool.h"
 #include "game/objects/Tips.h"
-#include "platform/Platform.h"
+#include "platform/FileSystem.h"
 
 namespace {
 

@@ -22,7 +22,8 @@
 #include "engine/LEngine.h"
 #include "windows/Globals.h"
 #include "app/MainLoop.h"
-#include "platform/Platform.h"
+#include "app/VideoInfo.h"
+#include "platform/Processes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include "engine/ClipLib.h"
 #include "windows/Globals.h"
-#include "platform/Platform.h"
+#include "app/TextResources.h"
 #include "windows/GWndHelp.h"
 #include "windows/GWndIntro.h"
 #include "windows/GWndMap.h"
