@@ -4,20 +4,17 @@
 
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
+#include "engine/EngineServices.h"
 #include "game/Game.h"
 #include "game/objects/BallPool.h"
-#include "resources/LMusic.h"
-#include "resources/LSound.h"
 #include "windows/Globals.h"
-#include "app/MainLoop.h"
-#include "platform/WebAddress.h"
-#include "app/TextResources.h"
 #include "windows/GWndHelp.h"
 #include "windows/GWndMap.h"
 #include "windows/GWndMessage.h"
 #include "windows/GWndOptions.h"
 #include "windows/WindowClips.h"
 #include "windows/WindowConstants.h"
+#include "windows/WindowServices.h"
 
 namespace {
 
@@ -34,9 +31,6 @@ int AttachDepth(const LEngine* w) {
 
 const int GMainWindow::kButtonClip[kButtonCount] = {kClipLogo,    kClipSiteLink, kClipNewGame, kClipOptions,
                                                     kClipDemo,    kClipHelp,     kClipQuit};
-
-void (*GMainWindow::SetVideoModeHook)() = ::SetVideoMode;
-bool (*GMainWindow::OpenUrlHook)(const char* address) = ::OpenUrl;
 
 GMainWindow::GMainWindow(SDL_Surface* screen, int px, int py, int pw, int ph)
     : LEngine(screen, px, py, pw, ph, false) {
@@ -264,9 +258,7 @@ void GMainWindow::OnControlClick(LClipControl* c) {
     return;
   }
   if (c == buttons[kLogo] || c == buttons[kSiteLink]) {
-    if (OpenUrlHook != nullptr) {
-      OpenUrlHook(SiteUrl.c_str());
-    }
+    SiteLink().OpenSite();
   } else if (c == buttons[kNewGame]) {
     AskNewGame();
   } else if (c == buttons[kOptions]) {
@@ -377,8 +369,8 @@ void GMainWindow::OnChildClosed(LEngine* child, int result, int param) {
       ApplyOptions();
     } else {
       // Undo the live preview of the music slider.
-      LMusic::SetVolume(Globals.MusicVolume);
-      LMusic::SetEnabled(Globals.MusicOn);
+      MusicPlayer().SetVolume(Globals.MusicVolume);
+      MusicPlayer().SetEnabled(Globals.MusicOn);
     }
   } else if (child == message) {
     if (result == kResultOk && message->Asked(kTextNewGame) && game != nullptr) {
@@ -392,14 +384,14 @@ void GMainWindow::ApplyOptions() {
   const bool wasFullScreen = Globals.FullScreen;
   options->Exchange(Globals.SoundVolume, Globals.MusicVolume, Globals.FullScreen, Globals.ShowTips,
                     Globals.SoundOn, Globals.MusicOn, false);
-  if (Globals.FullScreen != wasFullScreen && SetVideoModeHook != nullptr) {
-    SetVideoModeHook();
+  if (Globals.FullScreen != wasFullScreen) {
+    VideoDisplay().SwitchVideoMode();
   }
   // The player ignores volumes while it is off, so switch it first: a sound
   // turned on again gets the chosen volume, not the one from before.
-  LSound::enabled = Globals.SoundOn;
-  LSound::SetVolume(Globals.SoundVolume, -1);
+  Sound().SetEnabled(Globals.SoundOn);
+  Sound().SetVolume(Globals.SoundVolume);
   // The preview follows the slider only once per tick; OK may come between.
-  LMusic::SetVolume(Globals.MusicVolume);
-  LMusic::SetEnabled(Globals.MusicOn);
+  MusicPlayer().SetVolume(Globals.MusicVolume);
+  MusicPlayer().SetEnabled(Globals.MusicOn);
 }

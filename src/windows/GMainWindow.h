@@ -116,12 +116,6 @@ class GMainWindow : public LEngine, public GameHost {
   // on the screen, never left of or above 0.
   void CentreWindow(LEngine* child, bool inPlayArea) const;
 
-  // --- services from the shell; tests put recorders here ---
-  // Sets the video mode from Globals.FullScreen (default: the shell's SetVideoMode).
-  static void (*SetVideoModeHook)();
-  // Opens a web address with the desktop's handler (default: OpenUrl).
-  static bool (*OpenUrlHook)(const char* address);
-
   // --- state (read by tests and tools) ---
   bool IsPaused() const { return paused; }
   Game* CurrentGameObject() const { return game; }

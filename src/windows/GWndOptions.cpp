@@ -1,9 +1,9 @@
 #include "windows/GWndOptions.h"
 
 #include "engine/ClipLib.h"
-#include "resources/LMusic.h"
 #include "windows/WindowClips.h"
 #include "windows/WindowConstants.h"
+#include "windows/WindowServices.h"
 
 namespace {
 
@@ -99,8 +99,8 @@ void GWndOptions::PreviewMusic() {
   }
   previewMusic = v;
   previewMusicOn = Audible(v);
-  LMusic::SetEnabled(previewMusicOn);
-  LMusic::SetVolume(v);
+  MusicPlayer().SetEnabled(previewMusicOn);
+  MusicPlayer().SetVolume(v);
 }
 
 void GWndOptions::OnTimer(int elapsedMs, int frameMs) {

@@ -7,17 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/ClipLib.h"
 #include "game/Game.h"
 #include "game/objects/RingOffsetTable.h"
-#include "resources/LMusic.h"
+#include "platform/FileSystem.h"
 #include "resources/LPackFile.h"
 #include "resources/LSaveStore.h"
-#include "resources/LSound.h"
 #include "windows/Globals.h"
-#include "platform/FileSystem.h"
-#include "app/TextResources.h"
 #include "windows/GWndHelp.h"
 #include "windows/GWndMap.h"
 #include "windows/GWndMessage.h"
@@ -25,17 +23,6 @@
 #include "windows/WindowTestSupport.h"
 
 namespace {
-
-int gVideoModeCalls = 0;
-std::string gOpenedUrl;
-int gUrlCalls = 0;
-
-void RecordVideoMode() { ++gVideoModeCalls; }
-bool RecordUrl(const char* address) {
-  gOpenedUrl = address;
-  ++gUrlCalls;
-  return true;
-}
 
 bool FileExists(const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "rb");
@@ -53,16 +40,8 @@ class GMainWindowTest : public ::testing::Test {
     }
     loaded = windowtest::LoadWholeClipTable();
     FillRingOffsetTable();
-    // The real effects and playlist, so that volumes are applied and kept.
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
-      SDL_InitSubSystem(SDL_INIT_AUDIO);
-    }
-    LSound::Init();
-    LMusic::LoadPlaylist("../_800/midi/*");
   }
   static void TearDownTestSuite() {
-    LMusic::Close();
-    LSound::Close();
     ClipLib::Shutdown();
     LPackFile::Close();
   }
@@ -73,17 +52,15 @@ class GMainWindowTest : public ::testing::Test {
     }
     saved = Globals;
     std::srand(7);
-    savedSoundEnabled = LSound::enabled;
     Globals.PlayerName = "MainWindowTest";
     Globals.DontShowBeginHelp = true;  // most cases start without the help page
     Globals.AppInactive = false;
     MakeDir("savep");
     std::remove(PlayerSaveFile().c_str());
-    GMainWindow::SetVideoModeHook = RecordVideoMode;
-    GMainWindow::OpenUrlHook = RecordUrl;
-    gVideoModeCalls = 0;
-    gUrlCalls = 0;
-    gOpenedUrl.clear();
+    previousSound = InstallSoundEffects(&sound);
+    previousMusic = InstallMusic(&music);
+    previousDisplay = InstallDisplay(&display);
+    previousLink = InstallWebLink(&link);
     current = nullptr;
   }
   void TearDown() override {
@@ -91,7 +68,10 @@ class GMainWindowTest : public ::testing::Test {
     win = nullptr;
     std::remove(PlayerSaveFile().c_str());
     Globals = saved;
-    LSound::enabled = savedSoundEnabled;
+    InstallSoundEffects(previousSound);
+    InstallMusic(previousMusic);
+    InstallDisplay(previousDisplay);
+    InstallWebLink(previousLink);
   }
 
   GMainWindow* Make() { return new GMainWindow(SDL_GetVideoSurface(), 0, 0, 800, 600); }
@@ -117,7 +97,14 @@ class GMainWindowTest : public ::testing::Test {
 
   static bool loaded;
   GlobalSettings saved;
-  bool savedSoundEnabled = true;
+  windowtest::RecordingSound sound;
+  windowtest::RecordingMusic music;
+  windowtest::RecordingDisplay display;
+  windowtest::RecordingWebLink link;
+  SoundEffects* previousSound = nullptr;
+  Music* previousMusic = nullptr;
+  Display* previousDisplay = nullptr;
+  WebLink* previousLink = nullptr;
   GMainWindow* win = nullptr;
   LEngine* current = nullptr;
 };
@@ -256,8 +243,8 @@ TEST_F(GMainWindowTest, AnyKeyOrButtonOnlyEndsThePause) {
 TEST_F(GMainWindowTest, OptionsPauseAndCancelRestoresThePreviewedMusic) {
   Globals.MusicVolume = 64;
   Globals.MusicOn = false;
-  LMusic::SetVolume(64);
-  LMusic::SetEnabled(false);
+  music.volume = 64;
+  music.enabled = false;
   Open();
 
   win->ShowOptions();
@@ -268,21 +255,20 @@ TEST_F(GMainWindowTest, OptionsPauseAndCancelRestoresThePreviewedMusic) {
   EXPECT_EQ(win->options->musicSlider->Value(), 0);
   win->options->musicSlider->SetValue(100);
   Tick();
-  EXPECT_EQ(LMusic::Volume(), 100);
-  EXPECT_TRUE(LMusic::IsEnabled());
+  EXPECT_EQ(music.volume, 100);
+  EXPECT_TRUE(music.enabled);
 
   win->options->OnKeyDown(27, 0);  // Cancel
   EXPECT_EQ(current, win);
   EXPECT_FALSE(win->IsPaused());
-  EXPECT_EQ(LMusic::Volume(), 64);
-  EXPECT_FALSE(LMusic::IsEnabled());
+  EXPECT_EQ(music.volume, 64);
+  EXPECT_FALSE(music.enabled);
   EXPECT_EQ(Globals.MusicVolume, 64);
   EXPECT_FALSE(Globals.MusicOn);
 }
 
 // OK makes the window's values the settings and applies them.
 TEST_F(GMainWindowTest, OptionsOkStoresAndAppliesTheValues) {
-  ASSERT_TRUE(LSound::IsReady());
   struct Case {
     int sound, music;
     bool toggleFullScreen, toggleTips;
@@ -300,11 +286,10 @@ TEST_F(GMainWindowTest, OptionsOkStoresAndAppliesTheValues) {
     SCOPED_TRACE(testing::Message() << "sound " << c.sound << " music " << c.music);
     Globals.SoundOn = !c.soundOn;
     Globals.SoundVolume = 40;
-    LSound::enabled = Globals.SoundOn;
-    LSound::SetVolume(40, -1);
     Globals.FullScreen = true;
     Globals.ShowTips = true;
-    gVideoModeCalls = 0;
+    sound.settings.clear();
+    display.switches = 0;
     current = nullptr;
     Open();
 
@@ -323,17 +308,15 @@ TEST_F(GMainWindowTest, OptionsOkStoresAndAppliesTheValues) {
     EXPECT_EQ(Globals.MusicOn, c.musicOn);
     EXPECT_EQ(Globals.FullScreen, !c.toggleFullScreen);
     EXPECT_EQ(Globals.ShowTips, !c.toggleTips);
-    EXPECT_EQ(gVideoModeCalls, c.videoModeCalls);
-    EXPECT_EQ(LSound::enabled, c.soundOn);
-    if (c.soundOn) {
-      EXPECT_EQ(LSound::Volume(), c.soundVolume);
-    }
-    EXPECT_EQ(LMusic::IsEnabled(), c.musicOn);
-    EXPECT_EQ(LMusic::Volume(), c.musicVolume);
+    EXPECT_EQ(display.switches, c.videoModeCalls);
+    // The sound is switched before its volume is set.
+    EXPECT_EQ(sound.settings, (std::vector<std::string>{c.soundOn ? "on" : "off",
+                                                        "volume " + std::to_string(c.soundVolume)}));
+    EXPECT_EQ(music.enabled, c.musicOn);
+    EXPECT_EQ(music.volume, c.musicVolume);
     delete win;
     win = nullptr;
   }
-  LMusic::SetEnabled(false);
 }
 
 // "Start new game?": Yes starts over (ending a demonstration), No changes nothing.
@@ -486,14 +469,11 @@ TEST_F(GMainWindowTest, ButtonActions) {
   for (int i = 0; i < GMainWindow::kButtonCount; ++i) {
     SCOPED_TRACE(i);
     current = nullptr;
-    gUrlCalls = 0;
+    link.opened = 0;
     Open();
     Click(win->buttons[i]);
-    const bool link = i == GMainWindow::kLogo || i == GMainWindow::kSiteLink;
-    EXPECT_EQ(gUrlCalls, link ? 1 : 0);
-    if (link) {
-      EXPECT_EQ(gOpenedUrl, SiteUrl);
-    }
+    const bool siteButton = i == GMainWindow::kLogo || i == GMainWindow::kSiteLink;
+    EXPECT_EQ(link.opened, siteButton ? 1 : 0);
     LEngine* opened = i == GMainWindow::kNewGame   ? static_cast<LEngine*>(win->message)
                       : i == GMainWindow::kOptions ? static_cast<LEngine*>(win->options)
                       : i == GMainWindow::kHelp    ? static_cast<LEngine*>(win->help)

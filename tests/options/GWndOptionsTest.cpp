@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "OptionsTestSupport.h"
-#include "resources/LMusic.h"
 #include "windows/Globals.h"
 #include "windows/WindowConstants.h"
 
@@ -39,12 +38,11 @@ class GWndOptionsTest : public optionstest::WindowFixture {
     ASSERT_NE(options->soundSlider->handle, nullptr);
     ASSERT_NE(options->okButton, nullptr);
     ASSERT_NE(options->fullScreenBox, nullptr);
-    // A ready music player with nothing to play: it takes volumes and on/off.
-    LMusic::LoadPlaylist("no-music-here/*.mid");
+    previousMusic = InstallMusic(&player);
   }
   void TearDown() override {
     delete options;
-    LMusic::Close();
+    InstallMusic(previousMusic);
     WindowFixture::TearDown();
   }
 
@@ -67,6 +65,8 @@ class GWndOptionsTest : public optionstest::WindowFixture {
   }
 
   GWndOptions* options = nullptr;
+  windowtest::RecordingMusic player;  // the music player the window previews on
+  Music* previousMusic = nullptr;
 };
 
 TEST_F(GWndOptionsTest, ShowsTheSettingsAndGivesThemBackUnchanged) {
@@ -172,15 +172,16 @@ TEST_F(GWndOptionsTest, MusicSliderIsHeardAtOnceAndCancelKeepsTheSettings) {
   const bool savedOn = Globals.MusicOn;
   Globals.MusicVolume = 64;
   Globals.MusicOn = true;
-  LMusic::SetEnabled(true);
-  LMusic::SetVolume(64);
+  player.enabled = true;
+  player.volume = 64;
 
   Settings s{Globals.SoundVolume, Globals.MusicVolume, Globals.FullScreen, Globals.ShowTips,
              Globals.SoundOn, Globals.MusicOn};
   Show(s);
   options->OnTimer(20, 20);
-  EXPECT_EQ(LMusic::Volume(), 64);
-  EXPECT_TRUE(LMusic::IsEnabled());
+  EXPECT_EQ(player.calls, 0);
+  EXPECT_EQ(player.volume, 64);
+  EXPECT_TRUE(player.enabled);
 
   // Drag the music handle with the mouse to the left end.
   GVolume* music = options->musicSlider;
@@ -192,16 +193,16 @@ TEST_F(GWndOptionsTest, MusicSliderIsHeardAtOnceAndCancelKeepsTheSettings) {
   options->OnMouseMove(kX, top + 5);
   options->OnTimer(20, 20);
   EXPECT_EQ(music->Value(), 0);
-  EXPECT_FALSE(LMusic::IsEnabled());
-  EXPECT_EQ(LMusic::Volume(), 0);
+  EXPECT_FALSE(player.enabled);
+  EXPECT_EQ(player.volume, 0);
 
   options->OnMouseMove(left + 5 - 40, top + 5);
   options->OnLeftUp(left + 5 - 40, top + 5);
   options->OnTimer(20, 20);
   EXPECT_FALSE(music->handle->pressed);
   EXPECT_GT(music->Value(), 9);
-  EXPECT_TRUE(LMusic::IsEnabled());
-  EXPECT_EQ(LMusic::Volume(), music->Value());
+  EXPECT_TRUE(player.enabled);
+  EXPECT_EQ(player.volume, music->Value());
   EXPECT_EQ(options->previewMusic, music->Value());
 
   options->OnKeyDown(kKeyEscape, 0);

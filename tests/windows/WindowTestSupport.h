@@ -1,6 +1,6 @@
 // Helpers shared by the window tests: the headless video mode, the
-// generated game data and a root window that records what its children
-// report when they close.
+// generated game data, a root window that records what its children report
+// when they close, and recording stand-ins for the services the windows use.
 #ifndef TESTS_WINDOWS_WINDOWTESTSUPPORT_H
 #define TESTS_WINDOWS_WINDOWTESTSUPPORT_H
 
@@ -8,9 +8,12 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/ClipLib.h"
+#include "engine/EngineServices.h"
 #include "engine/LEngine.h"
+#include "windows/WindowServices.h"
 
 namespace windowtest {
 
@@ -60,6 +63,44 @@ class RecordingRoot : public LEngine {
   int lastResult = 0;
   int lastParam = 0;
   int closings = 0;
+};
+
+// Sound effects that play nothing and log every setting in order ("on",
+// "off", "volume 80"): the real player ignores a volume while it is off.
+class RecordingSound : public SoundEffects {
+ public:
+  int Play(int, int) override { return -1; }
+  void SetEnabled(bool on) override { settings.push_back(on ? "on" : "off"); }
+  void SetVolume(int volume) override { settings.push_back("volume " + std::to_string(volume)); }
+  std::vector<std::string> settings;
+};
+
+// The music player as the windows last set it.
+class RecordingMusic : public Music {
+ public:
+  void SetEnabled(bool on) override {
+    enabled = on;
+    ++calls;
+  }
+  void SetVolume(int v) override {
+    volume = v;
+    ++calls;
+  }
+  bool enabled = false;
+  int volume = -1;  // -1: never set
+  int calls = 0;
+};
+
+class RecordingDisplay : public Display {
+ public:
+  void SwitchVideoMode() override { ++switches; }
+  int switches = 0;
+};
+
+class RecordingWebLink : public WebLink {
+ public:
+  void OpenSite() override { ++opened; }
+  int opened = 0;
 };
 
 // Writes the screen surface to path as a BMP (for looking at a window).

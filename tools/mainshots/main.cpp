@@ -60,9 +60,6 @@ void Shoot(const char* name) {
   WriteSurfacePng(gScreen, gOut + "/" + name);
 }
 
-bool NoUrl(const char*) { return false; }
-void NoVideoMode() {}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,7 +71,6 @@ int main(int argc, char** argv) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   gScreen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
   LoadVersion();
-  LoadLinks();
   if (gScreen == nullptr || !ClipLib::Init()) {
     std::fprintf(stderr, "mainshots: no video mode or no game data (run from build/game)\n");
     return 1;
@@ -86,8 +82,7 @@ int main(int argc, char** argv) {
   Globals.PlayerName = "Shots";
   Globals.DontShowBeginHelp = false;
   std::remove(PlayerSaveFile().c_str());
-  GMainWindow::OpenUrlHook = NoUrl;
-  GMainWindow::SetVideoModeHook = NoVideoMode;
+  // No video mode switch and no web browser: the window services stay inert.
 
   GMainWindow* win = new GMainWindow(gScreen, 0, 0, 800, 600);
   win->SetPaused(false);
