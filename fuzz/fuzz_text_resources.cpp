@@ -93,12 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
         fuzz::Check(Globals.Version == kUntouchedVersion, "missing ver.txt changed the version");
 
     // Links through the reader: the fifth non-blank line's first word, or the default.
-    SiteUrl = "stale";
+    std::string siteUrl = "stale";
     bool found = false;
     const std::string expected = ExpectedUrl(links.data(), links.size(), found);
-    fuzz::Check(LoadLinks() == haveLinks, "LoadLinks result");
+    fuzz::Check(LoadLinks(siteUrl) == haveLinks, "LoadLinks result");
     const std::string wanted = haveLinks && found ? expected : std::string(kDefaultSiteUrl);
-    fuzz::Check(SiteUrl == wanted, "web address");
+    fuzz::Check(siteUrl == wanted, "web address");
 
     // The parser alone on a buffer without slack or terminator.
     std::unique_ptr<char[]> exact(new char[links.size() ? links.size() : 1]);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <string>
 
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
@@ -20,6 +21,7 @@
 #include "windows/Globals.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemInfo.h"
+#include "app/SdlServices.h"
 #include "app/TextResources.h"
 #include "app/VideoInfo.h"
 #include "windows/GMainWindow.h"
@@ -125,7 +127,9 @@ bool StartUp(ShellSequence& sequence, int& exitCode) {
   LPackFile::Open(kPackFile, kGameTitle);
 
   LogSystemInfo();
-  LoadLinks();
+  std::string siteAddress;
+  LoadLinks(siteAddress);
+  TheSdlServices().webLink.SetAddress(siteAddress);
   LoadVersion();
   std::cerr << "GameName=" << kGameTitle << "  ver." << Globals.Version << "\n";
   std::cerr.flush();
@@ -171,6 +175,8 @@ bool StartUp(ShellSequence& sequence, int& exitCode) {
   }
   FillRingOffsetTable();
 
+  // From here on the program runs on: the windows get the real services.
+  InstallSdlServices();
   sequence.StartLoading();
   SDL_Flip(Globals.Screen);
 
@@ -191,6 +197,7 @@ int ShutDown(ShellSequence& sequence) {
   SDL_Quit();
   std::cerr << kRuleLine << "Exit. Ok.\n" << kRuleLine;
   std::cerr.flush();
+  UninstallSdlServices();
   return 0;
 }
 

@@ -51,15 +51,16 @@ class ShellSequence final : public ShellWindowSequence {
 
 // Runs the start-up up to the point where the main loop takes over: cipher
 // key, folders, pack, logs, text resources, settings, SDL video and audio,
-// icon, caption, video mode, random seed, clip library, halo table, the
-// loading window and sound and music. Returns true when the loop should run;
-// false with the process's exit code in exitCode when the program ends here
-// (1: no video subsystem or no clip library; 0: no audio device).
+// icon, caption, video mode, random seed, clip library, halo table, the SDL
+// and desktop services (SdlServices.h), the loading window and sound and
+// music. Returns true when the loop should run; false with the process's
+// exit code in exitCode when the program ends here (1: no video subsystem or
+// no clip library; 0: no audio device).
 bool StartUp(ShellSequence& sequence, int& exitCode);
 
 // After the loop: deletes the shell windows, saves the settings, releases the
-// sound, music and clip images, stops SDL and writes the exit banner to the
-// log. Returns the exit code, 0.
+// sound, music and clip images, stops SDL, writes the exit banner to the
+// log and uninstalls the services. Returns the exit code, 0.
 int ShutDown(ShellSequence& sequence);
 
 // StartUp, the main loop, ShutDown. The exit code of the program.

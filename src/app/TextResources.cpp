@@ -7,22 +7,20 @@
 #include "resources/LPackFile.h"
 #include "windows/Globals.h"
 
-std::string SiteUrl = kDefaultSiteUrl;
-
 namespace {
 const char* const kLinksFile = "../_800/links.txt";
 const char* const kVersionFile = "../_800/ver.txt";
 }  // namespace
 
-bool LoadLinks() {
-  SiteUrl = kDefaultSiteUrl;
+bool LoadLinks(std::string& url) {
+  url = kDefaultSiteUrl;
   unsigned char* text = nullptr;
   int length = LPackFile::Load(kLinksFile, &text);
   if (length < 0) {
     std::cerr << "Error load from file [" << kLinksFile << "]\n";
     return false;
   }
-  ParseSiteUrl(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length), SiteUrl);
+  ParseSiteUrl(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length), url);
   delete[] text;
   return true;
 }

@@ -5,13 +5,11 @@
 
 #include <string>
 
-// The maker's web address (at most 1023 bytes), opened by the main window's
-// logo and web-link buttons. Starts at kDefaultSiteUrl; LoadLinks replaces it.
-extern std::string SiteUrl;
-
-// Reads "../_800/links.txt" through the pack and sets SiteUrl (the default
-// when the file is missing or too short). False when the file is missing.
-bool LoadLinks();
+// Reads "../_800/links.txt" through the pack into url: the maker's web
+// address (at most 1023 bytes) that the main window's logo and web-link
+// buttons open, or kDefaultSiteUrl when the file is missing or too short.
+// False when the file is missing.
+bool LoadLinks(std::string& url);
 
 // Reads "../_800/ver.txt" through the pack into Globals.Version, byte for byte.
 // False (Version stays) when the file is missing.

@@ -12,7 +12,10 @@
 #include <filesystem>
 #include <string>
 
+#include "app/SdlServices.h"
+#include "app/TextResources.h"
 #include "engine/ClipLib.h"
+#include "engine/EngineServices.h"
 #include "resources/LMusic.h"
 #include "resources/LPackFile.h"
 #include "resources/LSaveStore.h"
@@ -20,6 +23,7 @@
 #include "windows/Globals.h"
 #include "windows/GMainWindow.h"
 #include "windows/GWndIntro.h"
+#include "windows/WindowServices.h"
 
 namespace fs = std::filesystem;
 
@@ -72,10 +76,23 @@ TEST(Startup, LooseFilesOnlyReachTheGameAndAltF4EndsThroughTheShutdown) {
     GTEST_SKIP() << "generated data (build/_800) not built yet";
   }
   Globals = GlobalSettings();
+  SdlServices& services = TheSdlServices();
+  ASSERT_NE(&services.sound, &Sound()) << "installed before the start-up";
 
   ShellSequence sequence;
   int exitCode = -1;
   ASSERT_TRUE(StartUp(sequence, exitCode));
+
+  // The lower layers reach SDL and the desktop through the installed
+  // services; the site buttons open the address of links.txt.
+  EXPECT_EQ(&services.sound, &Sound());
+  EXPECT_EQ(&services.exit, &Exiter());
+  EXPECT_EQ(&services.music, &MusicPlayer());
+  EXPECT_EQ(&services.display, &VideoDisplay());
+  EXPECT_EQ(&services.webLink, &SiteLink());
+  std::string links;
+  ASSERT_TRUE(LoadLinks(links));
+  EXPECT_EQ(links, services.webLink.Address());
 
   // Defaults, loose files, the folders, the loading window current.
   EXPECT_FALSE(LPackFile::IsOpen());
@@ -145,6 +162,12 @@ TEST(Startup, LooseFilesOnlyReachTheGameAndAltF4EndsThroughTheShutdown) {
   EXPECT_EQ(nullptr, ClipLib::GetPrototype(1));
   EXPECT_FALSE(LSound::IsReady());
   EXPECT_FALSE(LMusic::IsReady());
+  // The services are the inert defaults again.
+  EXPECT_NE(&services.sound, &Sound());
+  EXPECT_NE(&services.exit, &Exiter());
+  EXPECT_NE(&services.music, &MusicPlayer());
+  EXPECT_NE(&services.display, &VideoDisplay());
+  EXPECT_NE(&services.webLink, &SiteLink());
 
   // The settings were written: the version and the stored settings.
   ASSERT_TRUE(LSaveStore::OpenRead("save/globals.sav"));

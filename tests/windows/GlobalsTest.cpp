@@ -11,8 +11,6 @@
 
 #include "resources/LPackFile.h"
 #include "resources/LSaveStore.h"
-#include "platform/BuildSettings.h"
-#include "app/TextResources.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +46,6 @@ class SettingsTest : public testing::Test {
     fs::current_path(old_);
     fs::remove_all(base_);
     Globals = GlobalSettings();
-    SiteUrl = kDefaultSiteUrl;
   }
   // Writes save/globals.sav holding exactly these entries.
   static void WriteSettings(const Entries& entries) {
@@ -63,9 +60,6 @@ class SettingsTest : public testing::Test {
     Entries entries = LSaveStore::Entries();
     LSaveStore::Close();
     return entries;
-  }
-  void WriteData(const std::string& name, const std::string& bytes) {
-    std::ofstream(base_ + "/_800/" + name, std::ios::binary) << bytes;
   }
 
   std::string base_;
@@ -195,40 +189,6 @@ TEST_F(SettingsTest, UnsafePlayerNamesFallBackToManagerWithOneLogLine) {
   // A name set at run time never reaches a path either.
   Globals.PlayerName = "../x";
   EXPECT_EQ("savep/Manager.sav", PlayerSaveFile());
-}
-
-TEST_F(SettingsTest, VersionTextIsKeptByteForByte) {
-  EXPECT_FALSE(LoadVersion());
-  EXPECT_EQ("1.0", Globals.Version);
-
-  WriteData("ver.txt", "1.1\n");
-  EXPECT_TRUE(LoadVersion());
-  EXPECT_EQ("1.1\n", Globals.Version);
-  WriteData("ver.txt", std::string("2.0\r\n\0tail", 10));
-  EXPECT_TRUE(LoadVersion());
-  EXPECT_EQ(std::string("2.0\r\n\0tail", 10), Globals.Version);
-}
-
-TEST_F(SettingsTest, MissingVersionFileIsLogged) {
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(LoadVersion());
-  EXPECT_EQ("Error load from file [../_800/ver.txt]\n", testing::internal::GetCapturedStderr());
-}
-
-TEST_F(SettingsTest, LinksFileGivesTheFifthLinesAddress) {
-  SiteUrl = "leftover";
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(LoadLinks());
-  EXPECT_EQ("Error load from file [../_800/links.txt]\n", testing::internal::GetCapturedStderr());
-  EXPECT_EQ(kDefaultSiteUrl, SiteUrl);
-
-  WriteData("links.txt", "https://1/\nhttps://2/\n\nhttps://3/\nhttps://4/\nhttps://five/ x\nhttps://6/\n");
-  EXPECT_TRUE(LoadLinks());
-  EXPECT_EQ("https://five/", SiteUrl);
-
-  WriteData("links.txt", "https://1/\n\n\nhttps://2/\nhttps://3/\nhttps://4/\n\n");
-  EXPECT_TRUE(LoadLinks());
-  EXPECT_EQ(kDefaultSiteUrl, SiteUrl) << "fewer than five non-blank lines";
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+#include "app/SdlServices.h"
+
+#include <cstdlib>
+
+#include "app/MainLoop.h"
+#include "platform/BuildSettings.h"
+#include "platform/WebAddress.h"
+#include "resources/LMusic.h"
+#include "resources/LSound.h"
+
+int SdlSoundEffects::Play(int soundId, int mode) {
+  return LSound::Play(soundId, mode);
+}
+
+void SdlSoundEffects::SetEnabled(bool on) {
+  LSound::enabled = on;
+}
+
+void SdlSoundEffects::SetVolume(int volume) {
+  LSound::SetVolume(volume, -1);
+}
+
+void StandardProcessExit::Exit(int code) {
+  std::exit(code);
+}
+
+void SdlMusic::SetEnabled(bool on) {
+  LMusic::SetEnabled(on);
+}
+
+void SdlMusic::SetVolume(int volume) {
+  LMusic::SetVolume(volume);
+}
+
+void SdlDisplay::SwitchVideoMode() {
+  SetVideoMode();
+}
+
+DesktopWebLink::DesktopWebLink() : address_(kDefaultSiteUrl) {}
+
+void DesktopWebLink::OpenSite() {
+  OpenUrl(address_.c_str());
+}
+
+SdlServices& TheSdlServices() {
+  static SdlServices services;
+  return services;
+}
+
+void InstallSdlServices() {
+  SdlServices& s = TheSdlServices();
+  InstallSoundEffects(&s.sound);
+  InstallProcessExit(&s.exit);
+  InstallMusic(&s.music);
+  InstallDisplay(&s.display);
+  InstallWebLink(&s.webLink);
+}
+
+void UninstallSdlServices() {
+  InstallSoundEffects(nullptr);
+  InstallProcessExit(nullptr);
+  InstallMusic(nullptr);
+  InstallDisplay(nullptr);
+  InstallWebLink(nullptr);
+}

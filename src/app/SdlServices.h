@@ -1,0 +1,71 @@
+// The application's implementations of the services the lower layers take
+// from the outside world: sound effects and music over SDL_mixer (LSound,
+// LMusic), the process exit, the video mode (the main loop) and the
+// desktop's web browser. StartUp installs them once; ShutDown puts the
+// inert defaults back. Main thread only.
+#ifndef APP_SDLSERVICES_H
+#define APP_SDLSERVICES_H
+
+#include <string>
+
+#include "engine/EngineServices.h"
+#include "windows/WindowServices.h"
+
+// The effects of LSound.
+class SdlSoundEffects final : public SoundEffects {
+ public:
+  int Play(int soundId, int mode) override;
+  void SetEnabled(bool on) override;
+  void SetVolume(int volume) override;
+};
+
+// std::exit, so that the handlers registered with atexit run.
+class StandardProcessExit final : public ProcessExit {
+ public:
+  void Exit(int code) override;
+};
+
+// The music of LMusic.
+class SdlMusic final : public Music {
+ public:
+  void SetEnabled(bool on) override;
+  void SetVolume(int volume) override;
+};
+
+// The main loop's video mode.
+class SdlDisplay final : public Display {
+ public:
+  void SwitchVideoMode() override;
+};
+
+// Opens the maker's web address (from links.txt) with xdg-open.
+class DesktopWebLink final : public WebLink {
+ public:
+  DesktopWebLink();
+  void OpenSite() override;
+
+  // The address the site buttons open; the build default until set.
+  void SetAddress(const std::string& address) { address_ = address; }
+  const std::string& Address() const { return address_; }
+
+ private:
+  std::string address_;
+};
+
+// One of each for the process.
+struct SdlServices {
+  SdlSoundEffects sound;
+  StandardProcessExit exit;
+  SdlMusic music;
+  SdlDisplay display;
+  DesktopWebLink webLink;
+};
+
+SdlServices& TheSdlServices();
+
+// Makes every service of TheSdlServices() the installed one.
+void InstallSdlServices();
+// Installs null everywhere: the inert defaults again.
+void UninstallSdlServices();
+
+#endif

@@ -1,0 +1,80 @@
+// The text resources read at start-up, from loose files beside the run
+// folder (no pack is open).
+#include "app/TextResources.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/BuildSettings.h"
+#include "resources/LPackFile.h"
+#include "windows/Globals.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// base/run is the working folder, base/_800 the loose data.
+class TextResourcesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/raintree-text-XXXXXX";
+    base_ = mkdtemp(name);
+    fs::create_directories(base_ + "/run");
+    fs::create_directories(base_ + "/_800");
+    old_ = fs::current_path();
+    fs::current_path(base_ + "/run");
+    Globals = GlobalSettings();
+    ASSERT_FALSE(LPackFile::IsOpen()) << "these tests read loose files";
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(base_);
+    Globals = GlobalSettings();
+  }
+  void WriteData(const std::string& name, const std::string& bytes) {
+    std::ofstream(base_ + "/_800/" + name, std::ios::binary) << bytes;
+  }
+
+  std::string base_;
+  fs::path old_;
+};
+
+TEST_F(TextResourcesTest, VersionTextIsKeptByteForByte) {
+  EXPECT_FALSE(LoadVersion());
+  EXPECT_EQ("1.0", Globals.Version);
+
+  WriteData("ver.txt", "1.1\n");
+  EXPECT_TRUE(LoadVersion());
+  EXPECT_EQ("1.1\n", Globals.Version);
+  WriteData("ver.txt", std::string("2.0\r\n\0tail", 10));
+  EXPECT_TRUE(LoadVersion());
+  EXPECT_EQ(std::string("2.0\r\n\0tail", 10), Globals.Version);
+}
+
+TEST_F(TextResourcesTest, MissingVersionFileIsLogged) {
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(LoadVersion());
+  EXPECT_EQ("Error load from file [../_800/ver.txt]\n", testing::internal::GetCapturedStderr());
+}
+
+TEST_F(TextResourcesTest, LinksFileGivesTheFifthLinesAddress) {
+  std::string url = "leftover";
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(LoadLinks(url));
+  EXPECT_EQ("Error load from file [../_800/links.txt]\n", testing::internal::GetCapturedStderr());
+  EXPECT_EQ(kDefaultSiteUrl, url);
+
+  WriteData("links.txt", "https://1/\nhttps://2/\n\nhttps://3/\nhttps://4/\nhttps://five/ x\nhttps://6/\n");
+  EXPECT_TRUE(LoadLinks(url));
+  EXPECT_EQ("https://five/", url);
+
+  WriteData("links.txt", "https://1/\n\n\nhttps://2/\nhttps://3/\nhttps://4/\n\n");
+  EXPECT_TRUE(LoadLinks(url));
+  EXPECT_EQ(kDefaultSiteUrl, url) << "fewer than five non-blank lines";
+}
+
+}  // namespace
