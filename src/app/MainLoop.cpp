@@ -12,8 +12,6 @@
 
 namespace {
 const char* const kTimingIconCaption = "66666";
-const uint8_t kWheelUpButton = 4;
-const uint8_t kWheelDownButton = 5;
 }  // namespace
 
 MainLoop::MainLoop(ShellServices* services) : services_(services) {}
@@ -210,10 +208,10 @@ bool MainLoop::PumpEvents() {
           case SDL_BUTTON_RIGHT:
             if (window != nullptr) window->OnRightDown(x, y);
             break;
-          case kWheelDownButton:
+          case SDL_BUTTON_WHEELDOWN:
             if (window != nullptr) window->OnWheelDown(x, y);
             break;
-          case kWheelUpButton:
+          case SDL_BUTTON_WHEELUP:
             if (window != nullptr) window->OnWheelUp(x, y);
             break;
           default:

@@ -8,6 +8,7 @@
 #include "engine/EngineConstants.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
+#include "engine/WindowResults.h"
 #include "game/CurrentGame.h"
 #include "game/GameBackground.h"
 #include "game/GameDrop.h"
@@ -29,8 +30,6 @@
 namespace {
 
 const char* const kPrefix = "Game.";
-
-constexpr int kResultCancel = -2;   // a child window closed with Cancel / No / Escape
 
 // Tips the game itself asks for or hides.
 constexpr int kTipMoveHint  = 2;

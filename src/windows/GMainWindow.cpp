@@ -219,9 +219,9 @@ int GMainWindow::OnKeyDown(int key, int modifiers) {
     return 0;
   }
   LEngine::OnKeyDown(key, modifiers);
-  if (key == kKeySpace) {
+  if (key == SDLK_SPACE) {
     SetPaused(true);
-  } else if (key == kKeyF1 && game != nullptr) {
+  } else if (key == SDLK_F1 && game != nullptr) {
     game->OpenHelp();
   }
   if (game != nullptr) {

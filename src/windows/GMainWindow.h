@@ -9,7 +9,7 @@
 #ifndef WINDOWS_GMAINWINDOW_H
 #define WINDOWS_GMAINWINDOW_H
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include "engine/BitmapFont.h"
 #include "engine/LClipButton.h"
@@ -43,10 +43,6 @@ class GMainWindow : public LEngine, public GameHost {
   // The buttons, in the order they are created (`buttons`).
   enum ButtonIndex { kLogo, kSiteLink, kNewGame, kOptions, kDemo, kHelp, kQuit, kButtonCount };
   static const int kButtonClip[kButtonCount];
-
-  // Key codes (SDLKey values) the window answers.
-  static constexpr int kKeySpace = 32;  // pause
-  static constexpr int kKeyF1 = 282;    // help
 
   // Sizes of the child windows, pixels.
   static constexpr int kOptionsW = 400, kOptionsH = 500;

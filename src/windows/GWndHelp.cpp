@@ -62,10 +62,10 @@ void GWndHelp::OnControlClick(LClipControl* c) {
 }
 
 int GWndHelp::OnKeyDown(int key, int modifiers) {
-  if (key == kKeyEnter || key == kKeyPadEnter) {
+  if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
     SyncDontShow(Globals.DontShowBeginHelp, false);
     Close(kResultOk, 0);
-  } else if (key == kKeyEscape) {
+  } else if (key == SDLK_ESCAPE) {
     Close(kResultCancel, 0);
   }
   return LEngine::OnKeyDown(key, modifiers);

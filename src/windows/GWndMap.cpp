@@ -32,7 +32,7 @@ const int GWndMap::kStationCentre[kStationCount][2] = {
     {244, 124}, {209, 64}};
 
 GWndMap::GWndMap(SDL_Surface* screen, int px, int py, int pw, int ph)
-    : LEngine(screen, px, py, pw, ph, false) {}
+    : GModalWindow(screen, px, py, pw, ph) {}
 
 int GWndMap::StationClipId(int station, int levelIndex) {
   if (station < levelIndex) {
@@ -126,15 +126,6 @@ void GWndMap::Twinkle(int elapsedMs) {
   picked->mode = CLIP_PLAY_FORWARD;
   picked->SetPeriod(RandomStationPeriod());
   picked->userValue = 1;
-}
-
-int GWndMap::OnKeyDown(int key, int modifiers) {
-  if (key == kKeyEnter || key == kKeyPadEnter) {
-    Close(kResultOk, 0);
-  } else if (key == kKeyEscape) {
-    Close(kResultCancel, 0);
-  }
-  return LEngine::OnKeyDown(key, modifiers);
 }
 
 void GWndMap::OnControlClick(LClipControl* c) {

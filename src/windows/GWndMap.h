@@ -6,12 +6,13 @@
 #ifndef WINDOWS_GWNDMAP_H
 #define WINDOWS_GWNDMAP_H
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include "engine/LClipButton.h"
 #include "engine/LEngine.h"
+#include "windows/GModalWindow.h"
 
-class GWndMap : public LEngine {
+class GWndMap : public GModalWindow {
  public:
   static constexpr int kStationCount = 51;      // one station per level
   static constexpr int kTwinkleMs = 2000;       // how long one twinkle plays, ms
@@ -35,7 +36,6 @@ class GWndMap : public LEngine {
   ~GWndMap() override = default;
 
   void OnTimer(int elapsedMs, int frameMs) override;
-  int OnKeyDown(int key, int modifiers) override;
   void OnControlClick(LClipControl* c) override;
 
   // Shows the map as the modal current window for the level index (0-based)

@@ -7,7 +7,7 @@
 const char kTextNewGame[] = "Start new game?";
 
 GWndMessage::GWndMessage(SDL_Surface* screen, BitmapFont* windowFont, int pw, int ph)
-    : LEngine(screen, 0, 0, pw, ph, false), font(windowFont) {}
+    : GModalWindow(screen, 0, 0, pw, ph), font(windowFont) {}
 
 void GWndMessage::Open(LEngine** current, int yesClipId, int noClipId, int headerClipId,
                        const char* questionText, const char* second) {
@@ -51,15 +51,6 @@ void GWndMessage::Open(LEngine** current, int yesClipId, int noClipId, int heade
 
 bool GWndMessage::Asked(const char* question) const {
   return question != nullptr && text == question;
-}
-
-int GWndMessage::OnKeyDown(int key, int modifiers) {
-  if (key == kKeyEnter || key == kKeyPadEnter) {
-    Close(kResultOk, 0);
-  } else if (key == kKeyEscape) {
-    Close(kResultCancel, 0);
-  }
-  return LEngine::OnKeyDown(key, modifiers);
 }
 
 void GWndMessage::OnControlClick(LClipControl* c) {

@@ -6,18 +6,19 @@
 #ifndef WINDOWS_GWNDMESSAGE_H
 #define WINDOWS_GWNDMESSAGE_H
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <string>
 
 #include "engine/BitmapFont.h"
 #include "engine/LClipButton.h"
 #include "engine/LEngine.h"
+#include "windows/GModalWindow.h"
 
 // The question the main window asks before starting a new game, and its pictures.
 extern const char kTextNewGame[];  // "Start new game?"
 
-class GWndMessage : public LEngine {
+class GWndMessage : public GModalWindow {
  public:
   static constexpr int kClipBackground = 125;
   static constexpr int kClipHeaderNewGame = 108;
@@ -42,7 +43,6 @@ class GWndMessage : public LEngine {
   virtual void Open(LEngine** current, int yesClipId, int noClipId, int headerClipId,
                     const char* questionText, const char* secondText);
 
-  int OnKeyDown(int key, int modifiers) override;
   void OnControlClick(LClipControl* c) override;
 
   // True when the window was last opened with this question.

@@ -23,7 +23,7 @@ void ReadSlider(const GVolume* slider, int& volume, bool& on) {
 
 GWndOptions::GWndOptions(SDL_Surface* screen, BitmapFont* windowFont, int px, int py, int pw,
                          int ph, int okClipId, int cancelClipId)
-    : LEngine(screen, px, py, pw, ph, false), font(windowFont) {
+    : GModalWindow(screen, px, py, pw, ph), font(windowFont) {
   for (int id : {kClipBandMusic, kClipBandSound}) {
     LClip* band = ClipLib::CreateClip(id, false);
     if (band != nullptr) {
@@ -118,15 +118,6 @@ LClipControl* GWndOptions::OnLeftDown(int mx, int my) {
   if (soundSlider != nullptr) soundSlider->OnPress(mx - x, my - y);
   if (musicSlider != nullptr) musicSlider->OnPress(mx - x, my - y);
   return LEngine::OnLeftDown(mx, my);
-}
-
-int GWndOptions::OnKeyDown(int key, int modifiers) {
-  if (key == kKeyEnter || key == kKeyPadEnter) {
-    Close(kResultOk, 0);
-  } else if (key == kKeyEscape) {
-    Close(kResultCancel, 0);
-  }
-  return LEngine::OnKeyDown(key, modifiers);
 }
 
 void GWndOptions::OnControlClick(LClipControl* c) {

@@ -8,15 +8,16 @@
 #ifndef WINDOWS_GWNDOPTIONS_H
 #define WINDOWS_GWNDOPTIONS_H
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include "engine/BitmapFont.h"
 #include "engine/LClipButton.h"
 #include "engine/LClipCheckBox.h"
 #include "engine/LEngine.h"
+#include "windows/GModalWindow.h"
 #include "windows/GVolume.h"
 
-class GWndOptions : public LEngine {
+class GWndOptions : public GModalWindow {
  public:
   // A volume at or below this counts as off: the sliders' left end is "off".
   static constexpr int kOffThreshold = 9;
@@ -57,7 +58,6 @@ class GWndOptions : public LEngine {
   void OnTimer(int elapsedMs, int frameMs) override;
   LClipControl* OnMouseMove(int mx, int my) override;
   LClipControl* OnLeftDown(int mx, int my) override;
-  int OnKeyDown(int key, int modifiers) override;
   void OnControlClick(LClipControl* c) override;
 
   // Applies the music slider to the music player when it moved since the

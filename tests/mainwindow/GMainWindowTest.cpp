@@ -210,7 +210,7 @@ TEST_F(GMainWindowTest, AnyKeyOrButtonOnlyEndsThePause) {
                         {"right button", 0, true}, {"left button", 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    win->OnKeyDown(32, 0);
+    win->OnKeyDown(SDLK_SPACE, 0);
     ASSERT_TRUE(win->IsPaused());
     ASSERT_TRUE(win->pauseText->Visible);
     if (c.key != 0) {
@@ -227,12 +227,12 @@ TEST_F(GMainWindowTest, AnyKeyOrButtonOnlyEndsThePause) {
     EXPECT_EQ(win->game->State(), Game::NEW_GAME);
   }
   // The next F1 opens it (pausing again).
-  win->OnKeyDown(282, 0);
+  win->OnKeyDown(SDLK_F1, 0);
   EXPECT_EQ(current, win->help);
   EXPECT_TRUE(win->IsPaused());
 
   // Losing the focus pauses; getting it back does not unpause.
-  win->help->OnKeyDown(27, 0);
+  win->help->OnKeyDown(SDLK_ESCAPE, 0);
   EXPECT_FALSE(win->IsPaused());
   win->OnActivate(false);
   EXPECT_TRUE(win->IsPaused());
@@ -258,7 +258,7 @@ TEST_F(GMainWindowTest, OptionsPauseAndCancelRestoresThePreviewedMusic) {
   EXPECT_EQ(music.volume, 100);
   EXPECT_TRUE(music.enabled);
 
-  win->options->OnKeyDown(27, 0);  // Cancel
+  win->options->OnKeyDown(SDLK_ESCAPE, 0);  // Cancel
   EXPECT_EQ(current, win);
   EXPECT_FALSE(win->IsPaused());
   EXPECT_EQ(music.volume, 64);
@@ -299,7 +299,7 @@ TEST_F(GMainWindowTest, OptionsOkStoresAndAppliesTheValues) {
     win->options->musicSlider->SetValue(c.music);
     if (c.toggleFullScreen) win->options->fullScreenBox->Toggle();
     if (c.toggleTips) win->options->tipsBox->Toggle();
-    win->options->OnKeyDown(13, 0);  // OK, before any tick previewed the music
+    win->options->OnKeyDown(SDLK_RETURN, 0);  // OK, before any tick previewed the music
 
     EXPECT_EQ(current, win);
     EXPECT_EQ(Globals.SoundVolume, c.soundVolume);
@@ -337,7 +337,7 @@ TEST_F(GMainWindowTest, NewGameQuestion) {
     } else {
       Tick();  // the level map comes up
       ASSERT_EQ(current, win->map);
-      win->map->OnKeyDown(13, 0);
+      win->map->OnKeyDown(SDLK_RETURN, 0);
     }
     ASSERT_EQ(current, win);
     const int before = win->game->State();
@@ -427,7 +427,7 @@ TEST_F(GMainWindowTest, DestructionOnTheWonScreenSavesTheNextLevel) {
   Open();
   Tick();
   ASSERT_EQ(current, win->map);
-  win->map->OnKeyDown(13, 0);
+  win->map->OnKeyDown(SDLK_RETURN, 0);
   for (int ms = 0; ms < 60000 && win->game->State() != Game::PLAYER_TURN; ms += 20) {
     Tick();
   }
@@ -451,7 +451,7 @@ TEST_F(GMainWindowTest, DestructionOnTheWonScreenSavesTheNextLevel) {
   current = nullptr;
   Open();
   ASSERT_EQ(current, win->map);
-  win->map->OnKeyDown(13, 0);
+  win->map->OnKeyDown(SDLK_RETURN, 0);
   ASSERT_EQ(win->game->State(), Game::END_LEVEL_GOOD);
   delete win;
   win = nullptr;

@@ -90,9 +90,9 @@ TEST_F(GWndMessageTest, AsksTheNewGameQuestionAndAnswersYesOrNo) {
     bool yes;
     int result;
   } answers[] = {
-      {"Enter", kKeyEnter, false, kResultOk},
-      {"keypad Enter", kKeyPadEnter, false, kResultOk},
-      {"Escape", kKeyEscape, false, kResultCancel},
+      {"Enter", SDLK_RETURN, false, kResultOk},
+      {"keypad Enter", SDLK_KP_ENTER, false, kResultOk},
+      {"Escape", SDLK_ESCAPE, false, kResultCancel},
       {"Yes", 0, true, kResultOk},
       {"No", 0, false, kResultCancel},
   };

@@ -143,9 +143,9 @@ TEST_F(GWndOptionsTest, ButtonsKeysAndBoxes) {
     LClipButton* GWndOptions::*button;
     int result;
   } closings[] = {
-      {"Enter", kKeyEnter, nullptr, kResultOk},
-      {"keypad Enter", kKeyPadEnter, nullptr, kResultOk},
-      {"Escape", kKeyEscape, nullptr, kResultCancel},
+      {"Enter", SDLK_RETURN, nullptr, kResultOk},
+      {"keypad Enter", SDLK_KP_ENTER, nullptr, kResultOk},
+      {"Escape", SDLK_ESCAPE, nullptr, kResultCancel},
       {"OK", 0, &GWndOptions::okButton, kResultOk},
       {"Cancel", 0, &GWndOptions::cancelButton, kResultCancel},
   };
@@ -205,7 +205,7 @@ TEST_F(GWndOptionsTest, MusicSliderIsHeardAtOnceAndCancelKeepsTheSettings) {
   EXPECT_EQ(player.volume, music->Value());
   EXPECT_EQ(options->previewMusic, music->Value());
 
-  options->OnKeyDown(kKeyEscape, 0);
+  options->OnKeyDown(SDLK_ESCAPE, 0);
   EXPECT_EQ(root->lastResult, kResultCancel);
   EXPECT_EQ(Globals.MusicVolume, 64);
   EXPECT_TRUE(Globals.MusicOn);

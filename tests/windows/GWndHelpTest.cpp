@@ -89,7 +89,7 @@ TEST_F(GWndHelpTest, PrintsTheVersion) {
       }
       SDL_UnlockSurface(bg);
     }
-    help->OnKeyDown(27, 0);
+    help->OnKeyDown(SDLK_ESCAPE, 0);
     EXPECT_EQ(current, root);
     return pixels;
   };
