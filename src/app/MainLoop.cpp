@@ -117,7 +117,6 @@ void MainLoop::ClosePeriod() {
              static_cast<int>(timing_.intervalSum / static_cast<uint32_t>(timing_.frames)),
              timing_.allShare * 100, timing_.onTimerShare * 100, timing_.offscreenShare * 100,
              timing_.screenShare * 100, timing_.clipCount);
-    timingCaption_ = caption;
     services_->SetCaption(caption, kTimingIconCaption);
   }
   timing_.intervalSum = 0;

@@ -2,7 +2,6 @@
 #define APP_MAINLOOP_H
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "engine/DirtyList.h"
@@ -83,8 +82,6 @@ class MainLoop {
   void Present(const DirtyRectList& list, int renderMode);
 
   const FrameTiming& Timing() const { return timing_; }
-  // The caption the timing report set last (empty before the first report).
-  const std::string& TimingCaption() const { return timingCaption_; }
 
  private:
   void RunFrame(uint32_t now, uint32_t elapsed);
@@ -100,7 +97,6 @@ class MainLoop {
   int lastCursorX_ = 0;        // desktop cursor at the last drag step or press
   int lastCursorY_ = 0;
   FrameTiming timing_;
-  std::string timingCaption_;
 };
 
 // The process-wide loop on the real SDL and X11 services.

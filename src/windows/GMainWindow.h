@@ -114,7 +114,6 @@ class GMainWindow : public LEngine, public GameHost {
 
   // --- state (read by tests and tools) ---
   bool IsPaused() const { return paused; }
-  Game* CurrentGameObject() const { return game; }
 
   Game* game = nullptr;                    // owned; null until attached
   bool paused = false;                     // the window paused the game
