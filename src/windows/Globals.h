@@ -62,6 +62,7 @@ void ExchangeGlobals(const char* prefix, int direction);
 void LoadGlobals();
 
 // Writes "save/globals.sav": "Globals.ver", the seventeen settings, "Globals.GameType".
+// A save that fails leaves the file as it was and writes one log line with the reason.
 void SaveGlobals();
 
 #endif

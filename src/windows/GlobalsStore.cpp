@@ -1,6 +1,8 @@
 // Reading and writing the settings file "save/globals.sav".
 #include "windows/Globals.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 #include "resources/LSaveStore.h"
@@ -53,13 +55,31 @@ void LoadGlobals() {
   }
 }
 
+namespace {
+
+// One log line for a save that failed; errno holds the file system's reason
+// (it is 0 when the settings themselves could not be coded).
+void ReportSaveFailure() {
+  const int reason = errno;
+  std::cerr << "Settings not saved to " << kSettingsFile << ": "
+            << (reason != 0 ? std::strerror(reason) : "the settings could not be coded") << "\n";
+  std::cerr.flush();
+}
+
+}  // namespace
+
 void SaveGlobals() {
+  errno = 0;
   if (!LSaveStore::OpenWrite(kSettingsFile)) {
+    ReportSaveFailure();
     return;
   }
   std::string version = Globals.Version;
   LSaveStore::Exchange(kPrefix, "ver", version, 1);
   ExchangeGlobals(kPrefix, 1);
   LSaveStore::Exchange(kPrefix, "GameType", Globals.GameType, 1);
-  LSaveStore::Close();
+  errno = 0;
+  if (!LSaveStore::Close()) {
+    ReportSaveFailure();  // the file written before stays as it was
+  }
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -154,6 +155,48 @@ TEST_F(SettingsTest, MissingOrDamagedFileKeepsTheDefaults) {
   Globals.FullScreen = false;
   SaveGlobals();
   EXPECT_EQ(19u, ReadSettings().size());
+}
+
+// A save that cannot be written is logged once with its reason and leaves
+// what is there alone: the save folder is a plain file, or the settings file
+// is a folder that the finished save cannot replace. Permissions would not
+// stop a test run as root; these do.
+TEST_F(SettingsTest, FailedSaveIsLoggedWithTheReason) {
+  struct Case {
+    const char* how;
+    const char* blocker;  // made where the folder or the file belongs
+    bool blockerIsFolder;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"save is a file", "save", false, "Not a directory"},
+      {"globals.sav is a folder", "save/globals.sav", true, "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    fs::remove_all("save");
+    if (c.blockerIsFolder) {
+      fs::create_directories(c.blocker);
+    } else {
+      std::ofstream(c.blocker) << "kept";
+    }
+    testing::internal::CaptureStdout();  // the store's own open message
+    testing::internal::CaptureStderr();
+    SaveGlobals();
+    const std::string log = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::string("Settings not saved to save/globals.sav: ") + c.reason + "\n", log);
+    if (c.blockerIsFolder) {
+      EXPECT_TRUE(fs::is_directory(c.blocker));
+      EXPECT_TRUE(fs::is_empty(c.blocker));
+    } else {
+      std::ifstream in(c.blocker);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ("kept", text);
+    }
+    std::error_code ec;
+    EXPECT_FALSE(fs::exists("save/globals.sav.tmp", ec));
+  }
 }
 
 TEST_F(SettingsTest, UnsafePlayerNamesFallBackToManagerWithOneLogLine) {
