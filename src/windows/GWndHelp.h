@@ -3,7 +3,7 @@
 #ifndef WINDOWS_GWNDHELP_H
 #define WINDOWS_GWNDHELP_H
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #ifndef WINDOWS_GWNDINTRO_H
 #define WINDOWS_GWNDINTRO_H
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include "engine/LEngine.h"
 

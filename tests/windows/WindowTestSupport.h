@@ -4,7 +4,7 @@
 #ifndef TESTS_WINDOWS_WINDOWTESTSUPPORT_H
 #define TESTS_WINDOWS_WINDOWTESTSUPPORT_H
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <cstdio>
 #include <string>
