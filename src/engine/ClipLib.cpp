@@ -1,9 +1,9 @@
 #include "engine/ClipLib.h"
 
+#include "engine/EngineServices.h"
 #include "engine/LClip.h"
 #include "platform/Platform.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -18,7 +18,6 @@ struct ClipLibState {
     int                   rowsDone = 0;        // rows processed by Init/LoadNext
     std::map<int, LClip*> prototypes;          // cache by id; owned
     bool                  complete = false;    // rowsDone reached rows
-    ClipLib::FatalExitFn  fatalExit = nullptr; // test replacement for exit
 
     ~ClipLibState() { Clear(); }
 
@@ -40,12 +39,7 @@ ClipLibState& State()
 void FatalLoadError(const ClipDef& def)
 {
     ShowMessage(kLoadErrorFormat, def.file);
-    ClipLibState& s = State();
-    if (s.fatalExit != nullptr) {
-        s.fatalExit(-1);
-    } else {
-        std::exit(-1);
-    }
+    Exiter().Exit(-1);
 }
 
 // Takes the row's position, depth, period, script and anchors (the cached
@@ -188,9 +182,4 @@ void ClipLib::UseTable(const ClipDef* table, int rows)
     s.rows = table != nullptr ? rows : kClipCount;
     s.rowsDone = 0;
     s.complete = false;
-}
-
-void ClipLib::SetFatalExit(FatalExitFn fn)
-{
-    State().fatalExit = fn;
 }
