@@ -38,6 +38,9 @@ constexpr int kRootWindowDepth = -1000000;
 // far enough off-screen that its old rectangle never touches the window.
 constexpr int kHiddenClipPos = -1000;
 
+// Side of a cell of the grid the incremental redraw files clips under, in pixels.
+constexpr int kRedrawGridCell = 64;
+
 // Milliseconds per animation step of a new clip.
 constexpr int kDefaultClipPeriodMs = 200;
 

@@ -4,8 +4,8 @@
 // all input until it closes (modal). A window owns a background surface and
 // keeps a draw list of clips sorted by depth, a list of input controls and a
 // list of clips moving at a fixed velocity. Once per tick it moves clips
-// along their waypoints and animates them; once per frame it repaints only
-// the rectangles that changed and hands them to the main loop.
+// along their waypoints and animates them; once per frame its ClipRenderer
+// repaints only the rectangles that changed and hands them to the main loop.
 #ifndef ENGINE_LENGINE_H
 #define ENGINE_LENGINE_H
 
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/ClipRenderer.h"
 #include "engine/DirtyList.h"
 #include "engine/DirtyRect.h"
 #include "engine/LClip.h"
@@ -163,35 +164,14 @@ class LEngine {
   void CreateBackground();
   void FreeBackground();
   void SortClips();
-  void IncrementalRedraw(SDL_Surface* s);
   // Moves clip c one tick towards its first waypoint. False when c was removed on arrival.
   bool StepAlongWaypoints(LClip* c, double scaleX, double scaleY);
   bool HasClip(const LClip* c) const;
 
-  // A drawable clip and where its frame stands, gathered once per redraw.
-  struct DrawnClip {
-    DirtyRect rect;
-    const LClip* clip;
-  };
-
-  // Copies the rectangle d (inside both surfaces) of the background onto s.
-  void CopyBackground(const DirtyRect& d, SDL_Surface* s);
-  // Files the clips of drawn_ that touch area under a grid of cells.
-  void IndexDrawnClips(const DirtyRect& area);
-  // Indexes into drawn_, ascending (back to front), of the clips filed in
-  // the cells d touches; d must lie inside the indexed area.
-  const std::vector<int>& ClipsNear(const DirtyRect& d);
-
-  static constexpr int kGridCell = 64;  // pixels per side of a grid cell of the redraw
-
   bool attached_ = false;                 // between Attach and Close
   uint32_t listVersion_ = 0;              // bumped whenever clips are added or removed
   std::vector<LClip*> walk_;              // scratch list of the tick
-  std::vector<DrawnClip> drawn_;          // drawable clips of the incremental redraw
-  std::vector<std::vector<int>> grid_;    // per cell, indexes into drawn_
-  std::vector<int> near_;                 // scratch of ClipsNear
-  int gridCols_ = 0;
-  int gridRows_ = 0;
+  ClipRenderer renderer_;                 // paints clips onto the draw surface
 };
 
 #endif  // ENGINE_LENGINE_H
