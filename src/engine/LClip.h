@@ -118,8 +118,6 @@ class LClip {
   // Copies the current frame of src into this clip's image at (0, 0);
   // rawCopy copies pixels and alpha instead of blending.
   void DrawClipAt0(const LClip& src, bool rawCopy);
-  // Makes the colour (r, g, b) transparent by colour key.
-  void SetColorKey(int r, int g, int b);
 
   // Loads the image strip from the pack or the loose files (clip library).
   bool LoadFromFile(const char* file, const char* maskFile, int iNumberFrames, bool keepAlphaMask);

@@ -403,15 +403,6 @@ int LEngine::OnKeyDown(int key, int modifiers) {
   return 0;
 }
 
-void LEngine::ForwardToKeyControls(int a, int b) {
-  for (size_t i = 0; i < controls.size(); ++i) {
-    if (controls[i]->acceptsKeys) {
-      controls[i]->OnKeyForward(a, b);
-    }
-  }
-}
-
-int LEngine::ReservedQuery(int, int) { return 0; }
 int LEngine::OnRightDown(int, int) { return 0; }
 int LEngine::OnRightUp(int, int) { return 0; }
 int LEngine::OnKeyUp(int, int) { return 0; }
@@ -419,7 +410,6 @@ int LEngine::OnWheelDown(int, int) { return 0; }
 int LEngine::OnWheelUp(int, int) { return 0; }
 void LEngine::OnActivate(bool) {}
 void LEngine::OnControlClick(LClipControl*) {}
-void LEngine::ReservedNotify(int) {}
 void LEngine::OnClipWaypoint(LClip*, Waypoint) {}
 void LEngine::OnClipArrived(LClip*, Waypoint) {}
 void LEngine::OnChildClosed(LEngine*, int, int) {}

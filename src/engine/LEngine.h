@@ -64,7 +64,6 @@ class LEngine {
   virtual void OnTimer(int elapsedMs, int frameMs);
   // OnTimer, then the parent's Tick: windows behind a modal child keep moving.
   virtual void Tick(int elapsedMs, int frameMs);
-  virtual int ReservedQuery(int a, int b);
   // Mouse handlers take screen coordinates and return the control that took
   // the event, or null.
   virtual LClipControl* OnMouseMove(int mx, int my);
@@ -80,8 +79,6 @@ class LEngine {
   virtual void OnActivate(bool gained);
   // A press and release on control c completed a click.
   virtual void OnControlClick(LClipControl* c);
-  virtual void ForwardToKeyControls(int a, int b);
-  virtual void ReservedNotify(int a);
   // Clip c reached waypoint p and more remain.
   virtual void OnClipWaypoint(LClip* c, Waypoint p);
   // Clip c reached its last waypoint p (before a removeOnArrival removal).
