@@ -10,6 +10,7 @@
 #include <deque>
 #include <vector>
 
+#include "engine/EngineConstants.h"
 #include "engine/LAlphaMask.h"
 #include "engine/LClipImage.h"
 #include "engine/Step.h"
@@ -39,7 +40,7 @@ class LClip {
   };
 
   // A clip without image at (0, 0), depth 0, visible, playing forward,
-  // 200 ms per step, marked changed.
+  // kDefaultClipPeriodMs per step, marked changed.
   LClip();
   // Releases the image and the alpha mask (freed when no other clip uses them).
   virtual ~LClip();
@@ -172,7 +173,7 @@ class LClip {
   int32_t cFrame = 0;                 // current step
   bool Visible = true;
   int32_t mode = CLIP_PLAY_FORWARD;
-  int32_t Period = 200;               // ms per step
+  int32_t Period = kDefaultClipPeriodMs;  // ms per step
   LAlphaMask* alphaMask = nullptr;    // shared loaded alpha (one reference held), or null
 
  protected:

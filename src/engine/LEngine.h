@@ -15,6 +15,7 @@
 
 #include "engine/ClipRenderer.h"
 #include "engine/DirtyList.h"
+#include "engine/EngineConstants.h"
 #include "engine/DirtyRect.h"
 #include "engine/LClip.h"
 #include "engine/LClipControl.h"
@@ -138,7 +139,7 @@ class LEngine {
   // --- state ---
 
   bool leftDown = false;                  // the left button is down
-  int32_t frameTime = 30;                 // reference step for motion scaling, ms
+  int32_t frameTime = kReferenceStepMs;   // reference step for motion scaling, ms
   bool needFullRedraw = true;             // the next Render repaints everything
   LEngine** currentSlot = nullptr;        // the current-window variable given to Attach
   SDL_Surface* target = nullptr;          // borrowed: drawing surface, null while drawing into windowClip
