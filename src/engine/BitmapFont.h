@@ -1,7 +1,7 @@
 #ifndef ENGINE_BITMAPFONT_H
 #define ENGINE_BITMAPFONT_H
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <map>
 #include <memory>

@@ -20,7 +20,7 @@ int ReadNumber(const char* p) {
 
 }  // namespace
 
-LClip::LClip() = default;
+LClip::LClip() : Period(kDefaultClipPeriodMs) {}
 
 LClip::~LClip() { ReleaseImage(); }
 

@@ -5,12 +5,11 @@
 #ifndef ENGINE_LCLIP_H
 #define ENGINE_LCLIP_H
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 #include <cstdint>
 #include <deque>
 #include <vector>
 
-#include "engine/EngineConstants.h"
 #include "engine/LAlphaMask.h"
 #include "engine/LClipImage.h"
 #include "engine/Step.h"
@@ -173,7 +172,7 @@ class LClip {
   int32_t cFrame = 0;                 // current step
   bool Visible = true;
   int32_t mode = CLIP_PLAY_FORWARD;
-  int32_t Period = kDefaultClipPeriodMs;  // ms per step
+  int32_t Period;                     // ms per step
   LAlphaMask* alphaMask = nullptr;    // shared loaded alpha (one reference held), or null
 
  protected:

@@ -15,7 +15,7 @@ double Sign(double v) { return v > 0.0 ? 1.0 : (v < 0.0 ? -1.0 : 0.0); }
 
 }  // namespace
 
-LEngine::LEngine(SDL_Surface* drawTarget, int px, int py, int pw, int ph, bool keep) {
+LEngine::LEngine(SDL_Surface* drawTarget, int px, int py, int pw, int ph, bool keep) : frameTime(kReferenceStepMs) {
   // DirtyList is left alone: a window opened by an input handler must not
   // throw away the rectangles other windows queued in the same frame. A new
   // window owns none, and a destroyed one takes its own out of the list.

@@ -9,13 +9,12 @@
 #ifndef ENGINE_LENGINE_H
 #define ENGINE_LENGINE_H
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 #include <cstdint>
 #include <vector>
 
 #include "engine/ClipRenderer.h"
 #include "engine/DirtyList.h"
-#include "engine/EngineConstants.h"
 #include "engine/DirtyRect.h"
 #include "engine/LClip.h"
 #include "engine/LClipControl.h"
@@ -139,7 +138,7 @@ class LEngine {
   // --- state ---
 
   bool leftDown = false;                  // the left button is down
-  int32_t frameTime = kReferenceStepMs;   // reference step for motion scaling, ms
+  int32_t frameTime;                      // reference step for motion scaling, ms
   bool needFullRedraw = true;             // the next Render repaints everything
   LEngine** currentSlot = nullptr;        // the current-window variable given to Attach
   SDL_Surface* target = nullptr;          // borrowed: drawing surface, null while drawing into windowClip

@@ -4,7 +4,7 @@
 #ifndef ENGINE_PICTURECHECK_H
 #define ENGINE_PICTURECHECK_H
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <cstddef>
 
