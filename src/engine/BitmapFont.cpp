@@ -29,7 +29,7 @@ BitmapFont::BitmapFont(SDL_Surface* stripSurface, const char* charset)
 
 BitmapFont::BitmapFont(int clipId, const char* charset)
 {
-    ownClip = ClipLib::CreateClip(clipId, false);
+    ownClip.reset(ClipLib::CreateClip(clipId, false));
     if (ownClip != nullptr && ownClip->image != nullptr) {
         strip = ownClip->image->surface;
     }
@@ -38,7 +38,6 @@ BitmapFont::BitmapFont(int clipId, const char* charset)
 
 BitmapFont::~BitmapFont()
 {
-    delete ownClip;
     glyphs.clear();
 }
 

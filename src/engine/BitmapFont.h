@@ -1,9 +1,10 @@
 #ifndef ENGINE_BITMAPFONT_H
 #define ENGINE_BITMAPFONT_H
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 class LClip;
@@ -90,7 +91,7 @@ private:
 
     int                     height = 0;         // glyph height = strip height, pixels
     SDL_Surface*            strip = nullptr;    // glyph strip, borrowed
-    LClip*                  ownClip = nullptr;  // clip made for a font built from a clip id; owned
+    std::unique_ptr<LClip>  ownClip;            // clip made for a font built from a clip id
     std::map<char, SDL_Rect> glyphs;            // source rectangle of each character
     bool                    copyAlpha = false;  // copy glyph alpha instead of blending
     bool                    ready = false;      // glyph table built

@@ -1,10 +1,11 @@
 #include "engine/ClipLib.h"
 
+#include "engine/EngineServices.h"
 #include "engine/LClip.h"
 #include "platform/MessageBox.h"
 
-#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -16,17 +17,11 @@ struct ClipLibState {
     const ClipDef*        table = kClipTable;  // definition rows; borrowed, static
     int                   rows = kClipCount;   // number of rows in table
     int                   rowsDone = 0;        // rows processed by Init/LoadNext
-    std::map<int, LClip*> prototypes;          // cache by id; owned
+    std::map<int, std::unique_ptr<LClip>> prototypes;  // cache by id
     bool                  complete = false;    // rowsDone reached rows
-    ClipLib::FatalExitFn  fatalExit = nullptr; // test replacement for exit
-
-    ~ClipLibState() { Clear(); }
 
     void Clear()
     {
-        for (auto& entry : prototypes) {
-            delete entry.second;
-        }
         prototypes.clear();
     }
 };
@@ -40,12 +35,7 @@ ClipLibState& State()
 void FatalLoadError(const ClipDef& def)
 {
     ShowMessage(kLoadErrorFormat, def.file);
-    ClipLibState& s = State();
-    if (s.fatalExit != nullptr) {
-        s.fatalExit(-1);
-    } else {
-        std::exit(-1);
-    }
+    Exiter().Exit(-1);
 }
 
 // Takes the row's position, depth, period, script and anchors (the cached
@@ -99,15 +89,14 @@ int ClipLib::LoadNext()
     const int id = s.rowsDone;
     const ClipDef& def = s.table[id];
     if (ClipPreloads(def)) {
-        LClip* clip = CreateClip(id, false);
+        std::unique_ptr<LClip> clip(CreateClip(id, false));
         if (clip == nullptr) {
             ShowMessage(kLoadErrorFormat, def.file);
             s.complete = false;
             return -1;
         }
         // A row processed twice (Init again without a reset) replaces its prototype.
-        delete s.prototypes[id];
-        s.prototypes[id] = clip;
+        s.prototypes[id] = std::move(clip);
     }
     s.rowsDone += 1;
     s.complete = s.rowsDone >= s.rows;
@@ -146,30 +135,30 @@ LClip* ClipLib::CreateClip(int id, bool ownImage)
     if (def.file[0] != '\0') {
         for (const auto& entry : s.prototypes) {
             if (std::strcmp(s.table[entry.first].file, def.file) == 0) {
-                sameFile = entry.second;
+                sameFile = entry.second.get();
                 break;
             }
         }
     }
 
-    LClip* clip = new LClip();
+    auto clip = std::make_unique<LClip>();
     if (sameFile != nullptr) {
         clip->CopyFrom(*sameFile, ownImage);
     } else if (def.file[0] == '\0' ||
                !clip->LoadFromFile(def.file, def.maskFile, def.frames, ClipKeepsAlpha(def))) {
-        delete clip;
+        clip.reset();
         FatalLoadError(def);
         return nullptr;
     }
     ApplyRow(*clip, def);
-    return clip;
+    return clip.release();  // the caller owns it
 }
 
 LClip* ClipLib::GetPrototype(int id)
 {
     ClipLibState& s = State();
     const auto it = s.prototypes.find(id);
-    return it != s.prototypes.end() ? it->second : nullptr;
+    return it != s.prototypes.end() ? it->second.get() : nullptr;
 }
 
 void ClipLib::Shutdown()
@@ -188,9 +177,4 @@ void ClipLib::UseTable(const ClipDef* table, int rows)
     s.rows = table != nullptr ? rows : kClipCount;
     s.rowsDone = 0;
     s.complete = false;
-}
-
-void ClipLib::SetFatalExit(FatalExitFn fn)
-{
-    State().fatalExit = fn;
 }

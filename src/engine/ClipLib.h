@@ -36,7 +36,8 @@ public:
     // anchors; any other row is loaded from the pack. With ownImage the clip
     // gets a private copy of the image to draw into. A row whose picture cannot
     // be loaded is fatal: "Error loading file %s. Please reinstall." is shown
-    // and the program ends with exit code -1.
+    // and the program ends with exit code -1 through the installed
+    // ProcessExit; when that returns (a test double), CreateClip returns null.
     static LClip* CreateClip(int id, bool ownImage);
     // The cached prototype of row id, or null when the row is not cached. The
     // library keeps ownership; the caller must not destroy it.
@@ -46,13 +47,9 @@ public:
     // at program exit).
     static void Shutdown();
 
-    // Test seams. UseTable swaps the definition table (null: the game's own
-    // table) and empties the cache; the table must outlive its use.
-    // SetFatalExit replaces the exit taken on a fatal load error (null: exit);
-    // when the replacement returns, CreateClip returns null.
-    using FatalExitFn = void (*)(int exitCode);
+    // Test seam: swaps the definition table (null: the game's own table) and
+    // empties the cache; the table must outlive its use.
     static void UseTable(const ClipDef* table, int rows);
-    static void SetFatalExit(FatalExitFn fn);
 
 private:
     ClipLib() = delete;

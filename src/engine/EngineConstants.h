@@ -3,6 +3,8 @@
 #ifndef ENGINE_ENGINECONSTANTS_H
 #define ENGINE_ENGINECONSTANTS_H
 
+#include <cstddef>
+
 // Size of every full-screen window and of the video mode, in pixels.
 constexpr int kWindowWidth = 800;
 constexpr int kWindowHeight = 600;
@@ -38,7 +40,18 @@ constexpr int kRootWindowDepth = -1000000;
 // far enough off-screen that its old rectangle never touches the window.
 constexpr int kHiddenClipPos = -1000;
 
+// Side of a cell of the grid the incremental redraw files clips under, in pixels.
+constexpr int kRedrawGridCell = 64;
+
 // Milliseconds per animation step of a new clip.
 constexpr int kDefaultClipPeriodMs = 200;
+
+// The widest and tallest picture SDL makes a surface for, in pixels.
+constexpr int kMaxPictureSide = 16383;
+
+// Zero bytes the clip loader puts after GIF data before decoding it: more
+// than one whole data block (255 bytes and its count), so a block cut by the
+// end of the data is followed by an empty one and the reader stops there.
+constexpr size_t kGifPadding = 512;
 
 #endif  // ENGINE_ENGINECONSTANTS_H

@@ -339,12 +339,3 @@ void LClip::DrawClipAt0(const LClip& src, bool rawCopy) {
   }
   changed = true;
 }
-
-void LClip::SetColorKey(int r, int g, int b) {
-  SDL_Surface* s = Surface();
-  if (s == nullptr) {
-    return;
-  }
-  SDL_SetColorKey(s, SDL_SRCCOLORKEY,
-                  SDL_MapRGBA(s->format, static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b), 0));
-}

@@ -5,7 +5,7 @@
 #ifndef ENGINE_LCLIP_H
 #define ENGINE_LCLIP_H
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -39,7 +39,7 @@ class LClip {
   };
 
   // A clip without image at (0, 0), depth 0, visible, playing forward,
-  // 200 ms per step, marked changed.
+  // kDefaultClipPeriodMs per step, marked changed.
   LClip();
   // Releases the image and the alpha mask (freed when no other clip uses them).
   virtual ~LClip();
@@ -118,8 +118,6 @@ class LClip {
   // Copies the current frame of src into this clip's image at (0, 0);
   // rawCopy copies pixels and alpha instead of blending.
   void DrawClipAt0(const LClip& src, bool rawCopy);
-  // Makes the colour (r, g, b) transparent by colour key.
-  void SetColorKey(int r, int g, int b);
 
   // Loads the image strip from the pack or the loose files (clip library).
   bool LoadFromFile(const char* file, const char* maskFile, int iNumberFrames, bool keepAlphaMask);
@@ -174,7 +172,7 @@ class LClip {
   int32_t cFrame = 0;                 // current step
   bool Visible = true;
   int32_t mode = CLIP_PLAY_FORWARD;
-  int32_t Period = 200;               // ms per step
+  int32_t Period;                     // ms per step
   LAlphaMask* alphaMask = nullptr;    // shared loaded alpha (one reference held), or null
 
  protected:

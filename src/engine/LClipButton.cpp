@@ -1,14 +1,6 @@
 #include "engine/LClipButton.h"
 
-#include "resources/LSound.h"
-
-namespace {
-
-void PlayClickSound(int soundId) { LSound::Play(soundId, 0); }
-
-}  // namespace
-
-void (*ButtonClickSoundHook)(int soundId) = PlayClickSound;
+#include "engine/EngineServices.h"
 
 int LClipButton::FrameOfState(int s) {
   switch (s) {
@@ -70,8 +62,8 @@ bool LClipButton::OnMouseDown(int px, int py) {
   // look, i.e. one the pointer has really moved onto.
   if (Inside(px, py) && (!alphaHit || state == STATE_HOVER)) {
     SetState(STATE_PRESSED);
-    if (playsClickSound && ButtonClickSoundHook != nullptr) {
-      ButtonClickSoundHook(clickSound);
+    if (playsClickSound) {
+      Sound().Play(clickSound, 0);
     }
     pressed = true;
     return true;

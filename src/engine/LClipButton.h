@@ -1,18 +1,13 @@
 // A push button made of a three-frame clip: normal, pressed and hover looks.
 // A press inside and a release inside make a click (the window calls its
-// OnControlClick); a press may play the button's click sound.
+// OnControlClick); a press may play the button's click sound, through the
+// installed sound effects (mode 0: restarted on its own channel).
 #ifndef ENGINE_LCLIPBUTTON_H
 #define ENGINE_LCLIPBUTTON_H
 
 #include <cstdint>
 
 #include "engine/LClipControl.h"
-
-// Plays a button's click sound: called with the sound id by every press of
-// a button that has one. By default it plays the effect with
-// LSound::Play (id, 0), restarting it on its own channel; tests put a
-// recorder here, and null leaves presses silent.
-extern void (*ButtonClickSoundHook)(int soundId);
 
 class LClipButton : public LClipControl {
  public:

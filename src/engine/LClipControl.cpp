@@ -24,8 +24,6 @@ bool LClipControl::OnMouseUp(int, int) { return false; }
 
 bool LClipControl::OnKey(int, int) { return false; }
 
-void LClipControl::OnKeyForward(int, int) {}
-
 void LClipControl::SetHot(bool) {}
 
 void LClipControl::SetState(int) {}

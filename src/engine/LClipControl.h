@@ -34,8 +34,6 @@ class LClipControl : public LClip {
   virtual bool OnMouseUp(int px, int py);
   // A key for controls with acceptsKeys. True when used.
   virtual bool OnKey(int key, int modifiers);
-  // Forwarded key notification; nothing uses it.
-  virtual void OnKeyForward(int a, int b);
   // The pointer was reported over (on) or away from the control.
   virtual void SetHot(bool on);
   // Shows the look of a state; the base control has no states.

@@ -3,7 +3,7 @@
 #ifndef ENGINE_LCLIPIMAGE_H
 #define ENGINE_LCLIPIMAGE_H
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 #include <cstdint>
 
 class LClipImage final {

@@ -7,7 +7,7 @@
 #include "engine/PictureCheck.h"
 #include "resources/LPackFile.h"
 
-#include <SDL/SDL_image.h>
+#include <SDL_image.h>
 
 #include <cctype>
 #include <cstdio>

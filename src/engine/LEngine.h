@@ -4,15 +4,16 @@
 // all input until it closes (modal). A window owns a background surface and
 // keeps a draw list of clips sorted by depth, a list of input controls and a
 // list of clips moving at a fixed velocity. Once per tick it moves clips
-// along their waypoints and animates them; once per frame it repaints only
-// the rectangles that changed and hands them to the main loop.
+// along their waypoints and animates them; once per frame its ClipRenderer
+// repaints only the rectangles that changed and hands them to the main loop.
 #ifndef ENGINE_LENGINE_H
 #define ENGINE_LENGINE_H
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 #include <cstdint>
 #include <vector>
 
+#include "engine/ClipRenderer.h"
 #include "engine/DirtyList.h"
 #include "engine/DirtyRect.h"
 #include "engine/LClip.h"
@@ -63,7 +64,6 @@ class LEngine {
   virtual void OnTimer(int elapsedMs, int frameMs);
   // OnTimer, then the parent's Tick: windows behind a modal child keep moving.
   virtual void Tick(int elapsedMs, int frameMs);
-  virtual int ReservedQuery(int a, int b);
   // Mouse handlers take screen coordinates and return the control that took
   // the event, or null.
   virtual LClipControl* OnMouseMove(int mx, int my);
@@ -79,8 +79,6 @@ class LEngine {
   virtual void OnActivate(bool gained);
   // A press and release on control c completed a click.
   virtual void OnControlClick(LClipControl* c);
-  virtual void ForwardToKeyControls(int a, int b);
-  virtual void ReservedNotify(int a);
   // Clip c reached waypoint p and more remain.
   virtual void OnClipWaypoint(LClip* c, Waypoint p);
   // Clip c reached its last waypoint p (before a removeOnArrival removal).
@@ -140,7 +138,7 @@ class LEngine {
   // --- state ---
 
   bool leftDown = false;                  // the left button is down
-  int32_t frameTime = 30;                 // reference step for motion scaling, ms
+  int32_t frameTime;                      // reference step for motion scaling, ms
   bool needFullRedraw = true;             // the next Render repaints everything
   LEngine** currentSlot = nullptr;        // the current-window variable given to Attach
   SDL_Surface* target = nullptr;          // borrowed: drawing surface, null while drawing into windowClip
@@ -163,35 +161,14 @@ class LEngine {
   void CreateBackground();
   void FreeBackground();
   void SortClips();
-  void IncrementalRedraw(SDL_Surface* s);
   // Moves clip c one tick towards its first waypoint. False when c was removed on arrival.
   bool StepAlongWaypoints(LClip* c, double scaleX, double scaleY);
   bool HasClip(const LClip* c) const;
 
-  // A drawable clip and where its frame stands, gathered once per redraw.
-  struct DrawnClip {
-    DirtyRect rect;
-    const LClip* clip;
-  };
-
-  // Copies the rectangle d (inside both surfaces) of the background onto s.
-  void CopyBackground(const DirtyRect& d, SDL_Surface* s);
-  // Files the clips of drawn_ that touch area under a grid of cells.
-  void IndexDrawnClips(const DirtyRect& area);
-  // Indexes into drawn_, ascending (back to front), of the clips filed in
-  // the cells d touches; d must lie inside the indexed area.
-  const std::vector<int>& ClipsNear(const DirtyRect& d);
-
-  static constexpr int kGridCell = 64;  // pixels per side of a grid cell of the redraw
-
   bool attached_ = false;                 // between Attach and Close
   uint32_t listVersion_ = 0;              // bumped whenever clips are added or removed
   std::vector<LClip*> walk_;              // scratch list of the tick
-  std::vector<DrawnClip> drawn_;          // drawable clips of the incremental redraw
-  std::vector<std::vector<int>> grid_;    // per cell, indexes into drawn_
-  std::vector<int> near_;                 // scratch of ClipsNear
-  int gridCols_ = 0;
-  int gridRows_ = 0;
+  ClipRenderer renderer_;                 // paints clips onto the draw surface
 };
 
 #endif  // ENGINE_LENGINE_H

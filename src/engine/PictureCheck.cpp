@@ -1,6 +1,6 @@
 #include "engine/PictureCheck.h"
 
-#include <SDL/SDL_image.h>
+#include <SDL_image.h>
 
 #include <cstring>
 #include <vector>

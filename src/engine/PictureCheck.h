@@ -4,17 +4,11 @@
 #ifndef ENGINE_PICTURECHECK_H
 #define ENGINE_PICTURECHECK_H
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <cstddef>
 
-// The widest and tallest picture SDL makes a surface for, in pixels.
-constexpr int kMaxPictureSide = 16383;
-
-// Zero bytes the clip loader puts after GIF data before decoding it: more
-// than one whole data block (255 bytes and its count), so a block cut by the
-// end of the data is followed by an empty one and the reader stops there.
-constexpr size_t kGifPadding = 512;
+#include "engine/EngineConstants.h"  // kMaxPictureSide, kGifPadding
 
 // How SDL_image's GIF reader fares with some bytes, found by walking them as
 // it does up to the first image (whose size it then makes a surface for).

@@ -5,7 +5,7 @@
 #ifndef ENGINE_SURFACEUTILS_H
 #define ENGINE_SURFACEUTILS_H
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 #include <cstdint>
 
 // Lowers every alpha value of s by amount (values at or below amount become

@@ -5,22 +5,13 @@
 
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
+#include "engine/EngineServices.h"
 #include "engine/Waypoint.h"
 
 namespace {
 
-GWndIntro::ExitFn gExit = nullptr;
-
-void EndProgram(int code) {
-  if (gExit != nullptr) {
-    gExit(code);
-  } else {
-    std::exit(code);
-  }
-}
-
 // A clip of the clip table added to the window; null when the row yields
-// none (only when a test replaced the clip library's fatal exit).
+// none (only when a test's ProcessExit returned instead of ending the program).
 LClip* AddTableClip(LEngine& window, int clipId) {
   LClip* c = ClipLib::CreateClip(clipId, false);
   if (c != nullptr) {
@@ -30,8 +21,6 @@ LClip* AddTableClip(LEngine& window, int clipId) {
 }
 
 }  // namespace
-
-void GWndIntro::SetExit(ExitFn fn) { gExit = fn; }
 
 GWndIntro::GWndIntro(SDL_Surface* screen, int px, int py, int pw, int ph)
     : LEngine(screen, px, py, pw, ph, false) {
@@ -77,8 +66,8 @@ void GWndIntro::OnTimer(int elapsedMs, int frameMs) {
   if (loadPercent == -1) {
     std::cerr << "Error init ClipLib.\n";
     std::cerr.flush();
-    EndProgram(kExitCode);
-    return;
+    Exiter().Exit(kExitCode);
+    return;  // a test's exit returns: this tick ends here
   }
 
   if (drop != nullptr && drop->cFrame < kSplashStep && drop->y >= kGroundY) {

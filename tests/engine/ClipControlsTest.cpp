@@ -4,14 +4,12 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "ServiceDoubles.h"
 #include "engine/LClipButton.h"
 #include "engine/LClipCheckBox.h"
 #include "engine/LEngine.h"
 
 namespace {
-
-std::vector<int> playedSounds;
-void RecordSound(int id) { playedSounds.push_back(id); }
 
 int ShownFrame(const LClip& c) { return c.frameRect.x / c.PicW; }
 
@@ -33,13 +31,11 @@ class ClipControlsTest : public ::testing::Test {
     screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 200, 200, 32, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0);
     window = std::make_unique<ClickWindow>(screen, 0, 0, 200, 200, false);
     window->Attach(&CurrentWindow);
-    playedSounds.clear();
-    defaultSound = ButtonClickSoundHook;
-    ButtonClickSoundHook = RecordSound;
+    sound = std::make_unique<enginetest::RecordingSound>();
     HoverTaken = false;
   }
   void TearDown() override {
-    ButtonClickSoundHook = defaultSound;
+    sound.reset();
     window.reset();
     CurrentWindow = nullptr;
     DirtyList.clear();
@@ -55,7 +51,7 @@ class ClipControlsTest : public ::testing::Test {
   };
   SDL_Surface* screen = nullptr;
   std::unique_ptr<ClickWindow> window;
-  void (*defaultSound)(int) = nullptr;
+  std::unique_ptr<enginetest::RecordingSound> sound;
 };
 
 }  // namespace
@@ -74,7 +70,9 @@ TEST_F(ClipControlsTest, ButtonHoverPressAndClickThroughTheWindow) {
   EXPECT_EQ(ok->state, LClipButton::STATE_PRESSED);
   EXPECT_EQ(ShownFrame(*ok), 1);
   EXPECT_TRUE(ok->pressed);
-  EXPECT_EQ(playedSounds, std::vector<int>{7});
+  // Mode 0: a second press restarts the effect on its own channel.
+  const std::vector<std::pair<int, int>> played = {{7, 0}};
+  EXPECT_EQ(sound->played, played);
 
   EXPECT_EQ(window->OnLeftUp(56, 66), ok);
   EXPECT_EQ(window->clicks, std::vector<LClipControl*>{ok});
@@ -239,21 +237,14 @@ TEST_F(ClipControlsTest, CopyFromClearsControlFlagsAndStops) {
   EXPECT_EQ(button.image, look->image);
 }
 
-TEST_F(ClipControlsTest, DefaultClickGoesToTheSoundPlayer) {
-  ASSERT_NE(defaultSound, nullptr);
-  ButtonClickSoundHook = defaultSound;
-  std::unique_ptr<LClipButton> button(MakeControl<LClipButton>(3, 0, 0));
-  button->SetClickSound(4);
-  EXPECT_TRUE(button->OnMouseDown(5, 5));  // no mixer here: the player stays silent
-  EXPECT_TRUE(button->pressed);
-}
-
-TEST_F(ClipControlsTest, SilentWithoutSoundOrHook) {
+TEST_F(ClipControlsTest, SilentWithoutSoundOrService) {
   std::unique_ptr<LClipButton> button(MakeControl<LClipButton>(3, 0, 0));
   EXPECT_TRUE(button->OnMouseDown(5, 5));
-  EXPECT_TRUE(playedSounds.empty());
+  EXPECT_TRUE(sound->played.empty());
+  // With no sound effects installed the press still works, silently.
+  sound.reset();
   button->SetClickSound(3);
-  ButtonClickSoundHook = nullptr;
   EXPECT_TRUE(button->OnMouseDown(5, 5));
-  EXPECT_TRUE(playedSounds.empty());
+  EXPECT_TRUE(button->pressed);
+  EXPECT_EQ(button->state, LClipButton::STATE_PRESSED);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/ClipTestImages.h"
 #include "engine/LClip.h"
+#include "engine/ServiceDoubles.h"
 #include "resources/LPackFile.h"
 #include "platform/BuildSettings.h"
 
@@ -9,21 +10,13 @@
 
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 using cliptest::Rgba;
 
 namespace {
-
-int gFatalCode = 0;
-int gFatalCalls = 0;
-
-void RecordFatal(int code)
-{
-    gFatalCode = code;
-    ++gFatalCalls;
-}
 
 Rgba Stripes(int x, int /*y*/)
 {
@@ -51,9 +44,7 @@ protected:
     {
         ASSERT_TRUE(cliptest::EnsureVideo()) << SDL_GetError();
         LPackFile::Close();
-        gFatalCode = 0;
-        gFatalCalls = 0;
-        ClipLib::SetFatalExit(RecordFatal);
+        exits = std::make_unique<enginetest::RecordingExit>();
 
         logo = dir.File("LogoIntro.bmp");
         logoMask = dir.File("LogoIntro_mask.bmp");
@@ -82,7 +73,7 @@ protected:
     void TearDown() override
     {
         ClipLib::UseTable(nullptr, 0);
-        ClipLib::SetFatalExit(nullptr);
+        exits.reset();
     }
 
     // Row id as in the game, reading its pictures from the fixture folder.
@@ -113,6 +104,7 @@ protected:
         return results;
     }
 
+    std::unique_ptr<enginetest::RecordingExit> exits;
     cliptest::TempDir dir;
     std::string logo, logoMask, mist, rain, rainMask;
     std::vector<ClipDef> table;
@@ -146,7 +138,7 @@ TEST_F(ClipLibTest, LoadsRowByRowReportingPercent)
     for (int id : {74, 129, 130, 146}) {
         EXPECT_NE(ClipLib::GetPrototype(id), nullptr) << id;
     }
-    EXPECT_EQ(gFatalCalls, 0);
+    EXPECT_TRUE(exits->codes.empty());
 
     // Init starts over with an empty cache.
     ASSERT_TRUE(ClipLib::Init());
@@ -208,7 +200,7 @@ TEST_F(ClipLibTest, UncachedRowCopiesCachedRowOfSameFileWithoutReading)
     std::remove(logoMask.c_str());
     LClip* clip = ClipLib::CreateClip(3, false);
     ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(gFatalCalls, 0);
+    EXPECT_TRUE(exits->codes.empty());
     EXPECT_EQ(clip->image, logoProto->image);
     EXPECT_DOUBLE_EQ(clip->x, 3);
     EXPECT_DOUBLE_EQ(clip->y, 7);
@@ -261,18 +253,17 @@ TEST_F(ClipLibTest, MissingPictureIsFatal)
     LClip* clip = ClipLib::CreateClip(3, false);
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(clip, nullptr);
-    EXPECT_EQ(gFatalCalls, 1);
-    EXPECT_EQ(gFatalCode, -1);
+    EXPECT_EQ(exits->codes, std::vector<int>{-1});
     EXPECT_NE(log.find("Unable to load file: " + logo), std::string::npos) << log;
     EXPECT_NE(log.find("Error loading file " + logo + ". Please reinstall."), std::string::npos)
         << log;
 
     // A reserved row has no picture: the same failure.
-    gFatalCalls = 0;
+    exits->codes.clear();
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(ClipLib::CreateClip(5, false), nullptr);
     ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(gFatalCalls, 1);
+    EXPECT_EQ(exits->codes, std::vector<int>{-1});
 }
 
 TEST_F(ClipLibTest, PreloadFailureStopsLoading)
@@ -284,7 +275,7 @@ TEST_F(ClipLibTest, PreloadFailureStopsLoading)
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(ClipLib::Init());
     ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(gFatalCode, -1);
+    EXPECT_EQ(exits->codes, std::vector<int>{-1});
     EXPECT_EQ(ClipLib::RowsDone(), 0);
 
     // ... and a later one makes LoadNext return -1 with the table incomplete.
@@ -316,14 +307,13 @@ protected:
         }
         ASSERT_TRUE(cliptest::EnsureVideo()) << SDL_GetError();
         ClipLib::UseTable(nullptr, 0);
-        ClipLib::SetFatalExit(RecordFatal);
-        gFatalCalls = 0;
+        exits = std::make_unique<enginetest::RecordingExit>();
     }
 
     void TearDown() override
     {
         ClipLib::Shutdown();
-        ClipLib::SetFatalExit(nullptr);
+        exits.reset();
         LPackFile::Close();
     }
 
@@ -355,10 +345,12 @@ protected:
             delete clip;
             ++created;
         }
-        EXPECT_EQ(gFatalCalls, 0);
+        EXPECT_TRUE(exits->codes.empty());
         EXPECT_GT(created, 150);
         EXPECT_EQ(ClipLib::GetPrototype(129)->image, ClipLib::GetPrototype(130)->image);
     }
+
+    std::unique_ptr<enginetest::RecordingExit> exits;
 };
 
 TEST_F(ClipLibDataTest, LoadsEveryRowFromThePack)

@@ -4,7 +4,7 @@
 #ifndef TESTS_ENGINE_CLIPTESTIMAGES_H
 #define TESTS_ENGINE_CLIPTESTIMAGES_H
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <cstdint>
 #include <cstdio>

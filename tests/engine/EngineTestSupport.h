@@ -3,7 +3,7 @@
 #ifndef TESTS_ENGINE_ENGINETESTSUPPORT_H
 #define TESTS_ENGINE_ENGINETESTSUPPORT_H
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 #include <cstdint>
 
 #include "engine/LClip.h"

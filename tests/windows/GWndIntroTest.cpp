@@ -4,25 +4,17 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/ClipLib.h"
 #include "engine/ClipTable.h"
+#include "engine/ServiceDoubles.h"
 #include "resources/LPackFile.h"
 #include "WindowTestSupport.h"
 
 namespace {
-
-int gExitCalls = 0;
-int gExitCode = 0;
-void RecordExit(int code) {
-  ++gExitCalls;
-  gExitCode = code;
-}
-
-int gClipFatalCalls = 0;
-void RecordClipFatal(int) { ++gClipFatalCalls; }
 
 TEST(GWndIntroFallSpeed, FollowsTheLoadingPercent) {
   EXPECT_DOUBLE_EQ(GWndIntro::FallSpeed(50), 0.0125);
@@ -40,22 +32,18 @@ class GWndIntroTest : public ::testing::Test {
       GTEST_SKIP() << "generated data (build/game/data.dat, build/_800) not built yet";
     }
     ClipLib::UseTable(nullptr, 0);
-    gExitCalls = 0;
-    gExitCode = 0;
-    gClipFatalCalls = 0;
-    GWndIntro::SetExit(RecordExit);
-    ClipLib::SetFatalExit(RecordClipFatal);
+    exits = std::make_unique<enginetest::RecordingExit>();
     current = nullptr;
   }
   void TearDown() override {
-    GWndIntro::SetExit(nullptr);
-    ClipLib::SetFatalExit(nullptr);
+    exits.reset();
     ClipLib::UseTable(nullptr, 0);
     ClipLib::Shutdown();
     LPackFile::Close();
   }
 
   LEngine* current = nullptr;
+  std::unique_ptr<enginetest::RecordingExit> exits;
 };
 
 // Even with every row loaded before it appears, the intro stays up for more
@@ -142,11 +130,13 @@ TEST_F(GWndIntroTest, LoadsRowByRowDropFallsAndSplashes) {
   EXPECT_EQ(current, nullptr);
   EXPECT_TRUE(ClipLib::IsComplete());
   EXPECT_EQ(tick, kClipCount - ClipLib::kInitRows);
-  EXPECT_EQ(gExitCalls, 0);
+  EXPECT_TRUE(exits->codes.empty());
 }
 
-// A picture that cannot be loaded during the intro ends the program with
-// exit code 1 after the clip library's own message.
+// A picture that cannot be loaded during the intro ends the program: the
+// clip library asks for exit code -1 with its message; when that exit
+// returns, the intro asks for exit code 1 after its own message and the
+// tick stops there.
 TEST_F(GWndIntroTest, LoadFailureEndsTheProgram) {
   std::vector<ClipDef> table(kClipTable, kClipTable + kClipCount);
   const int broken = 116;
@@ -160,13 +150,13 @@ TEST_F(GWndIntroTest, LoadFailureEndsTheProgram) {
 
   ::testing::internal::CaptureStderr();
   int tick = 0;
-  while (gExitCalls == 0 && tick < 400) {
+  while (exits->codes.empty() && tick < 400) {
     intro.Tick(20, 20);
     ++tick;
   }
   const std::string log = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(gExitCalls, 1);
-  EXPECT_EQ(gExitCode, 1);
+  const std::vector<int> expectedCodes = {-1, 1};
+  EXPECT_EQ(exits->codes, expectedCodes);
   EXPECT_EQ(intro.loadPercent, -1);
   EXPECT_EQ(ClipLib::RowsDone(), broken);
   const size_t libraryMessage =
