@@ -22,15 +22,10 @@
 #include "game/objects/Tips.h"
 #include "resources/LSaveStore.h"
 #include "resources/LSound.h"
-#include "windows/Globals.h"
-#include "windows/GWndHelp.h"
-#include "windows/GWndMap.h"
 
 namespace {
 
 const char* const kPrefix = "Game.";
-
-constexpr int kResultCancel = -2;   // a child window closed with Cancel / No / Escape
 
 // Tips the game itself asks for or hides.
 constexpr int kTipMoveHint  = 2;
@@ -95,8 +90,9 @@ const char* const Game::kSavedCounterNames[kSavedCounters] = {
     "CounterWaitFirstOnTree",
 };
 
-Game::Game(LEngine* window, GameHost* host)
-    : window_(window), host_(host)
+Game::Game(LEngine* window, GameHost* host, const GameSettings& settings)
+    : window_(window), host_(host), helpAtStart_(settings.dontShowBeginHelp),
+      saveFile_(settings.saveFile)
 {
     CurrentGame = this;
 
@@ -142,7 +138,6 @@ Game::Game(LEngine* window, GameHost* host)
     sparks_->Create(window_, kSparkCount);
 
     tree_->ResetAll();
-    helpAtStart_ = Globals.DontShowBeginHelp;
 }
 
 Game::~Game()
@@ -311,18 +306,15 @@ int Game::OnLeftDown(int x, int y)
     return 0;
 }
 
-void Game::OnChildClosed(LEngine* child, int result, int)
+void Game::OnHelpClosed()
 {
-    if (child == nullptr)
-        return;
-    GWndHelp* help = dynamic_cast<GWndHelp*>(child);
-    const bool isMap = dynamic_cast<GWndMap*>(child) != nullptr;
-    if (help == nullptr && !isMap)
-        return;
-    // The help page's box goes back into the setting, except when the page
-    // was cancelled (Escape), which keeps the setting as it was.
-    if (help != nullptr && result != kResultCancel)
-        help->SyncDontShow(Globals.DontShowBeginHelp, false);
+    if (host_ != nullptr)
+        host_->SetPaused(false);
+    Advance();
+}
+
+void Game::OnMapClosed()
+{
     if (host_ != nullptr)
         host_->SetPaused(false);
     Advance();
@@ -1119,7 +1111,7 @@ void Game::Save()
         return;
     if (state_ == NEW_GAME || state_ == END_LEVEL_GOOD || state_ == END_LEVEL_BAD)
         needNewGame_ = true;
-    if (!LSaveStore::OpenWrite(PlayerSaveFile()))
+    if (!LSaveStore::OpenWrite(saveFile_))
         return;
     const std::string p = kPrefix;
     int level = level_;
@@ -1149,7 +1141,7 @@ bool Game::Load()
 {
     if (demo_)
         return false;
-    if (!LSaveStore::OpenRead(PlayerSaveFile()))
+    if (!LSaveStore::OpenRead(saveFile_))
         return false;
     const std::string p = kPrefix;
     int state = state_;

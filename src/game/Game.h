@@ -5,6 +5,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/GameCounter.h"
@@ -21,6 +22,15 @@ class LClipControl;
 class LEngine;
 class SparkPool;
 class Tips;
+
+// What the game takes of the player's settings; the main window gives them
+// when it creates the game.
+struct GameSettings {
+    // The help page does not open by itself at start.
+    bool dontShowBeginHelp = false;
+    // The player's save file; empty: the game is never saved or restored.
+    std::string saveFile;
+};
 
 // The running game: the rules of play, the level flow, scoring, bonuses,
 // saving and restoring a game in progress, the panel of numbers, the hints,
@@ -107,9 +117,10 @@ public:
 
     // A game shown in window (borrowed: the main window; it must outlive the
     // game) that asks host (borrowed, may be null) for the level map, the
-    // help page and the end of the pause. Creates every owned object and
-    // picture, sets CurrentGame. State NONE, level 0.
-    Game(LEngine* window, GameHost* host);
+    // help page and the end of the pause, with the player's settings.
+    // Creates every owned object and picture, sets CurrentGame. State NONE,
+    // level 0.
+    Game(LEngine* window, GameHost* host, const GameSettings& settings);
     // Releases every owned object and picture; clears CurrentGame.
     ~Game() override;
 
@@ -127,9 +138,10 @@ public:
     // The main window paused or resumed the game; nothing changes in play.
     virtual void Pause();
     virtual void Resume();
-    // A child window of the main window closed. The level map and the help
-    // page end the pause and let the game go on; other windows are ignored.
-    virtual void OnChildClosed(LEngine* child, int result, int param);
+    // The help page or the level map the game asked for has closed (the
+    // host tells): the pause ends and the game goes on.
+    void OnHelpClosed();
+    void OnMapClosed();
     // Sets up the level `Level()` (run when the level map closes).
     virtual void StartLevel();
     // The developer keys (SDL key numbers and modifier masks). Returns 0.
@@ -314,7 +326,8 @@ private:
     bool    demo_           = false;
     bool    percentPending_ = false;
     int32_t badClicks_      = 0;
-    bool    helpAtStart_    = false;
+    bool    helpAtStart_    = false;     // the first OpenHelp is refused
+    std::string saveFile_;
     bool    demoCursorMoving_ = false;
     int32_t demoTargetX_    = 0;
     int32_t demoTargetY_    = 0;

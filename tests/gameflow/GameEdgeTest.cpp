@@ -12,7 +12,6 @@
 #include "game/LevelTable.h"
 #include "game/objects/GameTarget.h"
 #include "resources/LSaveStore.h"
-#include "windows/Globals.h"
 
 using gameflow::Fixture;
 

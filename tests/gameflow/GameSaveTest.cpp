@@ -15,7 +15,6 @@
 #include "game/LevelTable.h"
 #include "game/objects/GameTarget.h"
 #include "resources/LSaveStore.h"
-#include "windows/Globals.h"
 
 using gameflow::Fixture;
 
@@ -43,10 +42,10 @@ std::vector<bool> Slots(Game& g)
     return slots;
 }
 
-// Rewrites one entry of the player's save file.
-void EditSave(const std::string& key, const std::string& value)
+// Rewrites one entry of the fixture's save file.
+void EditSave(const Fixture& f, const std::string& key, const std::string& value)
 {
-    const std::string path = PlayerSaveFile();
+    const std::string& path = f.settings.saveFile;
     ASSERT_TRUE(LSaveStore::OpenRead(path));
     std::vector<std::pair<std::string, std::string>> entries = LSaveStore::Entries();
     LSaveStore::Close();
@@ -187,7 +186,7 @@ TEST(GameSave, PercentIsFullWhenBeginDropsEqualTheTarget)
     Fixture f(33, "gameflow_percent");
     ASSERT_TRUE(f.StartToPlayerTurn());
     f.game->Save();
-    EditSave("Game.BeginDrops", std::to_string(f.game->TargetDrops()));
+    EditSave(f, "Game.BeginDrops", std::to_string(f.game->TargetDrops()));
     f.Recreate();
     ASSERT_TRUE(f.game->Load());
     ASSERT_EQ(f.game->BeginDrops(), f.game->TargetDrops());
@@ -206,11 +205,11 @@ TEST(GameSave, DamagedSaveValuesAreKeptInRange)
     Fixture f(34, "gameflow_damaged");
     ASSERT_TRUE(f.StartToPlayerTurn());
     f.game->Save();
-    EditSave("Game.CurrentRound", "99");
+    EditSave(f, "Game.CurrentRound", "99");
     for (int state : {5, static_cast<int>(Game::NONE), static_cast<int>(Game::LEVEL_MAP),
                       static_cast<int>(Game::WINDOW_OPEN), static_cast<int>(Game::HELP)}) {
         SCOPED_TRACE(state);
-        EditSave("Game.iGameState", std::to_string(state));
+        EditSave(f, "Game.iGameState", std::to_string(state));
         f.Recreate();
         f.game->Load();
         EXPECT_EQ(f.game->State(), Game::CHECK_MOVES);
@@ -234,13 +233,12 @@ TEST(GameSave, MissingOrFinishedSaveIsNotRestored)
     gameflow::RemoveSave("gameflow_missing");
 }
 
-// The help page: suppressed once at start by the setting, then shown; its
-// check box is read back into the setting when it closes, and the game goes
-// back to where it was.
-TEST(GameSave, HelpAtStartAndItsCheckBox)
+// The help page: suppressed once at start by the setting, then shown; when
+// it closes the game goes back to where it was.
+TEST(GameSave, HelpAtStart)
 {
     Fixture f(36, "gameflow_help");
-    Globals.DontShowBeginHelp = true;
+    f.settings.dontShowBeginHelp = true;
     f.Recreate();
     f.game->SetState(Game::NEW_GAME);
     EXPECT_FALSE(f.game->OpenHelp());
@@ -251,29 +249,19 @@ TEST(GameSave, HelpAtStartAndItsCheckBox)
     EXPECT_FALSE(f.game->OpenHelp());   // already open
     f.Run(1000);
     EXPECT_EQ(f.game->State(), Game::HELP);   // waits for the page to close
-    f.CloseHelp(-1, false);                    // OK with the box not ticked
-    EXPECT_FALSE(Globals.DontShowBeginHelp);
+    f.CloseHelp();
     EXPECT_EQ(f.game->State(), Game::NEW_GAME);
     EXPECT_EQ(f.host.pauses.back(), false);
-
-    // Ticked and OK: stored; ticked and Escape: the setting stays.
-    struct { int result; bool ticked; bool before; bool after; } rows[] = {
-        {-1, true, false, true},
-        {-2, true, false, false},
-        {-2, false, true, true},
-    };
-    for (const auto& r : rows) {
-        Globals.DontShowBeginHelp = r.before;
-        ASSERT_TRUE(f.game->OpenHelp());
-        f.CloseHelp(r.result, r.ticked);
-        EXPECT_EQ(Globals.DontShowBeginHelp, r.after) << r.result << " " << r.ticked;
-        EXPECT_EQ(f.game->State(), Game::NEW_GAME);
-    }
-    Globals.DontShowBeginHelp = false;
-    // Another window closing changes nothing.
-    LEngine other(nullptr, 0, 0, 10, 10, false);
-    const size_t pauses = f.host.pauses.size();
-    f.game->OnChildClosed(&other, -1, 0);
-    EXPECT_EQ(f.host.pauses.size(), pauses);
+    // Shown again on the next request, and back again after it closes.
+    EXPECT_TRUE(f.game->OpenHelp());
+    EXPECT_EQ(f.host.helps, 2);
+    f.CloseHelp();
     EXPECT_EQ(f.game->State(), Game::NEW_GAME);
+
+    // Without the setting the first request shows the page.
+    f.settings.dontShowBeginHelp = false;
+    f.Recreate();
+    f.game->SetState(Game::NEW_GAME);
+    EXPECT_TRUE(f.game->OpenHelp());
+    EXPECT_EQ(f.host.helps, 3);
 }

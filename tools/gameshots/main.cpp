@@ -31,7 +31,6 @@
 #include "game/GameHost.h"
 #include "game/objects/ObjectSound.h"
 #include "game/objects/RingOffsetTable.h"
-#include "windows/GWndMap.h"
 
 namespace {
 
@@ -57,7 +56,6 @@ struct Shots {
     LEngine* w;
     Game* game;
     SDL_Surface* screen;
-    GWndMap* map;
 
     void Tick()
     {
@@ -85,7 +83,7 @@ struct Shots {
         w->Render();
         WriteSurfacePng(screen, gOut + "/" + name);
     }
-    void CloseMap() { game->OnChildClosed(map, -1, 0); }
+    void CloseMap() { game->OnMapClosed(); }
     bool InTurn() const
     {
         return game->State() == Game::PLAYER_TURN || game->State() == Game::NO_MOVES;
@@ -133,9 +131,8 @@ int main(int argc, char** argv)
     for (int id = kFrameFirst; id <= kFrameLast; ++id)
         w->AddClip(ClipLib::CreateClip(id, false));
     ShotHost host;
-    Game* game = new Game(w, &host);
-    GWndMap map(nullptr, 0, 0, 800, 600);
-    Shots s{w, game, screen, &map};
+    Game* game = new Game(w, &host, GameSettings());
+    Shots s{w, game, screen};
     int fails = 0;
     auto need = [&](bool ok, const char* what) {
         if (!ok) {
