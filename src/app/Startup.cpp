@@ -11,7 +11,6 @@
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
 #include "engine/PictureCheck.h"
-#include "game/objects/RingOffsetTable.h"
 #include "resources/LMusic.h"
 #include "resources/LPackFile.h"
 #include "resources/LSaveStore.h"
@@ -166,7 +165,6 @@ bool StartUp(ShellSequence& sequence, int& exitCode) {
     exitCode = 1;
     return false;
   }
-  FillRingOffsetTable();
 
   sequence.StartLoading();
   SDL_Flip(Globals.Screen);

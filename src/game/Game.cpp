@@ -18,6 +18,7 @@
 #include "game/objects/GameRain.h"
 #include "game/objects/GameTarget.h"
 #include "game/objects/ObjectSound.h"
+#include "game/objects/RingOffsetTable.h"
 #include "game/objects/SparkPool.h"
 #include "game/objects/Tips.h"
 #include "resources/LSaveStore.h"
@@ -94,6 +95,7 @@ Game::Game(LEngine* window, GameHost* host, const GameSettings& settings)
     : window_(window), host_(host), helpAtStart_(settings.dontShowBeginHelp),
       saveFile_(settings.saveFile)
 {
+    PrepareRingTable();
     CurrentGame = this;
 
     tree_.reset(new GameTarget(window_, true));
@@ -170,6 +172,15 @@ Game::~Game()
     sparks_.reset();
     if (CurrentGame == this)
         CurrentGame = nullptr;
+}
+
+void Game::PrepareRingTable()
+{
+    static bool filled = false;
+    if (filled)
+        return;
+    FillRingOffsetTable();
+    filled = true;
 }
 
 // --- pictures -------------------------------------------------------------

@@ -124,6 +124,12 @@ public:
     // Releases every owned object and picture; clears CurrentGame.
     ~Game() override;
 
+    // Fills the drop halo's ring offset table the first time it is called
+    // (one rand() per value); later calls do nothing. Every Game calls it
+    // when built; a program that seeds rand() for a repeatable run calls it
+    // before seeding, so that the first game draws no more than the next.
+    static void PrepareRingTable();
+
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 

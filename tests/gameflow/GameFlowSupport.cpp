@@ -15,7 +15,6 @@
 #include "game/GameField.h"
 #include "game/objects/BallPool.h"
 #include "game/objects/ObjectSound.h"
-#include "game/objects/RingOffsetTable.h"
 
 namespace gameflow {
 
@@ -72,7 +71,7 @@ LEngine* Window()
         ClipLib::Init();
         while (!ClipLib::IsComplete() && ClipLib::LoadNext() >= 0) {
         }
-        FillRingOffsetTable();
+        Game::PrepareRingTable();
         SetObjectSoundPlayer(RecordSound);
         mkdir("savep", 0755);
     }

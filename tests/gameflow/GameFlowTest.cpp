@@ -3,8 +3,10 @@
 #include <SDL/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "GameFlowSupport.h"
 
@@ -14,6 +16,7 @@
 #include "game/GameDrop.h"
 #include "game/GameField.h"
 #include "game/LevelTable.h"
+#include "game/objects/RingOffsetTable.h"
 
 using gameflow::Fixture;
 
@@ -348,3 +351,23 @@ INSTANTIATE_TEST_SUITE_P(GameFlow, WaveTest,
                          ::testing::Values(WaveCase{0, {1, 1, 1, 1}},
                                            WaveCase{2, {1, 2, 2, 1, 1, 2, 2}},
                                            WaveCase{4, {1, 2, 2, 3, 3, 1, 1}}));
+
+// The halo's ring table is filled by the first game and kept by every later
+// one; asking again draws nothing, so a seeded run does not depend on which
+// game came first.
+TEST(GameFlow, RingTableIsFilledOnce)
+{
+    Fixture f(41);
+    // Radius 15 at angle 0: 15 + 12 and up to 5 of jitter.
+    EXPECT_GE(RingOffsetX(0, kRing15), 27);
+    EXPECT_LE(RingOffsetX(0, kRing15), 32);
+    std::vector<int32_t> before(&RingOffsetTable[0][0], &RingOffsetTable[0][0] + kRingAngles * kRingColumns);
+    f.Recreate();
+    std::srand(3);
+    const int first = std::rand();
+    std::srand(3);
+    Game::PrepareRingTable();
+    EXPECT_EQ(std::rand(), first);
+    std::vector<int32_t> after(&RingOffsetTable[0][0], &RingOffsetTable[0][0] + kRingAngles * kRingColumns);
+    EXPECT_EQ(after, before);
+}

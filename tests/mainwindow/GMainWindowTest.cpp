@@ -10,7 +10,6 @@
 
 #include "engine/ClipLib.h"
 #include "game/Game.h"
-#include "game/objects/RingOffsetTable.h"
 #include "resources/LMusic.h"
 #include "resources/LPackFile.h"
 #include "resources/LSaveStore.h"
@@ -52,7 +51,7 @@ class GMainWindowTest : public ::testing::Test {
       return;
     }
     loaded = windowtest::LoadWholeClipTable();
-    FillRingOffsetTable();
+    Game::PrepareRingTable();
     // The real effects and playlist, so that volumes are applied and kept.
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
       SDL_InitSubSystem(SDL_INIT_AUDIO);

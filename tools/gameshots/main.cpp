@@ -30,7 +30,6 @@
 #include "game/GameField.h"
 #include "game/GameHost.h"
 #include "game/objects/ObjectSound.h"
-#include "game/objects/RingOffsetTable.h"
 
 namespace {
 
@@ -124,7 +123,7 @@ int main(int argc, char** argv)
     if (screen == nullptr)
         return 1;
     std::srand(5);
-    FillRingOffsetTable();
+    Game::PrepareRingTable();
     SetObjectSoundPlayer(Silent);
 
     LEngine* w = new LEngine(screen, 0, 0, 800, 600, false);
