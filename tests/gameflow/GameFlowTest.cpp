@@ -11,6 +11,7 @@
 #include "GameFlowSupport.h"
 
 #include "engine/LClip.h"
+#include "game/GamePanel.h"
 #include "game/CurrentGame.h"
 #include "game/GameBackground.h"
 #include "game/GameDrop.h"
@@ -99,11 +100,11 @@ TEST_P(WinTest, SimplePlayerWinsTheFirstLevelAndAClickGoesOn)
     const bool won = f.RunUntil([&] {
         if (f.game->Score() != lastScore) {
             lastScore = f.game->Score();
-            EXPECT_EQ(f.game->PanelStep(), Digits(lastScore) - 1) << "score " << lastScore;
-            const int w = OpaqueExtent(f.game->ScoreBox());
-            EXPECT_EQ(OpaqueExtent(f.game->DropsBox()), w);
-            EXPECT_EQ(OpaqueExtent(f.game->TargetBox()), w);
-            steps.insert(f.game->PanelStep());
+            EXPECT_EQ(f.game->Panel().Step(), Digits(lastScore) - 1) << "score " << lastScore;
+            const int w = OpaqueExtent(f.game->Panel().ScoreBox());
+            EXPECT_EQ(OpaqueExtent(f.game->Panel().DropsBox()), w);
+            EXPECT_EQ(OpaqueExtent(f.game->Panel().TargetBox()), w);
+            steps.insert(f.game->Panel().Step());
         }
         f.PlayOnce();
         return f.game->State() == Game::PRE_END_LEVEL_GOOD;
@@ -117,7 +118,7 @@ TEST_P(WinTest, SimplePlayerWinsTheFirstLevelAndAClickGoesOn)
     EXPECT_TRUE(f.Entered(Game::RAINBOW_SEGMENT));
     EXPECT_TRUE(f.Entered(Game::ADD_DROPS_AFTER_RAINBOW));
     EXPECT_TRUE(f.game->ClickToContinue()->Visible);
-    EXPECT_FALSE(f.game->DropsLabel()->Visible);
+    EXPECT_FALSE(f.game->Panel().DropsLabel()->Visible);
     // Sent drops, a rainbow, the percent rising, the level won.
     const std::vector<int>& sounds = gameflow::Sounds();
     for (int id : {9, 10, 12}) {

@@ -25,6 +25,7 @@
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
+#include "game/Demonstration.h"
 #include "game/Game.h"
 #include "game/GameBackground.h"
 #include "game/GameField.h"
@@ -220,7 +221,7 @@ int main(int argc, char** argv)
     }
 
     game->StartDemo();
-    bool moving = s.RunUntil([&] { return game->DemoCursorMoving() && game->DemoText()->Visible; },
+    bool moving = s.RunUntil([&] { return game->Demo().CursorMoving() && game->Demo().Text()->Visible; },
                              10 * 60 * 1000);
     if (need(moving, "demo cursor")) {
         s.Run(300);

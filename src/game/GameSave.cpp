@@ -1,0 +1,146 @@
+// Saving and restoring a game in progress.
+#include "game/Game.h"
+
+#include <string>
+
+#include "game/GameBackground.h"
+#include "game/GameDrop.h"
+#include "game/GameField.h"
+#include "game/LevelTable.h"
+#include "game/objects/GameTarget.h"
+#include "game/objects/Tips.h"
+#include "resources/LSaveStore.h"
+
+namespace {
+
+const char* const kPrefix = "Game.";
+
+// A state a restored game can go on from. The window states are left out:
+// the state they return to is not saved (a restored HELP, LEVEL_MAP or
+// WINDOW_OPEN would wait for ever behind the level map), nor is NONE.
+bool IsResumableState(int s)
+{
+    switch (s) {
+    case Game::CHECK_MOVES: case Game::NEW_GAME: case Game::LEVELLING: case Game::LEVEL_START:
+    case Game::PRE_END_LEVEL_BAD: case Game::PRE_END_LEVEL_GOOD: case Game::END_LEVEL_GOOD:
+    case Game::END_LEVEL_BAD: case Game::PLAYER_TURN: case Game::NO_MOVES:
+    case Game::BONUS_FLIGHT: case Game::DROP_TO_TREE: case Game::LIGHTNING_HORIZONTAL:
+    case Game::LIGHTNING_VERTICAL: case Game::NEXT_LEVEL: case Game::WAIT_FIRST_ON_TREE:
+    case Game::RAINBOW_SEGMENT: case Game::ADD_ONE_DROP: case Game::INITIAL_FILL:
+    case Game::ADD_DROPS: case Game::ADD_DROPS_AFTER_RAINBOW:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+const char* const Game::kSavedCounterNames[kSavedCounters] = {
+    "CounterAddDropWave",
+    "CounterAddDropWaveNumber",
+    "CounterAddDrop",
+    "CounterAddBonusLight",
+    "CounterAddBonusLightGor",
+    "CounterAddBonusDrops",
+    "CounterNumberAddDrop",
+    "CounterClickOnCloudBlink",
+    "CounterClickOnCloudWait",
+    "CounterWaitFirstOnTree",
+};
+
+const GameCounter& Game::SavedCounter(int i) const
+{
+    const GameCounter* all[kSavedCounters] = {
+        &addDropWave_, &addDropWaveNumber_, &addDrop_, &addBonusLight_, &addBonusLightGor_,
+        &addBonusDrops_, &numberAddDrop_, &cloudBlink_, &cloudWait_, &waitFirstOnTree_};
+    if (i < 0 || i >= kSavedCounters)
+        i = 0;
+    return *all[i];
+}
+
+void Game::Save()
+{
+    if (IsDemo())
+        return;
+    if (state_ == NEW_GAME || state_ == END_LEVEL_GOOD || state_ == END_LEVEL_BAD)
+        needNewGame_ = true;
+    if (saveFile_.empty())
+        return;
+    if (!LSaveStore::OpenWrite(saveFile_))
+        return;
+    const std::string p = kPrefix;
+    int level = level_;
+    bool needNew = needNewGame_;
+    int percent = percent_;
+    int begin = beginDrops_;
+    int score = score_;
+    bool lost = lostFlag_;
+    int state = state_;
+    LSaveStore::Exchange(p, "CurrentRound", level, 1);
+    LSaveStore::Exchange(p, "NeedNewGame", needNew, 1);
+    LSaveStore::Exchange(p, "Percent", percent, 1);
+    LSaveStore::Exchange(p, "BeginDrops", begin, 1);
+    LSaveStore::Exchange(p, "Score", score, 1);
+    LSaveStore::Exchange(p, "SetPRE_END_LEVEL_BAD_AfterLIGHT", lost, 1);
+    LSaveStore::Exchange(p, "iGameState", state, 1);
+    for (int i = 0; i < kSavedCounters; ++i)
+        SavedCounter(i).Save(kPrefix, kSavedCounterNames[i]);
+    field_->Save(kPrefix);
+    tree_->Save(p);
+    background_->Save(p);
+    tips_->Save(kPrefix);
+    LSaveStore::Close();
+}
+
+bool Game::Load()
+{
+    if (IsDemo() || saveFile_.empty())
+        return false;
+    if (!LSaveStore::OpenRead(saveFile_))
+        return false;
+    const std::string p = kPrefix;
+    int state = state_;
+    LSaveStore::Exchange(p, "iGameState", state, 0);
+    LSaveStore::Exchange(p, "CurrentRound", level_, 0);
+    LSaveStore::Exchange(p, "NeedNewGame", needNewGame_, 0);
+    LSaveStore::Exchange(p, "Percent", percent_, 0);
+    LSaveStore::Exchange(p, "BeginDrops", beginDrops_, 0);
+    LSaveStore::Exchange(p, "Score", score_, 0);
+    LSaveStore::Exchange(p, "SetPRE_END_LEVEL_BAD_AfterLIGHT", lostFlag_, 0);
+    // The file comes from outside: a state the game does not know or cannot
+    // go on from would leave it waiting for ever, and a level outside the
+    // table has no row.
+    Enter(IsResumableState(state) ? state : CHECK_MOVES);
+    level_ = LevelTable::ClampIndex(level_);
+    if (percent_ < 0)
+        percent_ = 0;
+    if (percent_ > 100)
+        percent_ = 100;
+    if (needNewGame_) {
+        LSaveStore::Close();
+        return false;
+    }
+
+    GameCounter* all[kSavedCounters] = {
+        &addDropWave_, &addDropWaveNumber_, &addDrop_, &addBonusLight_, &addBonusLightGor_,
+        &addBonusDrops_, &numberAddDrop_, &cloudBlink_, &cloudWait_, &waitFirstOnTree_};
+    for (int i = 0; i < kSavedCounters; ++i)
+        all[i]->Load(kPrefix, kSavedCounterNames[i]);
+    field_->Init(this, LevelTable::Row(level_).columns);
+    field_->Load(kPrefix);
+    tree_->Load(p);
+    indicator_->SetState(GameDrop::HIDDEN);
+    background_->SetLevel(level_);
+    background_->SetPercent(percent_);
+    const bool tipsOk = tips_->Load(kPrefix);
+    const bool ok = LSaveStore::IsOk() && tipsOk;
+    LSaveStore::Close();
+
+    moveHint_.Start(kMoveHintMs, true);
+    ambient_.Start(AmbientPeriod(), true);
+    SetAnimated(true);
+    ResetPanel();
+    UpdateNumbers(-1);
+    return ok;
+}
