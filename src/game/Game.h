@@ -281,6 +281,12 @@ private:
     void HidePrompt();
     void StartAddWave(int n);
     void RemoveGameOver();
+    // The game's own values and its saved counters under "Game.", in the
+    // order of the file: direction 1 stores them, 0 reads them back, checks
+    // them and enters the state read, and stops before the counters when
+    // the saved game is finished (nothing more of it is restored).
+    void Exchange(int direction);
+    static GameCounter Game::* const kSavedCounterMembers[kSavedCounters];
     // The panel's numbers: score, n drops on the field (−1: counted) and the
     // target; nothing while not animated.
     void UpdateNumbers(int n);

@@ -49,14 +49,47 @@ const char* const Game::kSavedCounterNames[kSavedCounters] = {
     "CounterWaitFirstOnTree",
 };
 
+// The saved counters, in kSavedCounterNames order.
+GameCounter Game::* const Game::kSavedCounterMembers[kSavedCounters] = {
+    &Game::addDropWave_,   &Game::addDropWaveNumber_, &Game::addDrop_,
+    &Game::addBonusLight_, &Game::addBonusLightGor_,  &Game::addBonusDrops_,
+    &Game::numberAddDrop_, &Game::cloudBlink_,        &Game::cloudWait_,
+    &Game::waitFirstOnTree_};
+
 const GameCounter& Game::SavedCounter(int i) const
 {
-    const GameCounter* all[kSavedCounters] = {
-        &addDropWave_, &addDropWaveNumber_, &addDrop_, &addBonusLight_, &addBonusLightGor_,
-        &addBonusDrops_, &numberAddDrop_, &cloudBlink_, &cloudWait_, &waitFirstOnTree_};
     if (i < 0 || i >= kSavedCounters)
         i = 0;
-    return *all[i];
+    return this->*kSavedCounterMembers[i];
+}
+
+void Game::Exchange(int direction)
+{
+    const std::string p = kPrefix;
+    int state = state_;
+    LSaveStore::Exchange(p, "CurrentRound", level_, direction);
+    LSaveStore::Exchange(p, "NeedNewGame", needNewGame_, direction);
+    LSaveStore::Exchange(p, "Percent", percent_, direction);
+    LSaveStore::Exchange(p, "BeginDrops", beginDrops_, direction);
+    LSaveStore::Exchange(p, "Score", score_, direction);
+    LSaveStore::Exchange(p, "SetPRE_END_LEVEL_BAD_AfterLIGHT", lostFlag_, direction);
+    LSaveStore::Exchange(p, "iGameState", state, direction);
+    if (direction == 0) {
+        // The file comes from outside: a state the game does not know or
+        // cannot go on from would leave it waiting for ever, and a level
+        // outside the table has no row.
+        Enter(IsResumableState(state) ? state : CHECK_MOVES);
+        level_ = LevelTable::ClampIndex(level_);
+        if (percent_ < 0)
+            percent_ = 0;
+        if (percent_ > 100)
+            percent_ = 100;
+        // Nothing more of a finished game is restored.
+        if (needNewGame_)
+            return;
+    }
+    for (int i = 0; i < kSavedCounters; ++i)
+        (this->*kSavedCounterMembers[i]).Exchange(kPrefix, kSavedCounterNames[i], direction);
 }
 
 void Game::Save()
@@ -70,22 +103,7 @@ void Game::Save()
     if (!LSaveStore::OpenWrite(saveFile_))
         return;
     const std::string p = kPrefix;
-    int level = level_;
-    bool needNew = needNewGame_;
-    int percent = percent_;
-    int begin = beginDrops_;
-    int score = score_;
-    bool lost = lostFlag_;
-    int state = state_;
-    LSaveStore::Exchange(p, "CurrentRound", level, 1);
-    LSaveStore::Exchange(p, "NeedNewGame", needNew, 1);
-    LSaveStore::Exchange(p, "Percent", percent, 1);
-    LSaveStore::Exchange(p, "BeginDrops", begin, 1);
-    LSaveStore::Exchange(p, "Score", score, 1);
-    LSaveStore::Exchange(p, "SetPRE_END_LEVEL_BAD_AfterLIGHT", lost, 1);
-    LSaveStore::Exchange(p, "iGameState", state, 1);
-    for (int i = 0; i < kSavedCounters; ++i)
-        SavedCounter(i).Save(kPrefix, kSavedCounterNames[i]);
+    Exchange(1);
     field_->Save(kPrefix);
     tree_->Save(p);
     background_->Save(p);
@@ -99,34 +117,13 @@ bool Game::Load()
         return false;
     if (!LSaveStore::OpenRead(saveFile_))
         return false;
-    const std::string p = kPrefix;
-    int state = state_;
-    LSaveStore::Exchange(p, "iGameState", state, 0);
-    LSaveStore::Exchange(p, "CurrentRound", level_, 0);
-    LSaveStore::Exchange(p, "NeedNewGame", needNewGame_, 0);
-    LSaveStore::Exchange(p, "Percent", percent_, 0);
-    LSaveStore::Exchange(p, "BeginDrops", beginDrops_, 0);
-    LSaveStore::Exchange(p, "Score", score_, 0);
-    LSaveStore::Exchange(p, "SetPRE_END_LEVEL_BAD_AfterLIGHT", lostFlag_, 0);
-    // The file comes from outside: a state the game does not know or cannot
-    // go on from would leave it waiting for ever, and a level outside the
-    // table has no row.
-    Enter(IsResumableState(state) ? state : CHECK_MOVES);
-    level_ = LevelTable::ClampIndex(level_);
-    if (percent_ < 0)
-        percent_ = 0;
-    if (percent_ > 100)
-        percent_ = 100;
+    Exchange(0);
     if (needNewGame_) {
         LSaveStore::Close();
         return false;
     }
 
-    GameCounter* all[kSavedCounters] = {
-        &addDropWave_, &addDropWaveNumber_, &addDrop_, &addBonusLight_, &addBonusLightGor_,
-        &addBonusDrops_, &numberAddDrop_, &cloudBlink_, &cloudWait_, &waitFirstOnTree_};
-    for (int i = 0; i < kSavedCounters; ++i)
-        all[i]->Load(kPrefix, kSavedCounterNames[i]);
+    const std::string p = kPrefix;
     field_->Init(this, LevelTable::Row(level_).columns);
     field_->Load(kPrefix);
     tree_->Load(p);

@@ -265,3 +265,43 @@ TEST(GameSave, HelpAtStart)
     EXPECT_TRUE(f.game->OpenHelp());
     EXPECT_EQ(f.host.helps, 3);
 }
+
+// The keys of a saved game and their order are those of every earlier save
+// file: the game's values, its ten counters with their four fields, then
+// the field, the tree and the tips.
+TEST(GameSave, KeysInTheirOrder)
+{
+    gameflow::RemoveSave("gameflow_keys");
+    Fixture f(37, "gameflow_keys");
+    ASSERT_TRUE(f.StartToPlayerTurn());
+    f.game->Save();
+    ASSERT_TRUE(LSaveStore::OpenRead(f.settings.saveFile));
+    std::vector<std::string> keys;
+    for (const auto& e : LSaveStore::Entries())
+        keys.push_back(e.first);
+    LSaveStore::Close();
+    gameflow::RemoveSave("gameflow_keys");
+
+    std::vector<std::string> expected = {
+        "Game.CurrentRound", "Game.NeedNewGame", "Game.Percent", "Game.BeginDrops", "Game.Score",
+        "Game.SetPRE_END_LEVEL_BAD_AfterLIGHT", "Game.iGameState"};
+    const char* const counters[] = {
+        "CounterAddDropWave", "CounterAddDropWaveNumber", "CounterAddDrop", "CounterAddBonusLight",
+        "CounterAddBonusLightGor", "CounterAddBonusDrops", "CounterNumberAddDrop",
+        "CounterClickOnCloudBlink", "CounterClickOnCloudWait", "CounterWaitFirstOnTree"};
+    for (const char* c : counters) {
+        for (const char* field : {".SignalVal", ".Count", ".Stoped", ".loop"})
+            expected.push_back(std::string("Game.") + c + field);
+    }
+    ASSERT_GT(keys.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + expected.size()), expected);
+
+    // The objects follow, each in one run.
+    std::vector<std::string> objects;
+    for (size_t i = expected.size(); i < keys.size(); ++i) {
+        const std::string object = keys[i].substr(0, keys[i].find('.', 5) + 1);
+        if (objects.empty() || objects.back() != object)
+            objects.push_back(object);
+    }
+    EXPECT_EQ(objects, (std::vector<std::string>{"Game.GameField.", "Game.GameTarget.", "Game.Tips."}));
+}
