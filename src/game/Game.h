@@ -132,7 +132,9 @@ public:
     // when the file cannot be read, or when the saved game is finished
     // (NeedNewGame): the caller then starts a new game.
     virtual bool Load();
-    // Writes the game to the player's save file (nothing in the demonstration).
+    // Writes the game to the player's save file (nothing in the demonstration
+    // or without a save file). A game that cannot be written is reported in
+    // the log with the reason; the file saved before stays as it was.
     virtual void Save();
     // The main window paused or resumed the game; nothing changes in play.
     virtual void Pause();

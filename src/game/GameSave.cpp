@@ -1,6 +1,9 @@
 // Saving and restoring a game in progress.
 #include "game/Game.h"
 
+#include <cerrno>
+#include <cstring>
+#include <iostream>
 #include <string>
 
 #include "game/GameBackground.h"
@@ -14,6 +17,17 @@
 namespace {
 
 const char* const kPrefix = "Game.";
+
+// One line in the log for a game that could not be written (the file the
+// game was saved to before stays as it was). error: errno of the failure,
+// 0 when there is none.
+void ReportSaveFailure(const std::string& path, const char* what, int error)
+{
+    std::cerr << "Game not saved to " << path << ": " << what;
+    if (error != 0)
+        std::cerr << " (" << std::strerror(error) << ")";
+    std::cerr << "\n";
+}
 
 // A state a restored game can go on from. The window states are left out:
 // the state they return to is not saved (a restored HELP, LEVEL_MAP or
@@ -100,15 +114,20 @@ void Game::Save()
         needNewGame_ = true;
     if (saveFile_.empty())
         return;
-    if (!LSaveStore::OpenWrite(saveFile_))
+    errno = 0;
+    if (!LSaveStore::OpenWrite(saveFile_)) {
+        ReportSaveFailure(saveFile_, "the file cannot be created", errno);
         return;
+    }
     const std::string p = kPrefix;
     Exchange(1);
     field_->Save(kPrefix);
     tree_->Save(p);
     background_->Save(p);
     tips_->Save(kPrefix);
-    LSaveStore::Close();
+    errno = 0;
+    if (!LSaveStore::Close())
+        ReportSaveFailure(saveFile_, "the file cannot be written", errno);
 }
 
 bool Game::Load()

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "GameFlowSupport.h"
 
@@ -304,4 +308,56 @@ TEST(GameSave, KeysInTheirOrder)
             objects.push_back(object);
     }
     EXPECT_EQ(objects, (std::vector<std::string>{"Game.GameField.", "Game.GameTarget.", "Game.Tips."}));
+}
+
+// A game that cannot be written leaves one line in the log with the file and
+// the reason: the file cannot be created (its folder is a regular file) or
+// the finished file cannot take the place of the old one (a folder is in its
+// way). Neither depends on permissions, so it also holds for root.
+TEST(GameSave, FailedSaveIsReported)
+{
+    const std::string blocker = gameflow::SaveFile("gameflow_blocker");
+    const std::string asFolder = gameflow::SaveFile("gameflow_folder");
+    std::remove(blocker.c_str());
+    std::FILE* file = std::fopen(blocker.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    rmdir(asFolder.c_str());
+    ASSERT_EQ(mkdir(asFolder.c_str(), 0755), 0);
+
+    struct {
+        std::string path;
+        const char* what;
+    } rows[] = {
+        {blocker + "/game.sav", "the file cannot be created (Not a directory)"},
+        {asFolder, "the file cannot be written (Is a directory)"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.path);
+        Fixture f(38, "gameflow_failed");
+        f.settings.saveFile = r.path;
+        f.Recreate();
+        ASSERT_TRUE(f.StartToPlayerTurn());
+        ::testing::internal::CaptureStderr();
+        f.game->Save();
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log, "Game not saved to " + r.path + ": " + r.what + "\n");
+        EXPECT_EQ(f.game->State(), Game::PLAYER_TURN);
+    }
+    struct stat st = {};
+    EXPECT_EQ(stat(asFolder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_NE(stat((asFolder + ".tmp").c_str(), &st), 0) << "the unfinished file is gone";
+    std::remove(blocker.c_str());
+    rmdir(asFolder.c_str());
+
+    // A save that goes through says nothing.
+    gameflow::RemoveSave("gameflow_failed");
+    Fixture f(38, "gameflow_failed");
+    ASSERT_TRUE(f.StartToPlayerTurn());
+    ::testing::internal::CaptureStderr();
+    f.game->Save();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(f.game->Load());
+    gameflow::RemoveSave("gameflow_failed");
 }
