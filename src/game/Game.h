@@ -199,7 +199,6 @@ public:
 
     // --- read access for the main window, tests and tools ---
     int  State() const { return state_; }
-    int  PreviousState() const { return previousState_; }
     int  ReturnState() const { return returnState_; }
     int  Level() const { return level_; }
     int  Score() const { return score_; }
@@ -208,9 +207,6 @@ public:
     bool NeedNewGame() const { return needNewGame_; }
     bool LostFlag() const { return lostFlag_; }
     bool IsAnimated() const { return animated_; }
-    bool PercentPending() const { return percentPending_; }
-    int  BadClicks() const { return badClicks_; }
-    bool HelpAtStart() const { return helpAtStart_; }
     // The level's target drop count: truncate(8 × targetPercent × columns / 100).
     int  TargetDrops() const;
     // The owned objects; the game keeps ownership.
@@ -218,14 +214,10 @@ public:
     GameTarget&     Tree() { return *tree_; }
     GameBackground& Background() { return *background_; }
     SparkPool&      Sparks() { return *sparks_; }
-    GameDrop&       Indicator() { return *indicator_; }
     LEngine*        Window() const { return window_; }
     const std::list<GameDrop*>& FlightList() const { return flightList_; }
-    const std::vector<int>&     StrikeColumns() const { return strikeColumns_; }
     // Saved counter i (0 … 9, kSavedCounterNames order).
     const GameCounter& SavedCounter(int i) const;
-    const GameCounter& IdleHintTimer() const { return idleHint_; }
-    const GameCounter& MoveHintTimer() const { return moveHint_; }
     const GameCounter& AmbientTimer() const { return ambient_; }
     const GamePanel&     Panel() const { return *panel_; }
     const Demonstration& Demo() const { return *demonstration_; }
@@ -246,7 +238,7 @@ private:
     static constexpr int kTipUpper = 4;
     static constexpr int kTipCloud = 8;
 
-    // A change of state: previousState, then state (no check).
+    // A change of state (no check); the listener hears of it.
     void Enter(int s);
     // One pass of the state step; the caller repeats while the state changes.
     void StateStep(int ms);
@@ -316,7 +308,6 @@ private:
 
     int32_t state_          = NONE;
     int32_t returnState_    = NONE;
-    int32_t previousState_  = NONE;
     int32_t level_          = 0;
     bool    needNewGame_    = true;
     int32_t percent_        = 0;

@@ -14,19 +14,6 @@
 #include "game/objects/GameTarget.h"
 #include "game/objects/Tips.h"
 
-namespace {
-
-// SDL key numbers and modifier masks of the developer keys.
-constexpr int kKey1 = 49;
-constexpr int kKey2 = 50;
-constexpr int kKeyE = 101;
-constexpr int kKeyR = 114;
-constexpr int kModCtrl  = 0xc0;
-constexpr int kModShift = 0x3;
-constexpr int kModAlt   = 0x300;
-
-} // namespace
-
 // The main window pauses and resumes the game; nothing changes in play.
 void Game::Pause() {}
 void Game::Resume() {}
@@ -106,20 +93,20 @@ void Game::OnMapClosed()
 
 int Game::OnKeyDown(int key, int modifiers)
 {
-    const bool allHeld = (modifiers & kModCtrl) != 0 && (modifiers & kModShift) != 0 &&
-                         (modifiers & kModAlt) != 0;
-    const bool noneHeld = (modifiers & (kModCtrl | kModShift | kModAlt)) == 0;
-    if (key == kKey1 && allHeld) {
+    const bool allHeld = (modifiers & KMOD_CTRL) != 0 && (modifiers & KMOD_SHIFT) != 0 &&
+                         (modifiers & KMOD_ALT) != 0;
+    const bool noneHeld = (modifiers & (KMOD_CTRL | KMOD_SHIFT | KMOD_ALT)) == 0;
+    if (key == SDLK_1 && allHeld) {
         NextLevel();
         FillLevelBox();
         panel_->ShowLevel(true);
-    } else if (key == kKey2 && allHeld) {
+    } else if (key == SDLK_2 && allHeld) {
         level_ -= 2;
         NextLevel();
         FillLevelBox();
-    } else if (key == kKeyE && noneHeld) {
+    } else if (key == SDLK_e && noneHeld) {
         VerticalLightning(4);
-    } else if (key == kKeyR && noneHeld) {
+    } else if (key == SDLK_r && noneHeld) {
         HorizontalLightning();
     }
     return 0;

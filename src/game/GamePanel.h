@@ -53,7 +53,6 @@ public:
     LClip* TargetBox() const { return targetBox_.get(); }
     LClip* LevelBox() const { return levelBox_.get(); }
     LClip* DropsLabel() const { return dropsLabel_.get(); }
-    LClip* Slash() const { return slash_.get(); }
     // The background step the boxes were last drawn from (score digits − 1).
     int Step() const { return step_; }
 

@@ -35,7 +35,6 @@ constexpr int kMaxStatePasses = 64;
 void Game::Enter(int s)
 {
     const int from = state_;
-    previousState_ = state_;
     state_ = s;
     if (listener_ && from != s)
         listener_(from, s);
