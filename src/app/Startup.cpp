@@ -12,7 +12,6 @@
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
 #include "engine/PictureCheck.h"
-#include "game/objects/RingOffsetTable.h"
 #include "resources/LMusic.h"
 #include "resources/LPackFile.h"
 #include "resources/LSaveStore.h"
@@ -173,7 +172,6 @@ bool StartUp(ShellSequence& sequence, int& exitCode) {
     exitCode = 1;
     return false;
   }
-  FillRingOffsetTable();
 
   // From here on the program runs on: the windows get the real services.
   InstallSdlServices();

@@ -5,16 +5,19 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/GameCounter.h"
 #include "game/RunningGame.h"
+#include "game/WindowPicture.h"
 
-class BitmapFont;
+class Demonstration;
 class GameBackground;
 class GameDrop;
 class GameField;
 class GameHost;
+class GamePanel;
 class GameTarget;
 class LClip;
 class LClipControl;
@@ -22,15 +25,29 @@ class LEngine;
 class SparkPool;
 class Tips;
 
+// What the game takes of the player's settings; the main window gives them
+// when it creates the game.
+struct GameSettings {
+    // The help page does not open by itself at start.
+    bool dontShowBeginHelp = false;
+    // The player's save file; empty: the game is never saved or restored.
+    std::string saveFile;
+};
+
 // The running game: the rules of play, the level flow, scoring, bonuses,
 // saving and restoring a game in progress, the panel of numbers, the hints,
-// the auto-play demonstration and the developer keys.
+// the auto-play demonstration and the developer keys. Its methods are
+// spread over a few files, one part each: Game.cpp (building, pictures, the
+// closing handshake), GameStates.cpp (the tick and the state machine),
+// GameActions.cpp (what moves, bonuses and hints set off), GameInput.cpp
+// (mouse, keys, closed windows) and GameSave.cpp (saving and restoring).
 //
 // The main window creates one Game, forwards its ticks and its input to the
 // virtual operations below, pauses it while another window is open and asks
 // it whether it may close. The game owns the field with its drops, the tree,
-// the tips, the background (cloud and rainbow arc), the spark pool, its
-// counters and its own pictures; the pictures live in the window's draw list.
+// the tips, the background (cloud and rainbow arc), the spark pool, the
+// panel, the demonstration, its counters and its own pictures; the pictures
+// live in the window's draw list.
 // While a Game exists CurrentGame points at it.
 class Game : public RunningGame {
 public:
@@ -63,27 +80,15 @@ public:
         ADD_DROPS_AFTER_RAINBOW = 33    // rainbowRefill drops after a rainbow segment
     };
 
-    // Clip ids of the game's own pictures.
-    static constexpr int kClipDemoCursor     = 126;
-    static constexpr int kClipDemoText       = 127;
+    // Clip ids of the game's own pictures (the panel and the demonstration
+    // have theirs).
     static constexpr int kClipLightVertical  = 131;
     static constexpr int kClipLightHorizontal= 132;
     static constexpr int kClipCloudPrompt    = 133;
     static constexpr int kClipSaving         = 134;
-    static constexpr int kClipScoreFont      = 135;
-    static constexpr int kClipPanelBox       = 136;
     static constexpr int kClipClickContinue  = 137;
-    static constexpr int kClipDropsLabel     = 138;
     static constexpr int kClipGameOver       = 139;
-    static constexpr int kClipSlash          = 140;
     static constexpr int kClipIndicator      = 145;
-
-    // Panel geometry, window pixels.
-    static constexpr int kScoreBoxX  = 163, kScoreBoxY  = 550;
-    static constexpr int kDropsBoxX  = 499, kDropsBoxY  = 552;
-    static constexpr int kTargetBoxX = 569, kTargetBoxY = 550;
-    static constexpr int kLevelBoxW  = 50,  kLevelBoxH  = 20;
-    static constexpr int kLevelBoxDepth = -100000;   // in front of everything
 
     // Timers, ms.
     static constexpr int kIdleHintMs      = 20000;
@@ -92,14 +97,12 @@ public:
     static constexpr int kAddDropMs       = 100;     // one new drop per period
     static constexpr int kRemovalMs       = 250;     // a won level: one top drop rises per period
     static constexpr int kEndWaitMs       = 30000;   // the end screens go on by themselves
-    static constexpr int kBlinkMs         = 1000;    // click-to-continue and demonstration text
+    static constexpr int kBlinkMs         = 1000;    // click-to-continue
     static constexpr int kPromptBlinkMs   = 500;     // the click-on-the-cloud prompt
     static constexpr int kNoMovesWaitMs   = 7000;    // the drops come by themselves
     static constexpr int kFirstOnTreeMs   = 1000;
-    static constexpr int kDemoStepMs      = 3000;    // the demonstration cursor picks its next target
     static constexpr int kSparkCount      = 200;
     static constexpr double kIndicatorSpeed = 0.005;
-    static constexpr double kDemoCursorSpeed = 0.01;
 
     // The ten counters that are saved with the game, in the order of saving.
     static constexpr int kSavedCounters = 10;
@@ -107,11 +110,18 @@ public:
 
     // A game shown in window (borrowed: the main window; it must outlive the
     // game) that asks host (borrowed, may be null) for the level map, the
-    // help page and the end of the pause. Creates every owned object and
-    // picture, sets CurrentGame. State NONE, level 0.
-    Game(LEngine* window, GameHost* host);
+    // help page and the end of the pause, with the player's settings.
+    // Creates every owned object and picture, sets CurrentGame. State NONE,
+    // level 0.
+    Game(LEngine* window, GameHost* host, const GameSettings& settings);
     // Releases every owned object and picture; clears CurrentGame.
     ~Game() override;
+
+    // Fills the drop halo's ring offset table the first time it is called
+    // (one rand() per value); later calls do nothing. Every Game calls it
+    // when built; a program that seeds rand() for a repeatable run calls it
+    // before seeding, so that the first game draws no more than the next.
+    static void PrepareRingTable();
 
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -122,14 +132,17 @@ public:
     // when the file cannot be read, or when the saved game is finished
     // (NeedNewGame): the caller then starts a new game.
     virtual bool Load();
-    // Writes the game to the player's save file (nothing in the demonstration).
+    // Writes the game to the player's save file (nothing in the demonstration
+    // or without a save file). A game that cannot be written is reported in
+    // the log with the reason; the file saved before stays as it was.
     virtual void Save();
     // The main window paused or resumed the game; nothing changes in play.
     virtual void Pause();
     virtual void Resume();
-    // A child window of the main window closed. The level map and the help
-    // page end the pause and let the game go on; other windows are ignored.
-    virtual void OnChildClosed(LEngine* child, int result, int param);
+    // The help page or the level map the game asked for has closed (the
+    // host tells): the pause ends and the game goes on.
+    void OnHelpClosed();
+    void OnMapClosed();
     // Sets up the level `Level()` (run when the level map closes).
     virtual void StartLevel();
     // The developer keys (SDL key numbers and modifier masks). Returns 0.
@@ -179,14 +192,13 @@ public:
 
     // --- RunningGame ---
     Tips* GetTips() override;
-    bool IsDemo() const override { return demo_; }
+    bool IsDemo() const override;
     void TreeFreeEnds(int& lower, int& upper) const override;
     void ShowTreeHint(bool force) override;
     int RainBandMiddle(int x) const override;
 
     // --- read access for the main window, tests and tools ---
     int  State() const { return state_; }
-    int  PreviousState() const { return previousState_; }
     int  ReturnState() const { return returnState_; }
     int  Level() const { return level_; }
     int  Score() const { return score_; }
@@ -195,9 +207,6 @@ public:
     bool NeedNewGame() const { return needNewGame_; }
     bool LostFlag() const { return lostFlag_; }
     bool IsAnimated() const { return animated_; }
-    bool PercentPending() const { return percentPending_; }
-    int  BadClicks() const { return badClicks_; }
-    bool HelpAtStart() const { return helpAtStart_; }
     // The level's target drop count: truncate(8 × targetPercent × columns / 100).
     int  TargetDrops() const;
     // The owned objects; the game keeps ownership.
@@ -205,41 +214,31 @@ public:
     GameTarget&     Tree() { return *tree_; }
     GameBackground& Background() { return *background_; }
     SparkPool&      Sparks() { return *sparks_; }
-    GameDrop&       Indicator() { return *indicator_; }
     LEngine*        Window() const { return window_; }
     const std::list<GameDrop*>& FlightList() const { return flightList_; }
-    const std::vector<int>&     StrikeColumns() const { return strikeColumns_; }
     // Saved counter i (0 … 9, kSavedCounterNames order).
     const GameCounter& SavedCounter(int i) const;
-    const GameCounter& IdleHintTimer() const { return idleHint_; }
-    const GameCounter& MoveHintTimer() const { return moveHint_; }
     const GameCounter& AmbientTimer() const { return ambient_; }
+    const GamePanel&     Panel() const { return *panel_; }
+    const Demonstration& Demo() const { return *demonstration_; }
     // Pictures (owned by the game, shown in the window), null when absent.
-    LClip* LightningVertical() const { return lightV_; }
-    LClip* LightningHorizontal() const { return lightH_; }
-    LClip* CloudPrompt() const { return prompt_; }
-    LClip* ClickToContinue() const { return clickContinue_; }
-    LClip* DropsLabel() const { return dropsLabel_; }
-    LClip* Slash() const { return slash_; }
-    LClip* GameOverPicture() const { return gameOver_; }
-    LClip* SavingText() const { return saving_; }
-    LClip* DemoCursor() const { return demoCursor_; }
-    LClip* DemoText() const { return demoText_; }
-    LClip* ScoreBox() const { return scoreBox_; }
-    LClip* DropsBox() const { return dropsBox_; }
-    LClip* TargetBox() const { return targetBox_; }
-    LClip* LevelBox() const { return levelBox_; }
-    // The step of the panel box background the number boxes were last drawn
-    // from (score digits − 1).
-    int  PanelStep() const { return panelStep_; }
-    bool DemoCursorMoving() const { return demoCursorMoving_; }
-    void DemoTarget(int& x, int& y) const { x = demoTargetX_; y = demoTargetY_; }
+    LClip* LightningVertical() const { return lightV_.get(); }
+    LClip* LightningHorizontal() const { return lightH_.get(); }
+    LClip* CloudPrompt() const { return prompt_.get(); }
+    LClip* ClickToContinue() const { return clickContinue_.get(); }
+    LClip* GameOverPicture() const { return gameOver_.get(); }
+    LClip* SavingText() const { return saving_.get(); }
 
     // Called with (from, to) on every change of state; for tests and tools.
     void SetStateListener(std::function<void(int, int)> listener) { listener_ = std::move(listener); }
 
 private:
-    // A change of state: previousState, then state (no check).
+    // Tips the game shows or hides itself (ids of the tips table).
+    static constexpr int kTipMove  = 2;
+    static constexpr int kTipUpper = 4;
+    static constexpr int kTipCloud = 8;
+
+    // A change of state (no check); the listener hears of it.
     void Enter(int s);
     // One pass of the state step; the caller repeats while the state changes.
     void StateStep(int ms);
@@ -257,6 +256,10 @@ private:
     void NextLevel();
     void UpdatePercent(int direction);
     void ResetPanel();
+    // The ambient sounds' next period: random below kAmbientMaxMs, never 0
+    // (a counter of period 0 never signals, and the birds would fall silent
+    // for good).
+    static int AmbientPeriod();
     // The decisions shared by several rows of Advance.
     void Rainbow();
     void LevellingCheck();
@@ -272,20 +275,22 @@ private:
     void HidePrompt();
     void StartAddWave(int n);
     void RemoveGameOver();
-    void ShowPanel(bool show);
-    // Panel and hints.
+    // The game's own values and its saved counters under "Game.", in the
+    // order of the file: direction 1 stores them, 0 reads them back, checks
+    // them and enters the state read, and stops before the counters when
+    // the saved game is finished (nothing more of it is restored).
+    void Exchange(int direction);
+    static GameCounter Game::* const kSavedCounterMembers[kSavedCounters];
+    // The panel's numbers: score, n drops on the field (−1: counted) and the
+    // target; nothing while not animated.
     void UpdateNumbers(int n);
     void ShowIdleHints();
     void ShowMoveHint();
-    void DemoStep(int ms);
+    // The developer keys' level number in the panel.
     void FillLevelBox();
     void Hover();
     void PlaySound(int id);
     int  CloudCentreY() const;
-    // Picture helpers: a new clip of id added to the window (shown or hidden).
-    LClip* NewPicture(int id, bool visible);
-    LClip* NewBox(int w, int h, int x, int y, int depth);
-    void   DestroyPicture(LClip*& clip);
 
     LEngine*  window_;                       // borrowed: the main window
     GameHost* host_;                         // borrowed, may be null
@@ -295,14 +300,14 @@ private:
     std::unique_ptr<GameBackground> background_;
     std::unique_ptr<SparkPool>      sparks_;
     std::unique_ptr<GameDrop>       indicator_;   // the move-to-rain spark
-    std::unique_ptr<BitmapFont>     scoreFont_;
+    std::unique_ptr<GamePanel>      panel_;
+    std::unique_ptr<Demonstration>  demonstration_;
     std::list<GameDrop*> flightList_;        // owned: bonus drops flying to the cloud
     std::vector<int>     strikeColumns_;     // columns still to strike in a lost level
     std::function<void(int, int)> listener_;
 
     int32_t state_          = NONE;
     int32_t returnState_    = NONE;
-    int32_t previousState_  = NONE;
     int32_t level_          = 0;
     bool    needNewGame_    = true;
     int32_t percent_        = 0;
@@ -311,16 +316,12 @@ private:
     bool    lostFlag_       = false;
     bool    animated_       = true;
     bool    exiting_        = false;
-    bool    demo_           = false;
     bool    percentPending_ = false;
     int32_t badClicks_      = 0;
-    bool    helpAtStart_    = false;
-    bool    demoCursorMoving_ = false;
-    int32_t demoTargetX_    = 0;
-    int32_t demoTargetY_    = 0;
+    bool    helpAtStart_    = false;     // the first OpenHelp is refused
+    std::string saveFile_;
     int32_t mouseX_         = -1;
     int32_t mouseY_         = -1;
-    int32_t panelStep_      = 0;
 
     // Counters. The first ten are saved (kSavedCounterNames order).
     GameCounter addDropWave_;        // "CounterAddDropWave"
@@ -339,25 +340,14 @@ private:
     GameCounter removal_;            // a won level: the next top drop rises
     GameCounter endWait_;            // the end screens
     GameCounter blink_;              // click-to-continue
-    GameCounter demoTimer_;
-    GameCounter demoTextBlink_;
 
     // Pictures, owned; in the window's draw list while they exist.
-    LClip* lightV_        = nullptr;
-    LClip* lightH_        = nullptr;
-    LClip* prompt_        = nullptr;
-    LClip* clickContinue_ = nullptr;
-    LClip* dropsLabel_    = nullptr;
-    LClip* slash_         = nullptr;
-    LClip* gameOver_      = nullptr;   // only on the lost end screen
-    LClip* saving_        = nullptr;
-    LClip* demoCursor_    = nullptr;
-    LClip* demoText_      = nullptr;
-    LClip* panelBox_      = nullptr;   // never shown: the boxes copy its steps
-    LClip* scoreBox_      = nullptr;
-    LClip* dropsBox_      = nullptr;
-    LClip* targetBox_     = nullptr;
-    LClip* levelBox_      = nullptr;
+    WindowPicture lightV_;
+    WindowPicture lightH_;
+    WindowPicture prompt_;
+    WindowPicture clickContinue_;
+    WindowPicture gameOver_;          // only on the lost end screen
+    WindowPicture saving_;
 };
 
 #endif // GAME_GAME_H

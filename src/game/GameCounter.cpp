@@ -37,29 +37,11 @@ bool GameCounter::Step(int delta)
     return true;
 }
 
-void GameCounter::Save(const char* prefix, const char* name) const
+void GameCounter::Exchange(const char* prefix, const char* name, int direction)
 {
     const std::string p = std::string(prefix) + name + ".";
-    int period = signalVal_;
-    int count = count_;
-    bool stopped = stopped_;
-    bool loop = loop_;
-    LSaveStore::Exchange(p, "SignalVal", period, 1);
-    LSaveStore::Exchange(p, "Count", count, 1);
-    LSaveStore::Exchange(p, "Stoped", stopped, 1);
-    LSaveStore::Exchange(p, "loop", loop, 1);
-}
-
-bool GameCounter::Load(const char* prefix, const char* name)
-{
-    const std::string p = std::string(prefix) + name + ".";
-    int period = signalVal_;
-    int count = count_;
-    LSaveStore::Exchange(p, "SignalVal", period, 0);
-    LSaveStore::Exchange(p, "Count", count, 0);
-    LSaveStore::Exchange(p, "Stoped", stopped_, 0);
-    LSaveStore::Exchange(p, "loop", loop_, 0);
-    signalVal_ = period;
-    count_ = count;
-    return true;
+    LSaveStore::Exchange(p, "SignalVal", signalVal_, direction);
+    LSaveStore::Exchange(p, "Count", count_, direction);
+    LSaveStore::Exchange(p, "Stoped", stopped_, direction);
+    LSaveStore::Exchange(p, "loop", loop_, direction);
 }

@@ -21,12 +21,11 @@ public:
     // is dropped, so one step never signals twice), any other stops for good.
     bool Step(int delta);
 
-    // Stores the four fields in the save store under prefix + name + "."
-    // followed by "SignalVal", "Count", "Stoped" and "loop", in that order.
-    void Save(const char* prefix, const char* name) const;
-    // Reads the same four keys; a missing key keeps its field (and, as for
-    // every game value, clears the store's status). Always true.
-    bool Load(const char* prefix, const char* name);
+    // The four fields in the save store under prefix + name + "." followed
+    // by "SignalVal", "Count", "Stoped" and "loop", in that order. Direction
+    // 1 stores them; 0 reads them back, and a missing key keeps its field
+    // (and, as for every game value, clears the store's status).
+    void Exchange(const char* prefix, const char* name, int direction);
 
     int  SignalVal() const { return signalVal_; }
     int  Count() const     { return count_; }

@@ -1,44 +1,15 @@
-// The panel of numbers under the field, the hints the game gives when the
-// player waits, the auto-play demonstration and the developer keys: further
-// operations of Game beside the rules.
-#include "game/Game.h"
+#include "game/GamePanel.h"
 
 #include <SDL/SDL.h>
 
 #include <cstring>
 
 #include "engine/BitmapFont.h"
+#include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
 #include "engine/LClip.h"
-#include "engine/LEngine.h"
-#include "game/GameBackground.h"
-#include "game/GameDrop.h"
-#include "game/GameField.h"
-#include "game/objects/GameTarget.h"
-#include "game/objects/Tips.h"
 
 namespace {
-
-// SDL key numbers and modifier masks of the developer keys.
-constexpr int kKey1 = 49;
-constexpr int kKey2 = 50;
-constexpr int kKeyE = 101;
-constexpr int kKeyR = 114;
-constexpr int kModCtrl  = 0xc0;
-constexpr int kModShift = 0x3;
-constexpr int kModAlt   = 0x300;
-
-constexpr int kNoPosition = -999999;   // a tip without an arrow target
-
-// Idle-hint tips and where they point.
-constexpr int kTipUpper   = 4;
-constexpr int kTipCloud   = 8;
-constexpr int kTipScore   = 9;
-constexpr int kTipTarget  = 10;
-constexpr int kTipMove    = 2;
-constexpr int kScoreTipX  = 544, kScoreTipY  = 552;
-constexpr int kTargetTipX = 614, kTargetTipY = 550;
-const int kFreeTips[] = {16, 13, 14, 15};
 
 int Digits(int n)
 {
@@ -108,161 +79,69 @@ void DrawNumberOver(BitmapFont& font, SDL_Surface* box, int y, int n)
 
 } // namespace
 
-void Game::UpdateNumbers(int n)
+GamePanel::GamePanel(LEngine* window)
 {
-    if (!animated_)
+    dropsLabel_ = NewWindowPicture(window, kClipDropsLabel, true);
+    slash_      = NewWindowPicture(window, kClipSlash, true);
+    panelBox_.reset(ClipLib::CreateClip(kClipPanelBox, false));
+    font_.reset(new BitmapFont(kClipScoreFont, kFontCharsetDigits));
+    const int boxW = panelBox_ != nullptr ? panelBox_->PicW : 0;
+    const int boxH = panelBox_ != nullptr ? panelBox_->PicH : 0;
+    scoreBox_  = NewBlankPicture(window, boxW, boxH, kScoreBoxX, kScoreBoxY, kBoxDepth);
+    dropsBox_  = NewBlankPicture(window, boxW, boxH, kDropsBoxX, kDropsBoxY, kBoxDepth);
+    targetBox_ = NewBlankPicture(window, boxW, boxH, kTargetBoxX, kTargetBoxY, kBoxDepth);
+    levelBox_  = NewBlankPicture(window, kLevelBoxW, kLevelBoxH, 0, 0, kLevelBoxDepth);
+    levelBox_->SetVisible(false);
+}
+
+GamePanel::~GamePanel() = default;
+
+void GamePanel::Show(bool show)
+{
+    for (LClip* c : {dropsLabel_.get(), slash_.get(), dropsBox_.get(), targetBox_.get()}) {
+        if (c != nullptr)
+            c->SetVisible(show);
+    }
+}
+
+void GamePanel::SetNumbers(int score, int drops, int target)
+{
+    if (panelBox_ == nullptr || !font_->IsReady())
         return;
-    if (n == -1)
-        n = field_->CountDrops();
-    if (panelBox_ == nullptr || scoreFont_ == nullptr || !scoreFont_->IsReady())
-        return;
-    int step = Digits(score_) - 1;
+    int step = Digits(score) - 1;
     const int steps = panelBox_->FrameCount();
     if (step >= steps)
         step = steps > 0 ? steps - 1 : 0;
     panelBox_->SetFrame(step);
-    panelStep_ = step;
+    step_ = step;
 
-    const int values[3] = {score_, n, TargetDrops()};
-    LClip* boxes[3] = {scoreBox_, dropsBox_, targetBox_};
+    const int values[3] = {score, drops, target};
+    LClip* boxes[3] = {scoreBox_.get(), dropsBox_.get(), targetBox_.get()};
     for (int i = 0; i < 3; ++i) {
         LClip* box = boxes[i];
-        if (box == nullptr || box->Surface() == nullptr)
+        if (box->Surface() == nullptr)
             continue;
         SDL_Surface* s = box->Surface();
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
         box->DrawClipAt0(*panelBox_, true);
-        const int y = (box->PicH - scoreFont_->Height()) / 2 + 3;
-        DrawNumberOver(*scoreFont_, s, y, values[i]);
+        const int y = (box->PicH - font_->Height()) / 2 + 3;
+        DrawNumberOver(*font_, s, y, values[i]);
         box->changed = true;
     }
 }
 
-void Game::FillLevelBox()
+void GamePanel::SetLevel(int number)
 {
-    if (levelBox_ == nullptr || levelBox_->Surface() == nullptr)
-        return;
     SDL_Surface* s = levelBox_->Surface();
+    if (s == nullptr)
+        return;
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 150, 150, 150, 255));
-    if (scoreFont_ != nullptr && scoreFont_->IsReady())
-        DrawNumberOver(*scoreFont_, s, 0, level_ + 1);
+    if (font_->IsReady())
+        DrawNumberOver(*font_, s, 0, number);
     levelBox_->changed = true;
 }
 
-void Game::ShowIdleHints()
+void GamePanel::ShowLevel(bool show)
 {
-    tree_->ShowHint(false);
-    int x = 0, y = 0;
-    field_->MovableDropPoint(false, x, y);
-    tips_->Show(kTipUpper, x, y, nullptr, false);
-    const GameCloud& cloud = background_->Cloud();
-    tips_->Show(kTipCloud, cloud.CentreX(), cloud.CentreY(), nullptr, false);
-    tips_->Show(kTipScore, kScoreTipX, kScoreTipY, nullptr, false);
-    tips_->Show(kTipTarget, kTargetTipX, kTargetTipY, nullptr, false);
-    for (int id : kFreeTips)
-        tips_->Show(id, kNoPosition, kNoPosition, nullptr, false);
-}
-
-void Game::ShowMoveHint()
-{
-    GameDrop* drop = field_->RandomMovableDrop();
-    if (drop == nullptr)
-        return;
-    drop->Sparkle();
-    int x = 0, y = 0;
-    drop->Centre(x, y);
-    tips_->Show(kTipMove, x, y, nullptr, false);
-}
-
-void Game::StartDemo()
-{
-    if (demoCursor_ != nullptr) {
-        demoCursor_->waypoints.clear();
-        demoCursor_->SetPos(400, 300);
-        demoCursor_->SetVisible(true);
-    }
-    demoCursorMoving_ = false;
-    demo_ = true;
-    demoTimer_.Start(kDemoStepMs, true);
-    SetState(NEW_GAME);
-}
-
-void Game::StopDemo()
-{
-    if (demoCursor_ != nullptr) {
-        demoCursor_->waypoints.clear();
-        demoCursor_->SetVisible(false);
-    }
-    if (demoText_ != nullptr)
-        demoText_->SetVisible(false);
-    demoCursorMoving_ = false;
-    demo_ = false;
-}
-
-void Game::EndDemo()
-{
-    StopDemo();
-    if (Load())
-        OpenLevelMapOver();
-    else
-        SetState(NEW_GAME);
-}
-
-void Game::DemoStep(int ms)
-{
-    if (demoText_ != nullptr) {
-        if (state_ == PRE_END_LEVEL_BAD || state_ == PRE_END_LEVEL_GOOD ||
-            state_ == END_LEVEL_GOOD || state_ == END_LEVEL_BAD || state_ == LIGHTNING_VERTICAL) {
-            const bool continueShown = clickContinue_ != nullptr && clickContinue_->Visible;
-            demoText_->SetVisible(!continueShown);
-        } else if (demoTextBlink_.Step(ms)) {
-            demoText_->SetVisible(!demoText_->Visible);
-        }
-    }
-    if (demoCursor_ == nullptr)
-        return;
-
-    if (demoCursorMoving_ && demoCursor_->waypoints.empty()) {
-        demoCursorMoving_ = false;
-        OnClick(demoTargetX_, demoTargetY_);
-        demoCursor_->mode = CLIP_PLAY_FORWARD;
-        demoCursor_->TimeWait = 0;
-        demoCursor_->SetFrame(0);
-    } else if (demoTimer_.Step(ms) && (state_ == PLAYER_TURN || state_ == NO_MOVES)) {
-        if (state_ == NO_MOVES) {
-            const GameCloud& cloud = background_->Cloud();
-            demoTargetX_ = cloud.CentreX();
-            demoTargetY_ = cloud.CentreY();
-        } else {
-            int x = 0, y = 0;
-            field_->MovableDropPoint(true, x, y);
-            demoTargetX_ = x;
-            demoTargetY_ = y;
-        }
-        const double speed = kDemoCursorSpeed + (animated_ ? 0.0 : 1.0);
-        demoCursor_->MoveTo(Waypoint(demoTargetX_, demoTargetY_, speed), true, kKeepDepth);
-        demoCursorMoving_ = true;
-    }
-}
-
-int Game::OnKeyDown(int key, int modifiers)
-{
-    const bool allHeld = (modifiers & kModCtrl) != 0 && (modifiers & kModShift) != 0 &&
-                         (modifiers & kModAlt) != 0;
-    const bool noneHeld = (modifiers & (kModCtrl | kModShift | kModAlt)) == 0;
-    if (key == kKey1 && allHeld) {
-        NextLevel();
-        FillLevelBox();
-        if (levelBox_ != nullptr)
-            levelBox_->SetVisible(true);
-    } else if (key == kKey2 && allHeld) {
-        level_ -= 2;
-        NextLevel();
-        FillLevelBox();
-    } else if (key == kKeyE && noneHeld) {
-        VerticalLightning(4);
-    } else if (key == kKeyR && noneHeld) {
-        HorizontalLightning();
-    }
-    return 0;
+    levelBox_->SetVisible(show);
 }

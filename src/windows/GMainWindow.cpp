@@ -290,7 +290,10 @@ void GMainWindow::Attach(LEngine** current) {
   if (pauseText != nullptr) {
     pauseText->SetVisible(false);
   }
-  game = new Game(this, this);
+  GameSettings settings;
+  settings.dontShowBeginHelp = Globals.DontShowBeginHelp;
+  settings.saveFile = PlayerSaveFile();
+  game = new Game(this, this, settings);
   game->EndDemo();
   game->OpenHelp();
   // The shell asks for the pause before the game exists; a window that
@@ -361,10 +364,21 @@ void GMainWindow::OnChildClosed(LEngine* child, int result, int param) {
   if (paused) {
     SetPaused(false);
   }
-  if (game != nullptr) {
-    game->OnChildClosed(child, result, param);
-  }
-  if (child == options) {
+  (void)param;
+  if (child == help) {
+    // The box goes back into the setting, except when the page was
+    // cancelled (Escape), which keeps the setting as it was.
+    if (result != kResultCancel) {
+      help->SyncDontShow(Globals.DontShowBeginHelp, false);
+    }
+    if (game != nullptr) {
+      game->OnHelpClosed();
+    }
+  } else if (child == map) {
+    if (game != nullptr) {
+      game->OnMapClosed();
+    }
+  } else if (child == options) {
     if (result == kResultOk) {
       ApplyOptions();
     } else {

@@ -85,9 +85,10 @@ class GMainWindow : public LEngine, public GameHost {
   // restores the saved game or starts a new one and opens the help page.
   // Starts paused when the application is inactive.
   void Attach(LEngine** current) override;
-  // Ends the pause, tells the game, applies the options after OK (or gives
-  // the music back its saved volume otherwise) and starts a new game after
-  // "Start new game?" was answered Yes.
+  // Ends the pause; tells the game that the help page (its box read back
+  // into the setting unless it was cancelled) or the level map closed,
+  // applies the options after OK (or gives the music back its saved volume
+  // otherwise) and starts a new game after "Start new game?" was answered Yes.
   void OnChildClosed(LEngine* child, int result, int param) override;
 
   // Slot 28. With a game: it shows its saving text and runs to a stable

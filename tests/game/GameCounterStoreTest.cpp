@@ -22,7 +22,7 @@ TEST(GameCounterStore, FourKeysPerCounterInOrder)
     ASSERT_TRUE(LSaveStore::OpenWrite(path));
     GameCounter c(100, true);
     c.Step(40);
-    c.Save("Game.", "CounterAddDrop");
+    c.Exchange("Game.", "CounterAddDrop", 1);
     const auto& e = LSaveStore::Entries();
     ASSERT_EQ(4u, e.size());
     EXPECT_EQ("Game.CounterAddDrop.SignalVal", e[0].first);
@@ -47,15 +47,15 @@ TEST(GameCounterStore, SaveAndLoadRestoreAStoppedCounter)
     running.Step(120);
 
     ASSERT_TRUE(LSaveStore::OpenWrite(path));
-    done.Save("Game.", "CounterNumberAddDrop");
-    running.Save("Game.", "CounterClickOnCloudWait");
+    done.Exchange("Game.", "CounterNumberAddDrop", 1);
+    running.Exchange("Game.", "CounterClickOnCloudWait", 1);
     ASSERT_TRUE(LSaveStore::Close());
 
     ASSERT_TRUE(LSaveStore::OpenRead(path));
     GameCounter a(77, true);
     GameCounter b;
-    EXPECT_TRUE(a.Load("Game.", "CounterNumberAddDrop"));
-    EXPECT_TRUE(b.Load("Game.", "CounterClickOnCloudWait"));
+    a.Exchange("Game.", "CounterNumberAddDrop", 0);
+    b.Exchange("Game.", "CounterClickOnCloudWait", 0);
     EXPECT_TRUE(LSaveStore::IsOk());
     LSaveStore::Close();
     std::remove(path.c_str());
@@ -81,7 +81,7 @@ TEST(GameCounterStore, MissingKeysKeepTheFields)
     ASSERT_TRUE(LSaveStore::OpenRead(path));
     GameCounter c(500, true);
     c.Step(20);
-    EXPECT_TRUE(c.Load("Game.", "Nothing"));
+    c.Exchange("Game.", "Nothing", 0);
     EXPECT_FALSE(LSaveStore::IsOk()) << "a missing game value fails the game's load";
     LSaveStore::Close();
     std::remove(path.c_str());

@@ -7,6 +7,7 @@
 #include "GameFlowSupport.h"
 
 #include "engine/LClip.h"
+#include "game/Demonstration.h"
 #include "engine/LEngine.h"
 #include "game/GameBackground.h"
 #include "game/GameDrop.h"
@@ -35,14 +36,14 @@ TEST(GameDemo, CursorClicksMovableDropsAndTheCloud)
     Fixture f(41, "gameflow_demo");
     f.game->StartDemo();
     EXPECT_TRUE(f.game->IsDemo());
-    EXPECT_TRUE(f.game->DemoCursor()->Visible);
+    EXPECT_TRUE(f.game->Demo().Cursor()->Visible);
     int dropTargets = 0, cloudTargets = 0;
     bool wasMoving = false;
     f.RunUntil([&] {
-        const bool moving = f.game->DemoCursorMoving();
+        const bool moving = f.game->Demo().CursorMoving();
         if (moving && !wasMoving) {
             int x = 0, y = 0;
-            f.game->DemoTarget(x, y);
+            f.game->Demo().Target(x, y);
             if (f.game->State() == Game::NO_MOVES) {
                 const GameCloud& cloud = f.game->Background().Cloud();
                 EXPECT_EQ(x, cloud.CentreX());
@@ -94,8 +95,8 @@ TEST_P(DemoEndTest, PressEndsTheDemonstration)
     f.Run(20000);
     f.game->OnLeftDown(300, 300);
     EXPECT_FALSE(f.game->IsDemo());
-    EXPECT_FALSE(f.game->DemoCursor()->Visible);
-    EXPECT_FALSE(f.game->DemoText()->Visible);
+    EXPECT_FALSE(f.game->Demo().Cursor()->Visible);
+    EXPECT_FALSE(f.game->Demo().Text()->Visible);
     if (saved) {
         EXPECT_EQ(f.game->State(), Game::WINDOW_OPEN);
         EXPECT_EQ(f.game->ReturnState(), Game::PLAYER_TURN);

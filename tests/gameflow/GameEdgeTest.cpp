@@ -6,13 +6,13 @@
 #include "GameFlowSupport.h"
 
 #include "engine/LClip.h"
+#include "game/GamePanel.h"
 #include "game/GameBackground.h"
 #include "game/GameDrop.h"
 #include "game/GameField.h"
 #include "game/LevelTable.h"
 #include "game/objects/GameTarget.h"
 #include "resources/LSaveStore.h"
-#include "windows/Globals.h"
 
 using gameflow::Fixture;
 
@@ -105,21 +105,21 @@ TEST(GameFlow, DeveloperKeysSkipLevels)
     f.game->OnKeyDown('1', kAllMods);
     EXPECT_EQ(f.game->State(), Game::NEXT_LEVEL);
     EXPECT_EQ(f.game->Level(), 1);
-    EXPECT_TRUE(f.game->LevelBox()->Visible);
+    EXPECT_TRUE(f.game->Panel().LevelBox()->Visible);
     f.Tick();
     EXPECT_EQ(f.host.maps.back(), 1);
     f.CloseMap();
     EXPECT_EQ(f.game->Field().Columns(), LevelTable::Row(1).columns);
     ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN; }, 60000));
     f.Tick();
-    EXPECT_FALSE(f.game->LevelBox()->Visible);
+    EXPECT_FALSE(f.game->Panel().LevelBox()->Visible);
 
     f.game->OnKeyDown('1', 0xc0 | 0x3);   // Alt missing
     EXPECT_EQ(f.game->Level(), 1);
     f.game->OnKeyDown('2', kAllMods);
     EXPECT_EQ(f.game->State(), Game::NEXT_LEVEL);
     EXPECT_EQ(f.game->Level(), 0);
-    EXPECT_FALSE(f.game->LevelBox()->Visible);
+    EXPECT_FALSE(f.game->Panel().LevelBox()->Visible);
 }
 
 // Past the sixth level the map shows the next station, and the level is

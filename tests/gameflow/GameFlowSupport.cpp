@@ -15,10 +15,6 @@
 #include "game/GameField.h"
 #include "game/objects/BallPool.h"
 #include "game/objects/ObjectSound.h"
-#include "game/objects/RingOffsetTable.h"
-#include "windows/Globals.h"
-#include "windows/GWndHelp.h"
-#include "windows/GWndMap.h"
 
 namespace gameflow {
 
@@ -75,23 +71,28 @@ LEngine* Window()
         ClipLib::Init();
         while (!ClipLib::IsComplete() && ClipLib::LoadNext() >= 0) {
         }
-        FillRingOffsetTable();
+        Game::PrepareRingTable();
         SetObjectSoundPlayer(RecordSound);
         mkdir("savep", 0755);
     }
     return window;
 }
 
+std::string SaveFile(const char* player)
+{
+    return std::string("savep/") + player + ".sav";
+}
+
 void RemoveSave(const char* player)
 {
-    std::remove((std::string("savep/") + player + ".sav").c_str());
+    std::remove(SaveFile(player).c_str());
 }
 
 Fixture::Fixture(unsigned seed, const char* player)
 {
     Window();
-    Globals.PlayerName = player;
-    Globals.DontShowBeginHelp = false;
+    settings.dontShowBeginHelp = false;
+    settings.saveFile = SaveFile(player);
     std::srand(seed);
     ClearSounds();
     Recreate();
@@ -100,13 +101,12 @@ Fixture::Fixture(unsigned seed, const char* player)
 Fixture::~Fixture()
 {
     game.reset();
-    Globals.PlayerName = kDefaultPlayerName;
 }
 
 void Fixture::Recreate()
 {
     game.reset();
-    game.reset(new Game(Window(), &host));
+    game.reset(new Game(Window(), &host, settings));
     states.clear();
     game->SetStateListener([this](int, int to) { states.push_back(to); });
 }
@@ -125,15 +125,12 @@ void Fixture::Run(int ms)
 
 void Fixture::CloseMap()
 {
-    GWndMap map(nullptr, 0, 0, 800, 600);
-    game->OnChildClosed(&map, -1, 0);
+    game->OnMapClosed();
 }
 
-void Fixture::CloseHelp(int result, bool ticked)
+void Fixture::CloseHelp()
 {
-    GWndHelp help(nullptr, 0, 0, 800, 600);
-    help.SyncDontShow(ticked, true);
-    game->OnChildClosed(&help, result, 0);
+    game->OnHelpClosed();
 }
 
 bool Fixture::StartToPlayerTurn()

@@ -59,25 +59,27 @@ struct Fixture {
     }
     // The level map / help page closes as the main window reports it.
     void CloseMap();
-    // result: −1 OK, −2 Cancel (Escape); ticked: the page's check box.
-    void CloseHelp(int result = -1, bool ticked = false);
+    void CloseHelp();
     // A new game from construction to the player's turn of level index 0
     // (map closed by the test). True when the turn came.
     bool StartToPlayerTurn();
     // The simple player's move: an acceptable top drop when there is one,
     // else the cloud. Only in PLAYER_TURN and NO_MOVES.
     void PlayOnce();
-    // Recreates the game (the old one is destroyed without saving).
+    // Recreates the game with settings (the old one is destroyed without
+    // saving).
     void Recreate();
     // States entered, in order (every change, also inside one tick).
     bool Entered(int state) const;
 
     FakeHost host;
+    GameSettings settings;   // help at start off, the player's save file
     std::unique_ptr<Game> game;
     std::vector<int> states;
 };
 
-// Removes the save file of player.
+// The save file of player, and its removal.
+std::string SaveFile(const char* player);
 void RemoveSave(const char* player);
 
 } // namespace gameflow

@@ -3,17 +3,21 @@
 #include <SDL/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "GameFlowSupport.h"
 
 #include "engine/LClip.h"
+#include "game/GamePanel.h"
 #include "game/CurrentGame.h"
 #include "game/GameBackground.h"
 #include "game/GameDrop.h"
 #include "game/GameField.h"
 #include "game/LevelTable.h"
+#include "game/objects/RingOffsetTable.h"
 
 using gameflow::Fixture;
 
@@ -96,11 +100,11 @@ TEST_P(WinTest, SimplePlayerWinsTheFirstLevelAndAClickGoesOn)
     const bool won = f.RunUntil([&] {
         if (f.game->Score() != lastScore) {
             lastScore = f.game->Score();
-            EXPECT_EQ(f.game->PanelStep(), Digits(lastScore) - 1) << "score " << lastScore;
-            const int w = OpaqueExtent(f.game->ScoreBox());
-            EXPECT_EQ(OpaqueExtent(f.game->DropsBox()), w);
-            EXPECT_EQ(OpaqueExtent(f.game->TargetBox()), w);
-            steps.insert(f.game->PanelStep());
+            EXPECT_EQ(f.game->Panel().Step(), Digits(lastScore) - 1) << "score " << lastScore;
+            const int w = OpaqueExtent(f.game->Panel().ScoreBox());
+            EXPECT_EQ(OpaqueExtent(f.game->Panel().DropsBox()), w);
+            EXPECT_EQ(OpaqueExtent(f.game->Panel().TargetBox()), w);
+            steps.insert(f.game->Panel().Step());
         }
         f.PlayOnce();
         return f.game->State() == Game::PRE_END_LEVEL_GOOD;
@@ -114,7 +118,7 @@ TEST_P(WinTest, SimplePlayerWinsTheFirstLevelAndAClickGoesOn)
     EXPECT_TRUE(f.Entered(Game::RAINBOW_SEGMENT));
     EXPECT_TRUE(f.Entered(Game::ADD_DROPS_AFTER_RAINBOW));
     EXPECT_TRUE(f.game->ClickToContinue()->Visible);
-    EXPECT_FALSE(f.game->DropsLabel()->Visible);
+    EXPECT_FALSE(f.game->Panel().DropsLabel()->Visible);
     // Sent drops, a rainbow, the percent rising, the level won.
     const std::vector<int>& sounds = gameflow::Sounds();
     for (int id : {9, 10, 12}) {
@@ -348,3 +352,23 @@ INSTANTIATE_TEST_SUITE_P(GameFlow, WaveTest,
                          ::testing::Values(WaveCase{0, {1, 1, 1, 1}},
                                            WaveCase{2, {1, 2, 2, 1, 1, 2, 2}},
                                            WaveCase{4, {1, 2, 2, 3, 3, 1, 1}}));
+
+// The halo's ring table is filled by the first game and kept by every later
+// one; asking again draws nothing, so a seeded run does not depend on which
+// game came first.
+TEST(GameFlow, RingTableIsFilledOnce)
+{
+    Fixture f(41);
+    // Radius 15 at angle 0: 15 + 12 and up to 5 of jitter.
+    EXPECT_GE(RingOffsetX(0, kRing15), 27);
+    EXPECT_LE(RingOffsetX(0, kRing15), 32);
+    std::vector<int32_t> before(&RingOffsetTable[0][0], &RingOffsetTable[0][0] + kRingAngles * kRingColumns);
+    f.Recreate();
+    std::srand(3);
+    const int first = std::rand();
+    std::srand(3);
+    Game::PrepareRingTable();
+    EXPECT_EQ(std::rand(), first);
+    std::vector<int32_t> after(&RingOffsetTable[0][0], &RingOffsetTable[0][0] + kRingAngles * kRingColumns);
+    EXPECT_EQ(after, before);
+}

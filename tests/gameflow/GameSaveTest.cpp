@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "GameFlowSupport.h"
 
@@ -15,7 +19,6 @@
 #include "game/LevelTable.h"
 #include "game/objects/GameTarget.h"
 #include "resources/LSaveStore.h"
-#include "windows/Globals.h"
 
 using gameflow::Fixture;
 
@@ -43,10 +46,10 @@ std::vector<bool> Slots(Game& g)
     return slots;
 }
 
-// Rewrites one entry of the player's save file.
-void EditSave(const std::string& key, const std::string& value)
+// Rewrites one entry of the fixture's save file.
+void EditSave(const Fixture& f, const std::string& key, const std::string& value)
 {
-    const std::string path = PlayerSaveFile();
+    const std::string& path = f.settings.saveFile;
     ASSERT_TRUE(LSaveStore::OpenRead(path));
     std::vector<std::pair<std::string, std::string>> entries = LSaveStore::Entries();
     LSaveStore::Close();
@@ -187,7 +190,7 @@ TEST(GameSave, PercentIsFullWhenBeginDropsEqualTheTarget)
     Fixture f(33, "gameflow_percent");
     ASSERT_TRUE(f.StartToPlayerTurn());
     f.game->Save();
-    EditSave("Game.BeginDrops", std::to_string(f.game->TargetDrops()));
+    EditSave(f, "Game.BeginDrops", std::to_string(f.game->TargetDrops()));
     f.Recreate();
     ASSERT_TRUE(f.game->Load());
     ASSERT_EQ(f.game->BeginDrops(), f.game->TargetDrops());
@@ -206,11 +209,11 @@ TEST(GameSave, DamagedSaveValuesAreKeptInRange)
     Fixture f(34, "gameflow_damaged");
     ASSERT_TRUE(f.StartToPlayerTurn());
     f.game->Save();
-    EditSave("Game.CurrentRound", "99");
+    EditSave(f, "Game.CurrentRound", "99");
     for (int state : {5, static_cast<int>(Game::NONE), static_cast<int>(Game::LEVEL_MAP),
                       static_cast<int>(Game::WINDOW_OPEN), static_cast<int>(Game::HELP)}) {
         SCOPED_TRACE(state);
-        EditSave("Game.iGameState", std::to_string(state));
+        EditSave(f, "Game.iGameState", std::to_string(state));
         f.Recreate();
         f.game->Load();
         EXPECT_EQ(f.game->State(), Game::CHECK_MOVES);
@@ -234,13 +237,12 @@ TEST(GameSave, MissingOrFinishedSaveIsNotRestored)
     gameflow::RemoveSave("gameflow_missing");
 }
 
-// The help page: suppressed once at start by the setting, then shown; its
-// check box is read back into the setting when it closes, and the game goes
-// back to where it was.
-TEST(GameSave, HelpAtStartAndItsCheckBox)
+// The help page: suppressed once at start by the setting, then shown; when
+// it closes the game goes back to where it was.
+TEST(GameSave, HelpAtStart)
 {
     Fixture f(36, "gameflow_help");
-    Globals.DontShowBeginHelp = true;
+    f.settings.dontShowBeginHelp = true;
     f.Recreate();
     f.game->SetState(Game::NEW_GAME);
     EXPECT_FALSE(f.game->OpenHelp());
@@ -251,29 +253,111 @@ TEST(GameSave, HelpAtStartAndItsCheckBox)
     EXPECT_FALSE(f.game->OpenHelp());   // already open
     f.Run(1000);
     EXPECT_EQ(f.game->State(), Game::HELP);   // waits for the page to close
-    f.CloseHelp(-1, false);                    // OK with the box not ticked
-    EXPECT_FALSE(Globals.DontShowBeginHelp);
+    f.CloseHelp();
     EXPECT_EQ(f.game->State(), Game::NEW_GAME);
     EXPECT_EQ(f.host.pauses.back(), false);
+    // Shown again on the next request, and back again after it closes.
+    EXPECT_TRUE(f.game->OpenHelp());
+    EXPECT_EQ(f.host.helps, 2);
+    f.CloseHelp();
+    EXPECT_EQ(f.game->State(), Game::NEW_GAME);
 
-    // Ticked and OK: stored; ticked and Escape: the setting stays.
-    struct { int result; bool ticked; bool before; bool after; } rows[] = {
-        {-1, true, false, true},
-        {-2, true, false, false},
-        {-2, false, true, true},
+    // Without the setting the first request shows the page.
+    f.settings.dontShowBeginHelp = false;
+    f.Recreate();
+    f.game->SetState(Game::NEW_GAME);
+    EXPECT_TRUE(f.game->OpenHelp());
+    EXPECT_EQ(f.host.helps, 3);
+}
+
+// The keys of a saved game and their order are those of every earlier save
+// file: the game's values, its ten counters with their four fields, then
+// the field, the tree and the tips.
+TEST(GameSave, KeysInTheirOrder)
+{
+    gameflow::RemoveSave("gameflow_keys");
+    Fixture f(37, "gameflow_keys");
+    ASSERT_TRUE(f.StartToPlayerTurn());
+    f.game->Save();
+    ASSERT_TRUE(LSaveStore::OpenRead(f.settings.saveFile));
+    std::vector<std::string> keys;
+    for (const auto& e : LSaveStore::Entries())
+        keys.push_back(e.first);
+    LSaveStore::Close();
+    gameflow::RemoveSave("gameflow_keys");
+
+    std::vector<std::string> expected = {
+        "Game.CurrentRound", "Game.NeedNewGame", "Game.Percent", "Game.BeginDrops", "Game.Score",
+        "Game.SetPRE_END_LEVEL_BAD_AfterLIGHT", "Game.iGameState"};
+    const char* const counters[] = {
+        "CounterAddDropWave", "CounterAddDropWaveNumber", "CounterAddDrop", "CounterAddBonusLight",
+        "CounterAddBonusLightGor", "CounterAddBonusDrops", "CounterNumberAddDrop",
+        "CounterClickOnCloudBlink", "CounterClickOnCloudWait", "CounterWaitFirstOnTree"};
+    for (const char* c : counters) {
+        for (const char* field : {".SignalVal", ".Count", ".Stoped", ".loop"})
+            expected.push_back(std::string("Game.") + c + field);
+    }
+    ASSERT_GT(keys.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + expected.size()), expected);
+
+    // The objects follow, each in one run.
+    std::vector<std::string> objects;
+    for (size_t i = expected.size(); i < keys.size(); ++i) {
+        const std::string object = keys[i].substr(0, keys[i].find('.', 5) + 1);
+        if (objects.empty() || objects.back() != object)
+            objects.push_back(object);
+    }
+    EXPECT_EQ(objects, (std::vector<std::string>{"Game.GameField.", "Game.GameTarget.", "Game.Tips."}));
+}
+
+// A game that cannot be written leaves one line in the log with the file and
+// the reason: the file cannot be created (its folder is a regular file) or
+// the finished file cannot take the place of the old one (a folder is in its
+// way). Neither depends on permissions, so it also holds for root.
+TEST(GameSave, FailedSaveIsReported)
+{
+    const std::string blocker = gameflow::SaveFile("gameflow_blocker");
+    const std::string asFolder = gameflow::SaveFile("gameflow_folder");
+    std::remove(blocker.c_str());
+    std::FILE* file = std::fopen(blocker.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    rmdir(asFolder.c_str());
+    ASSERT_EQ(mkdir(asFolder.c_str(), 0755), 0);
+
+    struct {
+        std::string path;
+        const char* what;
+    } rows[] = {
+        {blocker + "/game.sav", "the file cannot be created (Not a directory)"},
+        {asFolder, "the file cannot be written (Is a directory)"},
     };
     for (const auto& r : rows) {
-        Globals.DontShowBeginHelp = r.before;
-        ASSERT_TRUE(f.game->OpenHelp());
-        f.CloseHelp(r.result, r.ticked);
-        EXPECT_EQ(Globals.DontShowBeginHelp, r.after) << r.result << " " << r.ticked;
-        EXPECT_EQ(f.game->State(), Game::NEW_GAME);
+        SCOPED_TRACE(r.path);
+        Fixture f(38, "gameflow_failed");
+        f.settings.saveFile = r.path;
+        f.Recreate();
+        ASSERT_TRUE(f.StartToPlayerTurn());
+        ::testing::internal::CaptureStderr();
+        f.game->Save();
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log, "Game not saved to " + r.path + ": " + r.what + "\n");
+        EXPECT_EQ(f.game->State(), Game::PLAYER_TURN);
     }
-    Globals.DontShowBeginHelp = false;
-    // Another window closing changes nothing.
-    LEngine other(nullptr, 0, 0, 10, 10, false);
-    const size_t pauses = f.host.pauses.size();
-    f.game->OnChildClosed(&other, -1, 0);
-    EXPECT_EQ(f.host.pauses.size(), pauses);
-    EXPECT_EQ(f.game->State(), Game::NEW_GAME);
+    struct stat st = {};
+    EXPECT_EQ(stat(asFolder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_NE(stat((asFolder + ".tmp").c_str(), &st), 0) << "the unfinished file is gone";
+    std::remove(blocker.c_str());
+    rmdir(asFolder.c_str());
+
+    // A save that goes through says nothing.
+    gameflow::RemoveSave("gameflow_failed");
+    Fixture f(38, "gameflow_failed");
+    ASSERT_TRUE(f.StartToPlayerTurn());
+    ::testing::internal::CaptureStderr();
+    f.game->Save();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(f.game->Load());
+    gameflow::RemoveSave("gameflow_failed");
 }

@@ -11,7 +11,6 @@
 
 #include "engine/ClipLib.h"
 #include "game/Game.h"
-#include "game/objects/RingOffsetTable.h"
 #include "platform/FileSystem.h"
 #include "resources/LPackFile.h"
 #include "resources/LSaveStore.h"
@@ -20,6 +19,7 @@
 #include "windows/GWndMap.h"
 #include "windows/GWndMessage.h"
 #include "windows/GWndOptions.h"
+#include "windows/WindowConstants.h"
 #include "windows/WindowTestSupport.h"
 
 namespace {
@@ -39,7 +39,7 @@ class GMainWindowTest : public ::testing::Test {
       return;
     }
     loaded = windowtest::LoadWholeClipTable();
-    FillRingOffsetTable();
+    Game::PrepareRingTable();
   }
   static void TearDownTestSuite() {
     ClipLib::Shutdown();
@@ -196,6 +196,44 @@ TEST_F(GMainWindowTest, AttachStartsTheGameWithHelpOrPaused) {
     delete win;
     win = nullptr;
   }
+}
+
+// The help page's box goes back into the setting when the page closes,
+// except when it was cancelled (Escape), and the game goes back to where it
+// was. Another window closing leaves a game that waits for the page waiting.
+TEST_F(GMainWindowTest, HelpClosedReadsTheBoxBackUnlessCancelled) {
+  struct Case {
+    int result;
+    bool ticked;
+    bool before;
+    bool after;
+  };
+  const Case cases[] = {
+      {kResultOk, false, true, false},
+      {kResultOk, true, false, true},
+      {kResultCancel, true, false, false},
+      {kResultCancel, false, true, true},
+  };
+  Open();
+  ASSERT_EQ(current, win);  // the setting kept the page away at start
+  const int state = win->game->State();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "result " << c.result << " ticked " << c.ticked);
+    Globals.DontShowBeginHelp = c.before;
+    ASSERT_TRUE(win->game->OpenHelp());
+    ASSERT_EQ(current, win->help);
+    EXPECT_TRUE(win->IsPaused());
+    win->help->dontShowBox->SetTicked(c.ticked);
+    win->help->Close(c.result, 0);
+    EXPECT_EQ(Globals.DontShowBeginHelp, c.after);
+    EXPECT_EQ(current, win);
+    EXPECT_FALSE(win->IsPaused());
+    EXPECT_EQ(win->game->State(), state);
+  }
+  ASSERT_TRUE(win->game->OpenHelp());
+  win->OnChildClosed(win->options, kResultCancel, 0);
+  win->OnChildClosed(win->message, kResultCancel, 0);
+  EXPECT_EQ(win->game->State(), Game::HELP);
 }
 
 // Any key or mouse button ends the pause and goes nowhere else.

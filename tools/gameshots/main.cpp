@@ -25,13 +25,12 @@
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
+#include "game/Demonstration.h"
 #include "game/Game.h"
 #include "game/GameBackground.h"
 #include "game/GameField.h"
 #include "game/GameHost.h"
 #include "game/objects/ObjectSound.h"
-#include "game/objects/RingOffsetTable.h"
-#include "windows/GWndMap.h"
 
 namespace {
 
@@ -57,7 +56,6 @@ struct Shots {
     LEngine* w;
     Game* game;
     SDL_Surface* screen;
-    GWndMap* map;
 
     void Tick()
     {
@@ -85,7 +83,7 @@ struct Shots {
         w->Render();
         WriteSurfacePng(screen, gOut + "/" + name);
     }
-    void CloseMap() { game->OnChildClosed(map, -1, 0); }
+    void CloseMap() { game->OnMapClosed(); }
     bool InTurn() const
     {
         return game->State() == Game::PLAYER_TURN || game->State() == Game::NO_MOVES;
@@ -126,16 +124,15 @@ int main(int argc, char** argv)
     if (screen == nullptr)
         return 1;
     std::srand(5);
-    FillRingOffsetTable();
+    Game::PrepareRingTable();
     SetObjectSoundPlayer(Silent);
 
     LEngine* w = new LEngine(screen, 0, 0, 800, 600, false);
     for (int id = kFrameFirst; id <= kFrameLast; ++id)
         w->AddClip(ClipLib::CreateClip(id, false));
     ShotHost host;
-    Game* game = new Game(w, &host);
-    GWndMap map(nullptr, 0, 0, 800, 600);
-    Shots s{w, game, screen, &map};
+    Game* game = new Game(w, &host, GameSettings());
+    Shots s{w, game, screen};
     int fails = 0;
     auto need = [&](bool ok, const char* what) {
         if (!ok) {
@@ -224,7 +221,7 @@ int main(int argc, char** argv)
     }
 
     game->StartDemo();
-    bool moving = s.RunUntil([&] { return game->DemoCursorMoving() && game->DemoText()->Visible; },
+    bool moving = s.RunUntil([&] { return game->Demo().CursorMoving() && game->Demo().Text()->Visible; },
                              10 * 60 * 1000);
     if (need(moving, "demo cursor")) {
         s.Run(300);

@@ -22,7 +22,6 @@
 #include "engine/ClipLib.h"
 #include "engine/LEngine.h"
 #include "game/Game.h"
-#include "game/objects/RingOffsetTable.h"
 #include "windows/Globals.h"
 #include "app/TextResources.h"
 #include "platform/FileSystem.h"
@@ -77,7 +76,7 @@ int main(int argc, char** argv) {
   }
   while (!ClipLib::IsComplete())
     if (ClipLib::LoadNext() < 0) return 1;
-  FillRingOffsetTable();
+  Game::PrepareRingTable();
   Globals.Screen = gScreen;
   Globals.PlayerName = "Shots";
   Globals.DontShowBeginHelp = false;

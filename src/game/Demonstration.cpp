@@ -1,0 +1,103 @@
+#include "game/Demonstration.h"
+
+#include "engine/EngineConstants.h"
+#include "engine/LClip.h"
+#include "game/Game.h"
+#include "game/GameBackground.h"
+#include "game/GameField.h"
+
+Demonstration::Demonstration(LEngine* window)
+{
+    cursor_ = NewWindowPicture(window, kClipCursor, false);
+    text_   = NewWindowPicture(window, kClipText, false);
+    textBlink_.Start(kTextBlinkMs, true);
+    timer_.Start(kStepMs, true);
+}
+
+Demonstration::~Demonstration() = default;
+
+void Demonstration::Start()
+{
+    if (cursor_ != nullptr) {
+        cursor_->waypoints.clear();
+        cursor_->SetPos(kStartX, kStartY);
+        cursor_->SetVisible(true);
+    }
+    moving_ = false;
+    on_ = true;
+    timer_.Start(kStepMs, true);
+}
+
+void Demonstration::Stop()
+{
+    if (cursor_ != nullptr) {
+        cursor_->waypoints.clear();
+        cursor_->SetVisible(false);
+    }
+    HideText();
+    moving_ = false;
+    on_ = false;
+}
+
+void Demonstration::HideText()
+{
+    if (text_ != nullptr)
+        text_->SetVisible(false);
+}
+
+bool Demonstration::CursorPosition(int& x, int& y) const
+{
+    if (cursor_ == nullptr)
+        return false;
+    x = TruncCoord(cursor_->x);
+    y = TruncCoord(cursor_->y);
+    return true;
+}
+
+void Demonstration::ParkCursor(bool animated)
+{
+    if (cursor_ == nullptr || !cursor_->Visible)
+        return;
+    const double speed = kCursorSpeed + (animated ? 0.0 : 1.0);
+    cursor_->MoveTo(Waypoint(0, 0, speed), true, kKeepDepth);
+}
+
+void Demonstration::Step(int ms, Game& game)
+{
+    const int state = game.State();
+    if (text_ != nullptr) {
+        if (state == Game::PRE_END_LEVEL_BAD || state == Game::PRE_END_LEVEL_GOOD ||
+            state == Game::END_LEVEL_GOOD || state == Game::END_LEVEL_BAD ||
+            state == Game::LIGHTNING_VERTICAL) {
+            const LClip* clickContinue = game.ClickToContinue();
+            const bool continueShown = clickContinue != nullptr && clickContinue->Visible;
+            text_->SetVisible(!continueShown);
+        } else if (textBlink_.Step(ms)) {
+            text_->SetVisible(!text_->Visible);
+        }
+    }
+    if (cursor_ == nullptr)
+        return;
+
+    if (moving_ && cursor_->waypoints.empty()) {
+        moving_ = false;
+        game.OnClick(targetX_, targetY_);
+        cursor_->mode = CLIP_PLAY_FORWARD;
+        cursor_->TimeWait = 0;
+        cursor_->SetFrame(0);
+    } else if (timer_.Step(ms) && (state == Game::PLAYER_TURN || state == Game::NO_MOVES)) {
+        if (state == Game::NO_MOVES) {
+            const GameCloud& cloud = game.Background().Cloud();
+            targetX_ = cloud.CentreX();
+            targetY_ = cloud.CentreY();
+        } else {
+            int x = 0, y = 0;
+            game.Field().MovableDropPoint(true, x, y);
+            targetX_ = x;
+            targetY_ = y;
+        }
+        const double speed = kCursorSpeed + (game.IsAnimated() ? 0.0 : 1.0);
+        cursor_->MoveTo(Waypoint(targetX_, targetY_, speed), true, kKeepDepth);
+        moving_ = true;
+    }
+}

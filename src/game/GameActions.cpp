@@ -1,0 +1,184 @@
+// What the player's moves, the bonuses and the waiting set off in Game: a
+// drop sent to the tree, new drops from the cloud, the two lightnings, the
+// hints, and the panel's numbers.
+#include "game/Game.h"
+
+#include <cstdlib>
+
+#include "engine/EngineConstants.h"
+#include "engine/LClip.h"
+#include "game/GameBackground.h"
+#include "game/GameDrop.h"
+#include "game/GameField.h"
+#include "game/GamePanel.h"
+#include "game/LevelTable.h"
+#include "game/objects/GameTarget.h"
+#include "game/objects/Tips.h"
+#include "resources/LSound.h"
+
+namespace {
+
+// The four scripts of the vertical lightning picture and their sounds.
+struct LightningScript {
+    const char* script;
+    int         sound;
+};
+const LightningScript kVerticalScripts[4] = {
+    {"0,1,2,3,4,i", kSoundLight},
+    {"0,1,2,1,0,1,2,3,2,3,4,i", kSoundLightLong},
+    {"0,1,2,1,2,3,4,i", kSoundLight},
+    {"0,1,2,3,2,3,4,i", kSoundLight},
+};
+
+constexpr int kNoPosition = -999999;   // a tip without an arrow target
+
+// Idle-hint tips and where they point.
+constexpr int kTipScore   = 9;
+constexpr int kTipTarget  = 10;
+constexpr int kScoreTipX  = 544, kScoreTipY  = 552;
+constexpr int kTargetTipX = 614, kTargetTipY = 550;
+const int kFreeTips[] = {16, 13, 14, 15};
+
+} // namespace
+
+void Game::SendToTree(GameDrop* drop)
+{
+    ++score_;
+    Enter(DROP_TO_TREE);
+    UpdateNumbers(-1);
+    LClip* mist = drop->DetachMist();
+    if (mist != nullptr)
+        field_->KeepClip(mist);
+    if (!tree_->Accept(drop)) {
+        // Never expected (the field only hands out drops the tree takes);
+        // the drop is out of the grid, so it goes rather than leaking.
+        drop->Release(false);
+        delete drop;
+    }
+    field_->ReleaseTopBonuses(flightList_);
+}
+
+void Game::StartAddWave(int n)
+{
+    HidePrompt();
+    addDrop_.Start(kAddDropMs, true);
+    numberAddDrop_.Start(n, false);
+}
+
+void Game::AddDrops(int n)
+{
+    if (state_ == LIGHTNING_HORIZONTAL || state_ == LIGHTNING_VERTICAL || state_ == ADD_DROPS)
+        return;
+    StartAddWave(n);
+    Enter(ADD_DROPS);
+}
+
+int Game::DropsPerCloudClick()
+{
+    if (!addDropWaveNumber_.Step(1))
+        return addDropWave_.Count() + 1;
+    addDropWave_.Step(1);
+    return addDropWave_.Count() + 1;
+}
+
+void Game::VerticalLightning(int column)
+{
+    if (state_ == LIGHTNING_HORIZONTAL || state_ == LIGHTNING_VERTICAL || state_ == ADD_DROPS)
+        return;
+    Enter(LIGHTNING_VERTICAL);
+    const LightningScript& s = kVerticalScripts[std::rand() % 4];
+    const int columns = field_->Columns();
+    if (column == -1 && columns > 0)
+        column = std::rand() % columns;
+    // A bonus that drifted past the edge still strikes a column of the field.
+    if (column < 0)
+        column = 0;
+    if (columns > 0 && column >= columns)
+        column = columns - 1;
+    if (lightV_ != nullptr) {
+        lightV_->SetSequence(s.script);
+        lightV_->mode = CLIP_PLAY_FORWARD;
+        lightV_->SetFrame(0);
+        lightV_->TimeWait = 0;
+        lightV_->SetPos(GameField::kCellW * column + field_->OriginX(), 100);
+        lightV_->SetVisible(true);
+    }
+    PlaySound(s.sound);
+    field_->StrikeColumn(column);
+}
+
+void Game::HorizontalLightning()
+{
+    if (state_ == LIGHTNING_HORIZONTAL || state_ == LIGHTNING_VERTICAL || state_ == ADD_DROPS)
+        return;
+    Enter(LIGHTNING_HORIZONTAL);
+    PlaySound(kSoundLightGor);
+    if (lightH_ != nullptr) {
+        lightH_->mode = CLIP_PLAY_FORWARD;
+        lightH_->SetFrame(0);
+        lightH_->TimeWait = 0;
+        lightH_->SetVisible(true);
+    }
+    field_->AbsorbBottomRow(LevelTable::Row(level_).absorbRows);
+}
+
+void Game::OnBonusArrived(GameDrop* drop)
+{
+    switch (drop->Kind()) {
+    case GameDrop::kBonusVertical: {
+        int x = 0, y = 0;
+        drop->Position(x, y);
+        VerticalLightning((x - field_->OriginX()) / GameField::kCellW);
+        break;
+    }
+    case GameDrop::kBonusAddDrops:
+        AddDrops(LevelTable::Row(level_).bonusDropsAdd);
+        break;
+    case GameDrop::kBonusHorizontal:
+        HorizontalLightning();
+        break;
+    default:
+        break;
+    }
+}
+
+// --- hints and the panel --------------------------------------------------
+
+void Game::ShowIdleHints()
+{
+    tree_->ShowHint(false);
+    int x = 0, y = 0;
+    field_->MovableDropPoint(false, x, y);
+    tips_->Show(kTipUpper, x, y, nullptr, false);
+    const GameCloud& cloud = background_->Cloud();
+    tips_->Show(kTipCloud, cloud.CentreX(), cloud.CentreY(), nullptr, false);
+    tips_->Show(kTipScore, kScoreTipX, kScoreTipY, nullptr, false);
+    tips_->Show(kTipTarget, kTargetTipX, kTargetTipY, nullptr, false);
+    for (int id : kFreeTips)
+        tips_->Show(id, kNoPosition, kNoPosition, nullptr, false);
+}
+
+void Game::ShowMoveHint()
+{
+    GameDrop* drop = field_->RandomMovableDrop();
+    if (drop == nullptr)
+        return;
+    drop->Sparkle();
+    int x = 0, y = 0;
+    drop->Centre(x, y);
+    tips_->Show(kTipMove, x, y, nullptr, false);
+}
+
+void Game::UpdateNumbers(int n)
+{
+    if (!animated_)
+        return;
+    if (n == -1)
+        n = field_->CountDrops();
+    panel_->SetNumbers(score_, n, TargetDrops());
+}
+
+void Game::FillLevelBox()
+{
+    panel_->SetLevel(level_ + 1);
+}
