@@ -8,7 +8,6 @@
 #include "engine/EngineConstants.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
-#include "game/CurrentGame.h"
 #include "game/GameBackground.h"
 #include "game/GameDrop.h"
 #include "game/GameField.h"
@@ -98,10 +97,8 @@ const char* const Game::kSavedCounterNames[kSavedCounters] = {
 Game::Game(LEngine* window, GameHost* host)
     : window_(window), host_(host)
 {
-    CurrentGame = this;
-
-    tree_.reset(new GameTarget(window_, true));
-    tips_.reset(new Tips(window_));
+    tree_.reset(new GameTarget(window_, true, this));
+    tips_.reset(new Tips(window_, this));
     field_.reset(new GameField(window_));
     background_.reset(new GameBackground());
     background_->Init(window_, true);
@@ -135,11 +132,12 @@ Game::Game(LEngine* window, GameHost* host)
     if (levelBox_ != nullptr)
         levelBox_->SetVisible(false);
 
-    indicator_.reset(new GameDrop(window_, true));
-    indicator_->SetState(GameDrop::HIDDEN);
-
+    // The sparks come before the first drop: its halo bursts into them.
     sparks_.reset(new SparkPool());
     sparks_->Create(window_, kSparkCount);
+
+    indicator_.reset(new GameDrop(window_, true, this));
+    indicator_->SetState(GameDrop::HIDDEN);
 
     tree_->ResetAll();
     helpAtStart_ = Globals.DontShowBeginHelp;
@@ -173,8 +171,6 @@ Game::~Game()
     delete panelBox_;   // never in the window
     panelBox_ = nullptr;
     sparks_.reset();
-    if (CurrentGame == this)
-        CurrentGame = nullptr;
 }
 
 // --- pictures -------------------------------------------------------------

@@ -31,7 +31,7 @@ class Tips;
 // it whether it may close. The game owns the field with its drops, the tree,
 // the tips, the background (cloud and rainbow arc), the spark pool, its
 // counters and its own pictures; the pictures live in the window's draw list.
-// While a Game exists CurrentGame points at it.
+// The game hands itself (as RunningGame) to the objects it creates.
 class Game : public RunningGame {
 public:
     // Game states (`State()`).
@@ -108,9 +108,9 @@ public:
     // A game shown in window (borrowed: the main window; it must outlive the
     // game) that asks host (borrowed, may be null) for the level map, the
     // help page and the end of the pause. Creates every owned object and
-    // picture, sets CurrentGame. State NONE, level 0.
+    // picture. State NONE, level 0.
     Game(LEngine* window, GameHost* host);
-    // Releases every owned object and picture; clears CurrentGame.
+    // Releases every owned object and picture.
     ~Game() override;
 
     Game(const Game&) = delete;
@@ -180,6 +180,7 @@ public:
     // --- RunningGame ---
     Tips* GetTips() override;
     bool IsDemo() const override { return demo_; }
+    SparkPool* HaloSparks() override { return sparks_.get(); }
     void TreeFreeEnds(int& lower, int& upper) const override;
     void ShowTreeHint(bool force) override;
     int RainBandMiddle(int x) const override;

@@ -7,7 +7,7 @@
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
 #include "engine/SurfaceUtils.h"
-#include "game/CurrentGame.h"
+#include "game/RunningGame.h"
 #include "game/objects/DropHalo.h"
 #include "game/objects/ObjectSound.h"
 #include "game/objects/RainCurves.h"
@@ -80,11 +80,12 @@ private:
     const GameDrop* drop_;   // the owner
 };
 
-GameDrop::GameDrop(LEngine* engine, bool visible)
-    : engine_(engine), kind_(0), state_(NONE), covered_(false), visible_(visible),
+GameDrop::GameDrop(LEngine* engine, bool visible, RunningGame* game)
+    : engine_(engine), game_(game), kind_(0), state_(NONE), covered_(false), visible_(visible),
       mainClip_(nullptr), mistClip_(nullptr), pictureBase_(-1), startY_(0), targetY_(0),
       fadeStep_(0), heightIndex_(0), delayDone_(false), actionStarted_(false), mistBorn_(false),
-      link_(new HaloLink(this)), halo_(new DropHalo(engine, visible))
+      link_(new HaloLink(this)),
+      halo_(new DropHalo(engine, visible, game != nullptr ? game->HaloSparks() : nullptr))
 {
 }
 
@@ -584,10 +585,10 @@ void GameDrop::FlyToCloud(int x, int y, double speed)
     int cx = 0;
     int cy = 0;
     Centre(cx, cy);
-    if (CurrentGame != nullptr && CurrentGame->GetTips() != nullptr) {
+    if (game_ != nullptr && game_->GetTips() != nullptr) {
         const int tip = kind_ == kBonusVertical ? kTipVertical
                       : kind_ == kBonusAddDrops ? kTipAddDrops : kTipHorizontal;
-        CurrentGame->GetTips()->Show(tip, cx, cy - kTipAbove, nullptr, false);
+        game_->GetTips()->Show(tip, cx, cy - kTipAbove, nullptr, false);
     }
     const int rise = (static_cast<int>(mainClip_->y) - y) / kFadeStretch;
     fadeStep_ = rise > 0 ? 100 / rise : 100;

@@ -9,6 +9,7 @@
 class DropHalo;
 class LClip;
 class LEngine;
+class RunningGame;
 
 // One rain drop: its picture, an optional mist puff over it, its halo of
 // small balls and a small state machine of its own. The field, the tree and
@@ -89,8 +90,10 @@ public:
     static constexpr int kParked = -1000;
 
     // An empty drop in engine (borrowed; it must outlive the drop) with no picture. visible is the
-    // animated flag: false makes every move and animation finish at once.
-    GameDrop(LEngine* engine, bool visible);
+    // animated flag: false makes every move and animation finish at once. game (borrowed, may be
+    // null) is the running game: a bonus shows its tip in the game's tips and the halo bursts
+    // into the game's sparks; without a game neither happens.
+    GameDrop(LEngine* engine, bool visible, RunningGame* game = nullptr);
     // Releases both clips (taking them out of the window) and the halo's balls.
     ~GameDrop();
 
@@ -220,6 +223,7 @@ private:
     void FollowFallStep();
 
     LEngine*     engine_;        // not owned: the window showing the clips
+    RunningGame* game_;          // not owned; may be null
     int32_t      kind_;          // colour 0-6 or bonus 8-10
     int32_t      state_;
     bool         covered_;       // not the top drop of its column

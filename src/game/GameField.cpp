@@ -7,7 +7,6 @@
 
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
-#include "game/CurrentGame.h"
 #include "game/GameDrop.h"
 #include "game/RunningGame.h"
 #include "game/objects/RainCurves.h"
@@ -117,11 +116,10 @@ int GameField::TopRow(int c) const
 
 void GameField::FreeEnds(int& lower, int& upper) const
 {
-    RunningGame* game = owner_ != nullptr ? owner_ : CurrentGame;
     lower = RunningGame::kTreeEmpty;
     upper = RunningGame::kTreeEmpty;
-    if (game != nullptr)
-        game->TreeFreeEnds(lower, upper);
+    if (owner_ != nullptr)
+        owner_->TreeFreeEnds(lower, upper);
 }
 
 bool GameField::TreeAccepts(const GameDrop* d) const
@@ -140,10 +138,9 @@ bool GameField::TreeAccepts(const GameDrop* d) const
 
 void GameField::ShowTip(int id, int x, int y)
 {
-    RunningGame* game = owner_ != nullptr ? owner_ : CurrentGame;
-    if (game == nullptr || game->GetTips() == nullptr)
+    if (owner_ == nullptr || owner_->GetTips() == nullptr)
         return;
-    game->GetTips()->Show(id, x, y, nullptr, true);
+    owner_->GetTips()->Show(id, x, y, nullptr, true);
 }
 
 bool GameField::AddDrop(int startY, int minGap, int kind)
@@ -202,7 +199,7 @@ bool GameField::AddDrop(int startY, int minGap, int kind)
     }
 
     // 5. The drop falls from the cloud into its cell.
-    GameDrop* drop = new GameDrop(engine_, visible_);
+    GameDrop* drop = new GameDrop(engine_, visible_, owner_);
     drop->Spawn(kind, d * kCellW + originX_, startY, e * kCellH + kTop, visible_);
     cells_[static_cast<size_t>(Index(d, e))] = drop;
 
@@ -299,9 +296,8 @@ GameDrop* GameField::PickDrop(int column, int row, int& badClicks)
             if (free) {
                 // The colour is missing on the tree.
                 if (!even) {
-                    RunningGame* game = owner_ != nullptr ? owner_ : CurrentGame;
-                    if (game != nullptr)
-                        game->ShowTreeHint(true);
+                    if (owner_ != nullptr)
+                        owner_->ShowTreeHint(true);
                 } else {
                     ShowTip(kTipMissing, cx, cy);
                 }
@@ -324,7 +320,6 @@ GameDrop* GameField::PickDrop(int column, int row, int& badClicks)
 
 bool GameField::ReleaseTopBonuses(std::list<GameDrop*>& flightList)
 {
-    RunningGame* game = owner_ != nullptr ? owner_ : CurrentGame;
     bool any = false;
     for (int c = 0; c < columns_; ++c) {
         for (int r = 0; r < kRows; ++r) {
@@ -336,7 +331,7 @@ bool GameField::ReleaseTopBonuses(std::list<GameDrop*>& flightList)
             int x = 0;
             int y = 0;
             d->Position(x, y);
-            int target = game != nullptr ? game->RainBandMiddle(x) : -1;
+            int target = owner_ != nullptr ? owner_->RainBandMiddle(x) : -1;
             if (target < 0)
                 target = (RainCurveB(x) + RainCurveA(x)) / 2;
             d->FlyToCloud(x, target, kCloudSpeed);
@@ -666,7 +661,7 @@ bool GameField::Load(const char* prefix)
         const int c = static_cast<int>(i % static_cast<size_t>(columns_));
         const int r = static_cast<int>(i / static_cast<size_t>(columns_));
         DeleteDrop(static_cast<int>(i));
-        GameDrop* d = new GameDrop(engine_, visible_);
+        GameDrop* d = new GameDrop(engine_, visible_, owner_);
         d->Place(kCellW * c + originX_, kCellH * r + kTop, v.y, false);
         cells_[i] = d;
     }

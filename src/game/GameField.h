@@ -46,7 +46,7 @@ public:
     // Clears the field and sizes it to columns × 10 empty cells. owner is the
     // game (borrowed, may be null: then the tree counts as empty and no tips
     // are shown); it is asked for the tree's free ends, the tree's hint, the
-    // rainbow band and the tips.
+    // rainbow band and the tips, and every drop the field makes is given it.
     void Init(RunningGame* owner, int columns);
     // Removes every detached clip and every drop from the window and deletes them.
     void Clear();

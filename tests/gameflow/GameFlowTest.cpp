@@ -9,7 +9,6 @@
 #include "GameFlowSupport.h"
 
 #include "engine/LClip.h"
-#include "game/CurrentGame.h"
 #include "game/GameBackground.h"
 #include "game/GameDrop.h"
 #include "game/GameField.h"
@@ -58,7 +57,6 @@ int Digits(int n)
 TEST(GameFlow, NewGameReachesThePlayersTurn)
 {
     Fixture f(1);
-    EXPECT_EQ(CurrentGame, f.game.get());
     EXPECT_EQ(f.game->State(), Game::NONE);
     ASSERT_TRUE(f.StartToPlayerTurn());
     ASSERT_EQ(f.host.maps.size(), 1u);
@@ -77,7 +75,6 @@ TEST(GameFlow, NewGameReachesThePlayersTurn)
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), 0), sounds.end());
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), 6), sounds.end());
     f.game.reset();
-    EXPECT_EQ(CurrentGame, nullptr);
 }
 
 // The simple player wins level 1. On the way the three panel boxes always

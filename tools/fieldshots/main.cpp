@@ -32,7 +32,6 @@
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
-#include "game/CurrentGame.h"
 #include "game/GameDrop.h"
 #include "game/GameField.h"
 #include "game/RunningGame.h"
@@ -67,9 +66,13 @@ bool WritePng(SDL_Surface* s, const std::string& name)
 // The running game as the field sees it: the tree, the arc and the tips.
 class ShotGame final : public RunningGame {
 public:
-    ShotGame(LEngine* w, GameRain* rain, GameTarget* tree) : tips_(w), rain_(rain), tree_(tree) {}
+    ShotGame(LEngine* w, GameRain* rain, SparkPool* sparks)
+        : tips_(w), rain_(rain), sparks_(sparks), tree_(nullptr) {}
+    // The tree is made after the game: it is handed the game.
+    void SetTree(GameTarget* tree) { tree_ = tree; }
     Tips* GetTips() override { return &tips_; }
     bool IsDemo() const override { return false; }
+    SparkPool* HaloSparks() override { return sparks_; }
     void TreeFreeEnds(int& lower, int& upper) const override { tree_->FreeEnds(lower, upper); }
     void ShowTreeHint(bool force) override { tree_->ShowHint(force); }
     int RainBandMiddle(int x) const override { return rain_->BandY(x, -1); }
@@ -77,6 +80,7 @@ public:
 private:
     Tips tips_;
     GameRain* rain_;
+    SparkPool* sparks_;
     GameTarget* tree_;
 };
 
@@ -176,12 +180,12 @@ int main(int argc, char** argv)
     rain.Reveal(45);
     LClip* cloud = ClipLib::CreateClip(kCloud, false);
     w->AddClip(cloud);
-    GameTarget tree(w, true);
-    tree.ResetAll();
     SparkPool sparks;
+    ShotGame game(w, &rain, &sparks);
+    GameTarget tree(w, true, &game);
+    game.SetTree(&tree);
+    tree.ResetAll();
     sparks.Create(w, 200);
-    ShotGame game(w, &rain, &tree);
-    CurrentGame = &game;
     GameField field(w);
     field.Init(&game, 10);
     Scene s{w, &field, &sparks, &tree, {}, -1, -1, &game};
@@ -339,6 +343,5 @@ int main(int argc, char** argv)
 
     field.Clear();
     tree.Clear();
-    CurrentGame = nullptr;
     return 0;
 }

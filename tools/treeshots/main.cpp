@@ -18,7 +18,6 @@
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
-#include "game/CurrentGame.h"
 #include "game/GameBackground.h"
 #include "game/GameDrop.h"
 #include "game/RunningGame.h"
@@ -45,12 +44,14 @@ bool WritePng(SDL_Surface* s, const std::string& name)
 
 class ShotGame final : public RunningGame {
 public:
-    explicit ShotGame(LEngine* w) : tips_(w) {}
+    ShotGame(LEngine* w, SparkPool* sparks) : tips_(w), sparks_(sparks) {}
     Tips* GetTips() override { return &tips_; }
     bool IsDemo() const override { return false; }
+    SparkPool* HaloSparks() override { return sparks_; }
 
 private:
     Tips tips_;
+    SparkPool* sparks_;
 };
 
 struct Scene {
@@ -77,7 +78,7 @@ struct Scene {
     }
     void Give(int colour)
     {
-        GameDrop* d = new GameDrop(w, true);
+        GameDrop* d = new GameDrop(w, true, game);
         d->Place(100, 250, colour, false);
         if (!tree->Accept(d)) {
             delete d;
@@ -108,12 +109,11 @@ int main(int argc, char** argv)
     }
     SparkPool sparks;
     sparks.Create(w, 200);
-    ShotGame game(w);
-    CurrentGame = &game;
+    ShotGame game(w, &sparks);
     GameBackground sky;
     sky.Init(w, true);
     sky.SetLevel(0);
-    GameTarget tree(w, true);
+    GameTarget tree(w, true, &game);
     tree.ResetAll();
     Scene s{w, &sky, &tree, &sparks, &game};
 
@@ -156,7 +156,5 @@ int main(int argc, char** argv)
     }
     s.Run(600);
     s.Shoot(screen, "tree_return.png");
-
-    CurrentGame = nullptr;
     return 0;
 }

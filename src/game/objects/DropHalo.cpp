@@ -75,10 +75,10 @@ bool HaloSpringStep(double& cx, double& cy, double tx, double ty,
     return false;
 }
 
-DropHalo::DropHalo(LEngine* engine, bool visible)
+DropHalo::DropHalo(LEngine* engine, bool visible, SparkPool* sparks)
     : engine_(engine), visible_(visible), needsUpdate_(true), state_(kInactive),
       lastX_(-1000.0), lastY_(-1000.0), param_(0), stiffness_(0.02), damping_(0.1),
-      counter_(0), drop_(nullptr)
+      counter_(0), drop_(nullptr), sparks_(sparks)
 {
     BallPool::Instance().Create(engine, kPoolSize);
     ReleaseAll();
@@ -325,8 +325,8 @@ void DropHalo::ReleaseAll()
 
 void DropHalo::BurstBall(HaloBall& b)
 {
-    if (CurrentSparkPool != nullptr)
-        CurrentSparkPool->Burst(2 * b.variant, b.clip->x, b.clip->y, false, true, 3);
+    if (sparks_ != nullptr)
+        sparks_->Burst(2 * b.variant, b.clip->x, b.clip->y, false, true, 3);
 }
 
 void DropHalo::BurstAll()

@@ -7,6 +7,7 @@
 #include "game/objects/RainCurves.h"
 
 class LEngine;
+class SparkPool;
 struct HaloBall;
 
 // What a halo needs of the drop it belongs to. GameDrop implements it.
@@ -52,7 +53,8 @@ public:
 
     // Creates the ball pool with 600 clips the first time (in this engine).
     // The engine keeps the ball clips it is given; the pool owns them.
-    DropHalo(LEngine* engine, bool visible);
+    // Bursting balls fire sparks into sparks (borrowed, may be null: no sparks).
+    DropHalo(LEngine* engine, bool visible, SparkPool* sparks = nullptr);
     // Gives every ball back to the pool.
     ~DropHalo();
 
@@ -124,6 +126,7 @@ private:
     GameCounter             refillTimer_;   // repeating, random period
     int                     counter_;       // updates so far in the spinning states
     HaloDrop*               drop_;          // the owning drop; not owned
+    SparkPool*              sparks_;        // where balls burst; not owned, may be null
 };
 
 #endif // GAME_OBJECTS_DROPHALO_H

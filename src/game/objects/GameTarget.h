@@ -7,7 +7,9 @@
 
 class GameDrop;
 class LEngine;
+class RunningGame;
 class TargetMarker;
+class Tips;
 struct HaloBall;
 
 // The tree at the right edge of the play area: seven slots, one per drop
@@ -18,7 +20,7 @@ struct HaloBall;
 // slots and the halo balls of the seven drops wait for the game to take them.
 //
 // The game owns the tree; the tree owns the drops on its slots and its
-// markers. It reaches the running game's tips through CurrentGame.
+// markers. It shows its tips in the tips of the game it is given.
 class GameTarget final {
 public:
     enum TreeState {
@@ -43,8 +45,10 @@ public:
     static constexpr double kHiddenBoost  = 1.0;     // moves end at once when hidden
 
     // engine (borrowed; it must outlive the tree) shows the clips of the
-    // markers and the drops. State Landing, no slots, no markers.
-    GameTarget(LEngine* engine, bool visible);
+    // markers and the drops. game (borrowed, may be null: no tips) is the
+    // running game, also handed to the drops the tree makes. State Landing,
+    // no slots, no markers.
+    GameTarget(LEngine* engine, bool visible, RunningGame* game = nullptr);
     ~GameTarget();
 
     GameTarget(const GameTarget&) = delete;
@@ -117,8 +121,11 @@ private:
     // Asks the running game's tips for tip 1 at marker i.
     void RequestTreeTip(int i, bool showTip, bool force);
     static int DistanceToRainbow(int slot);
+    // The running game's tips, or null.
+    Tips* RunningTips() const;
 
     LEngine* engine_;    // not owned
+    RunningGame* game_;  // not owned; may be null
     bool     visible_;
     int      state_;
     std::vector<std::unique_ptr<GameDrop>>     slots_;    // owned; null = empty

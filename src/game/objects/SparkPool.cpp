@@ -11,8 +11,6 @@
 #include "game/objects/ObjectSettings.h"
 #include "game/objects/RandUnit.h"
 
-SparkPool* CurrentSparkPool = nullptr;
-
 namespace {
 
 constexpr int    kSparkDepth    = -100;   // in front of drops and balls
@@ -26,14 +24,11 @@ constexpr double kSparkLift     = 0.02;   // upward pull per tick, pixels per ti
 SparkPool::SparkPool()
     : engine_(nullptr), created_(false), dirty_(false)
 {
-    CurrentSparkPool = this;
 }
 
 SparkPool::~SparkPool()
 {
     Clear();
-    if (CurrentSparkPool == this)
-        CurrentSparkPool = nullptr;
 }
 
 void SparkPool::Create(LEngine* engine, int count)

@@ -9,8 +9,7 @@ class LEngine;
 
 // Short-lived sparks: frames of the small-balls strip that play six steps,
 // drift upward and, when played backward, multiply into new bursts. The game
-// owns one pool of 200 spark clips; the halos reach it through
-// CurrentSparkPool.
+// owns one pool of 200 spark clips and hands it to the halos of its drops.
 class SparkPool final {
 public:
     struct Spark {
@@ -22,9 +21,9 @@ public:
         LClip*   clip;        // owned by the pool
     };
 
-    // Makes this the pool the halos burst into (CurrentSparkPool).
+    // An empty pool, not created.
     SparkPool();
-    // Destroys every clip (Clear) and forgets CurrentSparkPool if it is this pool.
+    // Destroys every clip (Clear).
     ~SparkPool();
 
     SparkPool(const SparkPool&) = delete;
@@ -63,9 +62,5 @@ private:
     bool                dirty_;     // start times changed: sort before the next walk
     std::vector<Spark>  sparks_;    // kept in ascending start time
 };
-
-// The game's spark pool, or null when none exists. Set and cleared by the
-// pool itself; nobody owns the pool through it.
-extern SparkPool* CurrentSparkPool;
 
 #endif // GAME_OBJECTS_SPARKPOOL_H

@@ -11,7 +11,7 @@
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
 #include "engine/SurfaceUtils.h"
-#include "game/CurrentGame.h"
+#include "game/RunningGame.h"
 #include "game/objects/ObjectSettings.h"
 #include "resources/LSaveStore.h"
 #include "game/objects/ObjectSound.h"
@@ -85,8 +85,9 @@ void DestroyClip(LEngine* engine, LClip* clip)
 
 } // namespace
 
-Tips::Tips(LEngine* engine)
-    : textWidth_(0), engine_(engine), time_(0), lastTipTime_(kNever), level_(0), font_(nullptr)
+Tips::Tips(LEngine* engine, RunningGame* game)
+    : textWidth_(0), engine_(engine), game_(game), time_(0), lastTipTime_(kNever), level_(0),
+      font_(nullptr)
 {
     std::copy(kTable, kTable + kTipCount, table_);
     if (engine_ != nullptr)
@@ -170,7 +171,7 @@ void Tips::BubblePosition(int placement, bool flip, int x, int y,
 
 void Tips::Show(int id, int x, int y, const char* text, bool force)
 {
-    if ((CurrentGame != nullptr && CurrentGame->IsDemo()) || !Globals.ShowTips)
+    if ((game_ != nullptr && game_->IsDemo()) || !Globals.ShowTips)
         return;
     if (!CanShow(id, force))
         return;

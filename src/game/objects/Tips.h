@@ -6,6 +6,7 @@
 class BitmapFont;
 class LClip;
 class LEngine;
+class RunningGame;
 
 // One row of the tip table: the rules of one tip and its run-time counts.
 struct TipRecord {
@@ -46,8 +47,9 @@ public:
     };
 
     // Creates the tips font. The engine shows the bubbles and is not owned;
-    // it may be null (rules only, nothing is drawn).
-    explicit Tips(LEngine* engine);
+    // it may be null (rules only, nothing is drawn). game (borrowed, may be
+    // null) is the running game: no tip shows during its demonstration.
+    explicit Tips(LEngine* engine, RunningGame* game = nullptr);
     // Removes every bubble and destroys the font.
     ~Tips();
 
@@ -102,6 +104,7 @@ private:
     TipRecord            table_[kTipCount];
     int                  textWidth_;     // text area width of the last bubble
     LEngine*             engine_;        // not owned
+    RunningGame*         game_;          // not owned; may be null
     std::vector<Display> displays_;
     int                  time_;          // the tips clock, ms
     int                  lastTipTime_;

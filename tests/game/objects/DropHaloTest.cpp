@@ -248,7 +248,7 @@ TEST_F(DropHaloTest, ToRainbowFliesIntoTheBandAndBurstsOnArrival)
     SparkPool sparks;
     sparks.Create(engine, 200);
     FakeDrop drop(4, 0);
-    DropHalo halo(engine, true);
+    DropHalo halo(engine, true, &sparks);
     halo.Start(drop.X(), drop.Y(), &drop, 0);
     ASSERT_EQ(8, halo.BallCount());
 
@@ -280,7 +280,7 @@ TEST_F(DropHaloTest, BurstAllTurnsBallsIntoSparks)
     SparkPool sparks;
     sparks.Create(engine, 200);
     FakeDrop drop(1, 0);
-    DropHalo halo(engine, true);
+    DropHalo halo(engine, true, &sparks);
     halo.Start(drop.X(), drop.Y(), &drop, 0);
     const int inUse = BallPool::Instance().InUse();
     halo.BurstAll();

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/LClip.h"
-#include "game/CurrentGame.h"
 #include "game/GameDrop.h"
+#include "game/RunningGame.h"
 #include "game/SkyTestSupport.h"
 #include "game/objects/BallPool.h"
 #include "game/objects/ObjectSound.h"
@@ -50,7 +50,7 @@ protected:
             n = 0;
         }
         previousPlayer = SetObjectSoundPlayer(CountSound);
-        tree.reset(new GameTarget(window.get(), true));
+        tree.reset(new GameTarget(window.get(), true, &game));
         tree->ResetAll();
     }
 
@@ -59,7 +59,6 @@ protected:
         if (window == nullptr) {
             return;
         }
-        CurrentGame = nullptr;
         tree.reset();
         tips.reset();
         BallPool::Instance().Destroy();
@@ -111,7 +110,6 @@ protected:
         Globals.ShowTips = true;
         tips.reset(new Tips(window.get()));
         game.tips = tips.get();
-        CurrentGame = &game;
     }
 
     std::string SavePath() const

@@ -40,9 +40,8 @@ protected:
 
 } // namespace
 
-TEST_F(SparkPoolTest, PoolRegistersItselfAndCreatesOnce)
+TEST_F(SparkPoolTest, PoolCreatesOnce)
 {
-    EXPECT_EQ(&pool, CurrentSparkPool);
     EXPECT_EQ(200u, pool.Sparks().size());
     pool.Create(engine, 50);
     EXPECT_EQ(200u, pool.Sparks().size());

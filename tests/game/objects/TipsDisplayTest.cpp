@@ -5,7 +5,6 @@
 #include "ObjectFixture.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
-#include "game/CurrentGame.h"
 #include "game/objects/ObjectSettings.h"
 #include "game/objects/ObjectSound.h"
 #include "windows/Globals.h"
@@ -23,7 +22,6 @@ protected:
     {
         previous_ = SetObjectSoundPlayer(SilentPlayer);
         Globals.ShowTips = true;
-        CurrentGame = nullptr;
         tips.NewLevel(0);
     }
     void TearDown() override { SetObjectSoundPlayer(previous_); }

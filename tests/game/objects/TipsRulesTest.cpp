@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/CurrentGame.h"
+#include "game/RunningGame.h"
 #include "game/objects/ObjectSettings.h"
 #include "game/objects/ObjectSound.h"
 #include "resources/LSaveStore.h"
@@ -39,7 +39,6 @@ protected:
             p = 0;
         previous_ = SetObjectSoundPlayer(CountingPlayer);
         Globals.ShowTips = true;
-        CurrentGame = nullptr;
         tips.NewLevel(0);
         // Tips of priority 1 wait until no tip of a smaller nonzero priority
         // is unseen; in this table that never holds any back.
@@ -49,7 +48,6 @@ protected:
     {
         SetObjectSoundPlayer(previous_);
         Globals.ShowTips = true;
-        CurrentGame = nullptr;
     }
     bool Showing(int id) const
     {
@@ -65,7 +63,8 @@ protected:
         tips.HideAll();
     }
 
-    Tips tips{ nullptr };
+    FakeGame game;
+    Tips tips{ nullptr, &game };
     ObjectSoundPlayer previous_ = nullptr;
 };
 
@@ -107,9 +106,7 @@ TEST_F(TipsRules, SwitchedOffOrDemonstrationShowsNothingEvenForced)
     EXPECT_EQ(0, gPlays[kSoundTips]);
 
     Globals.ShowTips = true;
-    FakeGame game;
     game.demo = true;
-    CurrentGame = &game;
     Show(11, true);
     EXPECT_TRUE(tips.Displays().empty());
     game.demo = false;
