@@ -13,6 +13,7 @@
 #include "game/GameField.h"
 #include "game/GameHost.h"
 #include "game/LevelTable.h"
+#include "game/objects/BallPool.h"
 #include "game/objects/DropHalo.h"
 #include "game/objects/GameRain.h"
 #include "game/objects/GameTarget.h"
@@ -132,7 +133,9 @@ Game::Game(LEngine* window, GameHost* host)
     if (levelBox_ != nullptr)
         levelBox_->SetVisible(false);
 
-    // The sparks come before the first drop: its halo bursts into them.
+    // The halo balls and the sparks come before the first drop: its halo
+    // takes its balls from the one and bursts them into the other.
+    balls_.reset(new BallPool(window_, BallPool::kBalls));
     sparks_.reset(new SparkPool());
     sparks_->Create(window_, kSparkCount);
 
@@ -171,6 +174,7 @@ Game::~Game()
     delete panelBox_;   // never in the window
     panelBox_ = nullptr;
     sparks_.reset();
+    balls_.reset();   // after every drop: their halos give their balls back
 }
 
 // --- pictures -------------------------------------------------------------

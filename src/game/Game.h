@@ -19,6 +19,7 @@ class GameTarget;
 class LClip;
 class LClipControl;
 class LEngine;
+class BallPool;
 class SparkPool;
 class Tips;
 
@@ -180,6 +181,7 @@ public:
     // --- RunningGame ---
     Tips* GetTips() override;
     bool IsDemo() const override { return demo_; }
+    BallPool* HaloBalls() override { return balls_.get(); }
     SparkPool* HaloSparks() override { return sparks_.get(); }
     void TreeFreeEnds(int& lower, int& upper) const override;
     void ShowTreeHint(bool force) override;
@@ -295,6 +297,7 @@ private:
     std::unique_ptr<GameField>      field_;
     std::unique_ptr<GameBackground> background_;
     std::unique_ptr<SparkPool>      sparks_;
+    std::unique_ptr<BallPool>       balls_;       // the halo balls of every drop
     std::unique_ptr<GameDrop>       indicator_;   // the move-to-rain spark
     std::unique_ptr<BitmapFont>     scoreFont_;
     std::list<GameDrop*> flightList_;        // owned: bonus drops flying to the cloud

@@ -85,7 +85,8 @@ GameDrop::GameDrop(LEngine* engine, bool visible, RunningGame* game)
       mainClip_(nullptr), mistClip_(nullptr), pictureBase_(-1), startY_(0), targetY_(0),
       fadeStep_(0), heightIndex_(0), delayDone_(false), actionStarted_(false), mistBorn_(false),
       link_(new HaloLink(this)),
-      halo_(new DropHalo(engine, visible, game != nullptr ? game->HaloSparks() : nullptr))
+      halo_(new DropHalo(engine, visible, game != nullptr ? game->HaloBalls() : nullptr,
+                         game != nullptr ? game->HaloSparks() : nullptr))
 {
 }
 

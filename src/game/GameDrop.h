@@ -91,8 +91,9 @@ public:
 
     // An empty drop in engine (borrowed; it must outlive the drop) with no picture. visible is the
     // animated flag: false makes every move and animation finish at once. game (borrowed, may be
-    // null) is the running game: a bonus shows its tip in the game's tips and the halo bursts
-    // into the game's sparks; without a game neither happens.
+    // null) is the running game: a bonus shows its tip in the game's tips and the halo takes
+    // its balls from the game's ball pool and bursts them into the game's sparks; without a
+    // game there are no tips and no halo balls.
     GameDrop(LEngine* engine, bool visible, RunningGame* game = nullptr);
     // Releases both clips (taking them out of the window) and the halo's balls.
     ~GameDrop();

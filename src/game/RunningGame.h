@@ -1,12 +1,13 @@
 #ifndef GAME_RUNNINGGAME_H
 #define GAME_RUNNINGGAME_H
 
+class BallPool;
 class SparkPool;
 class Tips;
 
 // What the field, the drops, the tree and the tips need of the game that is
-// running: its tips, its spark pool and whether the auto-play demonstration
-// is on. Game implements it and hands itself to the objects it creates; an
+// running: its tips, its halo balls, its spark pool and whether the auto-play
+// demonstration is on. Game implements it and hands itself to the objects it creates; an
 // object made without a game (tests, tools) does nothing of that kind.
 class RunningGame {
 public:
@@ -21,6 +22,9 @@ public:
     virtual Tips* GetTips() = 0;
     // True while the auto-play demonstration runs.
     virtual bool IsDemo() const = 0;
+    // The pool the halos of the game's drops take their balls from; the game
+    // keeps ownership. Null by default: the halos then have no balls.
+    virtual BallPool* HaloBalls() { return nullptr; }
     // The sparks the halo balls burst into; the game keeps ownership. Null
     // by default: the balls then vanish without sparks.
     virtual SparkPool* HaloSparks() { return nullptr; }

@@ -5,7 +5,6 @@
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
 #include "game/Game.h"
-#include "game/objects/BallPool.h"
 #include "resources/LMusic.h"
 #include "resources/LSound.h"
 #include "windows/Globals.h"
@@ -93,12 +92,6 @@ GMainWindow::~GMainWindow() {
   message = nullptr;
 
   DropGame();
-  // The halo balls live in one process-wide pool that shows them in the
-  // window of its first user; it must not keep clips of a window that is
-  // gone (the window's clip list would destroy the shown ones under it).
-  if (BallPool::Instance().Engine() == this) {
-    BallPool::Instance().Destroy();
-  }
   delete windowFont;
   windowFont = nullptr;
 }

@@ -35,7 +35,7 @@ protected:
     {
         int r = GameField::kRows - static_cast<int>(kinds.size());
         for (int kind : kinds) {
-            GameDrop* d = new GameDrop(Window(), field.Visible());
+            GameDrop* d = new GameDrop(Window(), field.Visible(), &game);
             d->Place(field.OriginX() + GameField::kCellW * c, GameField::kTop + GameField::kCellH * r,
                      kind, false);
             ASSERT_TRUE(field.Put(c, r, d));
@@ -185,7 +185,7 @@ TEST_F(GameFieldTest, ABonusIsNeverBornOnABonus)
         delete born;
     }
     // On a colour drop the bonus is born as asked.
-    GameDrop* colour = new GameDrop(Window(), true);
+    GameDrop* colour = new GameDrop(Window(), true, &game);
     colour->Place(field.OriginX(), 210 + 35 * 8, 2, false);
     ASSERT_TRUE(field.Put(0, 8, colour));
     ASSERT_TRUE(field.AddDrop(100, 1, GameDrop::kBonusVertical));

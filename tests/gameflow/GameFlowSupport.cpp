@@ -13,7 +13,6 @@
 #include "engine/LEngine.h"
 #include "game/GameBackground.h"
 #include "game/GameField.h"
-#include "game/objects/BallPool.h"
 #include "game/objects/ObjectSound.h"
 #include "game/objects/RingOffsetTable.h"
 #include "windows/Globals.h"
@@ -43,13 +42,12 @@ int RecordSound(int id, int)
 
 LEngine* gWindow = nullptr;
 
-// At the end of the program the shared window goes, and with it the halo
-// balls the process-wide pool keeps (so that a leak check sees a clean exit).
+// At the end of the program the shared window goes (so that a leak check
+// sees a clean exit).
 class WindowEnvironment final : public ::testing::Environment {
 public:
     void TearDown() override
     {
-        BallPool::Instance().Destroy();
         delete gWindow;
         gWindow = nullptr;
         ClipLib::Shutdown();

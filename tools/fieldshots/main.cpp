@@ -35,6 +35,7 @@
 #include "game/GameDrop.h"
 #include "game/GameField.h"
 #include "game/RunningGame.h"
+#include "game/objects/BallPool.h"
 #include "game/objects/GameRain.h"
 #include "game/objects/GameTarget.h"
 #include "game/objects/ObjectSound.h"
@@ -67,11 +68,12 @@ bool WritePng(SDL_Surface* s, const std::string& name)
 class ShotGame final : public RunningGame {
 public:
     ShotGame(LEngine* w, GameRain* rain, SparkPool* sparks)
-        : tips_(w), rain_(rain), sparks_(sparks), tree_(nullptr) {}
+        : tips_(w), balls_(w, BallPool::kBalls), rain_(rain), sparks_(sparks), tree_(nullptr) {}
     // The tree is made after the game: it is handed the game.
     void SetTree(GameTarget* tree) { tree_ = tree; }
     Tips* GetTips() override { return &tips_; }
     bool IsDemo() const override { return false; }
+    BallPool* HaloBalls() override { return &balls_; }
     SparkPool* HaloSparks() override { return sparks_; }
     void TreeFreeEnds(int& lower, int& upper) const override { tree_->FreeEnds(lower, upper); }
     void ShowTreeHint(bool force) override { tree_->ShowHint(force); }
@@ -79,6 +81,7 @@ public:
 
 private:
     Tips tips_;
+    BallPool balls_;
     GameRain* rain_;
     SparkPool* sparks_;
     GameTarget* tree_;

@@ -19,6 +19,7 @@
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
+#include "game/objects/BallPool.h"
 #include "game/objects/DropHalo.h"
 #include "game/objects/GameRain.h"
 #include "game/objects/ObjectSettings.h"
@@ -111,11 +112,12 @@ void HaloShots(SDL_Surface* screen, SparkPool& sparks)
     rain.Reset();
     rain.Reveal(60);
 
+    BallPool balls(w.get(), BallPool::kBalls);
     std::vector<std::unique_ptr<ShotDrop>> drops;
     std::vector<std::unique_ptr<DropHalo>> halos;
     for (int s = 0; s < 10; ++s) {
         drops.emplace_back(new ShotDrop(*w, s % 7, s, 2 + (s % 2) * 3));
-        halos.emplace_back(new DropHalo(w.get(), true, &sparks));
+        halos.emplace_back(new DropHalo(w.get(), true, &balls, &sparks));
         if (s != DropHalo::kInactive)
             halos[s]->Start(drops[s]->X(), drops[s]->Y(), drops[s].get(), drops[s]->HaloRow());
     }

@@ -21,6 +21,7 @@
 #include "game/GameBackground.h"
 #include "game/GameDrop.h"
 #include "game/RunningGame.h"
+#include "game/objects/BallPool.h"
 #include "game/objects/GameRain.h"
 #include "game/objects/GameTarget.h"
 #include "game/objects/ObjectSound.h"
@@ -44,13 +45,16 @@ bool WritePng(SDL_Surface* s, const std::string& name)
 
 class ShotGame final : public RunningGame {
 public:
-    ShotGame(LEngine* w, SparkPool* sparks) : tips_(w), sparks_(sparks) {}
+    ShotGame(LEngine* w, SparkPool* sparks)
+        : tips_(w), balls_(w, BallPool::kBalls), sparks_(sparks) {}
     Tips* GetTips() override { return &tips_; }
     bool IsDemo() const override { return false; }
+    BallPool* HaloBalls() override { return &balls_; }
     SparkPool* HaloSparks() override { return sparks_; }
 
 private:
     Tips tips_;
+    BallPool balls_;
     SparkPool* sparks_;
 };
 

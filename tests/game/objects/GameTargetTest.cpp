@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,14 @@ int CountSound(int id, int)
     return 0;
 }
 
-// The running game as the tree sees it: its tips.
+// The running game as the tree sees it: its tips and its halo balls.
 class FakeGame final : public RunningGame {
 public:
     Tips* tips = nullptr;
+    std::unique_ptr<BallPool> balls;
     Tips* GetTips() override { return tips; }
     bool IsDemo() const override { return false; }
+    BallPool* HaloBalls() override { return balls.get(); }
 };
 
 class GameTargetTest : public ::testing::Test {
@@ -50,6 +53,7 @@ protected:
             n = 0;
         }
         previousPlayer = SetObjectSoundPlayer(CountSound);
+        game.balls.reset(new BallPool(window.get(), BallPool::kBalls));
         tree.reset(new GameTarget(window.get(), true, &game));
         tree->ResetAll();
     }
@@ -61,7 +65,7 @@ protected:
         }
         tree.reset();
         tips.reset();
-        BallPool::Instance().Destroy();
+        game.balls.reset();
         window.reset();
         SetObjectSoundPlayer(previousPlayer);
         ClipLib::Shutdown();
@@ -70,7 +74,7 @@ protected:
     // A resting drop of kind in the field, not yet given to the tree.
     GameDrop* FieldDrop(int kind)
     {
-        GameDrop* d = new GameDrop(window.get(), true);   // visible: it brings its halo
+        GameDrop* d = new GameDrop(window.get(), true, &game);   // visible: it brings its halo
         d->Place(100, 210, kind, false);
         return d;
     }
