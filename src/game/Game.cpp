@@ -6,8 +6,10 @@
 #include "engine/BitmapFont.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
+#include "engine/EngineServices.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
+#include "game/GameConstants.h"
 #include "game/GameBackground.h"
 #include "game/GameDrop.h"
 #include "game/GameField.h"
@@ -17,7 +19,6 @@
 #include "game/objects/DropHalo.h"
 #include "game/objects/GameRain.h"
 #include "game/objects/GameTarget.h"
-#include "game/objects/ObjectSound.h"
 #include "game/objects/SparkPool.h"
 #include "game/objects/Tips.h"
 #include "resources/LSaveStore.h"
@@ -233,7 +234,7 @@ void Game::ShowPanel(bool show)
 
 void Game::PlaySound(int id)
 {
-    PlayObjectSound(id);
+    Sound().Play(id, kSoundAnyChannel);
 }
 
 int Game::CloudCentreY() const

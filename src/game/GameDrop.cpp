@@ -4,12 +4,13 @@
 
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
+#include "engine/EngineServices.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
 #include "engine/SurfaceUtils.h"
+#include "game/GameConstants.h"
 #include "game/RunningGame.h"
 #include "game/objects/DropHalo.h"
-#include "game/objects/ObjectSound.h"
 #include "game/objects/RainCurves.h"
 #include "game/objects/Tips.h"
 
@@ -304,7 +305,7 @@ bool GameDrop::SetState(int s)
         // A bonus keeps its picture and plays it once.
         mainClip_->mode = CLIP_PLAY_FORWARD;
         mainClip_->SetFrame(0);
-        PlayObjectSound(kSoundActiveOk);
+        Sound().Play(kSoundActiveOk, kSoundAnyChannel);
         halo_->HoverOk(mainClip_->FrameCount());
         return true;
 
@@ -456,7 +457,7 @@ void GameDrop::Advance()
             actionStarted_ = true;
             mainClip_->MoveTo(Waypoint(mainClip_->x, mainClip_->y + kCellHeight, Boost(kMoveSpeed)),
                               true, kKeepDepth);
-            PlayObjectSound(kSoundMoveSide);
+            Sound().Play(kSoundMoveSide, kSoundAnyChannel);
             return;
         }
         if (mainClip_->waypoints.empty())
@@ -552,7 +553,7 @@ void GameDrop::MoveTo(int x, int y)
     if (mainClip_ == nullptr)
         return;
     state_ = MOVED;
-    PlayObjectSound(kSoundMoveSide);
+    Sound().Play(kSoundMoveSide, kSoundAnyChannel);
     mainClip_->MoveTo(Waypoint(x, y, Boost(kMoveSpeed)), true, kKeepDepth);
 }
 
@@ -574,7 +575,7 @@ void GameDrop::FlyToTree(int x, int y)
     path.push_back(Waypoint(x, y, Boost(kTreeSpeed)));
     mainClip_->MoveAlong(path, true, kKeepDepth);
     covered_ = true;
-    PlayObjectSound(kSoundTargeted);
+    Sound().Play(kSoundTargeted, kSoundAnyChannel);
     halo_->Reset();
     halo_->Flight();
 }

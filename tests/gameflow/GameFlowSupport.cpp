@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/ClipLib.h"
+#include "engine/EngineServices.h"
 #include "engine/LEngine.h"
 #include "game/GameBackground.h"
 #include "game/GameField.h"
-#include "game/objects/ObjectSound.h"
 #include "game/objects/RingOffsetTable.h"
 #include "windows/Globals.h"
 #include "windows/GWndHelp.h"
@@ -34,11 +34,18 @@ void ClearSounds()
 
 namespace {
 
-int RecordSound(int id, int)
-{
-    Sounds().push_back(id);
-    return 1;
-}
+// The sound service of the whole program: every effect the game plays goes
+// into Sounds().
+class RecordingSound final : public SoundEffects {
+public:
+    int Play(int soundId, int) override
+    {
+        Sounds().push_back(soundId);
+        return 1;
+    }
+    void SetEnabled(bool) override {}
+    void SetVolume(int) override {}
+};
 
 LEngine* gWindow = nullptr;
 
@@ -61,7 +68,7 @@ const ::testing::Environment* const kWindowEnvironment =
 
 LEngine* Window()
 {
-    // Kept for the whole program: the ball pool holds on to its first window.
+    // Kept for the whole program, shared by every game of the tests.
     LEngine*& window = gWindow;
     if (window == nullptr) {
         if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
@@ -74,7 +81,8 @@ LEngine* Window()
         while (!ClipLib::IsComplete() && ClipLib::LoadNext() >= 0) {
         }
         FillRingOffsetTable();
-        SetObjectSoundPlayer(RecordSound);
+        static RecordingSound recorder;
+        InstallSoundEffects(&recorder);
         mkdir("savep", 0755);
     }
     return window;

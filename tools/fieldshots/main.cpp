@@ -38,7 +38,6 @@
 #include "game/objects/BallPool.h"
 #include "game/objects/GameRain.h"
 #include "game/objects/GameTarget.h"
-#include "game/objects/ObjectSound.h"
 #include "game/objects/RingOffsetTable.h"
 #include "game/objects/SparkPool.h"
 #include "game/objects/Tips.h"
@@ -53,11 +52,6 @@ constexpr int kLightVertical = 131;
 constexpr int kLightHorizontal = 132;
 
 std::string gOut = "../shots/field";
-
-int Silent(int, int)
-{
-    return 1;
-}
 
 bool WritePng(SDL_Surface* s, const std::string& name)
 {
@@ -171,7 +165,6 @@ int main(int argc, char** argv)
         return 1;
     std::srand(11);
     FillRingOffsetTable();
-    SetObjectSoundPlayer(Silent);
 
     LEngine* w = new LEngine(screen, 0, 0, 800, 600, false);
     w->StampClip(ClipLib::CreateClip(kLandscape, false));

@@ -23,7 +23,6 @@
 #include "game/objects/DropHalo.h"
 #include "game/objects/GameRain.h"
 #include "game/objects/ObjectSettings.h"
-#include "game/objects/ObjectSound.h"
 #include "game/objects/RingOffsetTable.h"
 #include "game/objects/SparkPool.h"
 #include "game/objects/Tips.h"
@@ -35,11 +34,6 @@ constexpr int kLandscape = 8;     // b1.jpg
 constexpr int kDropNone = 174;    // resting drop picture, + colour
 
 std::string gOut;
-
-int Silent(int, int)
-{
-    return 1;
-}
 
 bool WritePng(SDL_Surface* s, const std::string& name)
 {
@@ -208,7 +202,6 @@ int main(int argc, char** argv)
             return 1;
     std::srand(20261215);
     FillRingOffsetTable();
-    SetObjectSoundPlayer(Silent);
 
     SparkPool sparks;
     ArcShots(screen);

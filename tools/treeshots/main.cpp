@@ -24,7 +24,6 @@
 #include "game/objects/BallPool.h"
 #include "game/objects/GameRain.h"
 #include "game/objects/GameTarget.h"
-#include "game/objects/ObjectSound.h"
 #include "game/objects/RingOffsetTable.h"
 #include "game/objects/SparkPool.h"
 #include "game/objects/Tips.h"
@@ -35,8 +34,6 @@ constexpr int kFrameFirst = 61;   // the main window's frame pictures
 constexpr int kFrameLast  = 66;
 
 std::string gOut = "../shots/tree";
-
-int Silent(int, int) { return 1; }
 
 bool WritePng(SDL_Surface* s, const std::string& name)
 {
@@ -105,7 +102,6 @@ int main(int argc, char** argv)
         return 1;
     std::srand(7);
     FillRingOffsetTable();
-    SetObjectSoundPlayer(Silent);
 
     LEngine* w = new LEngine(screen, 0, 0, 800, 600, false);
     for (int id = kFrameFirst; id <= kFrameLast; ++id) {

@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "engine/ClipLib.h"
+#include "engine/EngineServices.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
+#include "game/GameConstants.h"
 #include "game/objects/ObjectSettings.h"
-#include "game/objects/ObjectSound.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void GameRain::Step(int elapsedMs)
     int direction = 1;
     if (diff < 0) {
         direction = -1;
-        PlayObjectSound(kSoundRemoveRain);
+        Sound().Play(kSoundRemoveRain, kSoundAnyChannel);
     }
     Reveal(current_ + direction * std::min(direction * diff, 1));
 }

@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/EngineServices.h"
+#include "game/GameConstants.h"
 #include "game/GameDrop.h"
 #include "game/RunningGame.h"
 #include "game/objects/DropHalo.h"
-#include "game/objects/ObjectSound.h"
 #include "game/objects/TargetMarker.h"
 #include "game/objects/Tips.h"
 #include "resources/LSaveStore.h"
@@ -251,7 +252,7 @@ void GameTarget::ShowHint(bool force)
 void GameTarget::SendToRainbow()
 {
     EnterCollecting();
-    PlayObjectSound(kSoundRainbow);
+    Sound().Play(kSoundRainbow, kSoundAnyChannel);
 }
 
 void GameTarget::EnterCollecting()

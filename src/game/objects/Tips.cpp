@@ -8,13 +8,14 @@
 #include "engine/BitmapFont.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
+#include "engine/EngineServices.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
 #include "engine/SurfaceUtils.h"
+#include "game/GameConstants.h"
 #include "game/RunningGame.h"
 #include "game/objects/ObjectSettings.h"
 #include "resources/LSaveStore.h"
-#include "game/objects/ObjectSound.h"
 #include "windows/Globals.h"
 
 namespace {
@@ -180,7 +181,7 @@ void Tips::Show(int id, int x, int y, const char* text, bool force)
     if (tip.showing)
         return;
 
-    PlayObjectSound(kSoundTips);
+    Sound().Play(kSoundTips, kSoundAnyChannel);
     if (text == nullptr)
         text = tip.text != nullptr ? tip.text : "";
 

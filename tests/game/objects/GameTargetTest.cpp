@@ -13,22 +13,13 @@
 #include "game/RunningGame.h"
 #include "game/SkyTestSupport.h"
 #include "game/objects/BallPool.h"
-#include "game/objects/ObjectSound.h"
+#include "game/objects/SoundRecorder.h"
 #include "game/objects/TargetMarker.h"
 #include "game/objects/Tips.h"
 #include "resources/LSaveStore.h"
 #include "windows/Globals.h"
 
 namespace {
-
-int gSounds[32];
-int CountSound(int id, int)
-{
-    if (id >= 0 && id < 32) {
-        ++gSounds[id];
-    }
-    return 0;
-}
 
 // The running game as the tree sees it: its tips and its halo balls.
 class FakeGame final : public RunningGame {
@@ -49,10 +40,6 @@ protected:
         }
         ASSERT_NE(skytest::Screen(), nullptr) << SDL_GetError();
         window = skytest::MakeWindow();
-        for (int& n : gSounds) {
-            n = 0;
-        }
-        previousPlayer = SetObjectSoundPlayer(CountSound);
         game.balls.reset(new BallPool(window.get(), BallPool::kBalls));
         tree.reset(new GameTarget(window.get(), true, &game));
         tree->ResetAll();
@@ -67,7 +54,6 @@ protected:
         tips.reset();
         game.balls.reset();
         window.reset();
-        SetObjectSoundPlayer(previousPlayer);
         ClipLib::Shutdown();
     }
 
@@ -125,7 +111,7 @@ protected:
     std::unique_ptr<GameTarget> tree;
     std::unique_ptr<Tips> tips;
     FakeGame game;
-    ObjectSoundPlayer previousPlayer = nullptr;
+    SoundRecorder sounds;
 };
 
 TEST_F(GameTargetTest, CollectsARunOfColoursFromEitherEnd)
@@ -247,7 +233,7 @@ TEST_F(GameTargetTest, AFullTreeGoesToTheRainbowAndItsMarkersReturn)
     ASSERT_TRUE(tree->IsFull());
     tree->SendToRainbow();
     EXPECT_TRUE(tree->IsCollecting());
-    EXPECT_EQ(gSounds[GameTarget::kSoundRainbow], 1);
+    EXPECT_EQ(sounds.Count(GameTarget::kSoundRainbow), 1);
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(tree->Marker(i)->State(), TargetMarker::kCollect);
         ASSERT_TRUE(tree->SlotDrop(i)->IsMoving());

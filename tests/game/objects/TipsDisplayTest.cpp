@@ -6,28 +6,19 @@
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
 #include "game/objects/ObjectSettings.h"
-#include "game/objects/ObjectSound.h"
 #include "windows/Globals.h"
 
 namespace {
-
-int SilentPlayer(int, int)
-{
-    return 1;
-}
 
 class TipsDisplayTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        previous_ = SetObjectSoundPlayer(SilentPlayer);
         Globals.ShowTips = true;
         tips.NewLevel(0);
     }
-    void TearDown() override { SetObjectSoundPlayer(previous_); }
 
     Tips tips{ objfix::Window() };
-    ObjectSoundPlayer previous_ = nullptr;
 };
 
 } // namespace

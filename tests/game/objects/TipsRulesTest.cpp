@@ -7,22 +7,13 @@
 
 #include "game/RunningGame.h"
 #include "game/objects/ObjectSettings.h"
-#include "game/objects/ObjectSound.h"
+#include "game/objects/SoundRecorder.h"
 #include "resources/LSaveStore.h"
 #include "windows/Globals.h"
 
 // The rules of the tip table, without a window: Tips(nullptr) keeps the
 // counts and the displays but draws nothing.
 namespace {
-
-int gPlays[32];
-
-int CountingPlayer(int id, int)
-{
-    if (id >= 0 && id < 32)
-        ++gPlays[id];
-    return 1;
-}
 
 class FakeGame : public RunningGame {
 public:
@@ -35,9 +26,6 @@ class TipsRules : public testing::Test {
 protected:
     void SetUp() override
     {
-        for (int& p : gPlays)
-            p = 0;
-        previous_ = SetObjectSoundPlayer(CountingPlayer);
         Globals.ShowTips = true;
         tips.NewLevel(0);
         // Tips of priority 1 wait until no tip of a smaller nonzero priority
@@ -46,7 +34,6 @@ protected:
     }
     void TearDown() override
     {
-        SetObjectSoundPlayer(previous_);
         Globals.ShowTips = true;
     }
     bool Showing(int id) const
@@ -65,7 +52,7 @@ protected:
 
     FakeGame game;
     Tips tips{ nullptr, &game };
-    ObjectSoundPlayer previous_ = nullptr;
+    SoundRecorder sounds;
 };
 
 } // namespace
@@ -74,7 +61,7 @@ TEST_F(TipsRules, ShowingATipCountsItAndPlaysTheTipSound)
 {
     Show(3);
     ASSERT_TRUE(Showing(3));
-    EXPECT_EQ(1, gPlays[kSoundTips]);
+    EXPECT_EQ(1, sounds.Count(kSoundTips));
     const TipRecord* t = tips.Tip(3);
     EXPECT_EQ(1, t->shownInLevel);
     EXPECT_EQ(1, t->shownInGame);
@@ -103,7 +90,7 @@ TEST_F(TipsRules, SwitchedOffOrDemonstrationShowsNothingEvenForced)
     Show(11, true);
     Show(4, true);
     EXPECT_TRUE(tips.Displays().empty());
-    EXPECT_EQ(0, gPlays[kSoundTips]);
+    EXPECT_EQ(0, sounds.Count(kSoundTips));
 
     Globals.ShowTips = true;
     game.demo = true;
