@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include <SDL/SDL.h>
-
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
+#include "game/GameServices.h"
 #include "game/objects/ObjectSettings.h"
 #include "game/objects/RandUnit.h"
 
@@ -107,7 +106,7 @@ void SparkPool::Burst(int c, double x, double y, bool keepTime, bool reverse, in
         s->vx = 0.0;
         s->vy = 0.0;
         if (!keepTime) {
-            s->startTime = SDL_GetTicks();
+            s->startTime = GameClock().Ticks();
             dirty_ = true;
         }
         LClip* clip = s->clip;

@@ -38,7 +38,7 @@ public:
     void Clear();
 
     // Fires about n sparks of colour value c at (x, y). Unless keepTime, the
-    // sparks get the current time as their start time. Reverse sparks play
+    // sparks get the game clock's time as their start time. Reverse sparks play
     // backward and burst again when they end.
     void Burst(int c, double x, double y, bool keepTime, bool reverse, int n);
     // Drifts every visible spark and ends those that left the top of the
