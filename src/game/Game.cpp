@@ -96,11 +96,12 @@ const char* const Game::kSavedCounterNames[kSavedCounters] = {
     "CounterWaitFirstOnTree",
 };
 
-Game::Game(LEngine* window, GameHost* host)
+Game::Game(LEngine* window, GameHost* host, bool showTips)
     : window_(window), host_(host)
 {
     tree_.reset(new GameTarget(window_, true, this));
     tips_.reset(new Tips(window_, this));
+    tips_->SetShown(showTips);
     field_.reset(new GameField(window_));
     background_.reset(new GameBackground());
     background_->Init(window_, true);

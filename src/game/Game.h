@@ -108,9 +108,10 @@ public:
 
     // A game shown in window (borrowed: the main window; it must outlive the
     // game) that asks host (borrowed, may be null) for the level map, the
-    // help page and the end of the pause. Creates every owned object and
-    // picture. State NONE, level 0.
-    Game(LEngine* window, GameHost* host);
+    // help page and the end of the pause. showTips is the player's setting
+    // (later changes go to GetTips()->SetShown). Creates every owned object
+    // and picture. State NONE, level 0.
+    Game(LEngine* window, GameHost* host, bool showTips = true);
     // Releases every owned object and picture.
     ~Game() override;
 

@@ -5,6 +5,7 @@
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
 #include "game/Game.h"
+#include "game/objects/Tips.h"
 #include "resources/LMusic.h"
 #include "resources/LSound.h"
 #include "windows/Globals.h"
@@ -290,7 +291,7 @@ void GMainWindow::Attach(LEngine** current) {
   if (pauseText != nullptr) {
     pauseText->SetVisible(false);
   }
-  game = new Game(this, this);
+  game = new Game(this, this, Globals.ShowTips);
   game->EndDemo();
   game->OpenHelp();
   // The shell asks for the pause before the game exists; a window that
@@ -384,6 +385,9 @@ void GMainWindow::ApplyOptions() {
   const bool wasFullScreen = Globals.FullScreen;
   options->Exchange(Globals.SoundVolume, Globals.MusicVolume, Globals.FullScreen, Globals.ShowTips,
                     Globals.SoundOn, Globals.MusicOn, false);
+  if (game != nullptr && game->GetTips() != nullptr) {
+    game->GetTips()->SetShown(Globals.ShowTips);
+  }
   if (Globals.FullScreen != wasFullScreen && SetVideoModeHook != nullptr) {
     SetVideoModeHook();
   }

@@ -16,7 +16,6 @@
 #include "game/RunningGame.h"
 #include "game/objects/ObjectSettings.h"
 #include "resources/LSaveStore.h"
-#include "windows/Globals.h"
 
 namespace {
 
@@ -87,7 +86,7 @@ void DestroyClip(LEngine* engine, LClip* clip)
 } // namespace
 
 Tips::Tips(LEngine* engine, RunningGame* game)
-    : textWidth_(0), engine_(engine), game_(game), time_(0), lastTipTime_(kNever), level_(0),
+    : textWidth_(0), engine_(engine), game_(game), shown_(true), time_(0), lastTipTime_(kNever), level_(0),
       font_(nullptr)
 {
     std::copy(kTable, kTable + kTipCount, table_);
@@ -172,7 +171,7 @@ void Tips::BubblePosition(int placement, bool flip, int x, int y,
 
 void Tips::Show(int id, int x, int y, const char* text, bool force)
 {
-    if ((game_ != nullptr && game_->IsDemo()) || !Globals.ShowTips)
+    if ((game_ != nullptr && game_->IsDemo()) || !shown_)
         return;
     if (!CanShow(id, force))
         return;

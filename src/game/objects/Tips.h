@@ -56,6 +56,10 @@ public:
     Tips(const Tips&) = delete;
     Tips& operator=(const Tips&) = delete;
 
+    // The player's setting: tips switched off show nothing (on at first).
+    void SetShown(bool shown) { shown_ = shown; }
+    bool Shown() const { return shown_; }
+
     // Shows tip id with its arrow at (x, y) (both kNoPosition: the default
     // place), with text or, when null, the tip's own text. Nothing happens
     // during the demonstration, with tips switched off, or when the rules
@@ -105,6 +109,7 @@ private:
     int                  textWidth_;     // text area width of the last bubble
     LEngine*             engine_;        // not owned
     RunningGame*         game_;          // not owned; may be null
+    bool                 shown_;         // the player's setting
     std::vector<Display> displays_;
     int                  time_;          // the tips clock, ms
     int                  lastTipTime_;

@@ -17,7 +17,6 @@
 #include "game/objects/TargetMarker.h"
 #include "game/objects/Tips.h"
 #include "resources/LSaveStore.h"
-#include "windows/Globals.h"
 
 namespace {
 
@@ -97,7 +96,6 @@ protected:
 
     void StartGame()
     {
-        Globals.ShowTips = true;
         tips.reset(new Tips(window.get()));
         game.tips = tips.get();
     }

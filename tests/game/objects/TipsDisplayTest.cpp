@@ -6,7 +6,6 @@
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
 #include "game/objects/ObjectSettings.h"
-#include "windows/Globals.h"
 
 namespace {
 
@@ -14,7 +13,6 @@ class TipsDisplayTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        Globals.ShowTips = true;
         tips.NewLevel(0);
     }
 

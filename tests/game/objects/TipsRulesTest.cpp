@@ -9,7 +9,6 @@
 #include "game/objects/ObjectSettings.h"
 #include "game/objects/SoundRecorder.h"
 #include "resources/LSaveStore.h"
-#include "windows/Globals.h"
 
 // The rules of the tip table, without a window: Tips(nullptr) keeps the
 // counts and the displays but draws nothing.
@@ -26,15 +25,10 @@ class TipsRules : public testing::Test {
 protected:
     void SetUp() override
     {
-        Globals.ShowTips = true;
         tips.NewLevel(0);
         // Tips of priority 1 wait until no tip of a smaller nonzero priority
         // is unseen; in this table that never holds any back.
         tips.Tick(200000);
-    }
-    void TearDown() override
-    {
-        Globals.ShowTips = true;
     }
     bool Showing(int id) const
     {
@@ -86,13 +80,14 @@ TEST_F(TipsRules, TableHoldsTheTexts)
 
 TEST_F(TipsRules, SwitchedOffOrDemonstrationShowsNothingEvenForced)
 {
-    Globals.ShowTips = false;
+    EXPECT_TRUE(tips.Shown()) << "on until the player switches them off";
+    tips.SetShown(false);
     Show(11, true);
     Show(4, true);
     EXPECT_TRUE(tips.Displays().empty());
     EXPECT_EQ(0, sounds.Count(kSoundTips));
 
-    Globals.ShowTips = true;
+    tips.SetShown(true);
     game.demo = true;
     Show(11, true);
     EXPECT_TRUE(tips.Displays().empty());
