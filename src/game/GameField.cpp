@@ -631,28 +631,19 @@ void GameField::SetVisible(bool visible)
             c->SetPeriod(1);
 }
 
-void GameField::Save(const char* prefix) const
+bool GameField::Exchange(const char* prefix, int direction)
 {
     const std::string p = std::string(prefix != nullptr ? prefix : "") + "GameField.";
     char key[32];
     for (size_t i = 0; i < cells_.size(); ++i) {
         std::snprintf(key, sizeof key, "DropNumber%d", static_cast<int>(i));
         const GameDrop* d = cells_[i];
-        SavePoint v = {d != nullptr ? 1 : 0, d != nullptr ? d->Kind() : 0};
-        LSaveStore::Exchange(p, key, v, 1);
-    }
-}
-
-bool GameField::Load(const char* prefix)
-{
-    const std::string p = std::string(prefix != nullptr ? prefix : "") + "GameField.";
-    char key[32];
-    for (size_t i = 0; i < cells_.size(); ++i) {
-        std::snprintf(key, sizeof key, "DropNumber%d", static_cast<int>(i));
         SavePoint v = {0, 0};
-        if (!LSaveStore::Exchange(p, key, v, 0))
+        if (direction != 0 && d != nullptr)
+            v = {1, d->Kind()};
+        if (!LSaveStore::Exchange(p, key, v, direction) && direction == 0)
             return false;
-        if (v.x == 0)
+        if (direction != 0 || v.x == 0)
             continue;
         // A kind no drop can have comes from a damaged file: there is no
         // picture for it, so the load fails as for a missing value.
@@ -661,10 +652,11 @@ bool GameField::Load(const char* prefix)
         const int c = static_cast<int>(i % static_cast<size_t>(columns_));
         const int r = static_cast<int>(i / static_cast<size_t>(columns_));
         DeleteDrop(static_cast<int>(i));
-        GameDrop* d = new GameDrop(engine_, visible_, owner_);
-        d->Place(kCellW * c + originX_, kCellH * r + kTop, v.y, false);
-        cells_[i] = d;
+        GameDrop* drop = new GameDrop(engine_, visible_, owner_);
+        drop->Place(kCellW * c + originX_, kCellH * r + kTop, v.y, false);
+        cells_[i] = drop;
     }
-    MarkTopLayer(0, 0);
+    if (direction == 0)
+        MarkTopLayer(0, 0);
     return true;
 }

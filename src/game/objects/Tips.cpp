@@ -357,45 +357,33 @@ void Tips::Clear()
         t.shownInGame = 0;
 }
 
-void Tips::Save(const char* prefix) const
+bool Tips::Exchange(const char* prefix, int direction)
 {
     const std::string p = std::string(prefix) + "Tips.";
-    int time = time_;
-    int last = lastTipTime_;
-    int level = level_;
-    LSaveStore::Exchange(p, "Time", time, 1);
-    LSaveStore::Exchange(p, "TimeLastTip", last, 1);
-    LSaveStore::Exchange(p, "CurrLevel", level, 1);
+    const bool loading = direction == 0;
+    // Every value is optional: an older file without the tips still loads.
+    LSaveStore::Exchange(p, "Time", time_, direction, true);
+    LSaveStore::Exchange(p, "TimeLastTip", lastTipTime_, direction, true);
+    LSaveStore::Exchange(p, "CurrLevel", level_, direction, true);
     for (int i = 0; i < kTipCount; ++i) {
+        TipRecord& t = table_[i];
         char key[32];
         char value[64];
         std::snprintf(key, sizeof key, "TipsNumber%d", i);
-        std::snprintf(value, sizeof value, "%d %d %d",
-                      table_[i].shownInGame, table_[i].shownInLevel, table_[i].lastShown);
-        std::string v = value;
-        LSaveStore::Exchange(p, key, v, 1);
-    }
-}
-
-bool Tips::Load(const char* prefix)
-{
-    const std::string p = std::string(prefix) + "Tips.";
-    LSaveStore::Exchange(p, "Time", time_, 0, true);
-    LSaveStore::Exchange(p, "TimeLastTip", lastTipTime_, 0, true);
-    LSaveStore::Exchange(p, "CurrLevel", level_, 0, true);
-    for (int i = 0; i < kTipCount; ++i) {
-        char key[32];
-        std::snprintf(key, sizeof key, "TipsNumber%d", i);
-        std::string v;
+        std::snprintf(value, sizeof value, "%d %d %d", t.shownInGame, t.shownInLevel, t.lastShown);
+        std::string v = loading ? std::string() : value;
+        const bool found = LSaveStore::Exchange(p, key, v, direction, true);
+        if (!loading)
+            continue;
         int inGame = 0;
         int inLevel = 0;
         int last = kNever;
-        if (LSaveStore::Exchange(p, key, v, 0, true))
+        if (found)
             std::sscanf(v.c_str(), "%d %d %d", &inGame, &inLevel, &last);
-        table_[i].shownInGame = inGame;
-        table_[i].shownInLevel = inLevel;
-        table_[i].lastShown = last;
-        table_[i].showing = false;
+        t.shownInGame = inGame;
+        t.shownInLevel = inLevel;
+        t.lastShown = last;
+        t.showing = false;
     }
     return true;
 }

@@ -80,10 +80,13 @@ public:
     // A game starts: every bubble goes, per-game counts restart.
     void Clear();
 
-    // Stores the clock, the level and every tip's counts under prefix + "Tips.".
-    void Save(const char* prefix) const;
-    // Reads them back; missing values keep their defaults. Always true.
-    bool Load(const char* prefix);
+    // Stores (direction 1) or reads back (direction 0) the clock, the level
+    // and every tip's counts under prefix + "Tips.", in that order. A missing
+    // value keeps the clock's and the level's, and gives a tip no showings.
+    // Always true.
+    bool Exchange(const char* prefix, int direction);
+    void Save(const char* prefix) { Exchange(prefix, 1); }
+    bool Load(const char* prefix) { return Exchange(prefix, 0); }
 
     // The table row of id, or null.
     const TipRecord* Tip(int id) const;
