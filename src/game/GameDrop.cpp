@@ -13,11 +13,10 @@
 #include "game/objects/DropHalo.h"
 #include "game/objects/RainCurves.h"
 #include "game/objects/Tips.h"
+#include "resources/LSound.h"
 
 namespace {
 
-constexpr int kFieldTop        = 210;    // y of row 0, pixels
-constexpr int kCellHeight      = 35;     // pixels per row
 constexpr int kBonusHotSpot    = 40;     // a bonus picture is anchored by ((w − 40) / 2, (h − 40) / 2)
 constexpr int kIdleBaseMs      = 20000;  // the mist puff comes 20 … 60 s after landing
 constexpr int kIdleRangeMs     = 40001;
@@ -31,10 +30,6 @@ constexpr int kTipVertical     = 5;      // the bonus tips, shown 100 px above t
 constexpr int kTipHorizontal   = 6;
 constexpr int kTipAddDrops     = 7;
 constexpr int kTipAbove        = 100;
-
-constexpr int kSoundMoveSide   = 1;
-constexpr int kSoundActiveOk   = 3;
-constexpr int kSoundTargeted   = 11;
 
 constexpr int kLandingPeriodBonusMs = 100;
 constexpr int kBonusRestPeriodMs    = 200;

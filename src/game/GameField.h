@@ -5,6 +5,8 @@
 #include <list>
 #include <vector>
 
+#include "game/GameConstants.h"
+
 class GameDrop;
 class LClip;
 class LEngine;
@@ -21,12 +23,12 @@ class RunningGame;
 // from then on.
 class GameField final {
 public:
-    static constexpr int kRows       = 10;    // rows, row 0 at the top
-    static constexpr int kCellW      = 45;    // pixels
-    static constexpr int kCellH      = 35;    // pixels
-    static constexpr int kTop        = 210;   // y of row 0
+    static constexpr int kRows       = kFieldRows;    // rows, row 0 at the top
+    static constexpr int kCellW      = kCellWidth;    // pixels
+    static constexpr int kCellH      = kCellHeight;   // pixels
+    static constexpr int kTop        = kFieldTop;     // y of row 0
     static constexpr int kBottom     = kTop + kRows * kCellH;   // 560: below the field
-    static constexpr int kPlayWidth  = 570;   // the field is centred in (0 … 570)
+    static constexpr int kPlayWidth  = kPlayAreaWidth;   // the field is centred in (0 … 570)
     static constexpr int kNoPoint    = -100;  // MovableDropPoint without a movable drop
 
     // Tips the field requests after repeated bad clicks.

@@ -8,6 +8,7 @@
 #include "engine/LEngine.h"
 #include "game/GameConstants.h"
 #include "game/objects/ObjectSettings.h"
+#include "resources/LSound.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "resources/LSound.h"
+
 class GameDrop;
 class LEngine;
 class RunningGame;
@@ -39,7 +41,7 @@ public:
     static constexpr int kDropDepth    = -10;        // drops on their way to the rainbow point
     static constexpr int kTipTree      = 1;          // "put a drop here"
     static constexpr int kTipRainbow   = 3;          // the seven colours go to the rainbow
-    static constexpr int kSoundRainbow = 12;
+    static constexpr int kSoundRainbow = kSoundCommonDrops;   // the seven go to the rainbow
     static constexpr double kCollectSpeed = 0.0001;  // times the distance, per 30 ms
     static constexpr double kReturnSpeed  = 0.00002;
     static constexpr double kHiddenBoost  = 1.0;     // moves end at once when hidden

@@ -16,6 +16,7 @@
 #include "game/RunningGame.h"
 #include "game/objects/ObjectSettings.h"
 #include "resources/LSaveStore.h"
+#include "resources/LSound.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ constexpr int kBubbleFreeDepth = -3000;  // placement 6: a bubble without an arr
 constexpr int kFadeEnd        = 254;     // a display ends once its fade exceeds this
 constexpr double kDriftSpeed  = 0.001;   // upward drift of a fading bubble
 constexpr int kDriftTarget    = -1000;   // y the fading bubble drifts towards
-constexpr int kPlayAreaRight  = kPlayAreaLeft + kPlayAreaW;   // 585
+constexpr int kPlayAreaRight  = kPlayAreaLeft + kPlayAreaWidth;   // 585
 
 const TipRecord kTable[Tips::kTipCount] = {
     { 0, 6, 0, 0, 11, nullptr, 0, 0, 1, false, Tips::kNever },
@@ -131,8 +132,8 @@ bool Tips::CanShow(int id, bool force) const
 
 void Tips::DefaultPosition(int bubbleW, int bubbleH, int& x, int& y)
 {
-    x = (kPlayAreaW - bubbleW) / 2 + kPlayAreaLeft;
-    y = (kPlayAreaH - bubbleH) / 4;
+    x = (kPlayAreaWidth - bubbleW) / 2 + kPlayAreaLeft;
+    y = (kPlayAreaHeight - bubbleH) / 4;
 }
 
 void Tips::BubblePosition(int placement, bool flip, int x, int y,

@@ -5,6 +5,7 @@
 #include "ObjectFixture.h"
 #include "engine/LClip.h"
 #include "game/objects/ObjectSettings.h"
+#include "resources/LSound.h"
 #include "game/objects/RainCurves.h"
 #include "game/objects/SoundRecorder.h"
 

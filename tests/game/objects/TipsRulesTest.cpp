@@ -7,6 +7,7 @@
 
 #include "game/RunningGame.h"
 #include "game/objects/ObjectSettings.h"
+#include "resources/LSound.h"
 #include "game/objects/SoundRecorder.h"
 #include "resources/LSaveStore.h"
 
