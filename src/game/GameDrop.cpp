@@ -81,7 +81,7 @@ GameDrop::GameDrop(LEngine* engine, bool visible, RunningGame* game)
       mainClip_(nullptr), mistClip_(nullptr), pictureBase_(-1), startY_(0), targetY_(0),
       fadeStep_(0), heightIndex_(0), delayDone_(false), actionStarted_(false), mistBorn_(false),
       link_(new HaloLink(this)),
-      halo_(new DropHalo(engine, visible, game != nullptr ? game->HaloBalls() : nullptr,
+      halo_(new DropHalo(engine, game != nullptr ? game->HaloBalls() : nullptr,
                          game != nullptr ? game->HaloSparks() : nullptr))
 {
 }
@@ -202,7 +202,6 @@ void GameDrop::CentreMist()
 void GameDrop::Spawn(int kind, int x, int startY, int targetY, bool visible)
 {
     visible_ = visible;
-    halo_->SetVisible(visible);
     kind_ = kind;
     covered_ = false;
     startY_ = startY;
@@ -689,7 +688,6 @@ void GameDrop::QueueMove(double x, double y, double speed, int newDepth)
 void GameDrop::SetVisible(bool v)
 {
     visible_ = v;
-    halo_->SetVisible(v);
     if (!v) {
         // What is already under way finishes at once as well.
         for (LClip* c : {mainClip_, mistClip_}) {

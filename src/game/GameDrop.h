@@ -41,13 +41,9 @@ public:
         FALL_ONE       = 17,  // FallOneAfter: waits, then falls one cell
         MOVED          = 18,  // MoveTo: moved sideways by levelling
         ABSORBED       = 19,  // sunk; the field removes it
-        MARKER_20      = 20,  // 20-23 and 26 are kept free for the tree
-        MARKER_21      = 21,
-        MARKER_22      = 22,
-        MARKER_23      = 23,
         HIDDEN         = 24,  // not shown (the idle indicator)
         PATH           = 25,  // the halo travels into the band; the clips are parked
-        MARKER_FOLLOW  = 26   // the step follows the move as while FALLING
+        MARKER_FOLLOW  = 26   // the step follows the move as while FALLING (kept free for the tree)
     };
 
     // Drop kinds besides the colours 0 ... 6.
@@ -159,7 +155,7 @@ public:
     void RestartMist();
 
     // Shows or hides the animation: stores the flag for every later move and
-    // animation and passes it to the halo.
+    // animation.
     void SetVisible(bool v);
     // Shows or hides both clips (the tree when it is hidden).
     void ShowClips(bool show);

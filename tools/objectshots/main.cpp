@@ -111,7 +111,7 @@ void HaloShots(SDL_Surface* screen, SparkPool& sparks)
     std::vector<std::unique_ptr<DropHalo>> halos;
     for (int s = 0; s < 10; ++s) {
         drops.emplace_back(new ShotDrop(*w, s % 7, s, 2 + (s % 2) * 3));
-        halos.emplace_back(new DropHalo(w.get(), true, &balls, &sparks));
+        halos.emplace_back(new DropHalo(w.get(), &balls, &sparks));
         if (s != DropHalo::kInactive)
             halos[s]->Start(drops[s]->X(), drops[s]->Y(), drops[s].get(), drops[s]->HaloRow());
     }

@@ -74,8 +74,8 @@ bool HaloSpringStep(double& cx, double& cy, double tx, double ty,
     return false;
 }
 
-DropHalo::DropHalo(LEngine* engine, bool visible, BallPool* balls, SparkPool* sparks)
-    : engine_(engine), visible_(visible), needsUpdate_(true), state_(kInactive),
+DropHalo::DropHalo(LEngine* engine, BallPool* balls, SparkPool* sparks)
+    : engine_(engine), needsUpdate_(true), state_(kInactive),
       lastX_(-1000.0), lastY_(-1000.0), param_(0), stiffness_(0.02), damping_(0.1),
       counter_(0), drop_(nullptr), pool_(balls), sparks_(sparks)
 {

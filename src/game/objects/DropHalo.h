@@ -56,7 +56,7 @@ public:
     // Its balls come from balls and burst into sparks (both borrowed; they
     // must outlive the halo's use of them). Without a ball pool the halo
     // never has a ball; without a spark pool bursting balls just vanish.
-    DropHalo(LEngine* engine, bool visible, BallPool* balls, SparkPool* sparks);
+    DropHalo(LEngine* engine, BallPool* balls, SparkPool* sparks);
     // Gives every ball back to the pool.
     ~DropHalo();
 
@@ -102,7 +102,6 @@ public:
     double Stiffness() const { return stiffness_; }
     double Damping() const { return damping_; }
     bool NeedsUpdate() const { return needsUpdate_; }
-    void SetVisible(bool v) { visible_ = v; }
 
 private:
     // Adds a ball at angle a (−1: random); in front of the drop when inFront.
@@ -119,7 +118,6 @@ private:
     void GiveBack(HaloBall& b);
 
     LEngine*                engine_;        // window of the drop's clips; not owned
-    bool                    visible_;       // the drop's animated flag
     bool                    needsUpdate_;   // some ball has not settled yet
     int                     state_;
     std::vector<HaloBall*>  balls_;         // borrowed from pool_

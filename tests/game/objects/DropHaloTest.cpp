@@ -71,7 +71,7 @@ protected:
 TEST_F(DropHaloTest, LandingHaloSettlesExactlyOnItsRing)
 {
     FakeDrop drop(3, 0);
-    DropHalo halo(engine, true, pool.get(), nullptr);
+    DropHalo halo(engine, pool.get(), nullptr);
     EXPECT_EQ(DropHalo::kInactive, halo.State());
     halo.Start(drop.X(), drop.Y(), &drop, 0);
     EXPECT_EQ(DropHalo::kStarted, halo.State());
@@ -96,8 +96,8 @@ TEST_F(DropHaloTest, BallCountFollowsTheLandingRow)
 {
     FakeDrop top(1, 0);
     FakeDrop bottom(1, 9);
-    DropHalo a(engine, true, pool.get(), nullptr);
-    DropHalo b(engine, true, pool.get(), nullptr);
+    DropHalo a(engine, pool.get(), nullptr);
+    DropHalo b(engine, pool.get(), nullptr);
     a.Start(top.X(), top.Y(), &top, 0);
     b.Start(bottom.X(), bottom.Y(), &bottom, 9);
     EXPECT_EQ(8, a.BallCount());
@@ -112,7 +112,7 @@ TEST_F(DropHaloTest, BallCountFollowsTheLandingRow)
 TEST_F(DropHaloTest, RefillTimerThinsOutADeeperHalo)
 {
     FakeDrop drop(2, 0);
-    DropHalo halo(engine, true, pool.get(), nullptr);
+    DropHalo halo(engine, pool.get(), nullptr);
     halo.Start(drop.X(), drop.Y(), &drop, 0);
     halo.Settle();
     drop.SetRow(9);   // the drop sank (the rows below it were absorbed)
@@ -144,11 +144,11 @@ TEST_F(DropHaloTest, AnExhaustedPoolMakesNoMoreBalls)
     FakeDrop drop(4, 0);
     std::vector<std::unique_ptr<DropHalo>> halos;
     while (pool.InUse() < pool.Size()) {
-        halos.emplace_back(new DropHalo(engine, true, &pool, nullptr));
+        halos.emplace_back(new DropHalo(engine, &pool, nullptr));
         halos.back()->Start(drop.X(), drop.Y(), &drop, 0);
         ASSERT_GT(halos.back()->BallCount(), 0);
     }
-    DropHalo extra(engine, true, &pool, nullptr);
+    DropHalo extra(engine, &pool, nullptr);
     extra.Start(drop.X(), drop.Y(), &drop, 0);
     EXPECT_EQ(0, extra.BallCount());
     extra.Chain();
@@ -180,7 +180,7 @@ TEST_F(DropHaloTest, APoolThatGoesTakesItsShownBallsOutOfTheWindow)
 TEST_F(DropHaloTest, StateChangesFollowTheRefusalRules)
 {
     FakeDrop drop(3, 1);
-    DropHalo halo(engine, true, pool.get(), nullptr);
+    DropHalo halo(engine, pool.get(), nullptr);
     halo.Settle();
     halo.Spin();
     halo.Flight();
@@ -203,7 +203,7 @@ TEST_F(DropHaloTest, StateChangesFollowTheRefusalRules)
 TEST_F(DropHaloTest, SpinningSettlesAfterThirtySixUpdates)
 {
     FakeDrop drop(5, 1);
-    DropHalo halo(engine, true, pool.get(), nullptr);
+    DropHalo halo(engine, pool.get(), nullptr);
     halo.Start(drop.X(), drop.Y(), &drop, 1);
     halo.Spin();
     EXPECT_DOUBLE_EQ(0.06, halo.Stiffness());
@@ -216,7 +216,7 @@ TEST_F(DropHaloTest, SpinningSettlesAfterThirtySixUpdates)
 TEST_F(DropHaloTest, ChainArrangesNineBallsOnTheTree)
 {
     FakeDrop drop(3, 0);
-    DropHalo halo(engine, true, pool.get(), nullptr);
+    DropHalo halo(engine, pool.get(), nullptr);
     halo.Start(drop.X(), drop.Y(), &drop, 0);
     halo.Chain();
     EXPECT_EQ(DropHalo::kChain, halo.State());
@@ -231,7 +231,7 @@ TEST_F(DropHaloTest, ChainArrangesNineBallsOnTheTree)
     // A red drop gives back every ball that would hang on the low side, a
     // violet one every ball of the high side.
     FakeDrop red(0, 0);
-    DropHalo redHalo(engine, true, pool.get(), nullptr);
+    DropHalo redHalo(engine, pool.get(), nullptr);
     redHalo.Start(red.X(), red.Y(), &red, 0);
     redHalo.Chain();
     for (HaloBall* b : redHalo.Balls()) {
@@ -243,7 +243,7 @@ TEST_F(DropHaloTest, ChainArrangesNineBallsOnTheTree)
 TEST_F(DropHaloTest, FlightPutsBallsInFrontOfTheFlyingDrop)
 {
     FakeDrop drop(6, 2);
-    DropHalo halo(engine, true, pool.get(), nullptr);
+    DropHalo halo(engine, pool.get(), nullptr);
     halo.Start(drop.X(), drop.Y(), &drop, 2);
     halo.Flight();
     EXPECT_EQ(DropHalo::kFlight, halo.State());
@@ -256,8 +256,8 @@ TEST_F(DropHaloTest, FlightPutsBallsInFrontOfTheFlyingDrop)
 TEST_F(DropHaloTest, TakeAndAddBallsMoveTheRecords)
 {
     FakeDrop drop(2, 0);
-    DropHalo from(engine, true, pool.get(), nullptr);
-    DropHalo to(engine, true, pool.get(), nullptr);
+    DropHalo from(engine, pool.get(), nullptr);
+    DropHalo to(engine, pool.get(), nullptr);
     from.Start(drop.X(), drop.Y(), &drop, 0);
     std::vector<HaloBall*> moved;
     from.TakeBalls(moved);
@@ -275,7 +275,7 @@ TEST_F(DropHaloTest, ToRainbowFliesIntoTheBandAndBurstsOnArrival)
     SparkPool sparks;
     sparks.Create(engine, 200);
     FakeDrop drop(4, 0);
-    DropHalo halo(engine, true, pool.get(), &sparks);
+    DropHalo halo(engine, pool.get(), &sparks);
     halo.Start(drop.X(), drop.Y(), &drop, 0);
     ASSERT_EQ(8, halo.BallCount());
 
@@ -307,7 +307,7 @@ TEST_F(DropHaloTest, BurstAllTurnsBallsIntoSparks)
     SparkPool sparks;
     sparks.Create(engine, 200);
     FakeDrop drop(1, 0);
-    DropHalo halo(engine, true, pool.get(), &sparks);
+    DropHalo halo(engine, pool.get(), &sparks);
     halo.Start(drop.X(), drop.Y(), &drop, 0);
     const int inUse = pool->InUse();
     halo.BurstAll();
