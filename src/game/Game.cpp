@@ -150,8 +150,6 @@ Game::Game(LEngine* window, GameHost* host, bool showTips)
 
 Game::~Game()
 {
-    for (GameDrop* d : flightList_)
-        delete d;
     flightList_.clear();
     indicator_.reset();
     field_.reset();
@@ -399,7 +397,7 @@ void Game::SetAnimated(bool a)
     field_->SetVisible(a);
     tree_->SetVisible(a);
     background_->SetVisible(a);
-    for (GameDrop* d : flightList_)
+    for (const std::unique_ptr<GameDrop>& d : flightList_)
         d->SetVisible(a);
     if (a)
         sparks_->Create(window_, kSparkCount);
@@ -651,7 +649,7 @@ void Game::OnClick(int x, int y)
     if (state_ == PLAYER_TURN && field_->Contains(x, y)) {
         const int column = (x - field_->OriginX()) / GameField::kCellW;
         const int row = (y - GameField::kTop) / GameField::kCellH;
-        GameDrop* drop = field_->PickDrop(column, row, badClicks_);
+        GameDrop* drop = field_->PickDrop(column, row, badClicks_).release();   // SendToTree owns it
         if (drop != nullptr) {
             badClicks_ = 0;
             SendToTree(drop);
@@ -747,7 +745,7 @@ void Game::Advance()
     switch (state_) {
     case CHECK_MOVES:
         if (field_->ReleaseTopBonuses(flightList_)) {
-            for (GameDrop* d : flightList_)
+            for (const std::unique_ptr<GameDrop>& d : flightList_)
                 d->SetVisible(animated_);
             Enter(BONUS_FLIGHT);
         } else if (TopHasFreeEnd()) {
@@ -1056,12 +1054,12 @@ void Game::Tick(int ms)
     }
     // 7. Bonus drops that reached the cloud fire.
     for (auto it = flightList_.begin(); it != flightList_.end();) {
-        GameDrop* d = *it;
+        GameDrop* d = it->get();
         if (d->State() == GameDrop::BONUS_ARRIVED) {
+            const std::unique_ptr<GameDrop> arrived = std::move(*it);
             it = flightList_.erase(it);
             OnBonusArrived(d);
             d->Release(false);
-            delete d;
         } else {
             d->Tick(ms);
             ++it;

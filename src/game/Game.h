@@ -211,7 +211,7 @@ public:
     SparkPool&      Sparks() { return *sparks_; }
     GameDrop&       Indicator() { return *indicator_; }
     LEngine*        Window() const { return window_; }
-    const std::list<GameDrop*>& FlightList() const { return flightList_; }
+    const std::list<std::unique_ptr<GameDrop>>& FlightList() const { return flightList_; }
     const std::vector<int>&     StrikeColumns() const { return strikeColumns_; }
     // Saved counter i (0 … 9, kSavedCounterNames order).
     const GameCounter& SavedCounter(int i) const;
@@ -301,7 +301,7 @@ private:
     std::unique_ptr<BallPool>       balls_;       // the halo balls of every drop
     std::unique_ptr<GameDrop>       indicator_;   // the move-to-rain spark
     std::unique_ptr<BitmapFont>     scoreFont_;
-    std::list<GameDrop*> flightList_;        // owned: bonus drops flying to the cloud
+    std::list<std::unique_ptr<GameDrop>> flightList_;   // bonus drops flying to the cloud
     std::vector<int>     strikeColumns_;     // columns still to strike in a lost level
     std::function<void(int, int)> listener_;
 

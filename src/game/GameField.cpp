@@ -55,7 +55,8 @@ void GameField::Init(RunningGame* owner, int columns)
     Clear();
     owner_ = owner;
     columns_ = columns > 0 ? columns : 0;
-    cells_.assign(static_cast<size_t>(columns_) * kRows, nullptr);
+    cells_.clear();
+    cells_.resize(static_cast<size_t>(columns_) * kRows);
     columnCounters_.assign(static_cast<size_t>(columns_), 0);
     originX_ = (kPlayWidth - kCellW * columns_) / 2;
     full_ = false;
@@ -68,24 +69,22 @@ void GameField::Clear()
             delete c;
     }
     detachedClips_.clear();
-    for (GameDrop*& d : cells_) {
-        delete d;   // its destructor takes its clips out of the window
-        d = nullptr;
-    }
+    for (std::unique_ptr<GameDrop>& d : cells_)
+        d.reset();   // its destructor takes its clips out of the window
 }
 
 GameDrop* GameField::At(int c, int r) const
 {
     if (c < 0 || c >= columns_ || r < 0 || r >= kRows)
         return nullptr;
-    return cells_[static_cast<size_t>(Index(c, r))];
+    return cells_[static_cast<size_t>(Index(c, r))].get();
 }
 
-bool GameField::Put(int c, int r, GameDrop* drop)
+bool GameField::Put(int c, int r, std::unique_ptr<GameDrop> drop)
 {
     if (c < 0 || c >= columns_ || r < 0 || r >= kRows || At(c, r) != nullptr)
         return false;
-    cells_[static_cast<size_t>(Index(c, r))] = drop;
+    cells_[static_cast<size_t>(Index(c, r))] = std::move(drop);
     return true;
 }
 
@@ -199,9 +198,9 @@ bool GameField::AddDrop(int startY, int minGap, int kind)
     }
 
     // 5. The drop falls from the cloud into its cell.
-    GameDrop* drop = new GameDrop(engine_, visible_, owner_);
+    std::unique_ptr<GameDrop> drop(new GameDrop(engine_, visible_, owner_));
     drop->Spawn(kind, d * kCellW + originX_, startY, e * kCellH + kTop, visible_);
-    cells_[static_cast<size_t>(Index(d, e))] = drop;
+    cells_[static_cast<size_t>(Index(d, e))] = std::move(drop);
 
     // 6. It and everything below it count as covered until the next top-layer pass.
     for (int r = e; r < kRows; ++r) {
@@ -272,7 +271,7 @@ void GameField::Hover(int column, int row, int lower, int upper)
         d->SetState(GameDrop::HOVER_BAD);
 }
 
-GameDrop* GameField::PickDrop(int column, int row, int& badClicks)
+std::unique_ptr<GameDrop> GameField::PickDrop(int column, int row, int& badClicks)
 {
     GameDrop* d = At(column, row);
     if (d == nullptr)
@@ -282,8 +281,7 @@ GameDrop* GameField::PickDrop(int column, int row, int& badClicks)
     if (TreeAccepts(d) && (d->State() == GameDrop::HOVER_OK || d->State() == GameDrop::LANDING)) {
         if (!free)
             return nullptr;
-        cells_[static_cast<size_t>(Index(column, row))] = nullptr;
-        return d;
+        return std::move(cells_[static_cast<size_t>(Index(column, row))]);
     }
 
     if (d->State() == GameDrop::HOVER_BAD) {
@@ -318,7 +316,7 @@ GameDrop* GameField::PickDrop(int column, int row, int& badClicks)
     return nullptr;
 }
 
-bool GameField::ReleaseTopBonuses(std::list<GameDrop*>& flightList)
+bool GameField::ReleaseTopBonuses(std::list<std::unique_ptr<GameDrop>>& flightList)
 {
     bool any = false;
     for (int c = 0; c < columns_; ++c) {
@@ -335,8 +333,7 @@ bool GameField::ReleaseTopBonuses(std::list<GameDrop*>& flightList)
             if (target < 0)
                 target = (RainCurveB(x) + RainCurveA(x)) / 2;
             d->FlyToCloud(x, target, kCloudSpeed);
-            flightList.push_back(d);
-            cells_[static_cast<size_t>(Index(c, r))] = nullptr;
+            flightList.push_back(std::move(cells_[static_cast<size_t>(Index(c, r))]));
             any = true;
         }
     }
@@ -375,27 +372,24 @@ void GameField::CollapseAbove(int index)
 {
     int b = 0;
     for (int i = index - columns_; i >= 0; i -= columns_) {
-        GameDrop* d = cells_[static_cast<size_t>(i)];
-        if (d == nullptr)
+        if (cells_[static_cast<size_t>(i)] == nullptr)
             continue;
         const int below = i + columns_;
         if (cells_[static_cast<size_t>(below)] != nullptr)
             DeleteDrop(below);
-        cells_[static_cast<size_t>(below)] = d;
-        cells_[static_cast<size_t>(i)] = nullptr;
-        d->FallOneAfter(kCollapseStepMs * b + 1);
+        cells_[static_cast<size_t>(below)] = std::move(cells_[static_cast<size_t>(i)]);
+        cells_[static_cast<size_t>(below)]->FallOneAfter(kCollapseStepMs * b + 1);
         ++b;
     }
 }
 
 void GameField::DeleteDrop(int index)
 {
-    GameDrop*& d = cells_[static_cast<size_t>(index)];
+    std::unique_ptr<GameDrop>& d = cells_[static_cast<size_t>(index)];
     if (d == nullptr)
         return;
     d->Release(false);
-    delete d;
-    d = nullptr;
+    d.reset();
 }
 
 bool GameField::NeedsLevelling() const
@@ -431,22 +425,20 @@ void GameField::LevelStep()
 
     // The drop of the higher column level with the lower column's new top moves across.
     const int from = Index(high, c - 1);
-    GameDrop* d = cells_[static_cast<size_t>(from)];
-    if (d == nullptr)
+    if (cells_[static_cast<size_t>(from)] == nullptr)
         return;
-    cells_[static_cast<size_t>(from)] = nullptr;
-    cells_[static_cast<size_t>(Index(low, c - 1))] = d;
-    d->MoveTo(kCellW * low + originX_, kCellH * (c - 1) + kTop);
+    std::unique_ptr<GameDrop>& to = cells_[static_cast<size_t>(Index(low, c - 1))];
+    to = std::move(cells_[static_cast<size_t>(from)]);
+    to->MoveTo(kCellW * low + originX_, kCellH * (c - 1) + kTop);
 
     // The drops above it close up, the bottom one first.
     int n = 0;
     for (int r = c - 2; r >= 0; --r) {
-        GameDrop* above = At(high, r);
-        if (above == nullptr)
+        if (At(high, r) == nullptr)
             break;
-        cells_[static_cast<size_t>(Index(high, r + 1))] = above;
-        cells_[static_cast<size_t>(Index(high, r))] = nullptr;
-        above->FallOneAfter(kLevelFallMs * n + 1);
+        std::unique_ptr<GameDrop>& down = cells_[static_cast<size_t>(Index(high, r + 1))];
+        down = std::move(cells_[static_cast<size_t>(Index(high, r))]);
+        down->FallOneAfter(kLevelFallMs * n + 1);
         ++n;
     }
 }
@@ -457,7 +449,7 @@ int GameField::CountDrops()
         k = 0;
     int count = 0;
     for (size_t i = 0; i < cells_.size(); ++i) {
-        GameDrop* d = cells_[i];
+        GameDrop* d = cells_[i].get();
         if (d == nullptr)
             continue;
         int32_t& k = columnCounters_[i % static_cast<size_t>(columns_)];
@@ -488,7 +480,7 @@ void GameField::MovableDropPoint(bool randomOffset, int& x, int& y)
     std::vector<int> tops = TopCells();
     Shuffle(tops);
     for (int i : tops) {
-        const GameDrop* d = cells_[static_cast<size_t>(i)];
+        const GameDrop* d = cells_[static_cast<size_t>(i)].get();
         if (d->IsBonus() || !(empty || d->Kind() == lower || d->Kind() == upper))
             continue;
         int dx = kCellW / 2;
@@ -527,7 +519,7 @@ void GameField::RemoveRandomTopDrop()
 void GameField::Tick(int elapsedMs)
 {
     for (size_t i = 0; i < cells_.size(); ++i) {
-        GameDrop* d = cells_[i];
+        GameDrop* d = cells_[i].get();
         if (d == nullptr)
             continue;
         if (d->State() == GameDrop::DEAD)
@@ -537,7 +529,7 @@ void GameField::Tick(int elapsedMs)
     }
     for (int c = 0; c < columns_; ++c) {
         const int i = Index(c, kRows - 1);
-        GameDrop* d = cells_[static_cast<size_t>(i)];
+        const GameDrop* d = cells_[static_cast<size_t>(i)].get();
         if (d != nullptr && d->State() == GameDrop::ABSORBED) {
             DeleteDrop(i);
             CollapseAbove(i);
@@ -557,7 +549,7 @@ void GameField::Tick(int elapsedMs)
 
 bool GameField::AnyFalling() const
 {
-    for (const GameDrop* d : cells_)
+    for (const std::unique_ptr<GameDrop>& d : cells_)
         if (d != nullptr && d->State() == GameDrop::FALLING)
             return true;
     return false;
@@ -567,7 +559,7 @@ bool GameField::StrikeDone()
 {
     bool done = true;
     for (size_t i = 0; i < cells_.size(); ++i) {
-        GameDrop* d = cells_[i];
+        const GameDrop* d = cells_[i].get();
         if (d == nullptr)
             continue;
         if (d->State() == GameDrop::DEAD)
@@ -580,7 +572,7 @@ bool GameField::StrikeDone()
 
 bool GameField::SettleDone() const
 {
-    for (const GameDrop* d : cells_) {
+    for (const std::unique_ptr<GameDrop>& d : cells_) {
         if (d == nullptr)
             continue;
         const int s = d->State();
@@ -592,7 +584,7 @@ bool GameField::SettleDone() const
 
 bool GameField::IsEmpty() const
 {
-    for (const GameDrop* d : cells_)
+    for (const std::unique_ptr<GameDrop>& d : cells_)
         if (d != nullptr)
             return false;
     return true;
@@ -602,10 +594,10 @@ void GameField::Remove(GameDrop* drop)
 {
     if (drop == nullptr)
         return;
-    for (GameDrop*& d : cells_) {
-        if (d == drop) {
+    for (std::unique_ptr<GameDrop>& d : cells_) {
+        if (d.get() == drop) {
             d->Release(false);
-            d = nullptr;
+            d.release();   // the caller keeps the drop
             return;
         }
     }
@@ -623,7 +615,7 @@ void GameField::KeepClip(LClip* clip)
 void GameField::SetVisible(bool visible)
 {
     visible_ = visible;
-    for (GameDrop* d : cells_)
+    for (const std::unique_ptr<GameDrop>& d : cells_)
         if (d != nullptr)
             d->SetVisible(visible);
     if (!visible)
@@ -637,7 +629,7 @@ bool GameField::Exchange(const char* prefix, int direction)
     char key[32];
     for (size_t i = 0; i < cells_.size(); ++i) {
         std::snprintf(key, sizeof key, "DropNumber%d", static_cast<int>(i));
-        const GameDrop* d = cells_[i];
+        const GameDrop* d = cells_[i].get();
         SavePoint v = {0, 0};
         if (direction != 0 && d != nullptr)
             v = {1, d->Kind()};
@@ -652,9 +644,8 @@ bool GameField::Exchange(const char* prefix, int direction)
         const int c = static_cast<int>(i % static_cast<size_t>(columns_));
         const int r = static_cast<int>(i / static_cast<size_t>(columns_));
         DeleteDrop(static_cast<int>(i));
-        GameDrop* drop = new GameDrop(engine_, visible_, owner_);
-        drop->Place(kCellW * c + originX_, kCellH * r + kTop, v.y, false);
-        cells_[i] = drop;
+        cells_[i].reset(new GameDrop(engine_, visible_, owner_));
+        cells_[i]->Place(kCellW * c + originX_, kCellH * r + kTop, v.y, false);
     }
     if (direction == 0)
         MarkTopLayer(0, 0);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <vector>
 
 #include "game/GameConstants.h"
@@ -71,14 +72,14 @@ public:
     // The pointer is over cell (column, row): the drop there is highlighted.
     void Hover(int column, int row, int lower, int upper);
     // The player clicked cell (column, row). Returns the drop taken out of
-    // the grid (now owned by the caller) when it is on top, highlighted as
-    // movable (or landing) and the tree accepts it; otherwise null, and a bad
-    // click is counted in badClicks (from the third on, a hint is shown).
-    GameDrop* PickDrop(int column, int row, int& badClicks);
+    // the grid when it is on top, highlighted as movable (or landing) and the
+    // tree accepts it; otherwise null, and a bad click is counted in
+    // badClicks (from the third on, a hint is shown).
+    std::unique_ptr<GameDrop> PickDrop(int column, int row, int& badClicks);
     // Bonus drops on top of their columns (with only bonuses above them) fly
-    // to the cloud; they leave the grid and are appended to flightList (the
-    // caller owns them). True if any left.
-    bool ReleaseTopBonuses(std::list<GameDrop*>& flightList);
+    // to the cloud; they leave the grid and are appended to flightList. True
+    // if any left.
+    bool ReleaseTopBonuses(std::list<std::unique_ptr<GameDrop>>& flightList);
     // Vertical lightning: every drop of column c dies, top first, 200 ms apart.
     void StrikeColumn(int c);
     // Horizontal lightning: the bottom row sinks into the land in random
@@ -134,10 +135,10 @@ public:
     bool Visible() const { return visible_; }
     // The drop in cell (c, r), or null. The field keeps it.
     GameDrop* At(int c, int r) const;
-    // Puts drop (owned by the field from now on) into an empty cell; for
-    // tests and tools that build a field by hand. False when the cell is
-    // outside the field or taken.
-    bool Put(int c, int r, GameDrop* drop);
+    // Puts drop into an empty cell; for tests and tools that build a field by
+    // hand. False (and the drop is deleted) when the cell is outside the
+    // field or taken.
+    bool Put(int c, int r, std::unique_ptr<GameDrop> drop);
     // Top row t of column c (10 for an empty column).
     int TopRow(int c) const;
     const std::list<LClip*>& DetachedClips() const { return detachedClips_; }
@@ -157,7 +158,7 @@ private:
 
     RunningGame*           owner_;          // borrowed; may be null
     LEngine*               engine_;         // borrowed; shows the drops
-    std::vector<GameDrop*> cells_;          // owned; null = empty; index c + r × columns
+    std::vector<std::unique_ptr<GameDrop>> cells_;   // null = empty; index c + r × columns
     std::list<LClip*>      detachedClips_;  // owned; vanishing mists
     int32_t                columns_;
     int32_t                originX_;

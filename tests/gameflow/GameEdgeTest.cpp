@@ -30,10 +30,10 @@ void ClickCloud(Fixture& f)
 void PutDrop(Fixture& f, int c, int r, int kind)
 {
     GameField& field = f.game->Field();
-    GameDrop* d = new GameDrop(field.Engine(), true, f.game.get());
+    std::unique_ptr<GameDrop> d(new GameDrop(field.Engine(), true, f.game.get()));
     d->Place(field.OriginX() + c * GameField::kCellW, GameField::kTop + r * GameField::kCellH, kind,
              false);
-    ASSERT_TRUE(field.Put(c, r, d));
+    ASSERT_TRUE(field.Put(c, r, std::move(d)));
 }
 
 } // namespace

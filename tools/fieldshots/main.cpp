@@ -86,7 +86,7 @@ struct Scene {
     GameField* field;
     SparkPool* sparks;
     GameTarget* tree;
-    std::list<GameDrop*> flights;      // bonus drops flying to the cloud; owned
+    std::list<std::unique_ptr<GameDrop>> flights;   // bonus drops flying to the cloud
     int mouseColumn = -1;
     int mouseRow = -1;
     ShotGame* game;
@@ -96,7 +96,7 @@ struct Scene {
         w->OnTimer(ms, 20);
         game->GetTips()->Tick(ms);
         sparks->Tick();
-        for (GameDrop* d : flights)
+        for (const std::unique_ptr<GameDrop>& d : flights)
             d->Tick(ms);
         field->Tick(ms);
         tree->Tick(ms);
@@ -137,7 +137,7 @@ struct Scene {
             game->TreeFreeEnds(l, u);
             field->Hover(c, r, l, u);
             int bad = 0;
-            GameDrop* picked = field->PickDrop(c, r, bad);
+            GameDrop* picked = field->PickDrop(c, r, bad).release();   // the tree takes it
             if (picked == nullptr)
                 return false;
             if (LClip* mist = picked->DetachMist())
@@ -252,8 +252,6 @@ int main(int argc, char** argv)
     } else {
         std::printf("no bonus drop on top; 07_bonus_to_cloud.png not written\n");
     }
-    for (GameDrop* d : s.flights)
-        delete d;
     s.flights.clear();
 
     // 4. Vertical lightning on the fullest column.
