@@ -9,6 +9,7 @@
 #include "engine/LEngine.h"
 #include "engine/SurfaceUtils.h"
 #include "game/GameConstants.h"
+#include "game/OwnedClip.h"
 #include "game/RunningGame.h"
 #include "game/objects/DropHalo.h"
 #include "game/objects/RainCurves.h"
@@ -115,11 +116,11 @@ void GameDrop::ShowPicture(int base)
         return;
 
     if (mainClip_ == nullptr) {
-        mainClip_ = new LClip();
+        mainClip_.reset(new LClip());
         mainClip_->CopyFrom(*proto, false);
         mainClip_->z = kDepthDrop;
         if (engine_ != nullptr) {
-            engine_->AddClip(mainClip_);
+            engine_->AddClip(mainClip_.get());
             engine_->InvalidateOrder();
         }
     } else {
@@ -160,7 +161,7 @@ void GameDrop::ShowRestPicture()
 void GameDrop::NewMist(int id)
 {
     RemoveMist();
-    mistClip_ = ClipLib::CreateClip(id, false);
+    mistClip_.reset(ClipLib::CreateClip(id, false));
     if (mistClip_ == nullptr)
         return;
     mistClip_->z = kDepthMist;
@@ -173,7 +174,7 @@ void GameDrop::NewMist(int id)
         mistClip_->SetFrame(mistClip_->FrameCount() - 1);
     }
     if (engine_ != nullptr) {
-        engine_->AddClip(mistClip_);
+        engine_->AddClip(mistClip_.get());
         engine_->InvalidateOrder();
     }
 }
@@ -182,9 +183,7 @@ void GameDrop::RemoveMist()
 {
     if (mistClip_ == nullptr)
         return;
-    if (engine_ == nullptr || !engine_->RemoveClip(mistClip_, true))
-        delete mistClip_;
-    mistClip_ = nullptr;
+    DestroyClip(engine_, mistClip_);
     mistBorn_ = false;
 }
 
@@ -318,7 +317,7 @@ bool GameDrop::AnimationAtEnd() const
 {
     if (mainClip_ == nullptr)
         return true;
-    return AtLastStep(mainClip_);
+    return AtLastStep(mainClip_.get());
 }
 
 void GameDrop::Advance()
@@ -405,7 +404,7 @@ void GameDrop::Advance()
         q.topRightY = RainCurveB(cx + kBandHalfWidth);
         q.bottomRightY = RainCurveA(cx + kBandHalfWidth);
         halo_->ToRainbow(q);
-        for (LClip* c : {mainClip_, mistClip_}) {
+        for (LClip* c : {mainClip_.get(), mistClip_.get()}) {
             if (c == nullptr)
                 continue;
             c->waypoints.clear();
@@ -440,7 +439,7 @@ void GameDrop::Advance()
                 state_ = ABSORBED;
             return;
         }
-        if (!visible_ || AtLastStep(mainClip_))
+        if (!visible_ || AtLastStep(mainClip_.get()))
             state_ = ABSORBED;
         break;
 
@@ -650,11 +649,11 @@ void GameDrop::TreeSparkle()
     halo_->TreeSparkle();
 }
 
-LClip* GameDrop::DetachMist()
+std::unique_ptr<LClip> GameDrop::DetachMist()
 {
     if (mistClip_ == nullptr)
         return nullptr;
-    LClip* vanish = ClipLib::CreateClip(kClipMistVanish, false);
+    std::unique_ptr<LClip> vanish(ClipLib::CreateClip(kClipMistVanish, false));
     if (vanish == nullptr)
         return nullptr;
     vanish->SetPos(mistClip_->x, mistClip_->y);
@@ -665,7 +664,7 @@ LClip* GameDrop::DetachMist()
         vanish->SetFrame(vanish->FrameCount() - 1);
     RemoveMist();
     if (engine_ != nullptr) {
-        engine_->AddClip(vanish);
+        engine_->AddClip(vanish.get());
         engine_->InvalidateOrder();
     }
     return vanish;
@@ -690,7 +689,7 @@ void GameDrop::SetVisible(bool v)
     visible_ = v;
     if (!v) {
         // What is already under way finishes at once as well.
-        for (LClip* c : {mainClip_, mistClip_}) {
+        for (LClip* c : {mainClip_.get(), mistClip_.get()}) {
             if (c == nullptr)
                 continue;
             for (Waypoint& w : c->waypoints)
@@ -780,9 +779,7 @@ void GameDrop::Release(bool withHalo)
 {
     RemoveMist();
     if (mainClip_ != nullptr) {
-        if (engine_ == nullptr || !engine_->RemoveClip(mainClip_, true))
-            delete mainClip_;
-        mainClip_ = nullptr;
+        DestroyClip(engine_, mainClip_);
     }
     pictureBase_ = -1;
     if (withHalo)

@@ -140,8 +140,9 @@ public:
 
     // Replaces the mist clip by the vanishing mist at the same place and
     // hands it to the caller, who keeps it until its animation has ended and
-    // then removes it from the window. Null when the drop has no mist.
-    LClip* DetachMist();
+    // then removes it from the window (DestroyClip). Null when the drop has
+    // no mist.
+    std::unique_ptr<LClip> DetachMist();
 
     // Queues one move of both clips to (x, y) at speed (plus 1.0 when not
     // visible), emptying the queues first; newDepth other than -999999
@@ -192,8 +193,8 @@ public:
     int  FadeStep() const { return fadeStep_; }
     int  PictureBase() const { return pictureBase_; }
     // The drop's clips and halo; the drop keeps ownership.
-    LClip* MainClip() const { return mainClip_; }
-    LClip* MistClip() const { return mistClip_; }
+    LClip* MainClip() const { return mainClip_.get(); }
+    LClip* MistClip() const { return mistClip_.get(); }
     DropHalo* Halo() const { return halo_.get(); }
     LEngine* Engine() const { return engine_; }
     const GameCounter& DelayTimer() const { return delayTimer_; }
@@ -225,8 +226,8 @@ private:
     int32_t      state_;
     bool         covered_;       // not the top drop of its column
     bool         visible_;       // the animated flag
-    LClip*       mainClip_;      // owned; the drop picture
-    LClip*       mistClip_;      // owned; mist overlay, or null
+    std::unique_ptr<LClip> mainClip_;   // the drop picture
+    std::unique_ptr<LClip> mistClip_;   // mist overlay, or null
     int32_t      pictureBase_;   // clip id base of the shown picture
     int32_t      startY_;        // start and end of the current fall or flight
     int32_t      targetY_;

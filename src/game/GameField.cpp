@@ -8,6 +8,7 @@
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
 #include "game/GameDrop.h"
+#include "game/OwnedClip.h"
 #include "game/RunningGame.h"
 #include "game/objects/RainCurves.h"
 #include "game/objects/Tips.h"
@@ -64,10 +65,8 @@ void GameField::Init(RunningGame* owner, int columns)
 
 void GameField::Clear()
 {
-    for (LClip* c : detachedClips_) {
-        if (engine_ == nullptr || !engine_->RemoveClip(c, true))
-            delete c;
-    }
+    for (std::unique_ptr<LClip>& c : detachedClips_)
+        DestroyClip(engine_, c);
     detachedClips_.clear();
     for (std::unique_ptr<GameDrop>& d : cells_)
         d.reset();   // its destructor takes its clips out of the window
@@ -351,8 +350,7 @@ void GameField::StrikeColumn(int c)
             continue;
         ++n;
         d->DieAfter(n * kStrikeStepMs);
-        if (LClip* mist = d->DetachMist())
-            KeepClip(mist);
+        KeepClip(d->DetachMist());
     }
 }
 
@@ -536,10 +534,9 @@ void GameField::Tick(int elapsedMs)
         }
     }
     for (auto it = detachedClips_.begin(); it != detachedClips_.end();) {
-        LClip* c = *it;
+        const LClip* c = it->get();
         if (c->mode == CLIP_STOPPED || !c->Visible || !visible_) {
-            if (engine_ == nullptr || !engine_->RemoveClip(c, true))
-                delete c;
+            DestroyClip(engine_, *it);
             it = detachedClips_.erase(it);
         } else {
             ++it;
@@ -603,13 +600,13 @@ void GameField::Remove(GameDrop* drop)
     }
 }
 
-void GameField::KeepClip(LClip* clip)
+void GameField::KeepClip(std::unique_ptr<LClip> clip)
 {
     if (clip == nullptr)
         return;
     if (!visible_)
         clip->SetPeriod(1);
-    detachedClips_.push_back(clip);
+    detachedClips_.push_back(std::move(clip));
 }
 
 void GameField::SetVisible(bool visible)
@@ -619,7 +616,7 @@ void GameField::SetVisible(bool visible)
         if (d != nullptr)
             d->SetVisible(visible);
     if (!visible)
-        for (LClip* c : detachedClips_)
+        for (const std::unique_ptr<LClip>& c : detachedClips_)
             c->SetPeriod(1);
 }
 

@@ -114,9 +114,8 @@ public:
     // Clears the cell that holds drop and releases its pictures; the caller
     // keeps the drop. Nothing when the drop is not in the grid.
     void Remove(GameDrop* drop);
-    // Keeps a detached mist clip (now owned by the field) until its
-    // animation has ended.
-    void KeepClip(LClip* clip);
+    // Keeps a detached mist clip (null: nothing) until its animation has ended.
+    void KeepClip(std::unique_ptr<LClip> clip);
     // The animated flag, passed to every drop and detached clip.
     void SetVisible(bool visible);
 
@@ -141,7 +140,7 @@ public:
     bool Put(int c, int r, std::unique_ptr<GameDrop> drop);
     // Top row t of column c (10 for an empty column).
     int TopRow(int c) const;
-    const std::list<LClip*>& DetachedClips() const { return detachedClips_; }
+    const std::list<std::unique_ptr<LClip>>& DetachedClips() const { return detachedClips_; }
     int ColumnCounter(int c) const;
     LEngine* Engine() const { return engine_; }
 
@@ -159,7 +158,7 @@ private:
     RunningGame*           owner_;          // borrowed; may be null
     LEngine*               engine_;         // borrowed; shows the drops
     std::vector<std::unique_ptr<GameDrop>> cells_;   // null = empty; index c + r × columns
-    std::list<LClip*>      detachedClips_;  // owned; vanishing mists
+    std::list<std::unique_ptr<LClip>> detachedClips_;   // vanishing mists
     int32_t                columns_;
     int32_t                originX_;
     bool                   full_;           // an add failed: every column was full

@@ -307,13 +307,13 @@ TEST_F(GameDropTest, DetachingTheMistHandsOverTheVanishingPuff)
     ASSERT_NE(mist, nullptr);
     const double mx = mist->x;
     const double my = mist->y;
-    LClip* vanish = drop.DetachMist();
+    std::unique_ptr<LClip> vanish = drop.DetachMist();
     ASSERT_NE(vanish, nullptr);
     EXPECT_EQ(drop.MistClip(), nullptr);
     EXPECT_EQ(vanish->x, mx);
     EXPECT_EQ(vanish->y, my);
     EXPECT_EQ(drop.DetachMist(), nullptr);
-    EXPECT_TRUE(Window()->RemoveClip(vanish, true));
+    EXPECT_TRUE(Window()->RemoveClip(vanish.release(), true));
 }
 
 TEST_F(GameDropTest, ReleaseTakesTheClipsOutOfTheWindow)

@@ -140,8 +140,7 @@ struct Scene {
             GameDrop* picked = field->PickDrop(c, r, bad).release();   // the tree takes it
             if (picked == nullptr)
                 return false;
-            if (LClip* mist = picked->DetachMist())
-                field->KeepClip(mist);
+            field->KeepClip(picked->DetachMist());
             if (!tree->Accept(picked)) {
                 delete picked;
                 return false;
