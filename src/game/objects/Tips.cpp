@@ -13,6 +13,7 @@
 #include "engine/LEngine.h"
 #include "engine/SurfaceUtils.h"
 #include "game/GameConstants.h"
+#include "game/OwnedClip.h"
 #include "game/RunningGame.h"
 #include "game/objects/ObjectSettings.h"
 #include "resources/LSaveStore.h"
@@ -76,29 +77,20 @@ int64_t Since(int now, int then)
     return static_cast<int64_t>(now) - static_cast<int64_t>(then);
 }
 
-void DestroyClip(LEngine* engine, LClip* clip)
-{
-    if (clip == nullptr)
-        return;
-    if (engine == nullptr || !engine->RemoveClip(clip, true))
-        delete clip;
-}
-
 } // namespace
 
 Tips::Tips(LEngine* engine, RunningGame* game)
-    : textWidth_(0), engine_(engine), game_(game), shown_(true), time_(0), lastTipTime_(kNever), level_(0),
-      font_(nullptr)
+    : textWidth_(0), engine_(engine), game_(game), shown_(true), time_(0), lastTipTime_(kNever),
+      level_(0), font_()
 {
     std::copy(kTable, kTable + kTipCount, table_);
     if (engine_ != nullptr)
-        font_ = new BitmapFont(kClipTipsFont, kTipsCharset);
+        font_.reset(new BitmapFont(kClipTipsFont, kTipsCharset));
 }
 
 Tips::~Tips()
 {
     HideAll();
-    delete font_;
 }
 
 const TipRecord* Tips::Tip(int id) const
@@ -202,7 +194,7 @@ void Tips::Show(int id, int x, int y, const char* text, bool force)
         else
             arrowId = flip ? kClipTipsArrowUp : kClipTipsArrowDown;
         // Arrow and bubble get images of their own: they are faded out.
-        d.arrow = ClipLib::CreateClip(arrowId, true);
+        d.arrow.reset(ClipLib::CreateClip(arrowId, true));
         if (d.arrow != nullptr) {
             d.arrow->SetPeriod(kArrowPeriodMs);
             const int w = d.arrow->PicW;
@@ -219,11 +211,11 @@ void Tips::Show(int id, int x, int y, const char* text, bool force)
                 d.arrow->SetVisible(false);
             else
                 d.arrow->SetPos(x, y);
-            engine_->AddClip(d.arrow);
+            engine_->AddClip(d.arrow.get());
         }
-        d.bubble = ClipLib::CreateClip(kClipTipsBackground, true);
+        d.bubble.reset(ClipLib::CreateClip(kClipTipsBackground, true));
         if (d.bubble != nullptr) {
-            engine_->AddClip(d.bubble);
+            engine_->AddClip(d.bubble.get());
             const int bw = d.bubble->PicW;
             const int bh = d.bubble->PicH;
             SDL_Rect box = { static_cast<Sint16>(kTextInsetX), static_cast<Sint16>(kTextInsetY),
@@ -260,15 +252,13 @@ void Tips::Show(int id, int x, int y, const char* text, bool force)
         d.bubble->z = depth;
         engine_->InvalidateOrder();
     }
-    displays_.push_back(d);
+    displays_.push_back(std::move(d));
 }
 
 void Tips::DestroyDisplay(Display& d)
 {
     DestroyClip(engine_, d.bubble);
     DestroyClip(engine_, d.arrow);
-    d.bubble = nullptr;
-    d.arrow = nullptr;
     if (d.id >= 0 && d.id < kTipCount)
         table_[d.id].showing = false;
 }

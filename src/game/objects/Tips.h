@@ -1,6 +1,7 @@
 #ifndef GAME_OBJECTS_TIPS_H
 #define GAME_OBJECTS_TIPS_H
 
+#include <memory>
 #include <vector>
 
 class BitmapFont;
@@ -40,8 +41,8 @@ public:
     // One bubble on screen.
     struct Display {
         int    id;
-        LClip* bubble;   // owned while displayed
-        LClip* arrow;    // owned while displayed
+        std::unique_ptr<LClip> bubble;   // may be null (no window, no picture)
+        std::unique_ptr<LClip> arrow;
         int    age;      // ms
         int    fade;     // 0: not fading; otherwise alpha removed so far
     };
@@ -117,7 +118,7 @@ private:
     int                  time_;          // the tips clock, ms
     int                  lastTipTime_;
     int                  level_;
-    BitmapFont*          font_;          // owned
+    std::unique_ptr<BitmapFont> font_;
 };
 
 #endif // GAME_OBJECTS_TIPS_H

@@ -31,7 +31,7 @@ TEST_F(TipsDisplayTest, DefaultPositionCentresTheBubble)
     tips.Show(13, kNoPosition, kNoPosition, nullptr, false);
     ASSERT_EQ(1u, tips.Displays().size());
     const Tips::Display& d = tips.Displays()[0];
-    ASSERT_NE(nullptr, d.bubble);
+    ASSERT_NE(nullptr, d.bubble.get());
     EXPECT_EQ(150.0, d.bubble->x);
     EXPECT_EQ(120.0, d.bubble->y);
     EXPECT_EQ(-3000, d.bubble->z);
@@ -42,7 +42,7 @@ TEST_F(TipsDisplayTest, BubbleTextLiesInsideItsTextRectangle)
 {
     tips.Show(16, kNoPosition, kNoPosition, nullptr, false);
     ASSERT_EQ(1u, tips.Displays().size());
-    LClip* bubble = tips.Displays()[0].bubble;
+    LClip* bubble = tips.Displays()[0].bubble.get();
     SDL_Surface* s = bubble->Surface();
     ASSERT_NE(nullptr, s);
     EXPECT_EQ(bubble->PicW - 30, tips.TextWidth());
