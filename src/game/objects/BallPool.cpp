@@ -16,17 +16,17 @@ BallPool::BallPool(LEngine* engine, int count)
         clip->SetVisible(false);
         clip->mode = CLIP_STOPPED;
         std::unique_ptr<HaloBall> ball(new HaloBall());
-        ball->clip = clip;
+        ball->clip.reset(clip);
         balls_.push_back(std::move(ball));
     }
 }
 
 BallPool::~BallPool()
 {
+    // Out of the window's list first; the records then delete their clips.
     for (auto& b : balls_) {
         if (engine_ != nullptr)
-            engine_->RemoveClip(b->clip, false);
-        delete b->clip;
+            engine_->RemoveClip(b->clip.get(), false);
     }
 }
 
@@ -37,7 +37,7 @@ HaloBall* BallPool::Acquire()
             b->clip->SetVisible(true);
             b->clip->mode = CLIP_STOPPED;
             if (engine_ != nullptr)
-                engine_->AddClip(b->clip);
+                engine_->AddClip(b->clip.get());
             return b.get();
         }
     }

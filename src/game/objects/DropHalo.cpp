@@ -107,7 +107,7 @@ void DropHalo::ColourBall(HaloBall& b)
         b.variant = std::rand() % 3 + 2 * c - 2;
     else if (b.ring == 1)
         b.variant = (std::rand() % 2 == 0) ? 2 * c + 1 : 2 * c - 1;
-    LClip* clip = b.clip;
+    LClip* clip = b.clip.get();
     const int frames = clip->image != nullptr ? clip->image->frameCount : 0;
     // For colour 0 the group can be −1 or −2; a negative step wraps to the
     // strip's last frame.
@@ -322,7 +322,7 @@ void DropHalo::ReleaseAll()
 void DropHalo::GiveBack(HaloBall& b)
 {
     if (pool_ != nullptr)
-        pool_->Release(b.clip);
+        pool_->Release(b.clip.get());
 }
 
 void DropHalo::BurstBall(HaloBall& b)
@@ -424,7 +424,7 @@ void DropHalo::Tick(int elapsedMs, double x, double y, int step)
         default:
             break;
         }
-        LClip* clip = b->clip;
+        LClip* clip = b->clip.get();
         double cx = clip->x;
         double cy = clip->y;
         const double tx = x + RingOffsetX(b->angle, ring);

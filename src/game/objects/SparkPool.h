@@ -2,6 +2,7 @@
 #define GAME_OBJECTS_SPARKPOOL_H
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class LClip;
@@ -18,7 +19,7 @@ public:
         bool     keepTime;    // a child of a burst keeps its parent's start time
         int      targetStep;  // the step at which the spark ends
         double   vx, vy;      // pixels per tick
-        LClip*   clip;        // owned by the pool
+        std::unique_ptr<LClip> clip;
     };
 
     // An empty pool, not created.

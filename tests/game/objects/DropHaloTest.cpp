@@ -166,7 +166,7 @@ TEST_F(DropHaloTest, APoolThatGoesTakesItsShownBallsOutOfTheWindow)
         BallPool own(engine, 5);
         EXPECT_EQ(5, own.Size());
         for (int i = 0; i < 3; ++i)
-            shown.push_back(own.Acquire()->clip);
+            shown.push_back(own.Acquire()->clip.get());
         own.Release(shown[1]);
         EXPECT_EQ(2, own.InUse());
         EXPECT_FALSE(InWindow(shown[1]));
