@@ -107,10 +107,10 @@ void GameDrop::ShowPicture(int base)
     const int id = IsBonus() || base < kClipBorn ? base : base + kind_;
 
     LClip* proto = ClipLib::GetPrototype(id);
-    LClip* temp = nullptr;
+    std::unique_ptr<LClip> temp;   // a copy made when the row has no prototype yet
     if (proto == nullptr) {
-        temp = ClipLib::CreateClip(id, false);
-        proto = temp;
+        temp.reset(ClipLib::CreateClip(id, false));
+        proto = temp.get();
     }
     if (proto == nullptr)
         return;
@@ -136,7 +136,6 @@ void GameDrop::ShowPicture(int base)
         mainClip_->Visible = shown;
         mainClip_->changed = true;
     }
-    delete temp;
 
     if (IsBonus()) {
         mainClip_->SetAnchors((mainClip_->PicW - kBonusHotSpot) / 2,
