@@ -10,6 +10,7 @@
 #include "game/GameCounter.h"
 #include "game/RunningGame.h"
 
+class BallPool;
 class BitmapFont;
 class GameBackground;
 class GameDrop;
@@ -19,7 +20,6 @@ class GameTarget;
 class LClip;
 class LClipControl;
 class LEngine;
-class BallPool;
 class SparkPool;
 class Tips;
 
