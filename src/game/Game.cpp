@@ -2,18 +2,19 @@
 
 #include <cstdlib>
 
+#include "engine/EngineServices.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
-#include "game/CurrentGame.h"
 #include "game/Demonstration.h"
 #include "game/GameBackground.h"
+#include "game/GameConstants.h"
 #include "game/GameDrop.h"
 #include "game/GameField.h"
 #include "game/GamePanel.h"
 #include "game/LevelTable.h"
+#include "game/objects/BallPool.h"
 #include "game/objects/GameRain.h"
 #include "game/objects/GameTarget.h"
-#include "game/objects/ObjectSound.h"
 #include "game/objects/RingOffsetTable.h"
 #include "game/objects/SparkPool.h"
 #include "game/objects/Tips.h"
@@ -23,10 +24,10 @@ Game::Game(LEngine* window, GameHost* host, const GameSettings& settings)
       saveFile_(settings.saveFile)
 {
     PrepareRingTable();
-    CurrentGame = this;
 
-    tree_.reset(new GameTarget(window_, true));
-    tips_.reset(new Tips(window_));
+    tree_.reset(new GameTarget(window_, true, this));
+    tips_.reset(new Tips(window_, this));
+    tips_->SetShown(settings.showTips);
     field_.reset(new GameField(window_));
     background_.reset(new GameBackground());
     background_->Init(window_, true);
@@ -46,19 +47,20 @@ Game::Game(LEngine* window, GameHost* host, const GameSettings& settings)
     saving_        = NewWindowPicture(window_, kClipSaving, false);
     demonstration_.reset(new Demonstration(window_));
 
-    indicator_.reset(new GameDrop(window_, true));
-    indicator_->SetState(GameDrop::HIDDEN);
-
+    // The halo balls and the sparks come before the first drop: its halo
+    // takes its balls from the one and bursts them into the other.
+    balls_.reset(new BallPool(window_, BallPool::kBalls));
     sparks_.reset(new SparkPool());
     sparks_->Create(window_, kSparkCount);
+
+    indicator_.reset(new GameDrop(window_, true, this));
+    indicator_->SetState(GameDrop::HIDDEN);
 
     tree_->ResetAll();
 }
 
 Game::~Game()
 {
-    for (GameDrop* d : flightList_)
-        delete d;
     flightList_.clear();
     indicator_.reset();
     field_.reset();
@@ -74,8 +76,7 @@ Game::~Game()
     demonstration_.reset();
     panel_.reset();
     sparks_.reset();
-    if (CurrentGame == this)
-        CurrentGame = nullptr;
+    balls_.reset();   // after every drop: their halos give their balls back
 }
 
 void Game::PrepareRingTable()
@@ -107,7 +108,7 @@ void Game::HidePrompt()
 
 void Game::PlaySound(int id)
 {
-    PlayObjectSound(id);
+    Sound().Play(id, kSoundAnyChannel);
 }
 
 int Game::CloudCentreY() const
@@ -167,7 +168,7 @@ void Game::SetAnimated(bool a)
     field_->SetVisible(a);
     tree_->SetVisible(a);
     background_->SetVisible(a);
-    for (GameDrop* d : flightList_)
+    for (const std::unique_ptr<GameDrop>& d : flightList_)
         d->SetVisible(a);
     if (a)
         sparks_->Create(window_, kSparkCount);

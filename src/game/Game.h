@@ -12,6 +12,7 @@
 #include "game/RunningGame.h"
 #include "game/WindowPicture.h"
 
+class BallPool;
 class Demonstration;
 class GameBackground;
 class GameDrop;
@@ -32,6 +33,8 @@ struct GameSettings {
     bool dontShowBeginHelp = false;
     // The player's save file; empty: the game is never saved or restored.
     std::string saveFile;
+    // Tips are shown during play (later changes go to GetTips()->SetShown).
+    bool showTips = true;
 };
 
 // The running game: the rules of play, the level flow, scoring, bonuses,
@@ -48,7 +51,7 @@ struct GameSettings {
 // the tips, the background (cloud and rainbow arc), the spark pool, the
 // panel, the demonstration, its counters and its own pictures; the pictures
 // live in the window's draw list.
-// While a Game exists CurrentGame points at it.
+// The game hands itself (as RunningGame) to the objects it creates.
 class Game : public RunningGame {
 public:
     // Game states (`State()`).
@@ -111,10 +114,9 @@ public:
     // A game shown in window (borrowed: the main window; it must outlive the
     // game) that asks host (borrowed, may be null) for the level map, the
     // help page and the end of the pause, with the player's settings.
-    // Creates every owned object and picture, sets CurrentGame. State NONE,
-    // level 0.
+    // Creates every owned object and picture. State NONE, level 0.
     Game(LEngine* window, GameHost* host, const GameSettings& settings);
-    // Releases every owned object and picture; clears CurrentGame.
+    // Releases every owned object and picture.
     ~Game() override;
 
     // Fills the drop halo's ring offset table the first time it is called
@@ -193,6 +195,8 @@ public:
     // --- RunningGame ---
     Tips* GetTips() override;
     bool IsDemo() const override;
+    BallPool* HaloBalls() override { return balls_.get(); }
+    SparkPool* HaloSparks() override { return sparks_.get(); }
     void TreeFreeEnds(int& lower, int& upper) const override;
     void ShowTreeHint(bool force) override;
     int RainBandMiddle(int x) const override;
@@ -215,7 +219,7 @@ public:
     GameBackground& Background() { return *background_; }
     SparkPool&      Sparks() { return *sparks_; }
     LEngine*        Window() const { return window_; }
-    const std::list<GameDrop*>& FlightList() const { return flightList_; }
+    const std::list<std::unique_ptr<GameDrop>>& FlightList() const { return flightList_; }
     // Saved counter i (0 … 9, kSavedCounterNames order).
     const GameCounter& SavedCounter(int i) const;
     const GameCounter& AmbientTimer() const { return ambient_; }
@@ -299,10 +303,11 @@ private:
     std::unique_ptr<GameField>      field_;
     std::unique_ptr<GameBackground> background_;
     std::unique_ptr<SparkPool>      sparks_;
+    std::unique_ptr<BallPool>       balls_;       // the halo balls of every drop
     std::unique_ptr<GameDrop>       indicator_;   // the move-to-rain spark
     std::unique_ptr<GamePanel>      panel_;
     std::unique_ptr<Demonstration>  demonstration_;
-    std::list<GameDrop*> flightList_;        // owned: bonus drops flying to the cloud
+    std::list<std::unique_ptr<GameDrop>> flightList_;   // bonus drops flying to the cloud
     std::vector<int>     strikeColumns_;     // columns still to strike in a lost level
     std::function<void(int, int)> listener_;
 

@@ -46,9 +46,7 @@ void Game::SendToTree(GameDrop* drop)
     ++score_;
     Enter(DROP_TO_TREE);
     UpdateNumbers(-1);
-    LClip* mist = drop->DetachMist();
-    if (mist != nullptr)
-        field_->KeepClip(mist);
+    field_->KeepClip(drop->DetachMist());
     if (!tree_->Accept(drop)) {
         // Never expected (the field only hands out drops the tree takes);
         // the drop is out of the grid, so it goes rather than leaking.

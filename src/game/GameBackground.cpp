@@ -5,6 +5,7 @@
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
+#include "game/OwnedClip.h"
 #include "game/objects/GameRain.h"
 
 GameBackground::GameBackground() = default;
@@ -22,13 +23,13 @@ void GameBackground::Init(LEngine* engine, bool visible)
     rain_.reset(new GameRain(engine));
     cloud_.Init(engine, visible);
 
-    mist_ = new LClip();
+    mist_.reset(new LClip());
     mist_->PicW = kMistW;
     mist_->PicH = kMistH;
     mist_->CreateBlank(true);
     mist_->SetPos(0.0, 0.0);
     if (engine_ != nullptr) {
-        engine_->AddClip(mist_);
+        engine_->AddClip(mist_.get());
     }
 }
 
@@ -62,11 +63,9 @@ void GameBackground::SetLevel(int levelIndex)
 
     const int id = kFirstLandscape + levelIndex;
     if (id >= kFirstLandscape && id <= kLastLandscape) {
-        LClip* landscape = ClipLib::CreateClip(id, false);
+        std::unique_ptr<LClip> landscape(ClipLib::CreateClip(id, false));
         if (landscape != nullptr && engine_ != nullptr) {
-            engine_->StampClip(landscape);   // the window destroys it
-        } else {
-            delete landscape;
+            engine_->StampClip(landscape.release());   // the window destroys it
         }
     } else {
         std::fprintf(stderr, "GameBackground: no landscape for level %d\n", levelIndex);
@@ -111,12 +110,7 @@ bool GameBackground::Save(const std::string& prefix) const
 
 void GameBackground::Release()
 {
-    if (mist_ != nullptr) {
-        if (engine_ == nullptr || !engine_->RemoveClip(mist_, true)) {
-            delete mist_;
-        }
-        mist_ = nullptr;
-    }
+    DestroyClip(engine_, mist_);
     cloud_.Release();
     rain_.reset();
 }

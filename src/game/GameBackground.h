@@ -61,7 +61,7 @@ public:
     // The rainbow arc (owned by the background), or null before Init.
     GameRain* Rain() const { return rain_.get(); }
     // The mist clip (owned by the background), or null.
-    LClip* Mist() const { return mist_; }
+    LClip* Mist() const { return mist_.get(); }
     // Alpha the mist was last filled with.
     int MistAlpha() const { return mistAlpha_; }
     int Whiteness() const { return whiteness_; }
@@ -73,7 +73,7 @@ private:
     std::unique_ptr<GameRain> rain_;  // owned; its clip is in engine_'s list
     LEngine*  engine_    = nullptr;   // not owned
     GameCloud cloud_;
-    LClip*    mist_      = nullptr;   // owned; in engine_'s draw list
+    std::unique_ptr<LClip> mist_;     // in engine_'s draw list
     bool      visible_   = true;      // the animated flag
     int       whiteness_ = kMistAlpha;
     int       mistAlpha_ = 0;

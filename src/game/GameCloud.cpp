@@ -3,6 +3,7 @@
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
+#include "game/OwnedClip.h"
 
 namespace {
 
@@ -54,9 +55,9 @@ void GameCloud::Refresh()
     if (id < 0 || engine_ == nullptr) {
         return;
     }
-    clip_ = ClipLib::CreateClip(id, false);
+    clip_.reset(ClipLib::CreateClip(id, false));
     if (clip_ != nullptr) {
-        engine_->AddClip(clip_);
+        engine_->AddClip(clip_.get());
     }
 }
 
@@ -82,11 +83,5 @@ int GameCloud::CentreY() const
 
 void GameCloud::Release()
 {
-    if (clip_ == nullptr) {
-        return;
-    }
-    if (engine_ == nullptr || !engine_->RemoveClip(clip_, true)) {
-        delete clip_;
-    }
-    clip_ = nullptr;
+    DestroyClip(engine_, clip_);
 }

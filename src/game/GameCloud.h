@@ -1,6 +1,8 @@
 #ifndef GAME_GAMECLOUD_H
 #define GAME_GAMECLOUD_H
 
+#include <memory>
+
 class LClip;
 class LEngine;
 
@@ -46,11 +48,11 @@ public:
 
     int Percent() const { return percent_; }
     // The current picture (owned by the cloud), or null.
-    LClip* Clip() const { return clip_; }
+    LClip* Clip() const { return clip_.get(); }
 
 private:
     LEngine* engine_  = nullptr;   // not owned
-    LClip*   clip_    = nullptr;   // owned; in engine_'s draw list
+    std::unique_ptr<LClip> clip_;   // in engine_'s draw list
     bool     visible_ = true;      // stored only: the cloud is always shown
     int      percent_ = 0;
 };

@@ -4,19 +4,20 @@
 
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
+#include "engine/EngineServices.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
 #include "engine/SurfaceUtils.h"
-#include "game/CurrentGame.h"
+#include "game/GameConstants.h"
+#include "game/OwnedClip.h"
+#include "game/RunningGame.h"
 #include "game/objects/DropHalo.h"
-#include "game/objects/ObjectSound.h"
 #include "game/objects/RainCurves.h"
 #include "game/objects/Tips.h"
+#include "resources/LSound.h"
 
 namespace {
 
-constexpr int kFieldTop        = 210;    // y of row 0, pixels
-constexpr int kCellHeight      = 35;     // pixels per row
 constexpr int kBonusHotSpot    = 40;     // a bonus picture is anchored by ((w − 40) / 2, (h − 40) / 2)
 constexpr int kIdleBaseMs      = 20000;  // the mist puff comes 20 … 60 s after landing
 constexpr int kIdleRangeMs     = 40001;
@@ -30,10 +31,6 @@ constexpr int kTipVertical     = 5;      // the bonus tips, shown 100 px above t
 constexpr int kTipHorizontal   = 6;
 constexpr int kTipAddDrops     = 7;
 constexpr int kTipAbove        = 100;
-
-constexpr int kSoundMoveSide   = 1;
-constexpr int kSoundActiveOk   = 3;
-constexpr int kSoundTargeted   = 11;
 
 constexpr int kLandingPeriodBonusMs = 100;
 constexpr int kBonusRestPeriodMs    = 200;
@@ -80,11 +77,13 @@ private:
     const GameDrop* drop_;   // the owner
 };
 
-GameDrop::GameDrop(LEngine* engine, bool visible)
-    : engine_(engine), kind_(0), state_(NONE), covered_(false), visible_(visible),
+GameDrop::GameDrop(LEngine* engine, bool visible, RunningGame* game)
+    : engine_(engine), game_(game), kind_(0), state_(NONE), covered_(false), visible_(visible),
       mainClip_(nullptr), mistClip_(nullptr), pictureBase_(-1), startY_(0), targetY_(0),
       fadeStep_(0), heightIndex_(0), delayDone_(false), actionStarted_(false), mistBorn_(false),
-      link_(new HaloLink(this)), halo_(new DropHalo(engine, visible))
+      link_(new HaloLink(this)),
+      halo_(new DropHalo(engine, game != nullptr ? game->HaloBalls() : nullptr,
+                         game != nullptr ? game->HaloSparks() : nullptr))
 {
 }
 
@@ -108,20 +107,20 @@ void GameDrop::ShowPicture(int base)
     const int id = IsBonus() || base < kClipBorn ? base : base + kind_;
 
     LClip* proto = ClipLib::GetPrototype(id);
-    LClip* temp = nullptr;
+    std::unique_ptr<LClip> temp;   // a copy made when the row has no prototype yet
     if (proto == nullptr) {
-        temp = ClipLib::CreateClip(id, false);
-        proto = temp;
+        temp.reset(ClipLib::CreateClip(id, false));
+        proto = temp.get();
     }
     if (proto == nullptr)
         return;
 
     if (mainClip_ == nullptr) {
-        mainClip_ = new LClip();
+        mainClip_.reset(new LClip());
         mainClip_->CopyFrom(*proto, false);
         mainClip_->z = kDepthDrop;
         if (engine_ != nullptr) {
-            engine_->AddClip(mainClip_);
+            engine_->AddClip(mainClip_.get());
             engine_->InvalidateOrder();
         }
     } else {
@@ -137,7 +136,6 @@ void GameDrop::ShowPicture(int base)
         mainClip_->Visible = shown;
         mainClip_->changed = true;
     }
-    delete temp;
 
     if (IsBonus()) {
         mainClip_->SetAnchors((mainClip_->PicW - kBonusHotSpot) / 2,
@@ -162,7 +160,7 @@ void GameDrop::ShowRestPicture()
 void GameDrop::NewMist(int id)
 {
     RemoveMist();
-    mistClip_ = ClipLib::CreateClip(id, false);
+    mistClip_.reset(ClipLib::CreateClip(id, false));
     if (mistClip_ == nullptr)
         return;
     mistClip_->z = kDepthMist;
@@ -175,7 +173,7 @@ void GameDrop::NewMist(int id)
         mistClip_->SetFrame(mistClip_->FrameCount() - 1);
     }
     if (engine_ != nullptr) {
-        engine_->AddClip(mistClip_);
+        engine_->AddClip(mistClip_.get());
         engine_->InvalidateOrder();
     }
 }
@@ -184,9 +182,7 @@ void GameDrop::RemoveMist()
 {
     if (mistClip_ == nullptr)
         return;
-    if (engine_ == nullptr || !engine_->RemoveClip(mistClip_, true))
-        delete mistClip_;
-    mistClip_ = nullptr;
+    DestroyClip(engine_, mistClip_);
     mistBorn_ = false;
 }
 
@@ -204,7 +200,6 @@ void GameDrop::CentreMist()
 void GameDrop::Spawn(int kind, int x, int startY, int targetY, bool visible)
 {
     visible_ = visible;
-    halo_->SetVisible(visible);
     kind_ = kind;
     covered_ = false;
     startY_ = startY;
@@ -302,7 +297,7 @@ bool GameDrop::SetState(int s)
         // A bonus keeps its picture and plays it once.
         mainClip_->mode = CLIP_PLAY_FORWARD;
         mainClip_->SetFrame(0);
-        PlayObjectSound(kSoundActiveOk);
+        Sound().Play(kSoundActiveOk, kSoundAnyChannel);
         halo_->HoverOk(mainClip_->FrameCount());
         return true;
 
@@ -321,7 +316,7 @@ bool GameDrop::AnimationAtEnd() const
 {
     if (mainClip_ == nullptr)
         return true;
-    return AtLastStep(mainClip_);
+    return AtLastStep(mainClip_.get());
 }
 
 void GameDrop::Advance()
@@ -408,7 +403,7 @@ void GameDrop::Advance()
         q.topRightY = RainCurveB(cx + kBandHalfWidth);
         q.bottomRightY = RainCurveA(cx + kBandHalfWidth);
         halo_->ToRainbow(q);
-        for (LClip* c : {mainClip_, mistClip_}) {
+        for (LClip* c : {mainClip_.get(), mistClip_.get()}) {
             if (c == nullptr)
                 continue;
             c->waypoints.clear();
@@ -443,7 +438,7 @@ void GameDrop::Advance()
                 state_ = ABSORBED;
             return;
         }
-        if (!visible_ || AtLastStep(mainClip_))
+        if (!visible_ || AtLastStep(mainClip_.get()))
             state_ = ABSORBED;
         break;
 
@@ -454,7 +449,7 @@ void GameDrop::Advance()
             actionStarted_ = true;
             mainClip_->MoveTo(Waypoint(mainClip_->x, mainClip_->y + kCellHeight, Boost(kMoveSpeed)),
                               true, kKeepDepth);
-            PlayObjectSound(kSoundMoveSide);
+            Sound().Play(kSoundMoveSide, kSoundAnyChannel);
             return;
         }
         if (mainClip_->waypoints.empty())
@@ -550,7 +545,7 @@ void GameDrop::MoveTo(int x, int y)
     if (mainClip_ == nullptr)
         return;
     state_ = MOVED;
-    PlayObjectSound(kSoundMoveSide);
+    Sound().Play(kSoundMoveSide, kSoundAnyChannel);
     mainClip_->MoveTo(Waypoint(x, y, Boost(kMoveSpeed)), true, kKeepDepth);
 }
 
@@ -572,7 +567,7 @@ void GameDrop::FlyToTree(int x, int y)
     path.push_back(Waypoint(x, y, Boost(kTreeSpeed)));
     mainClip_->MoveAlong(path, true, kKeepDepth);
     covered_ = true;
-    PlayObjectSound(kSoundTargeted);
+    Sound().Play(kSoundTargeted, kSoundAnyChannel);
     halo_->Reset();
     halo_->Flight();
 }
@@ -584,10 +579,10 @@ void GameDrop::FlyToCloud(int x, int y, double speed)
     int cx = 0;
     int cy = 0;
     Centre(cx, cy);
-    if (CurrentGame != nullptr && CurrentGame->GetTips() != nullptr) {
+    if (game_ != nullptr && game_->GetTips() != nullptr) {
         const int tip = kind_ == kBonusVertical ? kTipVertical
                       : kind_ == kBonusAddDrops ? kTipAddDrops : kTipHorizontal;
-        CurrentGame->GetTips()->Show(tip, cx, cy - kTipAbove, nullptr, false);
+        game_->GetTips()->Show(tip, cx, cy - kTipAbove, nullptr, false);
     }
     const int rise = (static_cast<int>(mainClip_->y) - y) / kFadeStretch;
     fadeStep_ = rise > 0 ? 100 / rise : 100;
@@ -653,11 +648,11 @@ void GameDrop::TreeSparkle()
     halo_->TreeSparkle();
 }
 
-LClip* GameDrop::DetachMist()
+std::unique_ptr<LClip> GameDrop::DetachMist()
 {
     if (mistClip_ == nullptr)
         return nullptr;
-    LClip* vanish = ClipLib::CreateClip(kClipMistVanish, false);
+    std::unique_ptr<LClip> vanish(ClipLib::CreateClip(kClipMistVanish, false));
     if (vanish == nullptr)
         return nullptr;
     vanish->SetPos(mistClip_->x, mistClip_->y);
@@ -668,7 +663,7 @@ LClip* GameDrop::DetachMist()
         vanish->SetFrame(vanish->FrameCount() - 1);
     RemoveMist();
     if (engine_ != nullptr) {
-        engine_->AddClip(vanish);
+        engine_->AddClip(vanish.get());
         engine_->InvalidateOrder();
     }
     return vanish;
@@ -691,10 +686,9 @@ void GameDrop::QueueMove(double x, double y, double speed, int newDepth)
 void GameDrop::SetVisible(bool v)
 {
     visible_ = v;
-    halo_->SetVisible(v);
     if (!v) {
         // What is already under way finishes at once as well.
-        for (LClip* c : {mainClip_, mistClip_}) {
+        for (LClip* c : {mainClip_.get(), mistClip_.get()}) {
             if (c == nullptr)
                 continue;
             for (Waypoint& w : c->waypoints)
@@ -784,9 +778,7 @@ void GameDrop::Release(bool withHalo)
 {
     RemoveMist();
     if (mainClip_ != nullptr) {
-        if (engine_ == nullptr || !engine_->RemoveClip(mainClip_, true))
-            delete mainClip_;
-        mainClip_ = nullptr;
+        DestroyClip(engine_, mainClip_);
     }
     pictureBase_ = -1;
     if (withHalo)

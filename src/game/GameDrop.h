@@ -9,6 +9,7 @@
 class DropHalo;
 class LClip;
 class LEngine;
+class RunningGame;
 
 // One rain drop: its picture, an optional mist puff over it, its halo of
 // small balls and a small state machine of its own. The field, the tree and
@@ -40,13 +41,9 @@ public:
         FALL_ONE       = 17,  // FallOneAfter: waits, then falls one cell
         MOVED          = 18,  // MoveTo: moved sideways by levelling
         ABSORBED       = 19,  // sunk; the field removes it
-        MARKER_20      = 20,  // 20-23 and 26 are kept free for the tree
-        MARKER_21      = 21,
-        MARKER_22      = 22,
-        MARKER_23      = 23,
         HIDDEN         = 24,  // not shown (the idle indicator)
         PATH           = 25,  // the halo travels into the band; the clips are parked
-        MARKER_FOLLOW  = 26   // the step follows the move as while FALLING
+        MARKER_FOLLOW  = 26   // the step follows the move as while FALLING (kept free for the tree)
     };
 
     // Drop kinds besides the colours 0 ... 6.
@@ -89,8 +86,11 @@ public:
     static constexpr int kParked = -1000;
 
     // An empty drop in engine (borrowed; it must outlive the drop) with no picture. visible is the
-    // animated flag: false makes every move and animation finish at once.
-    GameDrop(LEngine* engine, bool visible);
+    // animated flag: false makes every move and animation finish at once. game (borrowed, may be
+    // null) is the running game: a bonus shows its tip in the game's tips and the halo takes
+    // its balls from the game's ball pool and bursts them into the game's sparks; without a
+    // game there are no tips and no halo balls.
+    GameDrop(LEngine* engine, bool visible, RunningGame* game = nullptr);
     // Releases both clips (taking them out of the window) and the halo's balls.
     ~GameDrop();
 
@@ -140,8 +140,9 @@ public:
 
     // Replaces the mist clip by the vanishing mist at the same place and
     // hands it to the caller, who keeps it until its animation has ended and
-    // then removes it from the window. Null when the drop has no mist.
-    LClip* DetachMist();
+    // then removes it from the window (DestroyClip). Null when the drop has
+    // no mist.
+    std::unique_ptr<LClip> DetachMist();
 
     // Queues one move of both clips to (x, y) at speed (plus 1.0 when not
     // visible), emptying the queues first; newDepth other than -999999
@@ -155,7 +156,7 @@ public:
     void RestartMist();
 
     // Shows or hides the animation: stores the flag for every later move and
-    // animation and passes it to the halo.
+    // animation.
     void SetVisible(bool v);
     // Shows or hides both clips (the tree when it is hidden).
     void ShowClips(bool show);
@@ -192,8 +193,8 @@ public:
     int  FadeStep() const { return fadeStep_; }
     int  PictureBase() const { return pictureBase_; }
     // The drop's clips and halo; the drop keeps ownership.
-    LClip* MainClip() const { return mainClip_; }
-    LClip* MistClip() const { return mistClip_; }
+    LClip* MainClip() const { return mainClip_.get(); }
+    LClip* MistClip() const { return mistClip_.get(); }
     DropHalo* Halo() const { return halo_.get(); }
     LEngine* Engine() const { return engine_; }
     const GameCounter& DelayTimer() const { return delayTimer_; }
@@ -220,12 +221,13 @@ private:
     void FollowFallStep();
 
     LEngine*     engine_;        // not owned: the window showing the clips
+    RunningGame* game_;          // not owned; may be null
     int32_t      kind_;          // colour 0-6 or bonus 8-10
     int32_t      state_;
     bool         covered_;       // not the top drop of its column
     bool         visible_;       // the animated flag
-    LClip*       mainClip_;      // owned; the drop picture
-    LClip*       mistClip_;      // owned; mist overlay, or null
+    std::unique_ptr<LClip> mainClip_;   // the drop picture
+    std::unique_ptr<LClip> mistClip_;   // mist overlay, or null
     int32_t      pictureBase_;   // clip id base of the shown picture
     int32_t      startY_;        // start and end of the current fall or flight
     int32_t      targetY_;

@@ -7,8 +7,8 @@
 
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
-#include "game/CurrentGame.h"
 #include "game/GameDrop.h"
+#include "game/OwnedClip.h"
 #include "game/RunningGame.h"
 #include "game/objects/RainCurves.h"
 #include "game/objects/Tips.h"
@@ -56,7 +56,8 @@ void GameField::Init(RunningGame* owner, int columns)
     Clear();
     owner_ = owner;
     columns_ = columns > 0 ? columns : 0;
-    cells_.assign(static_cast<size_t>(columns_) * kRows, nullptr);
+    cells_.clear();
+    cells_.resize(static_cast<size_t>(columns_) * kRows);
     columnCounters_.assign(static_cast<size_t>(columns_), 0);
     originX_ = (kPlayWidth - kCellW * columns_) / 2;
     full_ = false;
@@ -64,29 +65,25 @@ void GameField::Init(RunningGame* owner, int columns)
 
 void GameField::Clear()
 {
-    for (LClip* c : detachedClips_) {
-        if (engine_ == nullptr || !engine_->RemoveClip(c, true))
-            delete c;
-    }
+    for (std::unique_ptr<LClip>& c : detachedClips_)
+        DestroyClip(engine_, c);
     detachedClips_.clear();
-    for (GameDrop*& d : cells_) {
-        delete d;   // its destructor takes its clips out of the window
-        d = nullptr;
-    }
+    for (std::unique_ptr<GameDrop>& d : cells_)
+        d.reset();   // its destructor takes its clips out of the window
 }
 
 GameDrop* GameField::At(int c, int r) const
 {
     if (c < 0 || c >= columns_ || r < 0 || r >= kRows)
         return nullptr;
-    return cells_[static_cast<size_t>(Index(c, r))];
+    return cells_[static_cast<size_t>(Index(c, r))].get();
 }
 
-bool GameField::Put(int c, int r, GameDrop* drop)
+bool GameField::Put(int c, int r, std::unique_ptr<GameDrop> drop)
 {
     if (c < 0 || c >= columns_ || r < 0 || r >= kRows || At(c, r) != nullptr)
         return false;
-    cells_[static_cast<size_t>(Index(c, r))] = drop;
+    cells_[static_cast<size_t>(Index(c, r))] = std::move(drop);
     return true;
 }
 
@@ -117,11 +114,10 @@ int GameField::TopRow(int c) const
 
 void GameField::FreeEnds(int& lower, int& upper) const
 {
-    RunningGame* game = owner_ != nullptr ? owner_ : CurrentGame;
     lower = RunningGame::kTreeEmpty;
     upper = RunningGame::kTreeEmpty;
-    if (game != nullptr)
-        game->TreeFreeEnds(lower, upper);
+    if (owner_ != nullptr)
+        owner_->TreeFreeEnds(lower, upper);
 }
 
 bool GameField::TreeAccepts(const GameDrop* d) const
@@ -140,10 +136,9 @@ bool GameField::TreeAccepts(const GameDrop* d) const
 
 void GameField::ShowTip(int id, int x, int y)
 {
-    RunningGame* game = owner_ != nullptr ? owner_ : CurrentGame;
-    if (game == nullptr || game->GetTips() == nullptr)
+    if (owner_ == nullptr || owner_->GetTips() == nullptr)
         return;
-    game->GetTips()->Show(id, x, y, nullptr, true);
+    owner_->GetTips()->Show(id, x, y, nullptr, true);
 }
 
 bool GameField::AddDrop(int startY, int minGap, int kind)
@@ -202,9 +197,9 @@ bool GameField::AddDrop(int startY, int minGap, int kind)
     }
 
     // 5. The drop falls from the cloud into its cell.
-    GameDrop* drop = new GameDrop(engine_, visible_);
+    std::unique_ptr<GameDrop> drop(new GameDrop(engine_, visible_, owner_));
     drop->Spawn(kind, d * kCellW + originX_, startY, e * kCellH + kTop, visible_);
-    cells_[static_cast<size_t>(Index(d, e))] = drop;
+    cells_[static_cast<size_t>(Index(d, e))] = std::move(drop);
 
     // 6. It and everything below it count as covered until the next top-layer pass.
     for (int r = e; r < kRows; ++r) {
@@ -275,7 +270,7 @@ void GameField::Hover(int column, int row, int lower, int upper)
         d->SetState(GameDrop::HOVER_BAD);
 }
 
-GameDrop* GameField::PickDrop(int column, int row, int& badClicks)
+std::unique_ptr<GameDrop> GameField::PickDrop(int column, int row, int& badClicks)
 {
     GameDrop* d = At(column, row);
     if (d == nullptr)
@@ -285,8 +280,7 @@ GameDrop* GameField::PickDrop(int column, int row, int& badClicks)
     if (TreeAccepts(d) && (d->State() == GameDrop::HOVER_OK || d->State() == GameDrop::LANDING)) {
         if (!free)
             return nullptr;
-        cells_[static_cast<size_t>(Index(column, row))] = nullptr;
-        return d;
+        return std::move(cells_[static_cast<size_t>(Index(column, row))]);
     }
 
     if (d->State() == GameDrop::HOVER_BAD) {
@@ -299,9 +293,8 @@ GameDrop* GameField::PickDrop(int column, int row, int& badClicks)
             if (free) {
                 // The colour is missing on the tree.
                 if (!even) {
-                    RunningGame* game = owner_ != nullptr ? owner_ : CurrentGame;
-                    if (game != nullptr)
-                        game->ShowTreeHint(true);
+                    if (owner_ != nullptr)
+                        owner_->ShowTreeHint(true);
                 } else {
                     ShowTip(kTipMissing, cx, cy);
                 }
@@ -322,9 +315,8 @@ GameDrop* GameField::PickDrop(int column, int row, int& badClicks)
     return nullptr;
 }
 
-bool GameField::ReleaseTopBonuses(std::list<GameDrop*>& flightList)
+bool GameField::ReleaseTopBonuses(std::list<std::unique_ptr<GameDrop>>& flightList)
 {
-    RunningGame* game = owner_ != nullptr ? owner_ : CurrentGame;
     bool any = false;
     for (int c = 0; c < columns_; ++c) {
         for (int r = 0; r < kRows; ++r) {
@@ -336,12 +328,11 @@ bool GameField::ReleaseTopBonuses(std::list<GameDrop*>& flightList)
             int x = 0;
             int y = 0;
             d->Position(x, y);
-            int target = game != nullptr ? game->RainBandMiddle(x) : -1;
+            int target = owner_ != nullptr ? owner_->RainBandMiddle(x) : -1;
             if (target < 0)
                 target = (RainCurveB(x) + RainCurveA(x)) / 2;
             d->FlyToCloud(x, target, kCloudSpeed);
-            flightList.push_back(d);
-            cells_[static_cast<size_t>(Index(c, r))] = nullptr;
+            flightList.push_back(std::move(cells_[static_cast<size_t>(Index(c, r))]));
             any = true;
         }
     }
@@ -359,8 +350,7 @@ void GameField::StrikeColumn(int c)
             continue;
         ++n;
         d->DieAfter(n * kStrikeStepMs);
-        if (LClip* mist = d->DetachMist())
-            KeepClip(mist);
+        KeepClip(d->DetachMist());
     }
 }
 
@@ -380,27 +370,24 @@ void GameField::CollapseAbove(int index)
 {
     int b = 0;
     for (int i = index - columns_; i >= 0; i -= columns_) {
-        GameDrop* d = cells_[static_cast<size_t>(i)];
-        if (d == nullptr)
+        if (cells_[static_cast<size_t>(i)] == nullptr)
             continue;
         const int below = i + columns_;
         if (cells_[static_cast<size_t>(below)] != nullptr)
             DeleteDrop(below);
-        cells_[static_cast<size_t>(below)] = d;
-        cells_[static_cast<size_t>(i)] = nullptr;
-        d->FallOneAfter(kCollapseStepMs * b + 1);
+        cells_[static_cast<size_t>(below)] = std::move(cells_[static_cast<size_t>(i)]);
+        cells_[static_cast<size_t>(below)]->FallOneAfter(kCollapseStepMs * b + 1);
         ++b;
     }
 }
 
 void GameField::DeleteDrop(int index)
 {
-    GameDrop*& d = cells_[static_cast<size_t>(index)];
+    std::unique_ptr<GameDrop>& d = cells_[static_cast<size_t>(index)];
     if (d == nullptr)
         return;
     d->Release(false);
-    delete d;
-    d = nullptr;
+    d.reset();
 }
 
 bool GameField::NeedsLevelling() const
@@ -436,22 +423,20 @@ void GameField::LevelStep()
 
     // The drop of the higher column level with the lower column's new top moves across.
     const int from = Index(high, c - 1);
-    GameDrop* d = cells_[static_cast<size_t>(from)];
-    if (d == nullptr)
+    if (cells_[static_cast<size_t>(from)] == nullptr)
         return;
-    cells_[static_cast<size_t>(from)] = nullptr;
-    cells_[static_cast<size_t>(Index(low, c - 1))] = d;
-    d->MoveTo(kCellW * low + originX_, kCellH * (c - 1) + kTop);
+    std::unique_ptr<GameDrop>& to = cells_[static_cast<size_t>(Index(low, c - 1))];
+    to = std::move(cells_[static_cast<size_t>(from)]);
+    to->MoveTo(kCellW * low + originX_, kCellH * (c - 1) + kTop);
 
     // The drops above it close up, the bottom one first.
     int n = 0;
     for (int r = c - 2; r >= 0; --r) {
-        GameDrop* above = At(high, r);
-        if (above == nullptr)
+        if (At(high, r) == nullptr)
             break;
-        cells_[static_cast<size_t>(Index(high, r + 1))] = above;
-        cells_[static_cast<size_t>(Index(high, r))] = nullptr;
-        above->FallOneAfter(kLevelFallMs * n + 1);
+        std::unique_ptr<GameDrop>& down = cells_[static_cast<size_t>(Index(high, r + 1))];
+        down = std::move(cells_[static_cast<size_t>(Index(high, r))]);
+        down->FallOneAfter(kLevelFallMs * n + 1);
         ++n;
     }
 }
@@ -462,7 +447,7 @@ int GameField::CountDrops()
         k = 0;
     int count = 0;
     for (size_t i = 0; i < cells_.size(); ++i) {
-        GameDrop* d = cells_[i];
+        GameDrop* d = cells_[i].get();
         if (d == nullptr)
             continue;
         int32_t& k = columnCounters_[i % static_cast<size_t>(columns_)];
@@ -493,7 +478,7 @@ void GameField::MovableDropPoint(bool randomOffset, int& x, int& y)
     std::vector<int> tops = TopCells();
     Shuffle(tops);
     for (int i : tops) {
-        const GameDrop* d = cells_[static_cast<size_t>(i)];
+        const GameDrop* d = cells_[static_cast<size_t>(i)].get();
         if (d->IsBonus() || !(empty || d->Kind() == lower || d->Kind() == upper))
             continue;
         int dx = kCellW / 2;
@@ -532,7 +517,7 @@ void GameField::RemoveRandomTopDrop()
 void GameField::Tick(int elapsedMs)
 {
     for (size_t i = 0; i < cells_.size(); ++i) {
-        GameDrop* d = cells_[i];
+        GameDrop* d = cells_[i].get();
         if (d == nullptr)
             continue;
         if (d->State() == GameDrop::DEAD)
@@ -542,17 +527,16 @@ void GameField::Tick(int elapsedMs)
     }
     for (int c = 0; c < columns_; ++c) {
         const int i = Index(c, kRows - 1);
-        GameDrop* d = cells_[static_cast<size_t>(i)];
+        const GameDrop* d = cells_[static_cast<size_t>(i)].get();
         if (d != nullptr && d->State() == GameDrop::ABSORBED) {
             DeleteDrop(i);
             CollapseAbove(i);
         }
     }
     for (auto it = detachedClips_.begin(); it != detachedClips_.end();) {
-        LClip* c = *it;
+        const LClip* c = it->get();
         if (c->mode == CLIP_STOPPED || !c->Visible || !visible_) {
-            if (engine_ == nullptr || !engine_->RemoveClip(c, true))
-                delete c;
+            DestroyClip(engine_, *it);
             it = detachedClips_.erase(it);
         } else {
             ++it;
@@ -562,7 +546,7 @@ void GameField::Tick(int elapsedMs)
 
 bool GameField::AnyFalling() const
 {
-    for (const GameDrop* d : cells_)
+    for (const std::unique_ptr<GameDrop>& d : cells_)
         if (d != nullptr && d->State() == GameDrop::FALLING)
             return true;
     return false;
@@ -572,7 +556,7 @@ bool GameField::StrikeDone()
 {
     bool done = true;
     for (size_t i = 0; i < cells_.size(); ++i) {
-        GameDrop* d = cells_[i];
+        const GameDrop* d = cells_[i].get();
         if (d == nullptr)
             continue;
         if (d->State() == GameDrop::DEAD)
@@ -585,7 +569,7 @@ bool GameField::StrikeDone()
 
 bool GameField::SettleDone() const
 {
-    for (const GameDrop* d : cells_) {
+    for (const std::unique_ptr<GameDrop>& d : cells_) {
         if (d == nullptr)
             continue;
         const int s = d->State();
@@ -597,7 +581,7 @@ bool GameField::SettleDone() const
 
 bool GameField::IsEmpty() const
 {
-    for (const GameDrop* d : cells_)
+    for (const std::unique_ptr<GameDrop>& d : cells_)
         if (d != nullptr)
             return false;
     return true;
@@ -607,57 +591,48 @@ void GameField::Remove(GameDrop* drop)
 {
     if (drop == nullptr)
         return;
-    for (GameDrop*& d : cells_) {
-        if (d == drop) {
+    for (std::unique_ptr<GameDrop>& d : cells_) {
+        if (d.get() == drop) {
             d->Release(false);
-            d = nullptr;
+            d.release();   // the caller keeps the drop
             return;
         }
     }
 }
 
-void GameField::KeepClip(LClip* clip)
+void GameField::KeepClip(std::unique_ptr<LClip> clip)
 {
     if (clip == nullptr)
         return;
     if (!visible_)
         clip->SetPeriod(1);
-    detachedClips_.push_back(clip);
+    detachedClips_.push_back(std::move(clip));
 }
 
 void GameField::SetVisible(bool visible)
 {
     visible_ = visible;
-    for (GameDrop* d : cells_)
+    for (const std::unique_ptr<GameDrop>& d : cells_)
         if (d != nullptr)
             d->SetVisible(visible);
     if (!visible)
-        for (LClip* c : detachedClips_)
+        for (const std::unique_ptr<LClip>& c : detachedClips_)
             c->SetPeriod(1);
 }
 
-void GameField::Save(const char* prefix) const
+bool GameField::Exchange(const char* prefix, int direction)
 {
     const std::string p = std::string(prefix != nullptr ? prefix : "") + "GameField.";
     char key[32];
     for (size_t i = 0; i < cells_.size(); ++i) {
         std::snprintf(key, sizeof key, "DropNumber%d", static_cast<int>(i));
-        const GameDrop* d = cells_[i];
-        SavePoint v = {d != nullptr ? 1 : 0, d != nullptr ? d->Kind() : 0};
-        LSaveStore::Exchange(p, key, v, 1);
-    }
-}
-
-bool GameField::Load(const char* prefix)
-{
-    const std::string p = std::string(prefix != nullptr ? prefix : "") + "GameField.";
-    char key[32];
-    for (size_t i = 0; i < cells_.size(); ++i) {
-        std::snprintf(key, sizeof key, "DropNumber%d", static_cast<int>(i));
+        const GameDrop* d = cells_[i].get();
         SavePoint v = {0, 0};
-        if (!LSaveStore::Exchange(p, key, v, 0))
+        if (direction != 0 && d != nullptr)
+            v = {1, d->Kind()};
+        if (!LSaveStore::Exchange(p, key, v, direction) && direction == 0)
             return false;
-        if (v.x == 0)
+        if (direction != 0 || v.x == 0)
             continue;
         // A kind no drop can have comes from a damaged file: there is no
         // picture for it, so the load fails as for a missing value.
@@ -666,10 +641,10 @@ bool GameField::Load(const char* prefix)
         const int c = static_cast<int>(i % static_cast<size_t>(columns_));
         const int r = static_cast<int>(i / static_cast<size_t>(columns_));
         DeleteDrop(static_cast<int>(i));
-        GameDrop* d = new GameDrop(engine_, visible_);
-        d->Place(kCellW * c + originX_, kCellH * r + kTop, v.y, false);
-        cells_[i] = d;
+        cells_[i].reset(new GameDrop(engine_, visible_, owner_));
+        cells_[i]->Place(kCellW * c + originX_, kCellH * r + kTop, v.y, false);
     }
-    MarkTopLayer(0, 0);
+    if (direction == 0)
+        MarkTopLayer(0, 0);
     return true;
 }

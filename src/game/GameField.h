@@ -3,7 +3,10 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <vector>
+
+#include "game/GameConstants.h"
 
 class GameDrop;
 class LClip;
@@ -21,12 +24,12 @@ class RunningGame;
 // from then on.
 class GameField final {
 public:
-    static constexpr int kRows       = 10;    // rows, row 0 at the top
-    static constexpr int kCellW      = 45;    // pixels
-    static constexpr int kCellH      = 35;    // pixels
-    static constexpr int kTop        = 210;   // y of row 0
+    static constexpr int kRows       = kFieldRows;    // rows, row 0 at the top
+    static constexpr int kCellW      = kCellWidth;    // pixels
+    static constexpr int kCellH      = kCellHeight;   // pixels
+    static constexpr int kTop        = kFieldTop;     // y of row 0
     static constexpr int kBottom     = kTop + kRows * kCellH;   // 560: below the field
-    static constexpr int kPlayWidth  = 570;   // the field is centred in (0 … 570)
+    static constexpr int kPlayWidth  = kPlayAreaWidth;   // the field is centred in (0 … 570)
     static constexpr int kNoPoint    = -100;  // MovableDropPoint without a movable drop
 
     // Tips the field requests after repeated bad clicks.
@@ -46,7 +49,7 @@ public:
     // Clears the field and sizes it to columns × 10 empty cells. owner is the
     // game (borrowed, may be null: then the tree counts as empty and no tips
     // are shown); it is asked for the tree's free ends, the tree's hint, the
-    // rainbow band and the tips.
+    // rainbow band and the tips, and every drop the field makes is given it.
     void Init(RunningGame* owner, int columns);
     // Removes every detached clip and every drop from the window and deletes them.
     void Clear();
@@ -69,14 +72,14 @@ public:
     // The pointer is over cell (column, row): the drop there is highlighted.
     void Hover(int column, int row, int lower, int upper);
     // The player clicked cell (column, row). Returns the drop taken out of
-    // the grid (now owned by the caller) when it is on top, highlighted as
-    // movable (or landing) and the tree accepts it; otherwise null, and a bad
-    // click is counted in badClicks (from the third on, a hint is shown).
-    GameDrop* PickDrop(int column, int row, int& badClicks);
+    // the grid when it is on top, highlighted as movable (or landing) and the
+    // tree accepts it; otherwise null, and a bad click is counted in
+    // badClicks (from the third on, a hint is shown).
+    std::unique_ptr<GameDrop> PickDrop(int column, int row, int& badClicks);
     // Bonus drops on top of their columns (with only bonuses above them) fly
-    // to the cloud; they leave the grid and are appended to flightList (the
-    // caller owns them). True if any left.
-    bool ReleaseTopBonuses(std::list<GameDrop*>& flightList);
+    // to the cloud; they leave the grid and are appended to flightList. True
+    // if any left.
+    bool ReleaseTopBonuses(std::list<std::unique_ptr<GameDrop>>& flightList);
     // Vertical lightning: every drop of column c dies, top first, 200 ms apart.
     void StrikeColumn(int c);
     // Horizontal lightning: the bottom row sinks into the land in random
@@ -111,17 +114,18 @@ public:
     // Clears the cell that holds drop and releases its pictures; the caller
     // keeps the drop. Nothing when the drop is not in the grid.
     void Remove(GameDrop* drop);
-    // Keeps a detached mist clip (now owned by the field) until its
-    // animation has ended.
-    void KeepClip(LClip* clip);
+    // Keeps a detached mist clip (null: nothing) until its animation has ended.
+    void KeepClip(std::unique_ptr<LClip> clip);
     // The animated flag, passed to every drop and detached clip.
     void SetVisible(bool visible);
 
-    // Writes every cell as (present, kind) under prefix + "GameField.DropNumber%d".
-    void Save(const char* prefix) const;
-    // Reads the cells back into a field sized by Init; false at the first
-    // missing key (the cells read so far keep their drops).
-    bool Load(const char* prefix);
+    // Stores (direction 1) every cell as (present, kind) under
+    // prefix + "GameField.DropNumber%d", or reads them back (direction 0)
+    // into a field sized by Init: false at the first missing key or a kind
+    // no drop has (the cells read so far keep their drops).
+    bool Exchange(const char* prefix, int direction);
+    void Save(const char* prefix) { Exchange(prefix, 1); }
+    bool Load(const char* prefix) { return Exchange(prefix, 0); }
 
     // --- state ---
     int  Columns() const { return columns_; }
@@ -130,13 +134,13 @@ public:
     bool Visible() const { return visible_; }
     // The drop in cell (c, r), or null. The field keeps it.
     GameDrop* At(int c, int r) const;
-    // Puts drop (owned by the field from now on) into an empty cell; for
-    // tests and tools that build a field by hand. False when the cell is
-    // outside the field or taken.
-    bool Put(int c, int r, GameDrop* drop);
+    // Puts drop into an empty cell; for tests and tools that build a field by
+    // hand. False (and the drop is deleted) when the cell is outside the
+    // field or taken.
+    bool Put(int c, int r, std::unique_ptr<GameDrop> drop);
     // Top row t of column c (10 for an empty column).
     int TopRow(int c) const;
-    const std::list<LClip*>& DetachedClips() const { return detachedClips_; }
+    const std::list<std::unique_ptr<LClip>>& DetachedClips() const { return detachedClips_; }
     int ColumnCounter(int c) const;
     LEngine* Engine() const { return engine_; }
 
@@ -153,8 +157,8 @@ private:
 
     RunningGame*           owner_;          // borrowed; may be null
     LEngine*               engine_;         // borrowed; shows the drops
-    std::vector<GameDrop*> cells_;          // owned; null = empty; index c + r × columns
-    std::list<LClip*>      detachedClips_;  // owned; vanishing mists
+    std::vector<std::unique_ptr<GameDrop>> cells_;   // null = empty; index c + r × columns
+    std::list<std::unique_ptr<LClip>> detachedClips_;   // vanishing mists
     int32_t                columns_;
     int32_t                originX_;
     bool                   full_;           // an add failed: every column was full

@@ -51,7 +51,7 @@ void Game::OnClick(int x, int y)
     if (state_ == PLAYER_TURN && field_->Contains(x, y)) {
         const int column = (x - field_->OriginX()) / GameField::kCellW;
         const int row = (y - GameField::kTop) / GameField::kCellH;
-        GameDrop* drop = field_->PickDrop(column, row, badClicks_);
+        GameDrop* drop = field_->PickDrop(column, row, badClicks_).release();   // SendToTree owns it
         if (drop != nullptr) {
             badClicks_ = 0;
             SendToTree(drop);

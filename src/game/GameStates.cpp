@@ -264,7 +264,7 @@ void Game::Advance()
     switch (state_) {
     case CHECK_MOVES:
         if (field_->ReleaseTopBonuses(flightList_)) {
-            for (GameDrop* d : flightList_)
+            for (const std::unique_ptr<GameDrop>& d : flightList_)
                 d->SetVisible(animated_);
             Enter(BONUS_FLIGHT);
         } else if (TopHasFreeEnd()) {
@@ -572,12 +572,12 @@ void Game::Tick(int ms)
     }
     // 7. Bonus drops that reached the cloud fire.
     for (auto it = flightList_.begin(); it != flightList_.end();) {
-        GameDrop* d = *it;
+        GameDrop* d = it->get();
         if (d->State() == GameDrop::BONUS_ARRIVED) {
+            const std::unique_ptr<GameDrop> arrived = std::move(*it);
             it = flightList_.erase(it);
             OnBonusArrived(d);
             d->Release(false);
-            delete d;
         } else {
             d->Tick(ms);
             ++it;

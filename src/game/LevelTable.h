@@ -3,11 +3,9 @@
 
 #include <cstdint>
 
-// Field geometry the level numbers are expressed in.
-constexpr int kFieldRows        = 10;   // rows of the drop field, always
+#include "game/GameConstants.h"   // the field geometry the level numbers are expressed in
+
 constexpr int kFirstFillRows    = 8;    // rows filled when a level starts (field height minus 2)
-constexpr int kCellWidth        = 45;   // pixels per column
-constexpr int kPlayAreaWidth    = 570;  // pixels; the field is centred in it
 
 // One level's design numbers: fifteen columns, as they are laid out in the
 // table. Columns marked "unused" hold the same value in every row and are never read.

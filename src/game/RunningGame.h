@@ -1,12 +1,14 @@
 #ifndef GAME_RUNNINGGAME_H
 #define GAME_RUNNINGGAME_H
 
+class BallPool;
+class SparkPool;
 class Tips;
 
-// What the field, the tree and the tips need of the game that is running:
-// its tips and whether the auto-play demonstration is on. Game implements it;
-// the objects reach it through CurrentGame (game/CurrentGame.h) and do
-// nothing of that kind while no game runs.
+// What the field, the drops, the tree and the tips need of the game that is
+// running: its tips, its halo balls, its spark pool and whether the auto-play
+// demonstration is on. Game implements it and hands itself to the objects it creates; an
+// object made without a game (tests, tools) does nothing of that kind.
 class RunningGame {
 public:
     // Free-end markers of the tree: any colour may start the run / the run
@@ -20,6 +22,12 @@ public:
     virtual Tips* GetTips() = 0;
     // True while the auto-play demonstration runs.
     virtual bool IsDemo() const = 0;
+    // The pool the halos of the game's drops take their balls from; the game
+    // keeps ownership. Null by default: the halos then have no balls.
+    virtual BallPool* HaloBalls() { return nullptr; }
+    // The sparks the halo balls burst into; the game keeps ownership. Null
+    // by default: the balls then vanish without sparks.
+    virtual SparkPool* HaloSparks() { return nullptr; }
 
     // --- what the field asks of the tree and the rainbow arc ---
     // (Defaults describe a game without tree and arc; Game overrides them.)

@@ -6,7 +6,7 @@
 #include "engine/EngineConstants.h"
 #include "engine/EngineServices.h"
 #include "game/Game.h"
-#include "game/objects/BallPool.h"
+#include "game/objects/Tips.h"
 #include "windows/Globals.h"
 #include "windows/GWndHelp.h"
 #include "windows/GWndMap.h"
@@ -88,12 +88,6 @@ GMainWindow::~GMainWindow() {
   message = nullptr;
 
   DropGame();
-  // The halo balls live in one process-wide pool that shows them in the
-  // window of its first user; it must not keep clips of a window that is
-  // gone (the window's clip list would destroy the shown ones under it).
-  if (BallPool::Instance().Engine() == this) {
-    BallPool::Instance().Destroy();
-  }
   delete windowFont;
   windowFont = nullptr;
 }
@@ -293,6 +287,7 @@ void GMainWindow::Attach(LEngine** current) {
   GameSettings settings;
   settings.dontShowBeginHelp = Globals.DontShowBeginHelp;
   settings.saveFile = PlayerSaveFile();
+  settings.showTips = Globals.ShowTips;
   game = new Game(this, this, settings);
   game->EndDemo();
   game->OpenHelp();
@@ -398,6 +393,9 @@ void GMainWindow::ApplyOptions() {
   const bool wasFullScreen = Globals.FullScreen;
   options->Exchange(Globals.SoundVolume, Globals.MusicVolume, Globals.FullScreen, Globals.ShowTips,
                     Globals.SoundOn, Globals.MusicOn, false);
+  if (game != nullptr && game->GetTips() != nullptr) {
+    game->GetTips()->SetShown(Globals.ShowTips);
+  }
   if (Globals.FullScreen != wasFullScreen) {
     VideoDisplay().SwitchVideoMode();
   }

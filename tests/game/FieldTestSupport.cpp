@@ -5,13 +5,14 @@
 #include "engine/ClipLib.h"
 #include "engine/LEngine.h"
 #include "game/GameField.h"
+#include "game/objects/BallPool.h"
 #include "game/objects/Tips.h"
 
 namespace fieldtest {
 
 LEngine* Window()
 {
-    // Never destroyed: the ball pool holds on to it until the process ends.
+    // Never destroyed: the ball pool shows its balls in it until the process ends.
     static LEngine* window = nullptr;
     if (window == nullptr) {
         if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
@@ -26,6 +27,29 @@ LEngine* Window()
         }
     }
     return window;
+}
+
+BallPool* Balls()
+{
+    static BallPool* balls = new BallPool(Window(), BallPool::kBalls);
+    return balls;
+}
+
+namespace {
+
+class BallsOnlyGame final : public RunningGame {
+public:
+    Tips* GetTips() override { return nullptr; }
+    bool IsDemo() const override { return false; }
+    BallPool* HaloBalls() override { return Balls(); }
+};
+
+} // namespace
+
+RunningGame* BallsOnly()
+{
+    static BallsOnlyGame game;
+    return &game;
 }
 
 FakeGame::FakeGame() : tips(new Tips(Window())) {}

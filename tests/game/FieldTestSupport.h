@@ -3,17 +3,22 @@
 
 #include "game/RunningGame.h"
 
+class BallPool;
 class GameField;
 class LEngine;
 class Tips;
 
 // The window shared by the drop and field tests: an 800 × 600 root window on
-// the dummy video driver, showing pictures from the generated data. The
-// halo's ball pool keeps the window of its first creator for the whole
-// process, so every test uses this one.
+// the dummy video driver, showing pictures from the generated data, and one
+// pool of halo balls shown in it (600 balls, as a game has).
 namespace fieldtest {
 
 LEngine* Window();
+BallPool* Balls();
+
+// A running game that only lends the halo balls: drops made with it carry
+// their halos as in play and show no tips.
+RunningGame* BallsOnly();
 
 // A running game as the field sees it: tree ends set by the test, a count of
 // tree hints, and real tips shown in the shared window.
@@ -23,6 +28,7 @@ public:
     ~FakeGame() override;
     Tips* GetTips() override { return tips; }
     bool IsDemo() const override { return false; }
+    BallPool* HaloBalls() override { return Balls(); }
     void TreeFreeEnds(int& l, int& u) const override { l = lower; u = upper; }
     void ShowTreeHint(bool force) override { ++treeHints; lastHintForced = force; }
 

@@ -10,6 +10,7 @@
 #include "game/objects/DropHalo.h"
 #include "game/objects/RainCurves.h"
 
+using fieldtest::BallsOnly;
 using fieldtest::Window;
 
 namespace {
@@ -38,7 +39,7 @@ protected:
 
 TEST_F(GameDropTest, AColourDropFallsLandsAndRests)
 {
-    GameDrop drop(Window(), true);
+    GameDrop drop(Window(), true, BallsOnly());
     drop.Spawn(4, 60, 100, 210 + 35 * 9, true);
     EXPECT_EQ(drop.State(), GameDrop::FALLING);
     EXPECT_EQ(drop.PictureBase(), GameDrop::kClipBorn);
@@ -77,7 +78,7 @@ TEST_F(GameDropTest, AColourDropFallsLandsAndRests)
 
 TEST_F(GameDropTest, TheBornStepFollowsTheFall)
 {
-    GameDrop drop(Window(), true);
+    GameDrop drop(Window(), true, BallsOnly());
     drop.Spawn(2, 60, 0, 350, true);
     LClip* c = drop.MainClip();
     const int n = c->FrameCount();
@@ -105,7 +106,7 @@ TEST_F(GameDropTest, ABonusKeepsItsPictureAndIsAnchoredOnItsHotSpot)
         {GameDrop::kBonusHorizontal, GameDrop::kClipBonusLightGor},
     };
     for (const Case& k : cases) {
-        GameDrop drop(Window(), true);
+        GameDrop drop(Window(), true, BallsOnly());
         drop.Spawn(k.kind, 105, 100, 210, true);
         EXPECT_EQ(drop.PictureBase(), k.clip);
         LClip* c = drop.MainClip();
@@ -125,7 +126,7 @@ TEST_F(GameDropTest, ABonusKeepsItsPictureAndIsAnchoredOnItsHotSpot)
 
 TEST_F(GameDropTest, RestingRefusesDeadAndTheWayToTheRainbow)
 {
-    GameDrop drop(Window(), true);
+    GameDrop drop(Window(), true, BallsOnly());
     drop.Place(60, 525, 1, false);
     EXPECT_EQ(drop.State(), GameDrop::RESTING);
     EXPECT_TRUE(drop.IdleTimer().Stoped());
@@ -138,7 +139,7 @@ TEST_F(GameDropTest, RestingRefusesDeadAndTheWayToTheRainbow)
 
     for (int s : {static_cast<int>(GameDrop::DEAD), static_cast<int>(GameDrop::TO_RAINBOW),
                   static_cast<int>(GameDrop::PATH)}) {
-        GameDrop d(Window(), true);
+        GameDrop d(Window(), true, BallsOnly());
         d.Place(60, 525, 1, false);
         d.SetState(s);
         EXPECT_FALSE(d.SetState(GameDrop::RESTING)) << s;
@@ -157,7 +158,7 @@ TEST_F(GameDropTest, BandYPutsEachColourOnItsOwnStripe)
     const int b = RainCurveB(x - 50);
     int previous = -100000;
     for (int kind = 0; kind < 7; ++kind) {
-        GameDrop drop(Window(), true);
+        GameDrop drop(Window(), true, BallsOnly());
         drop.Place(x, 300, kind, false);
         const int h = drop.MainClip()->PicH;
         const int y = drop.BandY(x);
@@ -170,7 +171,7 @@ TEST_F(GameDropTest, BandYPutsEachColourOnItsOwnStripe)
 
 TEST_F(GameDropTest, FlyingToTheTreeFollowsTheBandThenLandsOnTheSlot)
 {
-    GameDrop drop(Window(), true);
+    GameDrop drop(Window(), true, BallsOnly());
     drop.Place(105, 525, 3, false);
     drop.FlyToTree(609, 310);
     EXPECT_EQ(drop.State(), GameDrop::FLYING_TO_TREE);
@@ -200,7 +201,7 @@ TEST_F(GameDropTest, FlyingToTheTreeFollowsTheBandThenLandsOnTheSlot)
     EXPECT_EQ(y, 310);
 
     // A slot left of the drop: straight there after the band.
-    GameDrop back(Window(), true);
+    GameDrop back(Window(), true, BallsOnly());
     back.Place(600, 525, 3, false);
     back.FlyToTree(558, 181);
     EXPECT_EQ(back.MainClip()->waypoints.size(), 2u);
@@ -208,7 +209,7 @@ TEST_F(GameDropTest, FlyingToTheTreeFollowsTheBandThenLandsOnTheSlot)
 
 TEST_F(GameDropTest, ABonusRisesToTheCloudFadingAndArrives)
 {
-    GameDrop drop(Window(), true);
+    GameDrop drop(Window(), true, BallsOnly());
     drop.Place(105, 525, GameDrop::kBonusVertical, false);
     drop.FlyToCloud(105, 125, 0.01);
     EXPECT_EQ(drop.State(), GameDrop::TO_CLOUD);
@@ -227,7 +228,7 @@ TEST_F(GameDropTest, ABonusRisesToTheCloudFadingAndArrives)
 
 TEST_F(GameDropTest, RisingToTheRainbowEndsInThePathAndThenDeath)
 {
-    GameDrop drop(Window(), true);
+    GameDrop drop(Window(), true, BallsOnly());
     drop.Place(150, 525, 5, false);
     ASSERT_TRUE(drop.RiseToRainbow());
     EXPECT_EQ(drop.State(), GameDrop::TO_RAINBOW);
@@ -243,7 +244,7 @@ TEST_F(GameDropTest, RisingToTheRainbowEndsInThePathAndThenDeath)
 
 TEST_F(GameDropTest, DelayedActionsWaitTheirTime)
 {
-    GameDrop drop(Window(), true);
+    GameDrop drop(Window(), true, BallsOnly());
     drop.Place(60, 490, 0, false);
     drop.FallOneAfter(101);
     EXPECT_EQ(drop.State(), GameDrop::FALL_ONE);
@@ -264,26 +265,26 @@ TEST_F(GameDropTest, DelayedActionsWaitTheirTime)
 
 TEST_F(GameDropTest, WithoutAnimationEveryStateEndsAtOnce)
 {
-    GameDrop fall(Window(), false);
+    GameDrop fall(Window(), false, BallsOnly());
     fall.Spawn(3, 60, 0, 525, false);
     EXPECT_LE(TicksUntil(fall, GameDrop::RESTING, 10), 2);
 
-    GameDrop sink(Window(), false);
+    GameDrop sink(Window(), false, BallsOnly());
     sink.Place(60, 525, 3, false);
     sink.AbsorbAfter(901);
     EXPECT_LE(TicksUntil(sink, GameDrop::ABSORBED, 10), 1);
 
-    GameDrop die(Window(), false);
+    GameDrop die(Window(), false, BallsOnly());
     die.Place(60, 525, 3, false);
     die.DieAfter(800);
     EXPECT_LE(TicksUntil(die, GameDrop::DEAD, 10), 1);
 
-    GameDrop slide(Window(), false);
+    GameDrop slide(Window(), false, BallsOnly());
     slide.Place(60, 525, 3, false);
     slide.MoveTo(105, 525);
     EXPECT_LE(TicksUntil(slide, GameDrop::RESTING, 10), 1);
 
-    GameDrop tree(Window(), false);
+    GameDrop tree(Window(), false, BallsOnly());
     tree.Place(60, 525, 3, false);
     tree.FlyToTree(609, 310);
     // One tick per leg of the path: the band legs never carry over.
@@ -291,7 +292,7 @@ TEST_F(GameDropTest, WithoutAnimationEveryStateEndsAtOnce)
     EXPECT_LE(TicksUntil(tree, GameDrop::RESTING, 20), legs + 1);
 
     // A drop hidden while it is on its way arrives at once too.
-    GameDrop late(Window(), true);
+    GameDrop late(Window(), true, BallsOnly());
     late.Spawn(1, 60, 0, 525, true);
     Step(late);
     late.SetVisible(false);
@@ -300,25 +301,25 @@ TEST_F(GameDropTest, WithoutAnimationEveryStateEndsAtOnce)
 
 TEST_F(GameDropTest, DetachingTheMistHandsOverTheVanishingPuff)
 {
-    GameDrop drop(Window(), true);
+    GameDrop drop(Window(), true, BallsOnly());
     drop.Place(60, 525, 2, false);
     LClip* mist = drop.MistClip();
     ASSERT_NE(mist, nullptr);
     const double mx = mist->x;
     const double my = mist->y;
-    LClip* vanish = drop.DetachMist();
+    std::unique_ptr<LClip> vanish = drop.DetachMist();
     ASSERT_NE(vanish, nullptr);
     EXPECT_EQ(drop.MistClip(), nullptr);
     EXPECT_EQ(vanish->x, mx);
     EXPECT_EQ(vanish->y, my);
     EXPECT_EQ(drop.DetachMist(), nullptr);
-    EXPECT_TRUE(Window()->RemoveClip(vanish, true));
+    EXPECT_TRUE(Window()->RemoveClip(vanish.release(), true));
 }
 
 TEST_F(GameDropTest, ReleaseTakesTheClipsOutOfTheWindow)
 {
     const size_t before = Window()->clips.size();
-    GameDrop drop(Window(), true);
+    GameDrop drop(Window(), true, BallsOnly());
     drop.Place(60, 525, 2, false);
     EXPECT_GT(Window()->clips.size(), before);
     drop.Release(false);

@@ -35,10 +35,10 @@ protected:
     {
         int r = GameField::kRows - static_cast<int>(kinds.size());
         for (int kind : kinds) {
-            GameDrop* d = new GameDrop(Window(), field.Visible());
+            std::unique_ptr<GameDrop> d(new GameDrop(Window(), field.Visible(), &game));
             d->Place(field.OriginX() + GameField::kCellW * c, GameField::kTop + GameField::kCellH * r,
                      kind, false);
-            ASSERT_TRUE(field.Put(c, r, d));
+            ASSERT_TRUE(field.Put(c, r, std::move(d)));
             ++r;
         }
     }
@@ -185,9 +185,9 @@ TEST_F(GameFieldTest, ABonusIsNeverBornOnABonus)
         delete born;
     }
     // On a colour drop the bonus is born as asked.
-    GameDrop* colour = new GameDrop(Window(), true);
+    std::unique_ptr<GameDrop> colour(new GameDrop(Window(), true, &game));
     colour->Place(field.OriginX(), 210 + 35 * 8, 2, false);
-    ASSERT_TRUE(field.Put(0, 8, colour));
+    ASSERT_TRUE(field.Put(0, 8, std::move(colour)));
     ASSERT_TRUE(field.AddDrop(100, 1, GameDrop::kBonusVertical));
     EXPECT_EQ(field.At(0, 7)->Kind(), GameDrop::kBonusVertical);
 }
@@ -317,24 +317,23 @@ TEST_F(GameFieldTest, AnAcceptedTopDropIsTakenOutOfTheGrid)
     // Resting, not highlighted: not picked.
     EXPECT_EQ(field.PickDrop(0, 8, badClicks), nullptr);
     field.Hover(0, 8, 2, 4);
-    GameDrop* picked = field.PickDrop(0, 8, badClicks);
+    const std::unique_ptr<GameDrop> picked = field.PickDrop(0, 8, badClicks);
     ASSERT_NE(picked, nullptr);
     EXPECT_EQ(picked->Kind(), 4);
     EXPECT_EQ(field.At(0, 8), nullptr);
     EXPECT_EQ(badClicks, 0);
-    delete picked;
 }
 
 TEST_F(GameFieldTest, BonusesOnTopLeaveTogetherAndABonusUnderAColourStays)
 {
     Stack(0, {GameDrop::kBonusVertical, GameDrop::kBonusHorizontal, 2});
     Stack(1, {4, GameDrop::kBonusAddDrops});
-    std::list<GameDrop*> flights;
+    std::list<std::unique_ptr<GameDrop>> flights;
     EXPECT_TRUE(field.ReleaseTopBonuses(flights));
     ASSERT_EQ(flights.size(), 2u);
     EXPECT_EQ(flights.front()->Kind(), GameDrop::kBonusVertical);
     EXPECT_EQ(flights.back()->Kind(), GameDrop::kBonusHorizontal);
-    for (GameDrop* d : flights) {
+    for (const std::unique_ptr<GameDrop>& d : flights) {
         EXPECT_EQ(d->State(), GameDrop::TO_CLOUD);
         EXPECT_TRUE(d->IsMoving());
     }
@@ -343,11 +342,9 @@ TEST_F(GameFieldTest, BonusesOnTopLeaveTogetherAndABonusUnderAColourStays)
     EXPECT_EQ(field.At(0, 9)->Kind(), 2);
     EXPECT_EQ(field.At(1, 9)->Kind(), GameDrop::kBonusAddDrops);
 
-    std::list<GameDrop*> none;
+    std::list<std::unique_ptr<GameDrop>> none;
     EXPECT_FALSE(field.ReleaseTopBonuses(none));
     EXPECT_TRUE(none.empty());
-    for (GameDrop* d : flights)
-        delete d;
 }
 
 TEST_F(GameFieldTest, VerticalLightningStrikesTopFirst200MsApart)

@@ -30,10 +30,10 @@ void ClickCloud(Fixture& f)
 void PutDrop(Fixture& f, int c, int r, int kind)
 {
     GameField& field = f.game->Field();
-    GameDrop* d = new GameDrop(field.Engine(), true);
+    std::unique_ptr<GameDrop> d(new GameDrop(field.Engine(), true, f.game.get()));
     d->Place(field.OriginX() + c * GameField::kCellW, GameField::kTop + r * GameField::kCellH, kind,
              false);
-    ASSERT_TRUE(field.Put(c, r, d));
+    ASSERT_TRUE(field.Put(c, r, std::move(d)));
 }
 
 } // namespace
@@ -268,7 +268,7 @@ TEST(GameFlow, AddOneDropBringsAcceptableColours)
     ASSERT_TRUE(f.StartToPlayerTurn());
     GameField& field = f.game->Field();
     // The tree holds colour 3: it takes 2 or 4 next.
-    GameDrop* onTree = new GameDrop(field.Engine(), true);
+    GameDrop* onTree = new GameDrop(field.Engine(), true, f.game.get());
     onTree->Place(100, 100, 3, false);
     ASSERT_TRUE(f.game->Tree().Accept(onTree));
     // Tops of colours 0 and 6 only.

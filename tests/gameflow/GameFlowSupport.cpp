@@ -10,11 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/ClipLib.h"
+#include "engine/EngineServices.h"
 #include "engine/LEngine.h"
 #include "game/GameBackground.h"
 #include "game/GameField.h"
-#include "game/objects/BallPool.h"
-#include "game/objects/ObjectSound.h"
 
 namespace gameflow {
 
@@ -31,21 +30,27 @@ void ClearSounds()
 
 namespace {
 
-int RecordSound(int id, int)
-{
-    Sounds().push_back(id);
-    return 1;
-}
+// The sound service of the whole program: every effect the game plays goes
+// into Sounds().
+class RecordingSound final : public SoundEffects {
+public:
+    int Play(int soundId, int) override
+    {
+        Sounds().push_back(soundId);
+        return 1;
+    }
+    void SetEnabled(bool) override {}
+    void SetVolume(int) override {}
+};
 
 LEngine* gWindow = nullptr;
 
-// At the end of the program the shared window goes, and with it the halo
-// balls the process-wide pool keeps (so that a leak check sees a clean exit).
+// At the end of the program the shared window goes (so that a leak check
+// sees a clean exit).
 class WindowEnvironment final : public ::testing::Environment {
 public:
     void TearDown() override
     {
-        BallPool::Instance().Destroy();
         delete gWindow;
         gWindow = nullptr;
         ClipLib::Shutdown();
@@ -59,7 +64,7 @@ const ::testing::Environment* const kWindowEnvironment =
 
 LEngine* Window()
 {
-    // Kept for the whole program: the ball pool holds on to its first window.
+    // Kept for the whole program, shared by every game of the tests.
     LEngine*& window = gWindow;
     if (window == nullptr) {
         if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
@@ -72,7 +77,8 @@ LEngine* Window()
         while (!ClipLib::IsComplete() && ClipLib::LoadNext() >= 0) {
         }
         Game::PrepareRingTable();
-        SetObjectSoundPlayer(RecordSound);
+        static RecordingSound recorder;
+        InstallSoundEffects(&recorder);
         mkdir("savep", 0755);
     }
     return window;

@@ -12,7 +12,6 @@
 
 #include "engine/LClip.h"
 #include "game/GamePanel.h"
-#include "game/CurrentGame.h"
 #include "game/GameBackground.h"
 #include "game/GameDrop.h"
 #include "game/GameField.h"
@@ -62,7 +61,6 @@ int Digits(int n)
 TEST(GameFlow, NewGameReachesThePlayersTurn)
 {
     Fixture f(1);
-    EXPECT_EQ(CurrentGame, f.game.get());
     EXPECT_EQ(f.game->State(), Game::NONE);
     ASSERT_TRUE(f.StartToPlayerTurn());
     ASSERT_EQ(f.host.maps.size(), 1u);
@@ -81,7 +79,6 @@ TEST(GameFlow, NewGameReachesThePlayersTurn)
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), 0), sounds.end());
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), 6), sounds.end());
     f.game.reset();
-    EXPECT_EQ(CurrentGame, nullptr);
 }
 
 // The simple player wins level 1. On the way the three panel boxes always

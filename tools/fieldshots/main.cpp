@@ -32,13 +32,12 @@
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
-#include "game/CurrentGame.h"
 #include "game/GameDrop.h"
 #include "game/GameField.h"
 #include "game/RunningGame.h"
+#include "game/objects/BallPool.h"
 #include "game/objects/GameRain.h"
 #include "game/objects/GameTarget.h"
-#include "game/objects/ObjectSound.h"
 #include "game/objects/RingOffsetTable.h"
 #include "game/objects/SparkPool.h"
 #include "game/objects/Tips.h"
@@ -54,11 +53,6 @@ constexpr int kLightHorizontal = 132;
 
 std::string gOut = "../shots/field";
 
-int Silent(int, int)
-{
-    return 1;
-}
-
 bool WritePng(SDL_Surface* s, const std::string& name)
 {
     return WriteSurfacePng(s, gOut + "/" + name);
@@ -67,16 +61,23 @@ bool WritePng(SDL_Surface* s, const std::string& name)
 // The running game as the field sees it: the tree, the arc and the tips.
 class ShotGame final : public RunningGame {
 public:
-    ShotGame(LEngine* w, GameRain* rain, GameTarget* tree) : tips_(w), rain_(rain), tree_(tree) {}
+    ShotGame(LEngine* w, GameRain* rain, SparkPool* sparks)
+        : tips_(w), balls_(w, BallPool::kBalls), rain_(rain), sparks_(sparks), tree_(nullptr) {}
+    // The tree is made after the game: it is handed the game.
+    void SetTree(GameTarget* tree) { tree_ = tree; }
     Tips* GetTips() override { return &tips_; }
     bool IsDemo() const override { return false; }
+    BallPool* HaloBalls() override { return &balls_; }
+    SparkPool* HaloSparks() override { return sparks_; }
     void TreeFreeEnds(int& lower, int& upper) const override { tree_->FreeEnds(lower, upper); }
     void ShowTreeHint(bool force) override { tree_->ShowHint(force); }
     int RainBandMiddle(int x) const override { return rain_->BandY(x, -1); }
 
 private:
     Tips tips_;
+    BallPool balls_;
     GameRain* rain_;
+    SparkPool* sparks_;
     GameTarget* tree_;
 };
 
@@ -85,7 +86,7 @@ struct Scene {
     GameField* field;
     SparkPool* sparks;
     GameTarget* tree;
-    std::list<GameDrop*> flights;      // bonus drops flying to the cloud; owned
+    std::list<std::unique_ptr<GameDrop>> flights;   // bonus drops flying to the cloud
     int mouseColumn = -1;
     int mouseRow = -1;
     ShotGame* game;
@@ -95,7 +96,7 @@ struct Scene {
         w->OnTimer(ms, 20);
         game->GetTips()->Tick(ms);
         sparks->Tick();
-        for (GameDrop* d : flights)
+        for (const std::unique_ptr<GameDrop>& d : flights)
             d->Tick(ms);
         field->Tick(ms);
         tree->Tick(ms);
@@ -136,11 +137,10 @@ struct Scene {
             game->TreeFreeEnds(l, u);
             field->Hover(c, r, l, u);
             int bad = 0;
-            GameDrop* picked = field->PickDrop(c, r, bad);
+            GameDrop* picked = field->PickDrop(c, r, bad).release();   // the tree takes it
             if (picked == nullptr)
                 return false;
-            if (LClip* mist = picked->DetachMist())
-                field->KeepClip(mist);
+            field->KeepClip(picked->DetachMist());
             if (!tree->Accept(picked)) {
                 delete picked;
                 return false;
@@ -164,7 +164,6 @@ int main(int argc, char** argv)
         return 1;
     std::srand(11);
     FillRingOffsetTable();
-    SetObjectSoundPlayer(Silent);
 
     LEngine* w = new LEngine(screen, 0, 0, 800, 600, false);
     w->StampClip(ClipLib::CreateClip(kLandscape, false));
@@ -176,12 +175,12 @@ int main(int argc, char** argv)
     rain.Reveal(45);
     LClip* cloud = ClipLib::CreateClip(kCloud, false);
     w->AddClip(cloud);
-    GameTarget tree(w, true);
-    tree.ResetAll();
     SparkPool sparks;
+    ShotGame game(w, &rain, &sparks);
+    GameTarget tree(w, true, &game);
+    game.SetTree(&tree);
+    tree.ResetAll();
     sparks.Create(w, 200);
-    ShotGame game(w, &rain, &tree);
-    CurrentGame = &game;
     GameField field(w);
     field.Init(&game, 10);
     Scene s{w, &field, &sparks, &tree, {}, -1, -1, &game};
@@ -252,8 +251,6 @@ int main(int argc, char** argv)
     } else {
         std::printf("no bonus drop on top; 07_bonus_to_cloud.png not written\n");
     }
-    for (GameDrop* d : s.flights)
-        delete d;
     s.flights.clear();
 
     // 4. Vertical lightning on the fullest column.
@@ -339,6 +336,5 @@ int main(int argc, char** argv)
 
     field.Clear();
     tree.Clear();
-    CurrentGame = nullptr;
     return 0;
 }

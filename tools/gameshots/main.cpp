@@ -30,7 +30,6 @@
 #include "game/GameBackground.h"
 #include "game/GameField.h"
 #include "game/GameHost.h"
-#include "game/objects/ObjectSound.h"
 
 namespace {
 
@@ -38,11 +37,6 @@ constexpr int kFrameFirst = 61;   // bg_0_0 … bg_598_318: the main window's fr
 constexpr int kFrameLast = 66;
 
 std::string gOut = "../shots/game";
-
-int Silent(int, int)
-{
-    return 1;
-}
 
 // The main window's part: nothing is shown, the test closes the map.
 class ShotHost final : public GameHost {
@@ -125,7 +119,6 @@ int main(int argc, char** argv)
         return 1;
     std::srand(5);
     Game::PrepareRingTable();
-    SetObjectSoundPlayer(Silent);
 
     LEngine* w = new LEngine(screen, 0, 0, 800, 600, false);
     for (int id = kFrameFirst; id <= kFrameLast; ++id)

@@ -19,10 +19,10 @@
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
+#include "game/objects/BallPool.h"
 #include "game/objects/DropHalo.h"
 #include "game/objects/GameRain.h"
 #include "game/objects/ObjectSettings.h"
-#include "game/objects/ObjectSound.h"
 #include "game/objects/RingOffsetTable.h"
 #include "game/objects/SparkPool.h"
 #include "game/objects/Tips.h"
@@ -34,11 +34,6 @@ constexpr int kLandscape = 8;     // b1.jpg
 constexpr int kDropNone = 174;    // resting drop picture, + colour
 
 std::string gOut;
-
-int Silent(int, int)
-{
-    return 1;
-}
 
 bool WritePng(SDL_Surface* s, const std::string& name)
 {
@@ -111,11 +106,12 @@ void HaloShots(SDL_Surface* screen, SparkPool& sparks)
     rain.Reset();
     rain.Reveal(60);
 
+    BallPool balls(w.get(), BallPool::kBalls);
     std::vector<std::unique_ptr<ShotDrop>> drops;
     std::vector<std::unique_ptr<DropHalo>> halos;
     for (int s = 0; s < 10; ++s) {
         drops.emplace_back(new ShotDrop(*w, s % 7, s, 2 + (s % 2) * 3));
-        halos.emplace_back(new DropHalo(w.get(), true));
+        halos.emplace_back(new DropHalo(w.get(), &balls, &sparks));
         if (s != DropHalo::kInactive)
             halos[s]->Start(drops[s]->X(), drops[s]->Y(), drops[s].get(), drops[s]->HaloRow());
     }
@@ -206,7 +202,6 @@ int main(int argc, char** argv)
             return 1;
     std::srand(20261215);
     FillRingOffsetTable();
-    SetObjectSoundPlayer(Silent);
 
     SparkPool sparks;
     ArcShots(screen);

@@ -18,13 +18,12 @@
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
-#include "game/CurrentGame.h"
 #include "game/GameBackground.h"
 #include "game/GameDrop.h"
 #include "game/RunningGame.h"
+#include "game/objects/BallPool.h"
 #include "game/objects/GameRain.h"
 #include "game/objects/GameTarget.h"
-#include "game/objects/ObjectSound.h"
 #include "game/objects/RingOffsetTable.h"
 #include "game/objects/SparkPool.h"
 #include "game/objects/Tips.h"
@@ -36,8 +35,6 @@ constexpr int kFrameLast  = 66;
 
 std::string gOut = "../shots/tree";
 
-int Silent(int, int) { return 1; }
-
 bool WritePng(SDL_Surface* s, const std::string& name)
 {
     return WriteSurfacePng(s, gOut + "/" + name);
@@ -45,12 +42,17 @@ bool WritePng(SDL_Surface* s, const std::string& name)
 
 class ShotGame final : public RunningGame {
 public:
-    explicit ShotGame(LEngine* w) : tips_(w) {}
+    ShotGame(LEngine* w, SparkPool* sparks)
+        : tips_(w), balls_(w, BallPool::kBalls), sparks_(sparks) {}
     Tips* GetTips() override { return &tips_; }
     bool IsDemo() const override { return false; }
+    BallPool* HaloBalls() override { return &balls_; }
+    SparkPool* HaloSparks() override { return sparks_; }
 
 private:
     Tips tips_;
+    BallPool balls_;
+    SparkPool* sparks_;
 };
 
 struct Scene {
@@ -77,7 +79,7 @@ struct Scene {
     }
     void Give(int colour)
     {
-        GameDrop* d = new GameDrop(w, true);
+        GameDrop* d = new GameDrop(w, true, game);
         d->Place(100, 250, colour, false);
         if (!tree->Accept(d)) {
             delete d;
@@ -100,7 +102,6 @@ int main(int argc, char** argv)
         return 1;
     std::srand(7);
     FillRingOffsetTable();
-    SetObjectSoundPlayer(Silent);
 
     LEngine* w = new LEngine(screen, 0, 0, 800, 600, false);
     for (int id = kFrameFirst; id <= kFrameLast; ++id) {
@@ -108,12 +109,11 @@ int main(int argc, char** argv)
     }
     SparkPool sparks;
     sparks.Create(w, 200);
-    ShotGame game(w);
-    CurrentGame = &game;
+    ShotGame game(w, &sparks);
     GameBackground sky;
     sky.Init(w, true);
     sky.SetLevel(0);
-    GameTarget tree(w, true);
+    GameTarget tree(w, true, &game);
     tree.ResetAll();
     Scene s{w, &sky, &tree, &sparks, &game};
 
@@ -156,7 +156,5 @@ int main(int argc, char** argv)
     }
     s.Run(600);
     s.Shoot(screen, "tree_return.png");
-
-    CurrentGame = nullptr;
     return 0;
 }

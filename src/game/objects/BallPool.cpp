@@ -5,26 +5,9 @@
 #include "engine/LEngine.h"
 #include "game/objects/ObjectSettings.h"
 
-BallPool& BallPool::Instance()
+BallPool::BallPool(LEngine* engine, int count)
+    : engine_(engine)
 {
-    static BallPool pool;
-    return pool;
-}
-
-void BallPool::Create(LEngine* engine, int count)
-{
-    if (created_)
-        return;
-    // Records left from before are only ever hidden ones (in-use balls keep
-    // the pool created), so they can go.
-    for (auto& b : balls_) {
-        if (!b->clip->Visible) {
-            delete b->clip;
-            b->clip = nullptr;
-        }
-    }
-    balls_.clear();
-    engine_ = engine;
     balls_.reserve(count);
     for (int i = 0; i < count; ++i) {
         LClip* clip = ClipLib::CreateClip(kClipSmallBalls, false);
@@ -33,22 +16,28 @@ void BallPool::Create(LEngine* engine, int count)
         clip->SetVisible(false);
         clip->mode = CLIP_STOPPED;
         std::unique_ptr<HaloBall> ball(new HaloBall());
-        ball->clip = clip;
+        ball->clip.reset(clip);
         balls_.push_back(std::move(ball));
     }
-    created_ = true;
+}
+
+BallPool::~BallPool()
+{
+    // Out of the window's list first; the records then delete their clips.
+    for (auto& b : balls_) {
+        if (engine_ != nullptr)
+            engine_->RemoveClip(b->clip.get(), false);
+    }
 }
 
 HaloBall* BallPool::Acquire()
 {
-    if (!created_)
-        return nullptr;
     for (auto& b : balls_) {
         if (!b->clip->Visible) {
             b->clip->SetVisible(true);
             b->clip->mode = CLIP_STOPPED;
             if (engine_ != nullptr)
-                engine_->AddClip(b->clip);
+                engine_->AddClip(b->clip.get());
             return b.get();
         }
     }
@@ -62,18 +51,6 @@ void BallPool::Release(LClip* clip)
     if (engine_ != nullptr)
         engine_->RemoveClip(clip, false);
     clip->SetVisible(false);
-}
-
-void BallPool::Destroy()
-{
-    for (auto& b : balls_) {
-        if (engine_ != nullptr)
-            engine_->RemoveClip(b->clip, false);
-        delete b->clip;
-    }
-    balls_.clear();
-    engine_ = nullptr;
-    created_ = false;
 }
 
 int BallPool::InUse() const

@@ -16,47 +16,42 @@ struct HaloBall {
     int    ring    = 0;     // 0 … 4; also added to the group's first frame
     double vx      = 0.0;   // velocity, pixels per update
     double vy      = 0.0;
-    LClip* clip    = nullptr;  // owned by the pool; shown while a halo uses it
+    std::unique_ptr<LClip> clip;   // shown while a halo uses it
 };
 
-// The process-wide pool of halo ball clips, shared by all halos. The first
-// halo creates it with 600 clips; a ball is in use exactly while its clip is
-// visible, and then it is also in the engine's draw list.
+// The halo ball clips shared by every halo of one game. The game owns the
+// pool and hands it to its drops; balls move between halos (from the tree's
+// drops to the rainbow spark) but never leave the pool. A ball is in use
+// exactly while its clip is visible, and then it is also in the engine's
+// draw list.
 class BallPool final {
 public:
-    // The one pool of the process.
-    static BallPool& Instance();
+    static constexpr int kBalls = 600;   // the halos of a game never need more
 
-    // Only when not yet created: destroys any hidden clips, then makes count
-    // hidden, stopped ball clips. The engine is where acquired balls are shown.
-    void Create(LEngine* engine, int count);
+    // count hidden, stopped ball clips. The engine (borrowed; it must outlive
+    // the pool) is where acquired balls are shown.
+    BallPool(LEngine* engine, int count);
+    // Destroys every record and clip, taking shown clips out of the engine's
+    // list first. Every halo using the pool must be gone or empty by then.
+    ~BallPool();
+
+    BallPool(const BallPool&) = delete;
+    BallPool& operator=(const BallPool&) = delete;
+
     // The first ball whose clip is hidden: the clip is shown, stopped and added
-    // to the engine. Null when every ball is in use or the pool is not created.
-    // The pool keeps ownership.
+    // to the engine. Null when every ball is in use. The pool keeps ownership.
     HaloBall* Acquire();
     // Takes a ball's clip out of the engine's list (without destroying it) and
     // hides it, so that it can be acquired again.
     void Release(LClip* clip);
 
-    // Destroys every record and clip (taking shown clips out of the engine's
-    // list first) and marks the pool not created. For shutdown and for tests
-    // that build a new window.
-    void Destroy();
-
-    bool IsCreated() const { return created_; }
     int Size() const { return static_cast<int>(balls_.size()); }
     // Balls now in use.
     int InUse() const;
     LEngine* Engine() const { return engine_; }
 
 private:
-    BallPool() = default;
-    ~BallPool() = default;   // clips are left to the process exit; Destroy frees them
-    BallPool(const BallPool&) = delete;
-    BallPool& operator=(const BallPool&) = delete;
-
-    LEngine* engine_  = nullptr;   // window of the first creator; not owned
-    bool     created_ = false;
+    LEngine* engine_;   // not owned
     std::vector<std::unique_ptr<HaloBall>> balls_;   // stable addresses for the halos
 };
 

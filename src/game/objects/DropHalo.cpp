@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int    kPoolSize          = 600;     // ball clips shared by all halos
 constexpr int    kDropDepth         = -10;     // a ball's depth is layer + this
 constexpr int    kChainDepth        = -11;     // balls of a drop on the tree
 constexpr int    kChainBalls        = 9;       // balls of a chained drop
@@ -75,13 +74,11 @@ bool HaloSpringStep(double& cx, double& cy, double tx, double ty,
     return false;
 }
 
-DropHalo::DropHalo(LEngine* engine, bool visible)
-    : engine_(engine), visible_(visible), needsUpdate_(true), state_(kInactive),
+DropHalo::DropHalo(LEngine* engine, BallPool* balls, SparkPool* sparks)
+    : engine_(engine), needsUpdate_(true), state_(kInactive),
       lastX_(-1000.0), lastY_(-1000.0), param_(0), stiffness_(0.02), damping_(0.1),
-      counter_(0), drop_(nullptr)
+      counter_(0), drop_(nullptr), pool_(balls), sparks_(sparks)
 {
-    BallPool::Instance().Create(engine, kPoolSize);
-    ReleaseAll();
 }
 
 DropHalo::~DropHalo()
@@ -110,7 +107,7 @@ void DropHalo::ColourBall(HaloBall& b)
         b.variant = std::rand() % 3 + 2 * c - 2;
     else if (b.ring == 1)
         b.variant = (std::rand() % 2 == 0) ? 2 * c + 1 : 2 * c - 1;
-    LClip* clip = b.clip;
+    LClip* clip = b.clip.get();
     const int frames = clip->image != nullptr ? clip->image->frameCount : 0;
     // For colour 0 the group can be −1 or −2; a negative step wraps to the
     // strip's last frame.
@@ -128,7 +125,7 @@ void DropHalo::ColourBall(HaloBall& b)
 
 void DropHalo::AddBall(int a, bool inFront)
 {
-    HaloBall* b = BallPool::Instance().Acquire();
+    HaloBall* b = pool_ != nullptr ? pool_->Acquire() : nullptr;
     if (b == nullptr)
         return;
     b->vx = 0.0;
@@ -151,7 +148,7 @@ void DropHalo::RemoveRandomBall()
     if (balls_.empty())
         return;
     const size_t i = static_cast<size_t>(std::rand()) % balls_.size();
-    BallPool::Instance().Release(balls_[i]->clip);
+    GiveBack(*balls_[i]);
     balls_.erase(balls_.begin() + static_cast<long>(i));
     // The others turn a quarter step so that the gap does not show.
     for (HaloBall* b : balls_)
@@ -218,10 +215,9 @@ void DropHalo::Chain()
     if (!Enter(kChain))
         return;
     const int c = drop_ != nullptr ? drop_->HaloColour() : 0;
-    BallPool& pool = BallPool::Instance();
 
-    for (int i = BallCount(); i < kChainBalls; ++i) {
-        HaloBall* b = pool.Acquire();
+    for (int i = BallCount(); i < kChainBalls && pool_ != nullptr; ++i) {
+        HaloBall* b = pool_->Acquire();
         if (b == nullptr)
             continue;
         b->vx = 0.0;
@@ -244,14 +240,14 @@ void DropHalo::Chain()
         int hi;
         if ((b->ring != 0 || std::rand() % 2 == 0) && b->variant >= c) {
             if (c == 6) {
-                pool.Release(b->clip);
+                GiveBack(*b);
                 continue;
             }
             lo = 0;
             hi = 5;
         } else {
             if (c == 0) {
-                pool.Release(b->clip);
+                GiveBack(*b);
                 continue;
             }
             lo = 23;
@@ -319,21 +315,27 @@ void DropHalo::AddBalls(const std::vector<HaloBall*>& list)
 void DropHalo::ReleaseAll()
 {
     for (HaloBall* b : balls_)
-        BallPool::Instance().Release(b->clip);
+        GiveBack(*b);
     balls_.clear();
+}
+
+void DropHalo::GiveBack(HaloBall& b)
+{
+    if (pool_ != nullptr)
+        pool_->Release(b.clip.get());
 }
 
 void DropHalo::BurstBall(HaloBall& b)
 {
-    if (CurrentSparkPool != nullptr)
-        CurrentSparkPool->Burst(2 * b.variant, b.clip->x, b.clip->y, false, true, 3);
+    if (sparks_ != nullptr)
+        sparks_->Burst(2 * b.variant, b.clip->x, b.clip->y, false, true, 3);
 }
 
 void DropHalo::BurstAll()
 {
     for (HaloBall* b : balls_) {
         BurstBall(*b);
-        BallPool::Instance().Release(b->clip);
+        GiveBack(*b);
     }
     balls_.clear();
 }
@@ -367,7 +369,7 @@ void DropHalo::Tick(int elapsedMs, double x, double y, int step)
         for (HaloBall* b : balls_) {
             if (b->clip->waypoints.empty()) {
                 BurstBall(*b);
-                BallPool::Instance().Release(b->clip);
+                GiveBack(*b);
             } else {
                 flying.push_back(b);
             }
@@ -422,7 +424,7 @@ void DropHalo::Tick(int elapsedMs, double x, double y, int step)
         default:
             break;
         }
-        LClip* clip = b->clip;
+        LClip* clip = b->clip.get();
         double cx = clip->x;
         double cy = clip->y;
         const double tx = x + RingOffsetX(b->angle, ring);

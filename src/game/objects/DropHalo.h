@@ -6,7 +6,9 @@
 #include "game/GameCounter.h"
 #include "game/objects/RainCurves.h"
 
+class BallPool;
 class LEngine;
+class SparkPool;
 struct HaloBall;
 
 // What a halo needs of the drop it belongs to. GameDrop implements it.
@@ -34,7 +36,7 @@ bool HaloSpringStep(double& cx, double& cy, double tx, double ty,
 
 // The halo of small coloured balls that floats around a drop on springs.
 // The drop drives the state changes and ticks it with its position; ball
-// records and clips are borrowed from the process-wide BallPool.
+// records and clips are borrowed from the game's BallPool.
 class DropHalo final {
 public:
     enum HaloState {
@@ -50,9 +52,11 @@ public:
         kFlight      = 9    // jitters between rings while the drop flies
     };
 
-    // Creates the ball pool with 600 clips the first time (in this engine).
-    // The engine keeps the ball clips it is given; the pool owns them.
-    DropHalo(LEngine* engine, bool visible);
+    // A halo without balls in engine (the window of the drop; not owned).
+    // Its balls come from balls and burst into sparks (both borrowed; they
+    // must outlive the halo's use of them). Without a ball pool the halo
+    // never has a ball; without a spark pool bursting balls just vanish.
+    DropHalo(LEngine* engine, BallPool* balls, SparkPool* sparks);
     // Gives every ball back to the pool.
     ~DropHalo();
 
@@ -76,7 +80,7 @@ public:
 
     // Moves every ball to out (appended); this halo is left empty.
     void TakeBalls(std::vector<HaloBall*>& out);
-    // Appends the balls of list to this halo.
+    // Appends the balls of list (from a halo of the same pool) to this halo.
     void AddBalls(const std::vector<HaloBall*>& list);
     // Gives every ball back to the pool.
     void ReleaseAll();
@@ -98,7 +102,6 @@ public:
     double Stiffness() const { return stiffness_; }
     double Damping() const { return damping_; }
     bool NeedsUpdate() const { return needsUpdate_; }
-    void SetVisible(bool v) { visible_ = v; }
 
 private:
     // Adds a ball at angle a (−1: random); in front of the drop when inFront.
@@ -111,12 +114,13 @@ private:
     // Enters state s unless the halo is inactive or already in s.
     bool Enter(int s);
     void BurstBall(HaloBall& b);
+    // Hands a ball back to the pool it came from.
+    void GiveBack(HaloBall& b);
 
     LEngine*                engine_;        // window of the drop's clips; not owned
-    bool                    visible_;       // the drop's animated flag
     bool                    needsUpdate_;   // some ball has not settled yet
     int                     state_;
-    std::vector<HaloBall*>  balls_;         // borrowed from BallPool
+    std::vector<HaloBall*>  balls_;         // borrowed from pool_
     double                  lastX_, lastY_; // drop position at the last update
     int                     param_;         // hover animation length (states 3, 4)
     double                  stiffness_;     // spring constant k
@@ -124,6 +128,8 @@ private:
     GameCounter             refillTimer_;   // repeating, random period
     int                     counter_;       // updates so far in the spinning states
     HaloDrop*               drop_;          // the owning drop; not owned
+    BallPool*               pool_;          // where balls come from; not owned, may be null
+    SparkPool*              sparks_;        // where balls burst; not owned, may be null
 };
 
 #endif // GAME_OBJECTS_DROPHALO_H

@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "engine/ClipLib.h"
+#include "engine/EngineServices.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
+#include "game/GameConstants.h"
 #include "game/objects/ObjectSettings.h"
-#include "game/objects/ObjectSound.h"
+#include "resources/LSound.h"
+#include "game/OwnedClip.h"
 
 namespace {
 
@@ -21,18 +24,14 @@ int ClampPercent(int percent)
 } // namespace
 
 GameRain::GameRain(LEngine* engine)
-    : clip_(nullptr), stepCounter_(0, true), engine_(engine),
+    : stepCounter_(0, true), engine_(engine),
       current_(0), target_(0), fadeStart_(0), visibleStart_(0)
 {
 }
 
 GameRain::~GameRain()
 {
-    if (clip_ != nullptr) {
-        if (engine_ == nullptr || !engine_->RemoveClip(clip_, true))
-            delete clip_;
-        clip_ = nullptr;
-    }
+    DestroyClip(engine_, clip_);
 }
 
 void GameRain::Reset()
@@ -40,17 +39,13 @@ void GameRain::Reset()
     stepCounter_.Start(kStepPeriodMs, true);
     current_ = 0;
     target_ = 0;
-    if (clip_ != nullptr) {
-        if (engine_ == nullptr || !engine_->RemoveClip(clip_, true))
-            delete clip_;
-        clip_ = nullptr;
-    }
+    DestroyClip(engine_, clip_);
     // The arc's alpha is rewritten step by step, so it gets its own image.
-    clip_ = ClipLib::CreateClip(kClipRain, true);
+    clip_.reset(ClipLib::CreateClip(kClipRain, true));
     if (clip_ == nullptr)
         return;
     if (engine_ != nullptr)
-        engine_->AddClip(clip_);
+        engine_->AddClip(clip_.get());
     clip_->SetAlpha(0, nullptr, true);
     fadeStart_ = clip_->PicW;
     visibleStart_ = clip_->PicW;
@@ -72,7 +67,7 @@ void GameRain::Step(int elapsedMs)
     int direction = 1;
     if (diff < 0) {
         direction = -1;
-        PlayObjectSound(kSoundRemoveRain);
+        Sound().Play(kSoundRemoveRain, kSoundAnyChannel);
     }
     Reveal(current_ + direction * std::min(direction * diff, 1));
 }

@@ -1,6 +1,8 @@
 #ifndef GAME_OBJECTS_GAMERAIN_H
 #define GAME_OBJECTS_GAMERAIN_H
 
+#include <memory>
+
 #include "game/GameCounter.h"
 #include "game/objects/RainCurves.h"
 
@@ -55,14 +57,14 @@ public:
     int FadeStart() const { return fadeStart_; }
     int VisibleStart() const { return visibleStart_; }
     // The arc's clip (owned by this object), or null before Reset.
-    LClip* Clip() const { return clip_; }
+    LClip* Clip() const { return clip_.get(); }
 
 private:
     // Top (min B) and height (max A − top) of the band over columns x1 … x2.
     void BandRect(int x, int w, int& top, int& h) const;
     void Invalidate(int x, int y, int w, int h);
 
-    LClip*      clip_;          // owned; clip 146
+    std::unique_ptr<LClip> clip_;   // clip 146
     GameCounter stepCounter_;   // 100 ms, repeating
     LEngine*    engine_;        // not owned
     int         current_;       // last percentage passed to Reveal, before clamping

@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/CurrentGame.h"
+#include "engine/EngineServices.h"
+#include "game/GameConstants.h"
 #include "game/GameDrop.h"
+#include "game/RunningGame.h"
 #include "game/objects/DropHalo.h"
-#include "game/objects/ObjectSound.h"
 #include "game/objects/TargetMarker.h"
 #include "game/objects/Tips.h"
 #include "resources/LSaveStore.h"
@@ -17,11 +18,6 @@ namespace {
 const int kSlotX[GameTarget::kSlots] = {558, 581, 599, 609, 619, 626, 635};
 const int kSlotY[GameTarget::kSlots] = {181, 225, 269, 310, 354, 400, 445};
 constexpr int kNoSlot = -1000;
-
-Tips* RunningTips()
-{
-    return CurrentGame != nullptr ? CurrentGame->GetTips() : nullptr;
-}
 
 std::string SlotKey(int i)
 {
@@ -35,9 +31,14 @@ std::string SlotKey(int i)
 static_assert(GameTarget::kTreeEmpty == RunningGame::kTreeEmpty, "one empty-tree marker");
 static_assert(GameTarget::kTreeFull == RunningGame::kTreeFull, "one full-tree marker");
 
-GameTarget::GameTarget(LEngine* engine, bool visible)
-    : engine_(engine), visible_(visible), state_(kLanding)
+GameTarget::GameTarget(LEngine* engine, bool visible, RunningGame* game)
+    : engine_(engine), game_(game), visible_(visible), state_(kLanding)
 {
+}
+
+Tips* GameTarget::RunningTips() const
+{
+    return game_ != nullptr ? game_->GetTips() : nullptr;
 }
 
 GameTarget::~GameTarget()
@@ -251,7 +252,7 @@ void GameTarget::ShowHint(bool force)
 void GameTarget::SendToRainbow()
 {
     EnterCollecting();
-    PlayObjectSound(kSoundRainbow);
+    Sound().Play(kSoundRainbow, kSoundAnyChannel);
 }
 
 void GameTarget::EnterCollecting()
@@ -418,7 +419,7 @@ bool GameTarget::Load(const std::string& prefix)
             return false;
         }
         if (filled) {
-            std::unique_ptr<GameDrop> d(new GameDrop(engine_, true));
+            std::unique_ptr<GameDrop> d(new GameDrop(engine_, true, game_));
             d->Place(kSlotX[i], kSlotY[i], i, true);
             slots_[i] = std::move(d);
         }

@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "resources/LSound.h"
+
 class GameDrop;
 class LEngine;
+class RunningGame;
 class TargetMarker;
+class Tips;
 struct HaloBall;
 
 // The tree at the right edge of the play area: seven slots, one per drop
@@ -18,7 +22,7 @@ struct HaloBall;
 // slots and the halo balls of the seven drops wait for the game to take them.
 //
 // The game owns the tree; the tree owns the drops on its slots and its
-// markers. It reaches the running game's tips through CurrentGame.
+// markers. It shows its tips in the tips of the game it is given.
 class GameTarget final {
 public:
     enum TreeState {
@@ -37,14 +41,16 @@ public:
     static constexpr int kDropDepth    = -10;        // drops on their way to the rainbow point
     static constexpr int kTipTree      = 1;          // "put a drop here"
     static constexpr int kTipRainbow   = 3;          // the seven colours go to the rainbow
-    static constexpr int kSoundRainbow = 12;
+    static constexpr int kSoundRainbow = kSoundCommonDrops;   // the seven go to the rainbow
     static constexpr double kCollectSpeed = 0.0001;  // times the distance, per 30 ms
     static constexpr double kReturnSpeed  = 0.00002;
     static constexpr double kHiddenBoost  = 1.0;     // moves end at once when hidden
 
     // engine (borrowed; it must outlive the tree) shows the clips of the
-    // markers and the drops. State Landing, no slots, no markers.
-    GameTarget(LEngine* engine, bool visible);
+    // markers and the drops. game (borrowed, may be null: no tips) is the
+    // running game, also handed to the drops the tree makes. State Landing,
+    // no slots, no markers.
+    GameTarget(LEngine* engine, bool visible, RunningGame* game = nullptr);
     ~GameTarget();
 
     GameTarget(const GameTarget&) = delete;
@@ -117,8 +123,11 @@ private:
     // Asks the running game's tips for tip 1 at marker i.
     void RequestTreeTip(int i, bool showTip, bool force);
     static int DistanceToRainbow(int slot);
+    // The running game's tips, or null.
+    Tips* RunningTips() const;
 
     LEngine* engine_;    // not owned
+    RunningGame* game_;  // not owned; may be null
     bool     visible_;
     int      state_;
     std::vector<std::unique_ptr<GameDrop>>     slots_;    // owned; null = empty

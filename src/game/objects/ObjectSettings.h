@@ -11,19 +11,6 @@ constexpr int kClipTipsArrowDown    = 212;
 constexpr int kClipTipsFont         = 213;
 constexpr int kClipTipsBackground   = 214;
 
-// Sounds the objects play (SoundId).
-constexpr int kSoundTips            = 2;    // a tip bubble appears
-constexpr int kSoundRemoveRain      = 13;   // the rainbow arc shrinks by one step
-
-// Field geometry the halo reads a drop's row from.
-constexpr int kFieldTop             = 210;  // y of row 0, pixels
-constexpr int kCellHeight           = 35;   // pixels per row
-
-// The play area bubbles are centred in: (15, 0, 570, 600).
-constexpr int kPlayAreaLeft         = 15;
-constexpr int kPlayAreaW            = 570;
-constexpr int kPlayAreaH            = 600;
-
 // "No position": ask for the default place of a tip bubble.
 constexpr int kNoPosition           = -999999;
 

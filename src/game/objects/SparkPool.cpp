@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include <SDL/SDL.h>
-
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
+#include "game/GameServices.h"
+#include "game/OwnedClip.h"
 #include "game/objects/ObjectSettings.h"
 #include "game/objects/RandUnit.h"
-
-SparkPool* CurrentSparkPool = nullptr;
 
 namespace {
 
@@ -26,14 +24,11 @@ constexpr double kSparkLift     = 0.02;   // upward pull per tick, pixels per ti
 SparkPool::SparkPool()
     : engine_(nullptr), created_(false), dirty_(false)
 {
-    CurrentSparkPool = this;
 }
 
 SparkPool::~SparkPool()
 {
     Clear();
-    if (CurrentSparkPool == this)
-        CurrentSparkPool = nullptr;
 }
 
 void SparkPool::Create(LEngine* engine, int count)
@@ -48,7 +43,7 @@ void SparkPool::Create(LEngine* engine, int count)
         if (clip == nullptr)
             continue;
         clip->SetVisible(false);
-        sparks_.push_back(Spark{ 0, 0, false, 0, 0.0, 0.0, clip });
+        sparks_.push_back(Spark{ 0, 0, false, 0, 0.0, 0.0, std::unique_ptr<LClip>(clip) });
     }
     created_ = true;
     dirty_ = true;
@@ -59,8 +54,7 @@ void SparkPool::Clear()
     for (Spark& s : sparks_) {
         // A spark on screen is in the engine's list: let the engine destroy it
         // so that its area is repainted; the others are deleted here.
-        if (engine_ == nullptr || !engine_->RemoveClip(s.clip, true))
-            delete s.clip;
+        DestroyClip(engine_, s.clip);
     }
     sparks_.clear();
     created_ = false;
@@ -83,7 +77,7 @@ SparkPool::Spark* SparkPool::Acquire()
         if (!s.clip->Visible) {
             s.clip->SetVisible(true);
             if (engine_ != nullptr)
-                engine_->AddClip(s.clip);
+                engine_->AddClip(s.clip.get());
             return &s;
         }
     }
@@ -94,7 +88,7 @@ SparkPool::Spark* SparkPool::Acquire()
 void SparkPool::Release(Spark& s)
 {
     if (engine_ != nullptr)
-        engine_->RemoveClip(s.clip, false);
+        engine_->RemoveClip(s.clip.get(), false);
     s.clip->SetVisible(false);
     s.startTime = 0;
     dirty_ = true;
@@ -112,10 +106,10 @@ void SparkPool::Burst(int c, double x, double y, bool keepTime, bool reverse, in
         s->vx = 0.0;
         s->vy = 0.0;
         if (!keepTime) {
-            s->startTime = SDL_GetTicks();
+            s->startTime = GameClock().Ticks();
             dirty_ = true;
         }
-        LClip* clip = s->clip;
+        LClip* clip = s->clip.get();
         const int frames = clip->FrameCount();
         s->colour = c;
         s->keepTime = keepTime;
@@ -142,7 +136,7 @@ void SparkPool::Tick()
 {
     for (size_t i = 0; i < sparks_.size(); ++i) {
         Spark& s = sparks_[i];
-        LClip* clip = s.clip;
+        LClip* clip = s.clip.get();
         if (!clip->Visible)
             continue;
         s.vy -= kSparkLift;

@@ -2,6 +2,7 @@
 #define GAME_OBJECTS_SPARKPOOL_H
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class LClip;
@@ -9,8 +10,7 @@ class LEngine;
 
 // Short-lived sparks: frames of the small-balls strip that play six steps,
 // drift upward and, when played backward, multiply into new bursts. The game
-// owns one pool of 200 spark clips; the halos reach it through
-// CurrentSparkPool.
+// owns one pool of 200 spark clips and hands it to the halos of its drops.
 class SparkPool final {
 public:
     struct Spark {
@@ -19,12 +19,12 @@ public:
         bool     keepTime;    // a child of a burst keeps its parent's start time
         int      targetStep;  // the step at which the spark ends
         double   vx, vy;      // pixels per tick
-        LClip*   clip;        // owned by the pool
+        std::unique_ptr<LClip> clip;
     };
 
-    // Makes this the pool the halos burst into (CurrentSparkPool).
+    // An empty pool, not created.
     SparkPool();
-    // Destroys every clip (Clear) and forgets CurrentSparkPool if it is this pool.
+    // Destroys every clip (Clear).
     ~SparkPool();
 
     SparkPool(const SparkPool&) = delete;
@@ -39,7 +39,7 @@ public:
     void Clear();
 
     // Fires about n sparks of colour value c at (x, y). Unless keepTime, the
-    // sparks get the current time as their start time. Reverse sparks play
+    // sparks get the game clock's time as their start time. Reverse sparks play
     // backward and burst again when they end.
     void Burst(int c, double x, double y, bool keepTime, bool reverse, int n);
     // Drifts every visible spark and ends those that left the top of the
@@ -63,9 +63,5 @@ private:
     bool                dirty_;     // start times changed: sort before the next walk
     std::vector<Spark>  sparks_;    // kept in ascending start time
 };
-
-// The game's spark pool, or null when none exists. Set and cleared by the
-// pool itself; nobody owns the pool through it.
-extern SparkPool* CurrentSparkPool;
 
 #endif // GAME_OBJECTS_SPARKPOOL_H

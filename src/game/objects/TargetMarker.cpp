@@ -4,13 +4,14 @@
 #include "engine/EngineConstants.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
+#include "game/OwnedClip.h"
 
 constexpr char TargetMarker::kPulseScript[];
 constexpr char TargetMarker::kCollectScript[];
 constexpr char TargetMarker::kFadeScript[];
 
 TargetMarker::TargetMarker(LEngine* engine)
-    : engine_(engine), clip_(nullptr), targetX_(0), targetY_(0), startY_(0),
+    : engine_(engine), targetX_(0), targetY_(0), startY_(0),
       homeX_(0), homeY_(0), visible_(true), state_(kNone)
 {
 }
@@ -22,13 +23,7 @@ TargetMarker::~TargetMarker()
 
 void TargetMarker::RemoveClip()
 {
-    if (clip_ == nullptr) {
-        return;
-    }
-    if (engine_ == nullptr || !engine_->RemoveClip(clip_, true)) {
-        delete clip_;
-    }
-    clip_ = nullptr;
+    DestroyClip(engine_, clip_);
 }
 
 void TargetMarker::Setup(int slot, int x, int y, bool visible)
@@ -37,12 +32,12 @@ void TargetMarker::Setup(int slot, int x, int y, bool visible)
     homeX_   = x;
     homeY_   = y;
     visible_ = visible;
-    clip_ = ClipLib::CreateClip(kFirstClip + slot, false);
+    clip_.reset(ClipLib::CreateClip(kFirstClip + slot, false));
     if (clip_ == nullptr) {
         return;
     }
     if (engine_ != nullptr) {
-        engine_->AddClip(clip_);
+        engine_->AddClip(clip_.get());
     }
     clip_->SetVisible(visible_);
     SetPosition(x, y);

@@ -1,6 +1,8 @@
 #ifndef GAME_OBJECTS_TARGETMARKER_H
 #define GAME_OBJECTS_TARGETMARKER_H
 
+#include <memory>
+
 class LClip;
 class LEngine;
 
@@ -61,7 +63,7 @@ public:
     int    HomeX() const { return homeX_; }
     int    HomeY() const { return homeY_; }
     // The marker's clip (owned by the marker), or null.
-    LClip* Clip() const { return clip_; }
+    LClip* Clip() const { return clip_.get(); }
 
 private:
     // Period, script, step 0, playing.
@@ -70,7 +72,7 @@ private:
     void RemoveClip();
 
     LEngine* engine_;          // not owned
-    LClip*   clip_;            // owned; in engine_'s draw list
+    std::unique_ptr<LClip> clip_;   // in engine_'s draw list
     int      targetX_, targetY_;
     int      startY_;          // clip y when the Return flight began
     int      homeX_, homeY_;

@@ -8,14 +8,16 @@
 #include "engine/BitmapFont.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
+#include "engine/EngineServices.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
 #include "engine/SurfaceUtils.h"
-#include "game/CurrentGame.h"
+#include "game/GameConstants.h"
+#include "game/OwnedClip.h"
+#include "game/RunningGame.h"
 #include "game/objects/ObjectSettings.h"
 #include "resources/LSaveStore.h"
-#include "game/objects/ObjectSound.h"
-#include "windows/Globals.h"
+#include "resources/LSound.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ constexpr int kBubbleFreeDepth = -3000;  // placement 6: a bubble without an arr
 constexpr int kFadeEnd        = 254;     // a display ends once its fade exceeds this
 constexpr double kDriftSpeed  = 0.001;   // upward drift of a fading bubble
 constexpr int kDriftTarget    = -1000;   // y the fading bubble drifts towards
-constexpr int kPlayAreaRight  = kPlayAreaLeft + kPlayAreaW;   // 585
+constexpr int kPlayAreaRight  = kPlayAreaLeft + kPlayAreaWidth;   // 585
 
 const TipRecord kTable[Tips::kTipCount] = {
     { 0, 6, 0, 0, 11, nullptr, 0, 0, 1, false, Tips::kNever },
@@ -75,28 +77,20 @@ int64_t Since(int now, int then)
     return static_cast<int64_t>(now) - static_cast<int64_t>(then);
 }
 
-void DestroyClip(LEngine* engine, LClip* clip)
-{
-    if (clip == nullptr)
-        return;
-    if (engine == nullptr || !engine->RemoveClip(clip, true))
-        delete clip;
-}
-
 } // namespace
 
-Tips::Tips(LEngine* engine)
-    : textWidth_(0), engine_(engine), time_(0), lastTipTime_(kNever), level_(0), font_(nullptr)
+Tips::Tips(LEngine* engine, RunningGame* game)
+    : textWidth_(0), engine_(engine), game_(game), shown_(true), time_(0), lastTipTime_(kNever),
+      level_(0), font_()
 {
     std::copy(kTable, kTable + kTipCount, table_);
     if (engine_ != nullptr)
-        font_ = new BitmapFont(kClipTipsFont, kTipsCharset);
+        font_.reset(new BitmapFont(kClipTipsFont, kTipsCharset));
 }
 
 Tips::~Tips()
 {
     HideAll();
-    delete font_;
 }
 
 const TipRecord* Tips::Tip(int id) const
@@ -130,8 +124,8 @@ bool Tips::CanShow(int id, bool force) const
 
 void Tips::DefaultPosition(int bubbleW, int bubbleH, int& x, int& y)
 {
-    x = (kPlayAreaW - bubbleW) / 2 + kPlayAreaLeft;
-    y = (kPlayAreaH - bubbleH) / 4;
+    x = (kPlayAreaWidth - bubbleW) / 2 + kPlayAreaLeft;
+    y = (kPlayAreaHeight - bubbleH) / 4;
 }
 
 void Tips::BubblePosition(int placement, bool flip, int x, int y,
@@ -170,7 +164,7 @@ void Tips::BubblePosition(int placement, bool flip, int x, int y,
 
 void Tips::Show(int id, int x, int y, const char* text, bool force)
 {
-    if ((CurrentGame != nullptr && CurrentGame->IsDemo()) || !Globals.ShowTips)
+    if ((game_ != nullptr && game_->IsDemo()) || !shown_)
         return;
     if (!CanShow(id, force))
         return;
@@ -179,7 +173,7 @@ void Tips::Show(int id, int x, int y, const char* text, bool force)
     if (tip.showing)
         return;
 
-    PlayObjectSound(kSoundTips);
+    Sound().Play(kSoundTips, kSoundAnyChannel);
     if (text == nullptr)
         text = tip.text != nullptr ? tip.text : "";
 
@@ -200,7 +194,7 @@ void Tips::Show(int id, int x, int y, const char* text, bool force)
         else
             arrowId = flip ? kClipTipsArrowUp : kClipTipsArrowDown;
         // Arrow and bubble get images of their own: they are faded out.
-        d.arrow = ClipLib::CreateClip(arrowId, true);
+        d.arrow.reset(ClipLib::CreateClip(arrowId, true));
         if (d.arrow != nullptr) {
             d.arrow->SetPeriod(kArrowPeriodMs);
             const int w = d.arrow->PicW;
@@ -217,11 +211,11 @@ void Tips::Show(int id, int x, int y, const char* text, bool force)
                 d.arrow->SetVisible(false);
             else
                 d.arrow->SetPos(x, y);
-            engine_->AddClip(d.arrow);
+            engine_->AddClip(d.arrow.get());
         }
-        d.bubble = ClipLib::CreateClip(kClipTipsBackground, true);
+        d.bubble.reset(ClipLib::CreateClip(kClipTipsBackground, true));
         if (d.bubble != nullptr) {
-            engine_->AddClip(d.bubble);
+            engine_->AddClip(d.bubble.get());
             const int bw = d.bubble->PicW;
             const int bh = d.bubble->PicH;
             SDL_Rect box = { static_cast<Sint16>(kTextInsetX), static_cast<Sint16>(kTextInsetY),
@@ -258,15 +252,13 @@ void Tips::Show(int id, int x, int y, const char* text, bool force)
         d.bubble->z = depth;
         engine_->InvalidateOrder();
     }
-    displays_.push_back(d);
+    displays_.push_back(std::move(d));
 }
 
 void Tips::DestroyDisplay(Display& d)
 {
     DestroyClip(engine_, d.bubble);
     DestroyClip(engine_, d.arrow);
-    d.bubble = nullptr;
-    d.arrow = nullptr;
     if (d.id >= 0 && d.id < kTipCount)
         table_[d.id].showing = false;
 }
@@ -356,45 +348,33 @@ void Tips::Clear()
         t.shownInGame = 0;
 }
 
-void Tips::Save(const char* prefix) const
+bool Tips::Exchange(const char* prefix, int direction)
 {
     const std::string p = std::string(prefix) + "Tips.";
-    int time = time_;
-    int last = lastTipTime_;
-    int level = level_;
-    LSaveStore::Exchange(p, "Time", time, 1);
-    LSaveStore::Exchange(p, "TimeLastTip", last, 1);
-    LSaveStore::Exchange(p, "CurrLevel", level, 1);
+    const bool loading = direction == 0;
+    // Every value is optional: an older file without the tips still loads.
+    LSaveStore::Exchange(p, "Time", time_, direction, true);
+    LSaveStore::Exchange(p, "TimeLastTip", lastTipTime_, direction, true);
+    LSaveStore::Exchange(p, "CurrLevel", level_, direction, true);
     for (int i = 0; i < kTipCount; ++i) {
+        TipRecord& t = table_[i];
         char key[32];
         char value[64];
         std::snprintf(key, sizeof key, "TipsNumber%d", i);
-        std::snprintf(value, sizeof value, "%d %d %d",
-                      table_[i].shownInGame, table_[i].shownInLevel, table_[i].lastShown);
-        std::string v = value;
-        LSaveStore::Exchange(p, key, v, 1);
-    }
-}
-
-bool Tips::Load(const char* prefix)
-{
-    const std::string p = std::string(prefix) + "Tips.";
-    LSaveStore::Exchange(p, "Time", time_, 0, true);
-    LSaveStore::Exchange(p, "TimeLastTip", lastTipTime_, 0, true);
-    LSaveStore::Exchange(p, "CurrLevel", level_, 0, true);
-    for (int i = 0; i < kTipCount; ++i) {
-        char key[32];
-        std::snprintf(key, sizeof key, "TipsNumber%d", i);
-        std::string v;
+        std::snprintf(value, sizeof value, "%d %d %d", t.shownInGame, t.shownInLevel, t.lastShown);
+        std::string v = loading ? std::string() : value;
+        const bool found = LSaveStore::Exchange(p, key, v, direction, true);
+        if (!loading)
+            continue;
         int inGame = 0;
         int inLevel = 0;
         int last = kNever;
-        if (LSaveStore::Exchange(p, key, v, 0, true))
+        if (found)
             std::sscanf(v.c_str(), "%d %d %d", &inGame, &inLevel, &last);
-        table_[i].shownInGame = inGame;
-        table_[i].shownInLevel = inLevel;
-        table_[i].lastShown = last;
-        table_[i].showing = false;
+        t.shownInGame = inGame;
+        t.shownInLevel = inLevel;
+        t.lastShown = last;
+        t.showing = false;
     }
     return true;
 }

@@ -1,11 +1,13 @@
 #ifndef GAME_OBJECTS_TIPS_H
 #define GAME_OBJECTS_TIPS_H
 
+#include <memory>
 #include <vector>
 
 class BitmapFont;
 class LClip;
 class LEngine;
+class RunningGame;
 
 // One row of the tip table: the rules of one tip and its run-time counts.
 struct TipRecord {
@@ -39,20 +41,25 @@ public:
     // One bubble on screen.
     struct Display {
         int    id;
-        LClip* bubble;   // owned while displayed
-        LClip* arrow;    // owned while displayed
+        std::unique_ptr<LClip> bubble;   // may be null (no window, no picture)
+        std::unique_ptr<LClip> arrow;
         int    age;      // ms
         int    fade;     // 0: not fading; otherwise alpha removed so far
     };
 
     // Creates the tips font. The engine shows the bubbles and is not owned;
-    // it may be null (rules only, nothing is drawn).
-    explicit Tips(LEngine* engine);
+    // it may be null (rules only, nothing is drawn). game (borrowed, may be
+    // null) is the running game: no tip shows during its demonstration.
+    explicit Tips(LEngine* engine, RunningGame* game = nullptr);
     // Removes every bubble and destroys the font.
     ~Tips();
 
     Tips(const Tips&) = delete;
     Tips& operator=(const Tips&) = delete;
+
+    // The player's setting: tips switched off show nothing (on at first).
+    void SetShown(bool shown) { shown_ = shown; }
+    bool Shown() const { return shown_; }
 
     // Shows tip id with its arrow at (x, y) (both kNoPosition: the default
     // place), with text or, when null, the tip's own text. Nothing happens
@@ -74,10 +81,13 @@ public:
     // A game starts: every bubble goes, per-game counts restart.
     void Clear();
 
-    // Stores the clock, the level and every tip's counts under prefix + "Tips.".
-    void Save(const char* prefix) const;
-    // Reads them back; missing values keep their defaults. Always true.
-    bool Load(const char* prefix);
+    // Stores (direction 1) or reads back (direction 0) the clock, the level
+    // and every tip's counts under prefix + "Tips.", in that order. A missing
+    // value keeps the clock's and the level's, and gives a tip no showings.
+    // Always true.
+    bool Exchange(const char* prefix, int direction);
+    void Save(const char* prefix) { Exchange(prefix, 1); }
+    bool Load(const char* prefix) { return Exchange(prefix, 0); }
 
     // The table row of id, or null.
     const TipRecord* Tip(int id) const;
@@ -102,11 +112,13 @@ private:
     TipRecord            table_[kTipCount];
     int                  textWidth_;     // text area width of the last bubble
     LEngine*             engine_;        // not owned
+    RunningGame*         game_;          // not owned; may be null
+    bool                 shown_;         // the player's setting
     std::vector<Display> displays_;
     int                  time_;          // the tips clock, ms
     int                  lastTipTime_;
     int                  level_;
-    BitmapFont*          font_;          // owned
+    std::unique_ptr<BitmapFont> font_;
 };
 
 #endif // GAME_OBJECTS_TIPS_H

@@ -1,5 +1,6 @@
 #include "game/objects/DropHalo.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -34,6 +35,12 @@ private:
     int row_;
 };
 
+bool InWindow(const LClip* clip)
+{
+    const std::vector<LClip*>& list = objfix::Window()->clips;
+    return std::find(list.begin(), list.end(), clip) != list.end();
+}
+
 class DropHaloTest : public testing::Test {
 protected:
     void SetUp() override
@@ -41,6 +48,7 @@ protected:
         std::srand(1234);
         FillRingOffsetTable();
         engine = objfix::Window();
+        pool.reset(new BallPool(engine, BallPool::kBalls));   // as a game makes it
     }
 
     // Ticks the halo with the drop standing still until every ball settled.
@@ -54,6 +62,7 @@ protected:
     }
 
     LEngine* engine = nullptr;
+    std::unique_ptr<BallPool> pool;
 };
 
 } // namespace
@@ -62,7 +71,7 @@ protected:
 TEST_F(DropHaloTest, LandingHaloSettlesExactlyOnItsRing)
 {
     FakeDrop drop(3, 0);
-    DropHalo halo(engine, true);
+    DropHalo halo(engine, pool.get(), nullptr);
     EXPECT_EQ(DropHalo::kInactive, halo.State());
     halo.Start(drop.X(), drop.Y(), &drop, 0);
     EXPECT_EQ(DropHalo::kStarted, halo.State());
@@ -87,8 +96,8 @@ TEST_F(DropHaloTest, BallCountFollowsTheLandingRow)
 {
     FakeDrop top(1, 0);
     FakeDrop bottom(1, 9);
-    DropHalo a(engine, true);
-    DropHalo b(engine, true);
+    DropHalo a(engine, pool.get(), nullptr);
+    DropHalo b(engine, pool.get(), nullptr);
     a.Start(top.X(), top.Y(), &top, 0);
     b.Start(bottom.X(), bottom.Y(), &bottom, 9);
     EXPECT_EQ(8, a.BallCount());
@@ -103,7 +112,7 @@ TEST_F(DropHaloTest, BallCountFollowsTheLandingRow)
 TEST_F(DropHaloTest, RefillTimerThinsOutADeeperHalo)
 {
     FakeDrop drop(2, 0);
-    DropHalo halo(engine, true);
+    DropHalo halo(engine, pool.get(), nullptr);
     halo.Start(drop.X(), drop.Y(), &drop, 0);
     halo.Settle();
     drop.SetRow(9);   // the drop sank (the rows below it were absorbed)
@@ -129,19 +138,17 @@ TEST_F(DropHaloTest, RefillTimerThinsOutADeeperHalo)
 
 TEST_F(DropHaloTest, AnExhaustedPoolMakesNoMoreBalls)
 {
-    DropHalo first(engine, true);   // the first halo makes the pool
-    BallPool& pool = BallPool::Instance();
-    ASSERT_TRUE(pool.IsCreated());
+    BallPool& pool = *this->pool;
     EXPECT_EQ(600, pool.Size());
     const int before = pool.InUse();
     FakeDrop drop(4, 0);
     std::vector<std::unique_ptr<DropHalo>> halos;
     while (pool.InUse() < pool.Size()) {
-        halos.emplace_back(new DropHalo(engine, true));
+        halos.emplace_back(new DropHalo(engine, &pool, nullptr));
         halos.back()->Start(drop.X(), drop.Y(), &drop, 0);
         ASSERT_GT(halos.back()->BallCount(), 0);
     }
-    DropHalo extra(engine, true);
+    DropHalo extra(engine, &pool, nullptr);
     extra.Start(drop.X(), drop.Y(), &drop, 0);
     EXPECT_EQ(0, extra.BallCount());
     extra.Chain();
@@ -150,10 +157,30 @@ TEST_F(DropHaloTest, AnExhaustedPoolMakesNoMoreBalls)
     EXPECT_EQ(before, pool.InUse());
 }
 
+// A game's pool goes with the game: the balls still shown leave the window's
+// draw list first, so the window never keeps a clip the pool destroyed.
+TEST_F(DropHaloTest, APoolThatGoesTakesItsShownBallsOutOfTheWindow)
+{
+    std::vector<LClip*> shown;
+    {
+        BallPool own(engine, 5);
+        EXPECT_EQ(5, own.Size());
+        for (int i = 0; i < 3; ++i)
+            shown.push_back(own.Acquire()->clip.get());
+        own.Release(shown[1]);
+        EXPECT_EQ(2, own.InUse());
+        EXPECT_FALSE(InWindow(shown[1]));
+        EXPECT_TRUE(InWindow(shown[0]));
+        EXPECT_TRUE(InWindow(shown[2]));
+    }
+    EXPECT_FALSE(InWindow(shown[0]));
+    EXPECT_FALSE(InWindow(shown[2]));
+}
+
 TEST_F(DropHaloTest, StateChangesFollowTheRefusalRules)
 {
     FakeDrop drop(3, 1);
-    DropHalo halo(engine, true);
+    DropHalo halo(engine, pool.get(), nullptr);
     halo.Settle();
     halo.Spin();
     halo.Flight();
@@ -176,7 +203,7 @@ TEST_F(DropHaloTest, StateChangesFollowTheRefusalRules)
 TEST_F(DropHaloTest, SpinningSettlesAfterThirtySixUpdates)
 {
     FakeDrop drop(5, 1);
-    DropHalo halo(engine, true);
+    DropHalo halo(engine, pool.get(), nullptr);
     halo.Start(drop.X(), drop.Y(), &drop, 1);
     halo.Spin();
     EXPECT_DOUBLE_EQ(0.06, halo.Stiffness());
@@ -189,7 +216,7 @@ TEST_F(DropHaloTest, SpinningSettlesAfterThirtySixUpdates)
 TEST_F(DropHaloTest, ChainArrangesNineBallsOnTheTree)
 {
     FakeDrop drop(3, 0);
-    DropHalo halo(engine, true);
+    DropHalo halo(engine, pool.get(), nullptr);
     halo.Start(drop.X(), drop.Y(), &drop, 0);
     halo.Chain();
     EXPECT_EQ(DropHalo::kChain, halo.State());
@@ -204,7 +231,7 @@ TEST_F(DropHaloTest, ChainArrangesNineBallsOnTheTree)
     // A red drop gives back every ball that would hang on the low side, a
     // violet one every ball of the high side.
     FakeDrop red(0, 0);
-    DropHalo redHalo(engine, true);
+    DropHalo redHalo(engine, pool.get(), nullptr);
     redHalo.Start(red.X(), red.Y(), &red, 0);
     redHalo.Chain();
     for (HaloBall* b : redHalo.Balls()) {
@@ -216,7 +243,7 @@ TEST_F(DropHaloTest, ChainArrangesNineBallsOnTheTree)
 TEST_F(DropHaloTest, FlightPutsBallsInFrontOfTheFlyingDrop)
 {
     FakeDrop drop(6, 2);
-    DropHalo halo(engine, true);
+    DropHalo halo(engine, pool.get(), nullptr);
     halo.Start(drop.X(), drop.Y(), &drop, 2);
     halo.Flight();
     EXPECT_EQ(DropHalo::kFlight, halo.State());
@@ -229,8 +256,8 @@ TEST_F(DropHaloTest, FlightPutsBallsInFrontOfTheFlyingDrop)
 TEST_F(DropHaloTest, TakeAndAddBallsMoveTheRecords)
 {
     FakeDrop drop(2, 0);
-    DropHalo from(engine, true);
-    DropHalo to(engine, true);
+    DropHalo from(engine, pool.get(), nullptr);
+    DropHalo to(engine, pool.get(), nullptr);
     from.Start(drop.X(), drop.Y(), &drop, 0);
     std::vector<HaloBall*> moved;
     from.TakeBalls(moved);
@@ -238,9 +265,9 @@ TEST_F(DropHaloTest, TakeAndAddBallsMoveTheRecords)
     ASSERT_EQ(8u, moved.size());
     to.AddBalls(moved);
     EXPECT_EQ(8, to.BallCount());
-    const int inUse = BallPool::Instance().InUse();
+    const int inUse = pool->InUse();
     to.ReleaseAll();
-    EXPECT_EQ(inUse - 8, BallPool::Instance().InUse());
+    EXPECT_EQ(inUse - 8, pool->InUse());
 }
 
 TEST_F(DropHaloTest, ToRainbowFliesIntoTheBandAndBurstsOnArrival)
@@ -248,7 +275,7 @@ TEST_F(DropHaloTest, ToRainbowFliesIntoTheBandAndBurstsOnArrival)
     SparkPool sparks;
     sparks.Create(engine, 200);
     FakeDrop drop(4, 0);
-    DropHalo halo(engine, true);
+    DropHalo halo(engine, pool.get(), &sparks);
     halo.Start(drop.X(), drop.Y(), &drop, 0);
     ASSERT_EQ(8, halo.BallCount());
 
@@ -280,11 +307,11 @@ TEST_F(DropHaloTest, BurstAllTurnsBallsIntoSparks)
     SparkPool sparks;
     sparks.Create(engine, 200);
     FakeDrop drop(1, 0);
-    DropHalo halo(engine, true);
+    DropHalo halo(engine, pool.get(), &sparks);
     halo.Start(drop.X(), drop.Y(), &drop, 0);
-    const int inUse = BallPool::Instance().InUse();
+    const int inUse = pool->InUse();
     halo.BurstAll();
     EXPECT_EQ(0, halo.BallCount());
-    EXPECT_EQ(inUse - 8, BallPool::Instance().InUse());
+    EXPECT_EQ(inUse - 8, pool->InUse());
     EXPECT_EQ(24, sparks.ActiveCount());
 }

@@ -5,35 +5,20 @@
 #include "ObjectFixture.h"
 #include "engine/LClip.h"
 #include "game/objects/ObjectSettings.h"
-#include "game/objects/ObjectSound.h"
+#include "resources/LSound.h"
 #include "game/objects/RainCurves.h"
+#include "game/objects/SoundRecorder.h"
 
 namespace {
-
-int gShrinkSounds = 0;
-int gOtherSounds = 0;
-
-int CountingPlayer(int id, int)
-{
-    if (id == kSoundRemoveRain)
-        ++gShrinkSounds;
-    else
-        ++gOtherSounds;
-    return 1;
-}
 
 class GameRainTest : public testing::Test {
 protected:
     void SetUp() override
     {
         objfix::Install();
-        previous_ = SetObjectSoundPlayer(CountingPlayer);
-        gShrinkSounds = 0;
-        gOtherSounds = 0;
         rain.Reset();
         ASSERT_NE(nullptr, rain.Clip());
     }
-    void TearDown() override { SetObjectSoundPlayer(previous_); }
 
     // Steps until the arc reaches its target (at most limit steps of 100 ms).
     int StepToTarget(int limit = 500)
@@ -46,8 +31,8 @@ protected:
         return steps;
     }
 
+    SoundRecorder sounds;
     GameRain rain{ objfix::Window() };
-    ObjectSoundPlayer previous_ = nullptr;
 };
 
 } // namespace
@@ -66,7 +51,7 @@ TEST_F(GameRainTest, CreepsOnePercentPerHundredMilliseconds)
     EXPECT_EQ(50, rain.Current());
     rain.Step(100);
     EXPECT_EQ(50, rain.Current());
-    EXPECT_EQ(0, gShrinkSounds) << "growing is silent";
+    EXPECT_EQ(0, sounds.Count(kSoundRemoveRain)) << "growing is silent";
 }
 
 TEST_F(GameRainTest, EveryStepDownPlaysTheShrinkSound)
@@ -76,8 +61,10 @@ TEST_F(GameRainTest, EveryStepDownPlaysTheShrinkSound)
     rain.SetTarget(40);
     EXPECT_EQ(10, StepToTarget());
     EXPECT_EQ(40, rain.Current());
-    EXPECT_EQ(10, gShrinkSounds);
-    EXPECT_EQ(0, gOtherSounds);
+    EXPECT_EQ(10, sounds.Count(kSoundRemoveRain));
+    EXPECT_EQ(10u, sounds.ids.size()) << "and nothing else";
+    for (int mode : sounds.modes)
+        EXPECT_EQ(2, mode) << "on the first free channel, over whatever plays";
 }
 
 TEST_F(GameRainTest, TargetsOutsideTheRangeShowStubOrWholeArc)

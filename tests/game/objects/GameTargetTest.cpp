@@ -4,37 +4,30 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/LClip.h"
-#include "game/CurrentGame.h"
 #include "game/GameDrop.h"
+#include "game/RunningGame.h"
 #include "game/SkyTestSupport.h"
 #include "game/objects/BallPool.h"
-#include "game/objects/ObjectSound.h"
+#include "game/objects/SoundRecorder.h"
 #include "game/objects/TargetMarker.h"
 #include "game/objects/Tips.h"
 #include "resources/LSaveStore.h"
-#include "windows/Globals.h"
 
 namespace {
 
-int gSounds[32];
-int CountSound(int id, int)
-{
-    if (id >= 0 && id < 32) {
-        ++gSounds[id];
-    }
-    return 0;
-}
-
-// The running game as the tree sees it: its tips.
+// The running game as the tree sees it: its tips and its halo balls.
 class FakeGame final : public RunningGame {
 public:
     Tips* tips = nullptr;
+    std::unique_ptr<BallPool> balls;
     Tips* GetTips() override { return tips; }
     bool IsDemo() const override { return false; }
+    BallPool* HaloBalls() override { return balls.get(); }
 };
 
 class GameTargetTest : public ::testing::Test {
@@ -46,11 +39,8 @@ protected:
         }
         ASSERT_NE(skytest::Screen(), nullptr) << SDL_GetError();
         window = skytest::MakeWindow();
-        for (int& n : gSounds) {
-            n = 0;
-        }
-        previousPlayer = SetObjectSoundPlayer(CountSound);
-        tree.reset(new GameTarget(window.get(), true));
+        game.balls.reset(new BallPool(window.get(), BallPool::kBalls));
+        tree.reset(new GameTarget(window.get(), true, &game));
         tree->ResetAll();
     }
 
@@ -59,19 +49,17 @@ protected:
         if (window == nullptr) {
             return;
         }
-        CurrentGame = nullptr;
         tree.reset();
         tips.reset();
-        BallPool::Instance().Destroy();
+        game.balls.reset();
         window.reset();
-        SetObjectSoundPlayer(previousPlayer);
         ClipLib::Shutdown();
     }
 
     // A resting drop of kind in the field, not yet given to the tree.
     GameDrop* FieldDrop(int kind)
     {
-        GameDrop* d = new GameDrop(window.get(), true);   // visible: it brings its halo
+        GameDrop* d = new GameDrop(window.get(), true, &game);   // visible: it brings its halo
         d->Place(100, 210, kind, false);
         return d;
     }
@@ -108,10 +96,8 @@ protected:
 
     void StartGame()
     {
-        Globals.ShowTips = true;
         tips.reset(new Tips(window.get()));
         game.tips = tips.get();
-        CurrentGame = &game;
     }
 
     std::string SavePath() const
@@ -123,7 +109,7 @@ protected:
     std::unique_ptr<GameTarget> tree;
     std::unique_ptr<Tips> tips;
     FakeGame game;
-    ObjectSoundPlayer previousPlayer = nullptr;
+    SoundRecorder sounds;
 };
 
 TEST_F(GameTargetTest, CollectsARunOfColoursFromEitherEnd)
@@ -245,7 +231,7 @@ TEST_F(GameTargetTest, AFullTreeGoesToTheRainbowAndItsMarkersReturn)
     ASSERT_TRUE(tree->IsFull());
     tree->SendToRainbow();
     EXPECT_TRUE(tree->IsCollecting());
-    EXPECT_EQ(gSounds[GameTarget::kSoundRainbow], 1);
+    EXPECT_EQ(sounds.Count(GameTarget::kSoundRainbow), 1);
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(tree->Marker(i)->State(), TargetMarker::kCollect);
         ASSERT_TRUE(tree->SlotDrop(i)->IsMoving());

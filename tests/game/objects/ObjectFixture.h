@@ -20,8 +20,7 @@ namespace objfix {
 void Install();
 // The screen surface (800 × 600).
 SDL_Surface* Screen();
-// The one window of the test program (the ball pool keeps the window of its
-// first creator for the whole process, so every test shares it).
+// The one window of the test program, shared by every test.
 LEngine* Window();
 
 // Alpha byte of pixel (x, y) of a 32-bit surface with per-pixel alpha.

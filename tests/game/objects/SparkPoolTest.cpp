@@ -8,8 +8,22 @@
 #include "ObjectFixture.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
+#include "game/GameServices.h"
 
 namespace {
+
+// A clock the test sets by hand, installed while it exists.
+class HandClock final : public Clock {
+public:
+    HandClock() : previous_(InstallClock(this)) {}
+    ~HandClock() override { InstallClock(previous_); }
+    uint32_t Ticks() override { return now; }
+
+    uint32_t now = 0;
+
+private:
+    Clock* previous_;
+};
 
 class SparkPoolTest : public testing::Test {
 protected:
@@ -40,9 +54,8 @@ protected:
 
 } // namespace
 
-TEST_F(SparkPoolTest, PoolRegistersItselfAndCreatesOnce)
+TEST_F(SparkPoolTest, PoolCreatesOnce)
 {
-    EXPECT_EQ(&pool, CurrentSparkPool);
     EXPECT_EQ(200u, pool.Sparks().size());
     pool.Create(engine, 50);
     EXPECT_EQ(200u, pool.Sparks().size());
@@ -107,17 +120,36 @@ TEST_F(SparkPoolTest, BackwardSparksLeaveBursts)
 
 TEST_F(SparkPoolTest, ListStaysInStartTimeOrder)
 {
+    // The later burst takes the idle sparks at the front of the list; the
+    // tick sorts it behind the earlier one.
+    HandClock clock;
+    clock.now = 1000;
     pool.Burst(1, 200, 300, false, false, 3);
+    Tick();
+    clock.now = 2000;
     pool.Burst(2, 200, 300, false, false, 3);
+    EXPECT_EQ(2000u, pool.Sparks().front().startTime);
     Tick();
     uint32_t last = 0;
+    int early = 0;
+    int late = 0;
     for (const SparkPool::Spark& s : pool.Sparks()) {
         EXPECT_GE(s.startTime, last);
         last = s.startTime;
         if (!s.clip->Visible) {
             EXPECT_EQ(0u, s.startTime);
         }
+        early += s.startTime == 1000u ? 1 : 0;
+        late += s.startTime == 2000u ? 1 : 0;
     }
+    EXPECT_EQ(3, early) << "a burst of three, stamped with the game clock";
+    EXPECT_EQ(3, late);
+    // Children of a burst keep the time they are given.
+    clock.now = 3000;
+    pool.Burst(3, 200, 300, true, false, 3);
+    Tick();
+    EXPECT_EQ(0, std::count_if(pool.Sparks().begin(), pool.Sparks().end(),
+                               [](const SparkPool::Spark& s) { return s.startTime == 3000u; }));
 }
 
 TEST_F(SparkPoolTest, NoSparkStaysAboveTheWindow)

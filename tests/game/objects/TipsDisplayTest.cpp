@@ -5,31 +5,18 @@
 #include "ObjectFixture.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
-#include "game/CurrentGame.h"
 #include "game/objects/ObjectSettings.h"
-#include "game/objects/ObjectSound.h"
-#include "windows/Globals.h"
 
 namespace {
-
-int SilentPlayer(int, int)
-{
-    return 1;
-}
 
 class TipsDisplayTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        previous_ = SetObjectSoundPlayer(SilentPlayer);
-        Globals.ShowTips = true;
-        CurrentGame = nullptr;
         tips.NewLevel(0);
     }
-    void TearDown() override { SetObjectSoundPlayer(previous_); }
 
     Tips tips{ objfix::Window() };
-    ObjectSoundPlayer previous_ = nullptr;
 };
 
 } // namespace
@@ -44,7 +31,7 @@ TEST_F(TipsDisplayTest, DefaultPositionCentresTheBubble)
     tips.Show(13, kNoPosition, kNoPosition, nullptr, false);
     ASSERT_EQ(1u, tips.Displays().size());
     const Tips::Display& d = tips.Displays()[0];
-    ASSERT_NE(nullptr, d.bubble);
+    ASSERT_NE(nullptr, d.bubble.get());
     EXPECT_EQ(150.0, d.bubble->x);
     EXPECT_EQ(120.0, d.bubble->y);
     EXPECT_EQ(-3000, d.bubble->z);
@@ -55,7 +42,7 @@ TEST_F(TipsDisplayTest, BubbleTextLiesInsideItsTextRectangle)
 {
     tips.Show(16, kNoPosition, kNoPosition, nullptr, false);
     ASSERT_EQ(1u, tips.Displays().size());
-    LClip* bubble = tips.Displays()[0].bubble;
+    LClip* bubble = tips.Displays()[0].bubble.get();
     SDL_Surface* s = bubble->Surface();
     ASSERT_NE(nullptr, s);
     EXPECT_EQ(bubble->PicW - 30, tips.TextWidth());

@@ -5,24 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include "game/CurrentGame.h"
+#include "game/RunningGame.h"
 #include "game/objects/ObjectSettings.h"
-#include "game/objects/ObjectSound.h"
+#include "resources/LSound.h"
+#include "game/objects/SoundRecorder.h"
 #include "resources/LSaveStore.h"
-#include "windows/Globals.h"
 
 // The rules of the tip table, without a window: Tips(nullptr) keeps the
 // counts and the displays but draws nothing.
 namespace {
-
-int gPlays[32];
-
-int CountingPlayer(int id, int)
-{
-    if (id >= 0 && id < 32)
-        ++gPlays[id];
-    return 1;
-}
 
 class FakeGame : public RunningGame {
 public:
@@ -35,21 +26,10 @@ class TipsRules : public testing::Test {
 protected:
     void SetUp() override
     {
-        for (int& p : gPlays)
-            p = 0;
-        previous_ = SetObjectSoundPlayer(CountingPlayer);
-        Globals.ShowTips = true;
-        CurrentGame = nullptr;
         tips.NewLevel(0);
         // Tips of priority 1 wait until no tip of a smaller nonzero priority
         // is unseen; in this table that never holds any back.
         tips.Tick(200000);
-    }
-    void TearDown() override
-    {
-        SetObjectSoundPlayer(previous_);
-        Globals.ShowTips = true;
-        CurrentGame = nullptr;
     }
     bool Showing(int id) const
     {
@@ -65,8 +45,9 @@ protected:
         tips.HideAll();
     }
 
-    Tips tips{ nullptr };
-    ObjectSoundPlayer previous_ = nullptr;
+    FakeGame game;
+    Tips tips{ nullptr, &game };
+    SoundRecorder sounds;
 };
 
 } // namespace
@@ -75,7 +56,7 @@ TEST_F(TipsRules, ShowingATipCountsItAndPlaysTheTipSound)
 {
     Show(3);
     ASSERT_TRUE(Showing(3));
-    EXPECT_EQ(1, gPlays[kSoundTips]);
+    EXPECT_EQ(1, sounds.Count(kSoundTips));
     const TipRecord* t = tips.Tip(3);
     EXPECT_EQ(1, t->shownInLevel);
     EXPECT_EQ(1, t->shownInGame);
@@ -100,16 +81,15 @@ TEST_F(TipsRules, TableHoldsTheTexts)
 
 TEST_F(TipsRules, SwitchedOffOrDemonstrationShowsNothingEvenForced)
 {
-    Globals.ShowTips = false;
+    EXPECT_TRUE(tips.Shown()) << "on until the player switches them off";
+    tips.SetShown(false);
     Show(11, true);
     Show(4, true);
     EXPECT_TRUE(tips.Displays().empty());
-    EXPECT_EQ(0, gPlays[kSoundTips]);
+    EXPECT_EQ(0, sounds.Count(kSoundTips));
 
-    Globals.ShowTips = true;
-    FakeGame game;
+    tips.SetShown(true);
     game.demo = true;
-    CurrentGame = &game;
     Show(11, true);
     EXPECT_TRUE(tips.Displays().empty());
     game.demo = false;

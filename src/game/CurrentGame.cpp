@@ -1,3 +1,0 @@
-#include "game/CurrentGame.h"
-
-RunningGame* CurrentGame = nullptr;
