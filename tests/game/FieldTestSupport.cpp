@@ -2,6 +2,7 @@
 
 #include <SDL/SDL.h>
 
+#include "TestKit.h"
 #include "engine/ClipLib.h"
 #include "engine/LEngine.h"
 #include "game/GameField.h"
@@ -14,16 +15,9 @@ LEngine* Window()
     // Never destroyed: the ball pool holds on to it until the process ends.
     static LEngine* window = nullptr;
     if (window == nullptr) {
-        if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
-            SDL_Init(SDL_INIT_VIDEO);
-        SDL_Surface* screen = SDL_GetVideoSurface();
-        if (screen == nullptr)
-            screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
-        window = new LEngine(screen, 0, 0, 800, 600, false);
+        window = new LEngine(testkit::OpenScreen(), 0, 0, 800, 600, false);
         // Every picture row cached, as after the loading screen.
-        ClipLib::Init();
-        while (!ClipLib::IsComplete() && ClipLib::LoadNext() >= 0) {
-        }
+        testkit::LoadWholeClipTable();
     }
     return window;
 }

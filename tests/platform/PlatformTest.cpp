@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "TestKit.h"
 #include "platform/BuildSettings.h"
 
 namespace fs = std::filesystem;
@@ -23,18 +24,10 @@ bool RecordLaunch(const std::vector<std::string>& argv) {
 }
 
 // A fresh folder under /tmp, removed with everything in it at the end.
-class TempFolder {
+class TempFolder : public testkit::ScratchDir {
  public:
-  TempFolder() {
-    char name[] = "/tmp/raintree-shell-XXXXXX";
-    path_ = mkdtemp(name);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const std::string& path() const { return path_; }
-  void Touch(const std::string& name) const { std::ofstream(path_ + "/" + name) << "x"; }
-
- private:
-  std::string path_;
+  const std::string& path() const { return Path(); }
+  void Touch(const std::string& name) const { std::ofstream(File(name)) << "x"; }
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "TestKit.h"
 #include "engine/ClipLib.h"
 #include "engine/ClipTable.h"
 #include "engine/LEngine.h"
@@ -77,11 +78,11 @@ void Install()
     if (gInstalled)
         return;
     gInstalled = true;
-    SDL_Init(SDL_INIT_VIDEO);
-    gScreen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
+    gScreen = testkit::OpenScreen();
 
-    char tmpl[] = "/tmp/raintree-objects-XXXXXX";
-    gDir = mkdtemp(tmpl);
+    // The pictures stay until the program ends (the clip library reads them).
+    static testkit::ScratchDir scratch("/tmp", "objects");
+    gDir = scratch.Path();
 
     std::memcpy(gTable, kClipTable, sizeof gTable);
 
