@@ -2,13 +2,30 @@
 
 #include <SDL/SDL.h>
 
+#include <gtest/gtest.h>
+
 #include "TestKit.h"
 #include "engine/ClipLib.h"
 #include "engine/LEngine.h"
 #include "game/GameField.h"
+#include "game/objects/BallPool.h"
 #include "game/objects/Tips.h"
 
 namespace fieldtest {
+
+namespace {
+
+// At the end of the program the process-wide pool lets its halo balls go, so
+// that the sanitizer's leak check sees a clean exit.
+class BallPoolEnvironment final : public ::testing::Environment {
+public:
+    void TearDown() override { BallPool::Instance().Destroy(); }
+};
+
+const ::testing::Environment* const kBallPoolEnvironment =
+    ::testing::AddGlobalTestEnvironment(new BallPoolEnvironment());
+
+} // namespace
 
 LEngine* Window()
 {
