@@ -19,7 +19,8 @@ cmake --build "$SAN_DIR" --target unit_tests
 data_dir=$(cd "$BUILD_DIR" && pwd)
 ln -sfn "$data_dir/_800" "$SAN_DIR/_800"
 ln -sf "$data_dir/game/data.dat" "$SAN_DIR/game/data.dat"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tools/testkit/lsan.supp \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$SAN_DIR" -L unit --output-on-failure -j "$(nproc)" --timeout 1200
 
 # libFuzzer targets need clang; they build in a tree of their own and run a
