@@ -6,9 +6,22 @@ cd "$(dirname "$0")"
 ./scripts/setup-deps.sh
 
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -G Ninja
+cmake -S . -B "$BUILD_DIR" -G Ninja -DRAINTREE_WERROR=ON
 cmake --build "$BUILD_DIR"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 600
+
+# The GoogleTest programs once more, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (gcc) in a tree of their own. Any finding ends
+# its program and fails the run. They read the data the main build generated.
+SAN_DIR=${SAN_DIR:-build-sanitize}
+cmake -S . -B "$SAN_DIR" -G Ninja -DRAINTREE_SANITIZE=ON -DRAINTREE_WERROR=ON
+cmake --build "$SAN_DIR" --target unit_tests
+data_dir=$(cd "$BUILD_DIR" && pwd)
+ln -sfn "$data_dir/_800" "$SAN_DIR/_800"
+ln -sf "$data_dir/game/data.dat" "$SAN_DIR/game/data.dat"
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tools/testkit/lsan.supp \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir "$SAN_DIR" -L unit --output-on-failure -j "$(nproc)" --timeout 1200
 
 # libFuzzer targets need clang; they build in a tree of their own and run a
 # short fixed number of executions each.

@@ -7,6 +7,7 @@
 //
 // Run from the game's run folder (build/game); the program moves there itself
 // when started elsewhere.
+#include "TestKit.h"
 #include "engine/ClipLib.h"
 #include "resources/LPackFile.h"
 #include "platform/BuildSettings.h"
@@ -44,13 +45,8 @@ double LoadAllRows(bool fromPack)
         LPackFile::Close();
     }
     const double start = CpuMs();
-    if (!ClipLib::Init()) {
+    if (!testkit::LoadWholeClipTable()) {
         return -1.0;
-    }
-    while (!ClipLib::IsComplete()) {
-        if (ClipLib::LoadNext() < 0) {
-            return -1.0;
-        }
     }
     const double spent = CpuMs() - start;
     ClipLib::Shutdown();
@@ -76,8 +72,7 @@ int main(int, char**)
         std::fprintf(stderr, "data.dat or ../_800 missing: build the generated data first\n");
         return 1;
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) < 0 || SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE) == nullptr) {
+    if (testkit::OpenScreen() == nullptr) {
         std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
         return 1;
     }

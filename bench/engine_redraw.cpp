@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "TestKit.h"
 #include "engine/EngineConstants.h"
 #include "engine/LEngine.h"
 
@@ -129,14 +130,9 @@ Result Run(SDL_Surface* screen, int renderMode) {
 int main(int argc, char** argv) {
   // "incremental" or "full" runs only that mode (for profiling).
   const char* only = argc > 1 ? argv[1] : "";
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
-    return 1;
-  }
-  SDL_Surface* screen = SDL_SetVideoMode(kWindowWidth, kWindowHeight, 32, SDL_SWSURFACE);
+  SDL_Surface* screen = testkit::OpenScreen();
   if (screen == nullptr) {
-    std::fprintf(stderr, "SDL_SetVideoMode failed: %s\n", SDL_GetError());
+    std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
     return 1;
   }
   std::printf("engine_redraw: %d clips of %dx%d with per-pixel alpha, %d moving, %d animating; "

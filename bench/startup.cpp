@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "TestKit.h"
 #include "engine/ClipLib.h"
 #include "engine/LEngine.h"
 #include "app/MainLoop.h"
@@ -228,31 +229,26 @@ int Child()
     return 0;
 }
 
-// A scratch run folder: root/game (with a link to data.dat when withPack)
-// and root/_800 linked to the built loose data.
-std::string MakeRunFolder(const std::string& runDir, bool withPack)
+// Lays out a scratch run folder: root/game (with a link to data.dat when
+// withPack) and root/_800 linked to the built loose data.
+bool MakeRunFolder(const std::string& root, const std::string& runDir, bool withPack)
 {
-    char templ[] = "/tmp/raintree-startup-XXXXXX";
-    const char* made = mkdtemp(templ);
-    if (made == nullptr) {
-        return "";
+    if (root.empty()) {
+        return false;
     }
-    const std::string root = made;
     mkdir((root + "/game").c_str(), 0755);
     const std::string data = runDir + "/../_800";
     if (symlink(data.c_str(), (root + "/_800").c_str()) != 0) {
-        return "";
+        return false;
     }
-    if (withPack && symlink((runDir + "/data.dat").c_str(), (root + "/game/data.dat").c_str()) != 0) {
-        return "";
-    }
-    return root;
+    return !withPack || symlink((runDir + "/data.dat").c_str(), (root + "/game/data.dat").c_str()) == 0;
 }
 
 bool RunChild(const char* self, const std::string& runDir, bool withPack, Figures& f)
 {
-    const std::string root = MakeRunFolder(runDir, withPack);
-    if (root.empty()) {
+    const testkit::ScratchDir scratch("/tmp", "startup");
+    const std::string root = scratch.Path();
+    if (!MakeRunFolder(root, runDir, withPack)) {
         return false;
     }
     const std::string out = root + "/figures.txt";
@@ -278,10 +274,6 @@ bool RunChild(const char* self, const std::string& runDir, bool withPack, Figure
             }
         }
         std::fclose(in);
-    }
-    const std::string clean = "rm -rf '" + root + "'";
-    if (std::system(clean.c_str()) != 0) {
-        std::fprintf(stderr, "could not remove %s\n", root.c_str());
     }
     return ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -328,8 +320,7 @@ int main(int argc, char** argv)
                      runDir.c_str());
         return 1;
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    testkit::UseDummyDrivers();
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) {

@@ -24,6 +24,8 @@ PACKAGES=(
   xvfb xauth xdotool imagemagick sox
   # fuzzing and sanitizers
   clang-14 libclang-rt-14-dev
+  # format and lint checks (scripts/lint.sh)
+  clang-format-14 clang-tidy-14
   # benchmark reference cipher, desktop metadata check
   libssl-dev appstream-util desktop-file-utils
 )

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TestKit.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
 #include "platform/BuildSettings.h"
@@ -188,9 +189,8 @@ SDL_Event Plain(uint8_t type) {
 class MainLoopTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO));
-    screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
-    ASSERT_NE(nullptr, screen);
+    screen = testkit::OpenScreen();
+    ASSERT_NE(nullptr, screen) << SDL_GetError();
     Globals = GlobalSettings();
     Globals.Screen = screen;
     CurrentWindow = nullptr;

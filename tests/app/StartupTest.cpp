@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "KitAssert.h"
 #include "app/SdlServices.h"
 #include "app/TextResources.h"
 #include "engine/ClipLib.h"
@@ -54,7 +55,9 @@ class LooseRunFolder {
     fs::current_path(old_);
     fs::remove_all(base_);
   }
-  bool HasData() const { return fs::exists(source_ / "Interface"); }
+  ::testing::AssertionResult HasData() const {
+    return testkit::GeneratedFilesPresent({(source_ / "Interface").string()});
+  }
   fs::path Run() const { return base_ / "run"; }
 
  private:
@@ -72,9 +75,7 @@ void PushAltF4() {
 
 TEST(Startup, LooseFilesOnlyReachTheGameAndAltF4EndsThroughTheShutdown) {
   LooseRunFolder folder;
-  if (!folder.HasData()) {
-    GTEST_SKIP() << "generated data (build/_800) not built yet";
-  }
+  ASSERT_TRUE(folder.HasData());
   Globals = GlobalSettings();
   SdlServices& services = TheSdlServices();
   ASSERT_NE(&services.sound, &Sound()) << "installed before the start-up";

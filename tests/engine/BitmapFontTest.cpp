@@ -303,9 +303,7 @@ TEST_F(BitmapFontTest, CopyAlphaKeepsGlyphAlpha)
 
 TEST(BitmapFontDataTest, GameFontsMeasureAndDrawSampleText)
 {
-    if (!cliptest::GeneratedDataPresent()) {
-        GTEST_SKIP() << "generated data (build/game/data.dat, build/_800) not built yet";
-    }
+    ASSERT_TRUE(cliptest::GeneratedDataPresent());
     ASSERT_TRUE(cliptest::EnsureVideo()) << SDL_GetError();
     ClipLib::UseTable(nullptr, 0);
     ASSERT_TRUE(LPackFile::Open("data.dat", kGameTitle));

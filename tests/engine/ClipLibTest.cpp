@@ -270,7 +270,7 @@ TEST_F(ClipLibTest, PreloadFailureStopsLoading)
 {
     // A missing preloaded picture among the first rows fails Init ...
     table[0] = kClipTable[0];
-    const std::string gone = dir.path + "/fontSmall.gif";
+    const std::string gone = dir.File("fontSmall.gif");
     table[0].file = gone.c_str();
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(ClipLib::Init());
@@ -302,9 +302,7 @@ class ClipLibDataTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!cliptest::GeneratedDataPresent()) {
-            GTEST_SKIP() << "generated data (build/game/data.dat, build/_800) not built yet";
-        }
+        ASSERT_TRUE(cliptest::GeneratedDataPresent());
         ASSERT_TRUE(cliptest::EnsureVideo()) << SDL_GetError();
         ClipLib::UseTable(nullptr, 0);
         exits = std::make_unique<enginetest::RecordingExit>();

@@ -15,52 +15,19 @@
 
 #include <unistd.h>
 
+#include "KitAssert.h"
+
 namespace cliptest {
 
 // Opens the dummy video mode once per process (the loaders convert pictures
 // to the display format, which needs a screen). Returns false when SDL fails.
 inline bool EnsureVideo()
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
-        return false;
-    }
-    if (SDL_GetVideoSurface() == nullptr &&
-        SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE) == nullptr) {
-        return false;
-    }
-    return true;
+    return testkit::OpenScreen() != nullptr;
 }
 
 // A fresh folder under /tmp, removed with everything in it by the destructor.
-class TempDir {
-public:
-    TempDir()
-    {
-        char templ[] = "/tmp/raintree-cliptest-XXXXXX";
-        const char* made = mkdtemp(templ);
-        path = made != nullptr ? made : "/tmp";
-    }
-    ~TempDir()
-    {
-        for (const std::string& f : files) {
-            std::remove(f.c_str());
-        }
-        rmdir(path.c_str());
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    // Full path of a file in the folder, remembered for removal.
-    std::string File(const std::string& name)
-    {
-        const std::string full = path + "/" + name;
-        files.push_back(full);
-        return full;
-    }
-
-    std::string path;
-    std::vector<std::string> files;
-};
+using TempDir = testkit::ScratchDir;
 
 struct Rgba {
     uint8_t r, g, b, a;
@@ -153,18 +120,10 @@ inline Rgba ReadPixel(SDL_Surface* s, int x, int y)
 
 // Where data files of the build live: the working folder of the tests is the
 // game's run folder, so the loose data is "../_800" and the pack "data.dat".
-inline bool GeneratedDataPresent()
+// A failure names the missing file.
+inline ::testing::AssertionResult GeneratedDataPresent()
 {
-    FILE* pack = std::fopen("data.dat", "rb");
-    FILE* loose = std::fopen("../_800/Game/Rain.jpg", "rb");
-    const bool present = pack != nullptr && loose != nullptr;
-    if (pack != nullptr) {
-        std::fclose(pack);
-    }
-    if (loose != nullptr) {
-        std::fclose(loose);
-    }
-    return present;
+    return testkit::GeneratedFilesPresent({"data.dat", "../_800/Game/Rain.jpg"});
 }
 
 }  // namespace cliptest

@@ -5,15 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "TestKit.h"
+
 namespace enginetest {
 
 void EnsureVideo() {
-  if (SDL_GetVideoSurface() != nullptr) {
-    return;
-  }
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  ASSERT_NE(SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE), nullptr) << SDL_GetError();
+  ASSERT_NE(testkit::OpenScreen(), nullptr) << SDL_GetError();
 }
 
 SDL_Surface* MakeStrip(int frames, int fw, int fh, bool alpha, uint32_t seed) {

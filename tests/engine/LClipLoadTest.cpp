@@ -95,7 +95,7 @@ TEST_F(LClipLoadTest, FailuresWriteTheirMessage)
     const std::string mask = dir.File("mask.bmp");
     const std::string smallMask = dir.File("small_mask.bmp");
     const std::string garbage = dir.File("garbage.bmp");
-    const std::string missing = dir.path + "/missing.bmp";
+    const std::string missing = dir.File("missing.bmp");
     ASSERT_TRUE(cliptest::WriteBmp(pic, 6, 4, Red));
     ASSERT_TRUE(cliptest::WriteBmp(narrow, 1, 4, Red));
     ASSERT_TRUE(cliptest::WriteBmp(mask, 6, 4, Grey));

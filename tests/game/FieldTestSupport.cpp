@@ -2,6 +2,9 @@
 
 #include <SDL/SDL.h>
 
+#include <gtest/gtest.h>
+
+#include "TestKit.h"
 #include "engine/ClipLib.h"
 #include "engine/LEngine.h"
 #include "game/GameField.h"
@@ -10,21 +13,28 @@
 
 namespace fieldtest {
 
+namespace {
+
+// At the end of the program the process-wide pool lets its halo balls go, so
+// that the sanitizer's leak check sees a clean exit.
+class BallPoolEnvironment final : public ::testing::Environment {
+public:
+    void TearDown() override { BallPool::Instance().Destroy(); }
+};
+
+const ::testing::Environment* const kBallPoolEnvironment =
+    ::testing::AddGlobalTestEnvironment(new BallPoolEnvironment());
+
+} // namespace
+
 LEngine* Window()
 {
     // Never destroyed: the ball pool shows its balls in it until the process ends.
     static LEngine* window = nullptr;
     if (window == nullptr) {
-        if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
-            SDL_Init(SDL_INIT_VIDEO);
-        SDL_Surface* screen = SDL_GetVideoSurface();
-        if (screen == nullptr)
-            screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
-        window = new LEngine(screen, 0, 0, 800, 600, false);
+        window = new LEngine(testkit::OpenScreen(), 0, 0, 800, 600, false);
         // Every picture row cached, as after the loading screen.
-        ClipLib::Init();
-        while (!ClipLib::IsComplete() && ClipLib::LoadNext() >= 0) {
-        }
+        testkit::LoadWholeClipTable();
     }
     return window;
 }

@@ -28,9 +28,7 @@ class GameBackgroundTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!skytest::GeneratedArtPresent()) {
-            GTEST_SKIP() << "generated art (build/_800) not built yet";
-        }
+        ASSERT_TRUE(skytest::GeneratedArtPresent());
         ASSERT_NE(skytest::Screen(), nullptr) << SDL_GetError();
         window = skytest::MakeWindow();
         sky.reset(new GameBackground());

@@ -12,9 +12,7 @@ class GameCloudTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!skytest::GeneratedArtPresent()) {
-            GTEST_SKIP() << "generated art (build/_800) not built yet";
-        }
+        ASSERT_TRUE(skytest::GeneratedArtPresent());
         ASSERT_NE(skytest::Screen(), nullptr) << SDL_GetError();
         window = skytest::MakeWindow();
         cloud.Init(window.get(), true);

@@ -7,33 +7,24 @@
 #include <cstdio>
 #include <memory>
 
+#include "KitAssert.h"
 #include "engine/ClipLib.h"
 #include "engine/LEngine.h"
 #include "resources/LPackFile.h"
 
 namespace skytest {
 
-// The generated loose pictures are there (they are made by the build).
-inline bool GeneratedArtPresent()
+// The generated loose pictures are there (they are made by the build); a
+// failure names the missing file.
+inline ::testing::AssertionResult GeneratedArtPresent()
 {
-    std::FILE* f = std::fopen("../_800/Game/Cloud1.tga", "rb");
-    if (f == nullptr) {
-        return false;
-    }
-    std::fclose(f);
-    return true;
+    return testkit::GeneratedFilesPresent({"../_800/Game/Cloud1.tga"});
 }
 
 // The dummy 800 x 600 screen, opened once per test program.
 inline SDL_Surface* Screen()
 {
-    static SDL_Surface* screen = nullptr;
-    if (screen == nullptr) {
-        if (SDL_Init(SDL_INIT_VIDEO) == 0) {
-            screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
-        }
-    }
-    return screen;
+    return testkit::OpenScreen();
 }
 
 // A root window on the screen with the game's clip table, reading loose files.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestKit.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineServices.h"
 #include "engine/LEngine.h"
@@ -67,15 +68,8 @@ LEngine* Window()
     // Kept for the whole program, shared by every game of the tests.
     LEngine*& window = gWindow;
     if (window == nullptr) {
-        if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
-            SDL_Init(SDL_INIT_VIDEO);
-        SDL_Surface* screen = SDL_GetVideoSurface();
-        if (screen == nullptr)
-            screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
-        window = new LEngine(screen, 0, 0, 800, 600, false);
-        ClipLib::Init();
-        while (!ClipLib::IsComplete() && ClipLib::LoadNext() >= 0) {
-        }
+        window = new LEngine(testkit::OpenScreen(), 0, 0, 800, 600, false);
+        testkit::LoadWholeClipTable();
         Game::PrepareRingTable();
         static RecordingSound recorder;
         InstallSoundEffects(&recorder);

@@ -47,9 +47,8 @@ class GMainWindowTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (!loaded) {
-      GTEST_SKIP() << "generated data (build/game/data.dat, build/_800) not built or not loadable";
-    }
+    ASSERT_TRUE(windowtest::GeneratedDataPresent());
+    ASSERT_TRUE(loaded) << "the video mode or a clip-table row failed to load";
     saved = Globals;
     std::srand(7);
     Globals.PlayerName = "MainWindowTest";

@@ -3,24 +3,15 @@
 #ifndef TESTS_PLATFORM_TEMPFOLDER_H
 #define TESTS_PLATFORM_TEMPFOLDER_H
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <fstream>
 #include <string>
 
-class TempFolder {
- public:
-  TempFolder() {
-    char name[] = "/tmp/raintree-shell-XXXXXX";
-    path_ = mkdtemp(name);
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  const std::string& path() const { return path_; }
-  void Touch(const std::string& name) const { std::ofstream(path_ + "/" + name) << "x"; }
+#include "TestKit.h"
 
- private:
-  std::string path_;
+class TempFolder : public testkit::ScratchDir {
+public:
+    const std::string& path() const { return Path(); }
+    void Touch(const std::string& name) const { std::ofstream(File(name)) << "x"; }
 };
 
 #endif  // TESTS_PLATFORM_TEMPFOLDER_H

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include <ftw.h>
 #include <unistd.h>
+
+#include "TestKit.h"
 
 #include "resources/BlockCoding.h"
 #include "resources/Blowfish.h"
@@ -19,32 +20,9 @@ namespace testutil {
 
 using Bytes = std::vector<unsigned char>;
 
-// A fresh folder under /tmp, removed with everything in it at the end of the test.
-class TempDir {
-public:
-    // base: the folder to create it in.
-    explicit TempDir(const std::string& base = "/tmp")
-    {
-        std::string pattern = base + "/raintree-test-XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        path_ = mkdtemp(name.data()) ? name.data() : "";
-    }
-    ~TempDir()
-    {
-        if (!path_.empty())
-            nftw(path_.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    static int RemoveOne(const char* p, const struct stat*, int, struct FTW*) { return remove(p); }
-    std::string path_;
-};
+// A fresh folder (under /tmp, or the base given), removed with everything in
+// it at the end of the test.
+using TempDir = testkit::ScratchDir;
 
 inline Bytes ToBytes(const std::string& s)
 {

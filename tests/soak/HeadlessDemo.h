@@ -15,8 +15,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
+#include "TestKit.h"
 #include "engine/ClipLib.h"
 #include "engine/DirtyList.h"
 #include "engine/EngineConstants.h"
@@ -41,8 +43,7 @@ public:
     // the help page does not open by itself. False with a reason in error.
     bool Start(const std::string& runDir, bool withPack, std::string& error)
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        testkit::UseDummyDrivers();
         if (!MakeRunFolder(runDir, withPack, error)) {
             return false;
         }
@@ -58,11 +59,9 @@ public:
             return false;
         }
         started_ = true;
-        while (!ClipLib::IsComplete()) {
-            if (ClipLib::LoadNext() < 0) {
-                error = "a clip row failed to load";
-                return false;
-            }
+        if (!testkit::LoadRemainingClipRows()) {
+            error = "a clip row failed to load";
+            return false;
         }
         // The loading window closes as it does after its 3 s; the sequence
         // then attaches the main window, which makes its first game.
@@ -134,25 +133,19 @@ public:
             }
             previousDir_[0] = '\0';
         }
-        if (!root_.empty()) {
-            const std::string clean = "rm -rf '" + root_ + "'";
-            if (std::system(clean.c_str()) != 0) {
-                std::fprintf(stderr, "could not remove %s\n", root_.c_str());
-            }
-            root_.clear();
-        }
+        scratch_.reset();
+        root_.clear();
     }
 
 private:
     bool MakeRunFolder(const std::string& runDir, bool withPack, std::string& error)
     {
-        char templ[] = "/tmp/raintree-demo-XXXXXX";
-        const char* made = mkdtemp(templ);
-        if (made == nullptr) {
+        scratch_.reset(new testkit::ScratchDir("/tmp", "demo"));
+        if (scratch_->Path().empty()) {
             error = "no scratch folder";
             return false;
         }
-        root_ = made;
+        root_ = scratch_->Path();
         mkdir((root_ + "/game").c_str(), 0755);
         if (symlink((runDir + "/../_800").c_str(), (root_ + "/_800").c_str()) != 0 ||
             (withPack && symlink((runDir + "/data.dat").c_str(), (root_ + "/game/data.dat").c_str()) != 0)) {
@@ -166,6 +159,7 @@ private:
     GMainWindow* window_ = nullptr;    // owned by sequence_
     bool started_ = false;
     long frames_ = 0;
+    std::unique_ptr<testkit::ScratchDir> scratch_;  // removed by Stop
     std::string root_;                 // the scratch run folder
     char previousDir_[4096] = {0};
 };

@@ -24,9 +24,8 @@ class GWndHelpTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (!loaded) {
-      GTEST_SKIP() << "generated data (build/game/data.dat, build/_800) not built or not loadable";
-    }
+    ASSERT_TRUE(windowtest::GeneratedDataPresent());
+    ASSERT_TRUE(loaded) << "the video mode or a clip-table row failed to load";
     savedVersion = Globals.Version;
     savedDontShow = Globals.DontShowBeginHelp;
     root = new windowtest::RecordingRoot(SDL_GetVideoSurface());

@@ -28,9 +28,8 @@ TEST(GWndIntroFallSpeed, FollowsTheLoadingPercent) {
 class GWndIntroTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!windowtest::GeneratedDataPresent() || !windowtest::EnsureVideo()) {
-      GTEST_SKIP() << "generated data (build/game/data.dat, build/_800) not built yet";
-    }
+    ASSERT_TRUE(windowtest::GeneratedDataPresent());
+    ASSERT_TRUE(windowtest::EnsureVideo()) << SDL_GetError();
     ClipLib::UseTable(nullptr, 0);
     exits = std::make_unique<enginetest::RecordingExit>();
     current = nullptr;

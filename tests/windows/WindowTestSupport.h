@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "KitAssert.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineServices.h"
 #include "engine/LEngine.h"
@@ -19,34 +20,19 @@ namespace windowtest {
 
 // Opens the dummy 800×600 video mode once for the whole test program.
 inline bool EnsureVideo() {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
-    return false;
-  }
-  if (SDL_GetVideoSurface() == nullptr && SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE) == nullptr) {
-    return false;
-  }
-  return true;
+  return testkit::OpenScreen() != nullptr;
 }
 
-// True when the build generated data.dat and the loose files (working
-// directory build/game).
-inline bool GeneratedDataPresent() {
-  FILE* pack = std::fopen("data.dat", "rb");
-  FILE* loose = std::fopen("../_800/Interface/Map/map_bg.jpg", "rb");
-  const bool present = pack != nullptr && loose != nullptr;
-  if (pack != nullptr) std::fclose(pack);
-  if (loose != nullptr) std::fclose(loose);
-  return present;
+// Success when the build generated data.dat and the loose files (working
+// directory build/game); a failure names the missing file.
+inline ::testing::AssertionResult GeneratedDataPresent() {
+  return testkit::GeneratedFilesPresent({"data.dat", "../_800/Interface/Map/map_bg.jpg"});
 }
 
 // Loads every row of the game's clip table; false on the first failure.
 inline bool LoadWholeClipTable() {
   ClipLib::UseTable(nullptr, 0);
-  if (!ClipLib::Init()) return false;
-  while (!ClipLib::IsComplete()) {
-    if (ClipLib::LoadNext() < 0) return false;
-  }
-  return true;
+  return testkit::LoadWholeClipTable();
 }
 
 // The main window's stand-in: a root that records its children's results.

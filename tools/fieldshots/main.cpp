@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "ShotPng.h"
+#include "TestKit.h"
 
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
@@ -159,8 +160,8 @@ int main(int argc, char** argv)
         gOut = argv[1];
     mkdir("../shots", 0755);
     mkdir(gOut.c_str(), 0755);
-    SDL_Surface* screen = OpenShotScreen();
-    if (screen == nullptr)
+    SDL_Surface* screen = testkit::OpenScreen();
+    if (screen == nullptr || !testkit::LoadWholeClipTable())
         return 1;
     std::srand(11);
     FillRingOffsetTable();

@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 
 #include "ShotPng.h"
+#include "TestKit.h"
 
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
@@ -114,8 +115,8 @@ int main(int argc, char** argv)
         gOut = argv[1];
     mkdir("../shots", 0755);
     mkdir(gOut.c_str(), 0755);
-    SDL_Surface* screen = OpenShotScreen();
-    if (screen == nullptr)
+    SDL_Surface* screen = testkit::OpenScreen();
+    if (screen == nullptr || !testkit::LoadWholeClipTable())
         return 1;
     std::srand(5);
     Game::PrepareRingTable();

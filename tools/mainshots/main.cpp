@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 
 #include "ShotPng.h"
+#include "TestKit.h"
 
 #include "engine/ClipLib.h"
 #include "engine/LEngine.h"
@@ -67,15 +68,12 @@ int main(int argc, char** argv) {
   mkdir(gOut.c_str(), 0755);
   MakeDir("save");
   MakeDir("savep");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-  gScreen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
+  gScreen = testkit::OpenScreen();
   LoadVersion();
-  if (gScreen == nullptr || !ClipLib::Init()) {
+  if (gScreen == nullptr || !testkit::LoadWholeClipTable()) {
     std::fprintf(stderr, "mainshots: no video mode or no game data (run from build/game)\n");
     return 1;
   }
-  while (!ClipLib::IsComplete())
-    if (ClipLib::LoadNext() < 0) return 1;
   Game::PrepareRingTable();
   Globals.Screen = gScreen;
   Globals.PlayerName = "Shots";

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ShotPng.h"
+#include "TestKit.h"
 
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
@@ -184,22 +185,15 @@ int main(int argc, char** argv)
     gOut = argc > 1 ? argv[1] : "../shots/objects";
     MakeDir("../shots");
     MakeDir(gOut.c_str());
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_Surface* screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
+    SDL_Surface* screen = testkit::OpenScreen();
     if (screen == nullptr) {
-        std::fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
+        std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
         return 1;
     }
-    if (!ClipLib::Init()) {
-        std::fprintf(stderr, "Error init ClipLib.\n");
+    if (!testkit::LoadWholeClipTable()) {
+        std::fprintf(stderr, "Error loading the clip table.\n");
         return 1;
     }
-    while (!ClipLib::IsComplete())
-        if (ClipLib::LoadNext() < 0)
-            return 1;
     std::srand(20261215);
     FillRingOffsetTable();
 

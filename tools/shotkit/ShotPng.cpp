@@ -1,7 +1,5 @@
 #include "ShotPng.h"
 
-#include "engine/ClipLib.h"
-
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -30,17 +28,4 @@ bool WriteSurfacePng(SDL_Surface* s, const std::string& path)
     const bool ok = stbi_write_png(path.c_str(), s->w, s->h, 3, rgb.data(), s->w * 3) != 0;
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
     return ok;
-}
-
-SDL_Surface* OpenShotScreen()
-{
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        return nullptr;
-    SDL_Surface* screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
-    if (screen == nullptr || !ClipLib::Init())
-        return nullptr;
-    while (!ClipLib::IsComplete())
-        if (ClipLib::LoadNext() < 0)
-            return nullptr;
-    return screen;
 }

@@ -9,9 +9,4 @@
 // "FAILED PATH"). Works for any surface format SDL can read pixels from.
 bool WriteSurfacePng(SDL_Surface* surface, const std::string& path);
 
-// What every screenshot tool does first: opens an 800x600x32 software video
-// mode and loads every clip row. Returns the screen, or null when any step
-// fails.
-SDL_Surface* OpenShotScreen();
-
 #endif // TOOLS_SHOTKIT_SHOTPNG_H

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ShotPng.h"
+#include "TestKit.h"
 
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
@@ -97,8 +98,8 @@ int main(int argc, char** argv)
     }
     mkdir("../shots", 0755);
     mkdir(gOut.c_str(), 0755);
-    SDL_Surface* screen = OpenShotScreen();
-    if (screen == nullptr)
+    SDL_Surface* screen = testkit::OpenScreen();
+    if (screen == nullptr || !testkit::LoadWholeClipTable())
         return 1;
     std::srand(7);
     FillRingOffsetTable();

@@ -11,12 +11,12 @@
 #include "windows/GWndMessage.h"
 #include "windows/GWndOptions.h"
 #include "ShotPng.h"
+#include "TestKit.h"
 
 // Renders each window headless with the generated art and saves the screen.
 int main(int argc, char** argv) {
   const std::string out = argc > 1 ? argv[1] : ".";
-  SDL_Init(SDL_INIT_VIDEO);
-  SDL_Surface* screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
+  SDL_Surface* screen = testkit::OpenScreen();
   LoadVersion();
   if (screen == nullptr || !ClipLib::Init()) {
     std::fprintf(stderr, "windowshots: no video mode or no game data (run from build/game)\n");

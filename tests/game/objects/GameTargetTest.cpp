@@ -34,9 +34,7 @@ class GameTargetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!skytest::GeneratedArtPresent()) {
-            GTEST_SKIP() << "generated art (build/_800) not built yet";
-        }
+        ASSERT_TRUE(skytest::GeneratedArtPresent());
         ASSERT_NE(skytest::Screen(), nullptr) << SDL_GetError();
         window = skytest::MakeWindow();
         game.balls.reset(new BallPool(window.get(), BallPool::kBalls));

@@ -4,13 +4,27 @@
 #include <cstring>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "TestKit.h"
 #include "engine/ClipLib.h"
 #include "engine/ClipTable.h"
 #include "engine/LEngine.h"
+#include "game/objects/BallPool.h"
 #include "game/objects/RainCurves.h"
 
 namespace objfix {
 namespace {
+
+// At the end of the program the process-wide pool lets its halo balls go, so
+// that the sanitizer's leak check sees a clean exit.
+class BallPoolEnvironment final : public ::testing::Environment {
+public:
+    void TearDown() override { BallPool::Instance().Destroy(); }
+};
+
+const ::testing::Environment* const kBallPoolEnvironment =
+    ::testing::AddGlobalTestEnvironment(new BallPoolEnvironment());
 
 bool gInstalled = false;
 SDL_Surface* gScreen = nullptr;
@@ -77,11 +91,11 @@ void Install()
     if (gInstalled)
         return;
     gInstalled = true;
-    SDL_Init(SDL_INIT_VIDEO);
-    gScreen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
+    gScreen = testkit::OpenScreen();
 
-    char tmpl[] = "/tmp/raintree-objects-XXXXXX";
-    gDir = mkdtemp(tmpl);
+    // The pictures stay until the program ends (the clip library reads them).
+    static testkit::ScratchDir scratch("/tmp", "objects");
+    gDir = scratch.Path();
 
     std::memcpy(gTable, kClipTable, sizeof gTable);
 

@@ -1,0 +1,84 @@
+#include "TestKit.h"
+
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/ClipLib.h"
+
+namespace testkit {
+
+namespace {
+
+int RemoveOne(const char* path, const struct stat*, int, struct FTW*)
+{
+    return std::remove(path);
+}
+
+}  // namespace
+
+ScratchDir::ScratchDir(const std::string& base, const std::string& tag)
+{
+    std::string pattern = base + "/raintree-" + tag + "-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (mkdtemp(name.data()) != nullptr) {
+        path_ = name.data();
+    }
+}
+
+ScratchDir::~ScratchDir()
+{
+    if (!path_.empty()) {
+        nftw(path_.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
+    }
+}
+
+void UseDummyDrivers()
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+SDL_Surface* OpenScreen()
+{
+    if (SDL_GetVideoSurface() != nullptr) {
+        return SDL_GetVideoSurface();
+    }
+    UseDummyDrivers();
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
+        return nullptr;
+    }
+    return SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
+}
+
+bool LoadWholeClipTable()
+{
+    return ClipLib::Init() && LoadRemainingClipRows();
+}
+
+bool LoadRemainingClipRows()
+{
+    while (!ClipLib::IsComplete()) {
+        if (ClipLib::LoadNext() < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string MissingFile(const std::vector<std::string>& paths)
+{
+    for (const std::string& p : paths) {
+        struct stat st;
+        if (stat(p.c_str(), &st) != 0) {
+            return p;
+        }
+    }
+    return "";
+}
+
+}  // namespace testkit

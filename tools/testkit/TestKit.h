@@ -1,0 +1,57 @@
+// What the tests, the benchmarks and the screenshot tools all need before
+// they start: a scratch folder, the headless video mode and the game's clip
+// table loaded whole, and a check that the build's generated data is there.
+// Free of GoogleTest; KitAssert.h adds the test-side checks.
+#ifndef TOOLS_TESTKIT_TESTKIT_H
+#define TOOLS_TESTKIT_TESTKIT_H
+
+#include <SDL/SDL.h>
+
+#include <string>
+#include <vector>
+
+namespace testkit {
+
+// A fresh folder base/raintree-<tag>-XXXXXX, removed with everything in it
+// by the destructor. Path() is empty when the folder could not be made.
+class ScratchDir {
+public:
+    explicit ScratchDir(const std::string& base = "/tmp", const std::string& tag = "test");
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // Full path of name inside the folder.
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+    std::string operator/(const std::string& name) const { return File(name); }
+
+private:
+    std::string path_;
+};
+
+// Chooses SDL's dummy video and audio drivers unless the environment already
+// names others; call before SDL starts.
+void UseDummyDrivers();
+
+// The 800x600x32 software screen, opened once per process on the dummy
+// drivers (unless the environment chose others). Null when SDL fails
+// (SDL_GetError says why).
+SDL_Surface* OpenScreen();
+
+// Loads every row of the clip table in use (ClipLib::Init, then LoadNext
+// until complete), as the loading window does over its seconds. False on the
+// first row that fails.
+bool LoadWholeClipTable();
+// Loads the rows Init left for the loading window (after the game's own
+// start-up ran Init). False on the first row that fails.
+bool LoadRemainingClipRows();
+
+// The first of paths (relative to the working folder) that does not exist,
+// or "" when all do. The tests run in the build's game folder, so the packed
+// data is "data.dat" and the loose data "../_800/...".
+std::string MissingFile(const std::vector<std::string>& paths);
+
+}  // namespace testkit
+
+#endif  // TOOLS_TESTKIT_TESTKIT_H
