@@ -13,20 +13,6 @@
 
 namespace fieldtest {
 
-namespace {
-
-// At the end of the program the process-wide pool lets its halo balls go, so
-// that the sanitizer's leak check sees a clean exit.
-class BallPoolEnvironment final : public ::testing::Environment {
-public:
-    void TearDown() override { BallPool::Instance().Destroy(); }
-};
-
-const ::testing::Environment* const kBallPoolEnvironment =
-    ::testing::AddGlobalTestEnvironment(new BallPoolEnvironment());
-
-} // namespace
-
 LEngine* Window()
 {
     // Never destroyed: the ball pool shows its balls in it until the process ends.

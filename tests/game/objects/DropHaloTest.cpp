@@ -138,23 +138,23 @@ TEST_F(DropHaloTest, RefillTimerThinsOutADeeperHalo)
 
 TEST_F(DropHaloTest, AnExhaustedPoolMakesNoMoreBalls)
 {
-    BallPool& pool = *this->pool;
-    EXPECT_EQ(600, pool.Size());
-    const int before = pool.InUse();
+    BallPool& shared = *pool;
+    EXPECT_EQ(600, shared.Size());
+    const int before = shared.InUse();
     FakeDrop drop(4, 0);
     std::vector<std::unique_ptr<DropHalo>> halos;
-    while (pool.InUse() < pool.Size()) {
-        halos.emplace_back(new DropHalo(engine, &pool, nullptr));
+    while (shared.InUse() < shared.Size()) {
+        halos.emplace_back(new DropHalo(engine, &shared, nullptr));
         halos.back()->Start(drop.X(), drop.Y(), &drop, 0);
         ASSERT_GT(halos.back()->BallCount(), 0);
     }
-    DropHalo extra(engine, &pool, nullptr);
+    DropHalo extra(engine, &shared, nullptr);
     extra.Start(drop.X(), drop.Y(), &drop, 0);
     EXPECT_EQ(0, extra.BallCount());
     extra.Chain();
     EXPECT_EQ(0, extra.BallCount());
     halos.clear();   // each halo gives its balls back
-    EXPECT_EQ(before, pool.InUse());
+    EXPECT_EQ(before, shared.InUse());
 }
 
 // A game's pool goes with the game: the balls still shown leave the window's

@@ -10,21 +10,10 @@
 #include "engine/ClipLib.h"
 #include "engine/ClipTable.h"
 #include "engine/LEngine.h"
-#include "game/objects/BallPool.h"
 #include "game/objects/RainCurves.h"
 
 namespace objfix {
 namespace {
-
-// At the end of the program the process-wide pool lets its halo balls go, so
-// that the sanitizer's leak check sees a clean exit.
-class BallPoolEnvironment final : public ::testing::Environment {
-public:
-    void TearDown() override { BallPool::Instance().Destroy(); }
-};
-
-const ::testing::Environment* const kBallPoolEnvironment =
-    ::testing::AddGlobalTestEnvironment(new BallPoolEnvironment());
 
 bool gInstalled = false;
 SDL_Surface* gScreen = nullptr;
