@@ -52,7 +52,7 @@ void InstallSdlServices() {
   InstallSoundEffects(&s.sound);
   InstallProcessExit(&s.exit);
   InstallMusic(&s.music);
-  InstallDisplay(&s.display);
+  InstallDisplayMode(&s.display);
   InstallWebLink(&s.webLink);
 }
 
@@ -60,6 +60,6 @@ void UninstallSdlServices() {
   InstallSoundEffects(nullptr);
   InstallProcessExit(nullptr);
   InstallMusic(nullptr);
-  InstallDisplay(nullptr);
+  InstallDisplayMode(nullptr);
   InstallWebLink(nullptr);
 }

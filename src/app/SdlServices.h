@@ -33,7 +33,7 @@ class SdlMusic final : public Music {
 };
 
 // The main loop's video mode.
-class SdlDisplay final : public Display {
+class SdlDisplay final : public DisplayMode {
  public:
   void SwitchVideoMode() override;
 };

@@ -211,7 +211,7 @@ void ClipRenderer::IndexDrawnClips(const DirtyRect& area) {
     }
     for (int row = onSurface.top / kRedrawGridCell; row <= (onSurface.bottom - 1) / kRedrawGridCell; ++row) {
       for (int col = onSurface.left / kRedrawGridCell; col <= (onSurface.right - 1) / kRedrawGridCell; ++col) {
-        grid_[static_cast<size_t>(row * gridCols_ + col)].push_back(static_cast<int>(index));
+        grid_[static_cast<size_t>(row) * static_cast<size_t>(gridCols_) + static_cast<size_t>(col)].push_back(static_cast<int>(index));
       }
     }
   }
@@ -224,12 +224,12 @@ const std::vector<int>& ClipRenderer::ClipsNear(const DirtyRect& d) {
   const int row0 = d.top / kRedrawGridCell;
   const int row1 = (d.bottom - 1) / kRedrawGridCell;
   if (col0 == col1 && row0 == row1) {
-    return grid_[static_cast<size_t>(row0 * gridCols_ + col0)];  // already back to front
+    return grid_[static_cast<size_t>(row0) * static_cast<size_t>(gridCols_) + static_cast<size_t>(col0)];  // already back to front
   }
   near_.clear();
   for (int row = row0; row <= row1; ++row) {
     for (int col = col0; col <= col1; ++col) {
-      const std::vector<int>& cell = grid_[static_cast<size_t>(row * gridCols_ + col)];
+      const std::vector<int>& cell = grid_[static_cast<size_t>(row) * static_cast<size_t>(gridCols_) + static_cast<size_t>(col)];
       near_.insert(near_.end(), cell.begin(), cell.end());
     }
   }

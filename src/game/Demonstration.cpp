@@ -1,5 +1,6 @@
 #include "game/Demonstration.h"
 
+#include "engine/ClipId.h"
 #include "engine/EngineConstants.h"
 #include "engine/LClip.h"
 #include "game/Game.h"
@@ -8,8 +9,8 @@
 
 Demonstration::Demonstration(LEngine* window)
 {
-    cursor_ = NewWindowPicture(window, kClipCursor, false);
-    text_   = NewWindowPicture(window, kClipText, false);
+    cursor_ = NewWindowPicture(window, kClipDemoCursor, false);
+    text_   = NewWindowPicture(window, kClipDemoText, false);
     textBlink_.Start(kTextBlinkMs, true);
     timer_.Start(kStepMs, true);
 }

@@ -16,8 +16,6 @@ class LEngine;
 class Demonstration {
 public:
     // Clip ids of the cursor and the text.
-    static constexpr int kClipCursor = 126;
-    static constexpr int kClipText   = 127;
     static constexpr int kStepMs      = 3000;   // the cursor picks its next target
     static constexpr int kTextBlinkMs = 1000;
     static constexpr double kCursorSpeed = 0.01;

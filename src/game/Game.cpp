@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/ClipId.h"
 #include "engine/EngineServices.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"

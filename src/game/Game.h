@@ -85,13 +85,6 @@ public:
 
     // Clip ids of the game's own pictures (the panel and the demonstration
     // have theirs).
-    static constexpr int kClipLightVertical  = 131;
-    static constexpr int kClipLightHorizontal= 132;
-    static constexpr int kClipCloudPrompt    = 133;
-    static constexpr int kClipSaving         = 134;
-    static constexpr int kClipClickContinue  = 137;
-    static constexpr int kClipGameOver       = 139;
-    static constexpr int kClipIndicator      = 145;
 
     // Timers, ms.
     static constexpr int kIdleHintMs      = 20000;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
@@ -61,8 +62,8 @@ void GameBackground::SetLevel(int levelIndex)
         mist_->SetVisible(visible_);
     }
 
-    const int id = kFirstLandscape + levelIndex;
-    if (id >= kFirstLandscape && id <= kLastLandscape) {
+    const int id = kClipLandscapeFirst + levelIndex;
+    if (id >= kClipLandscapeFirst && id <= kLastLandscape) {
         std::unique_ptr<LClip> landscape(ClipLib::CreateClip(id, false));
         if (landscape != nullptr && engine_ != nullptr) {
             engine_->StampClip(landscape.release());   // the window destroys it

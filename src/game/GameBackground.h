@@ -21,7 +21,6 @@ public:
     static constexpr int kMistH          = 600;
     static constexpr int kMistAlpha      = 150;  // alpha at percent 0
     static constexpr int kWhitenStep     = 5;    // alpha added per Whiten
-    static constexpr int kFirstLandscape = 8;    // clip id of b1.jpg (level 0)
     static constexpr int kLastLandscape  = 59;   // b52.jpg
 
     GameBackground();

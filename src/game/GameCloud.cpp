@@ -1,5 +1,6 @@
 #include "game/GameCloud.h"
 
+#include "engine/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
@@ -33,7 +34,7 @@ int GameCloud::ClipForPercent(int p)
     if (p < 0) {
         p = 0;
     }
-    return kFirstClip + p * kPictures / 100;
+    return kClipCloudFirst + p * kPictures / 100;
 }
 
 void GameCloud::SetPercent(int p)

@@ -12,7 +12,6 @@ class LEngine;
 // background owns it and passes the percent on.
 class GameCloud final {
 public:
-    static constexpr int kFirstClip = 147;   // Cloud1; Cloud6 is 152
     static constexpr int kPictures  = 6;
 
     GameCloud() = default;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
 #include "engine/EngineServices.h"
@@ -44,10 +45,10 @@ const char* const kBonusGroundScript = "3,2,1,0,s0";
 int BonusClip(int kind)
 {
     switch (kind) {
-    case GameDrop::kBonusVertical:   return GameDrop::kClipBonusLight;
-    case GameDrop::kBonusAddDrops:   return GameDrop::kClipBonusDrop;
-    case GameDrop::kBonusHorizontal: return GameDrop::kClipBonusLightGor;
-    default:                         return GameDrop::kClipBonusLight;
+    case GameDrop::kBonusVertical:   return kClipBonusLight;
+    case GameDrop::kBonusAddDrops:   return kClipBonusDrop;
+    case GameDrop::kBonusHorizontal: return kClipBonusLightHorizontal;
+    default:                         return kClipBonusLight;
     }
 }
 
@@ -104,7 +105,7 @@ void GameDrop::ShowPicture(int base)
 {
     if (base == pictureBase_ && mainClip_ != nullptr)
         return;
-    const int id = IsBonus() || base < kClipBorn ? base : base + kind_;
+    const int id = IsBonus() || base < kClipDropBorn ? base : base + kind_;
 
     LClip* proto = ClipLib::GetPrototype(id);
     std::unique_ptr<LClip> temp;   // a copy made when the row has no prototype yet
@@ -153,7 +154,7 @@ void GameDrop::ShowRestPicture()
         mainClip_->mode = CLIP_STOPPED;
         return;
     }
-    ShowPicture(covered_ ? kClipUnder : kClipNone);
+    ShowPicture(covered_ ? kClipDropCovered : kClipDropResting);
     mainClip_->mode = CLIP_STOPPED;
 }
 
@@ -193,8 +194,10 @@ void GameDrop::CentreMist()
     int cx = 0;
     int cy = 0;
     Centre(cx, cy);
-    mistClip_->SetPos(cx - mistClip_->PicW / 2 + mistClip_->AlignX,
-                      cy - mistClip_->PicH / 2 + mistClip_->AlignY);
+    // Whole pixels, as the mist was always placed.
+    const int x = cx - mistClip_->PicW / 2 + mistClip_->AlignX;
+    const int y = cy - mistClip_->PicH / 2 + mistClip_->AlignY;
+    mistClip_->SetPos(x, y);
 }
 
 void GameDrop::Spawn(int kind, int x, int startY, int targetY, bool visible)
@@ -205,7 +208,7 @@ void GameDrop::Spawn(int kind, int x, int startY, int targetY, bool visible)
     startY_ = startY;
     targetY_ = targetY;
     pictureBase_ = -1;
-    ShowPicture(IsBonus() ? BonusClip(kind) : kClipBorn);
+    ShowPicture(IsBonus() ? BonusClip(kind) : kClipDropBorn);
     mainClip_->SetPos(x, startY);
     mainClip_->mode = CLIP_STOPPED;   // the step follows the fall, not the clock
     mainClip_->MoveTo(Waypoint(x, targetY, Boost(kFallSpeed)), true, kKeepDepth);
@@ -217,7 +220,7 @@ void GameDrop::Place(int x, int y, int kind, bool burst)
 {
     kind_ = kind;
     pictureBase_ = -1;
-    ShowPicture(IsBonus() ? BonusClip(kind) : kClipNone);
+    ShowPicture(IsBonus() ? BonusClip(kind) : kClipDropResting);
     mainClip_->SetPos(x, y);
     mainClip_->waypoints.clear();
     state_ = NONE;
@@ -277,7 +280,7 @@ bool GameDrop::SetState(int s)
             mainClip_->SetSequence(kBonusHoverBadScript);
             mainClip_->SetPeriod(StepPeriod(kBonusHoverPeriodMs));
         } else {
-            ShowPicture(kClipActiveBad);
+            ShowPicture(kClipDropActiveBad);
             mainClip_->SetPeriod(StepPeriod(mainClip_->GetPeriod()));
         }
         mainClip_->mode = CLIP_PLAY_FORWARD;
@@ -291,7 +294,7 @@ bool GameDrop::SetState(int s)
             return false;
         state_ = HOVER_OK;
         if (!IsBonus()) {
-            ShowPicture(kClipActiveOk);
+            ShowPicture(kClipDropActiveOk);
             mainClip_->SetPeriod(StepPeriod(mainClip_->GetPeriod()));
         }
         // A bonus keeps its picture and plays it once.
@@ -330,7 +333,7 @@ void GameDrop::Advance()
             mainClip_->SetSequence(kBonusLandingScript);
             mainClip_->SetPeriod(StepPeriod(kLandingPeriodBonusMs));
         } else {
-            ShowPicture(kClipLanding);
+            ShowPicture(kClipDropLanding);
             mainClip_->SetPeriod(StepPeriod(mainClip_->GetPeriod()));
             if (visible_) {
                 int tx = 0;
@@ -429,7 +432,7 @@ void GameDrop::Advance()
                 mainClip_->SetSequence(kBonusGroundScript);
                 mainClip_->SetPeriod(StepPeriod(kBonusGroundPeriodMs));
             } else {
-                ShowPicture(kClipGround);
+                ShowPicture(kClipDropGround);
                 mainClip_->SetPeriod(StepPeriod(mainClip_->GetPeriod()));
             }
             mainClip_->mode = CLIP_PLAY_FORWARD;

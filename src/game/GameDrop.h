@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/ClipId.h"
 #include "game/GameCounter.h"
 
 class DropHalo;
@@ -52,20 +53,6 @@ public:
     static constexpr int kBonusAddDrops    = 9;    // more drops from the cloud
     static constexpr int kBonusHorizontal  = 10;   // horizontal lightning
 
-    // Clip ids (rows of the clip table): colour families are base + colour.
-    static constexpr int kClipMist         = 128;  // looping mist
-    static constexpr int kClipMistBorn     = 129;  // mist appearing
-    static constexpr int kClipMistVanish   = 130;  // mist vanishing
-    static constexpr int kClipBonusLight   = 142;  // kind 8
-    static constexpr int kClipBonusLightGor= 143;  // kind 10
-    static constexpr int kClipBonusDrop    = 144;  // kind 9
-    static constexpr int kClipBorn         = 153;  // 10 steps, shown while falling
-    static constexpr int kClipLanding      = 160;  // 6 steps
-    static constexpr int kClipGround       = 167;  // 7 steps, absorbed by the land
-    static constexpr int kClipNone         = 174;  // resting on top
-    static constexpr int kClipUnder        = 181;  // resting covered
-    static constexpr int kClipActiveOk     = 188;  // hover, may be sent
-    static constexpr int kClipActiveBad    = 195;  // hover, may not be sent
 
     // Depths (larger is further back).
     static constexpr int kDepthDrop        = -10;
@@ -204,7 +191,7 @@ public:
     class HaloLink;
 
 private:
-    // Shows picture base (+ colour for base ≥ kClipBorn) as the main clip,
+    // Shows picture base (+ colour for base ≥ kClipDropBorn) as the main clip,
     // keeping position, depth and moves. A request for the shown base is ignored.
     void ShowPicture(int base);
     // The row the halo counts balls by: (y − 210) / 35.

@@ -594,7 +594,7 @@ void GameField::Remove(GameDrop* drop)
     for (std::unique_ptr<GameDrop>& d : cells_) {
         if (d.get() == drop) {
             d->Release(false);
-            d.release();   // the caller keeps the drop
+            static_cast<void>(d.release());   // the caller keeps the drop
             return;
         }
     }

@@ -16,11 +16,6 @@ class LEngine;
 // live in the window's draw list.
 class GamePanel {
 public:
-    // Clip ids of the panel's pictures.
-    static constexpr int kClipScoreFont  = 135;
-    static constexpr int kClipPanelBox   = 136;
-    static constexpr int kClipDropsLabel = 138;
-    static constexpr int kClipSlash      = 140;
 
     // Geometry, window pixels.
     static constexpr int kScoreBoxX  = 163, kScoreBoxY  = 550;

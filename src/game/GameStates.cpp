@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/ClipId.h"
 #include "engine/LClip.h"
 #include "game/Demonstration.h"
 #include "game/GameBackground.h"

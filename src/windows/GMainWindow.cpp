@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
 #include "engine/EngineServices.h"
@@ -29,8 +30,8 @@ int AttachDepth(const LEngine* w) {
 
 }  // namespace
 
-const int GMainWindow::kButtonClip[kButtonCount] = {kClipLogo,    kClipSiteLink, kClipNewGame, kClipOptions,
-                                                    kClipDemo,    kClipHelp,     kClipQuit};
+const int GMainWindow::kButtonClip[kButtonCount] = {kClipButtonLogo,    kClipButtonSiteLink, kClipButtonNewGame, kClipButtonOptions,
+                                                    kClipButtonDemo,    kClipButtonHelp,     kClipButtonQuit};
 
 GMainWindow::GMainWindow(SDL_Surface* screen, int px, int py, int pw, int ph)
     : LEngine(screen, px, py, pw, ph, false) {
@@ -56,8 +57,8 @@ GMainWindow::GMainWindow(SDL_Surface* screen, int px, int py, int pw, int ph)
   windowFont = new BitmapFont(kClipWindowFont, kFontCharsetAscii);
 
   // The children draw into their window clips once attached, so they get no screen.
-  options = new GWndOptions(nullptr, windowFont, 0, 0, kOptionsW, kOptionsH, GWndOptions::kClipOk,
-                            GWndOptions::kClipCancel);
+  options = new GWndOptions(nullptr, windowFont, 0, 0, kOptionsW, kOptionsH, kClipOptionsOk,
+                            kClipOptionsCancel);
   CentreWindow(options, true);
   help = new GWndHelp(nullptr, 0, 0, kWindowWidth, kWindowHeight);
   CentreWindow(help, false);
@@ -343,8 +344,8 @@ void GMainWindow::ShowOptions() {
 
 void GMainWindow::AskNewGame() {
   SetPaused(true);
-  message->Open(currentSlot, GWndMessage::kClipYesNewGame, GWndMessage::kClipNoNewGame,
-                GWndMessage::kClipHeaderNewGame, kTextNewGame, nullptr);
+  message->Open(currentSlot, kClipMessageYesNewGame, kClipMessageNoNewGame,
+                kClipMessageHeaderNewGame, kTextNewGame, nullptr);
 }
 
 void GMainWindow::RequestDemo() {

@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include "engine/BitmapFont.h"
+#include "engine/ClipId.h"
 #include "engine/LClipButton.h"
 #include "engine/LEngine.h"
 #include "game/GameHost.h"
@@ -25,20 +26,9 @@ class GWndOptions;
 class GMainWindow : public LEngine, public GameHost {
  public:
   // Clip ids of the frame pictures, first to last (bg_0_0 … bg_598_318).
-  static constexpr int kClipFrameFirst = 61;
-  static constexpr int kClipFrameLast = 66;
   static constexpr int kFrameCount = kClipFrameLast - kClipFrameFirst + 1;
   // Clip ids of the buttons.
-  static constexpr int kClipNewGame = 67;
-  static constexpr int kClipDemo = 69;
-  static constexpr int kClipOptions = 71;
-  static constexpr int kClipQuit = 72;
-  static constexpr int kClipHelp = 73;
-  static constexpr int kClipLogo = 74;
-  static constexpr int kClipSiteLink = 75;
   // The window font ("FontForWindows.tga") and the pause text.
-  static constexpr int kClipWindowFont = 124;
-  static constexpr int kClipPauseText = 215;
 
   // The buttons, in the order they are created (`buttons`).
   enum ButtonIndex { kLogo, kSiteLink, kNewGame, kOptions, kDemo, kHelp, kQuit, kButtonCount };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/BitmapFont.h"
+#include "engine/ClipId.h"
 #include "engine/ClipLib.h"
 #include "windows/Globals.h"
 #include "windows/WindowClips.h"
@@ -10,11 +11,11 @@
 
 GWndHelp::GWndHelp(SDL_Surface* screen, int px, int py, int pw, int ph)
     : LEngine(screen, px, py, pw, ph, false) {
-  okButton = CreateControlFromClip<LClipButton>(kClipOk, kWindowClickSound);
+  okButton = CreateControlFromClip<LClipButton>(kClipHelpOk, kWindowClickSound);
   if (okButton != nullptr) {
     AddControl(okButton);
   }
-  dontShowBox = CreateControlFromClip<LClipCheckBox>(kClipDontShow, kWindowClickSound);
+  dontShowBox = CreateControlFromClip<LClipCheckBox>(kClipHelpDontShow, kWindowClickSound);
   if (dontShowBox != nullptr) {
     AddControl(dontShowBox);
   }
@@ -35,7 +36,7 @@ std::string GWndHelp::VersionText() { return "V. " + Globals.Version; }
 
 void GWndHelp::Attach(LEngine** current) {
   LEngine::Attach(current);
-  LClip* backdrop = ClipLib::CreateClip(kClipBackground, false);
+  LClip* backdrop = ClipLib::CreateClip(kClipHelpBackground, false);
   if (backdrop != nullptr) {
     StampClip(backdrop);
   }
@@ -43,7 +44,7 @@ void GWndHelp::Attach(LEngine** current) {
     return;
   }
   // A font of our own for one line; it lives only while drawing.
-  BitmapFont font(kClipFont, kFontCharsetAscii);
+  BitmapFont font(kClipSmallFont, kFontCharsetAscii);
   if (font.IsReady()) {
     font.DrawCentered(background, kVersionY, VersionText().c_str(), 0);
   }

@@ -15,11 +15,6 @@ class GWndHelp : public LEngine {
  public:
   static constexpr int kVersionY = 575;  // y of the version text, pixels
 
-  // Clip ids of the help page's pictures.
-  static constexpr int kClipFont = 0;
-  static constexpr int kClipDontShow = 113;
-  static constexpr int kClipBackground = 114;
-  static constexpr int kClipOk = 115;
 
   // The help page of w × h at (px, py) with its button and box. The screen
   // is borrowed (null for a window attached to a parent).

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "engine/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
 #include "engine/EngineServices.h"
@@ -24,12 +25,12 @@ LClip* AddTableClip(LEngine& window, int clipId) {
 
 GWndIntro::GWndIntro(SDL_Surface* screen, int px, int py, int pw, int ph)
     : LEngine(screen, px, py, pw, ph, false) {
-  LClip* logo = AddTableClip(*this, kClipLogo);
+  LClip* logo = AddTableClip(*this, kClipIntroLogo);
   if (logo != nullptr) {
     logo->mode = CLIP_STOPPED;
   }
-  AddTableClip(*this, kClipText);
-  drop = AddTableClip(*this, kClipDrop);
+  AddTableClip(*this, kClipIntroText);
+  drop = AddTableClip(*this, kClipIntroDrop);
   if (drop != nullptr) {
     dropStartY = static_cast<int>(drop->y);
     drop->mode = CLIP_PLAY_FORWARD;
@@ -46,7 +47,7 @@ double GWndIntro::FallSpeed(int loadPercent) {
 
 void GWndIntro::Attach(LEngine** current) {
   LEngine::Attach(current);
-  LClip* backdrop = ClipLib::CreateClip(kClipBackground, false);
+  LClip* backdrop = ClipLib::CreateClip(kClipIntroBackground, false);
   if (backdrop != nullptr) {
     StampClip(backdrop);
   }

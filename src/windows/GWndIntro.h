@@ -20,11 +20,6 @@ class GWndIntro : public LEngine {
   static constexpr int kDropPeriod = 200;     // step period of the first frames, ms
   static constexpr int kExitCode = 1;         // exit code when loading fails (through Exiter())
 
-  // Clip ids of the intro's pictures.
-  static constexpr int kClipBackground = 1;
-  static constexpr int kClipLogo = 3;
-  static constexpr int kClipText = 4;
-  static constexpr int kClipDrop = 7;
 
   // The loading screen of w × h at (px, py) (the shell uses 0, 0, 800, 600)
   // with its logo, text and drop. The screen is borrowed.

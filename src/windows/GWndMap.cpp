@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
 #include "windows/WindowClips.h"
@@ -36,21 +37,21 @@ GWndMap::GWndMap(SDL_Surface* screen, int px, int py, int pw, int ph)
 
 int GWndMap::StationClipId(int station, int levelIndex) {
   if (station < levelIndex) {
-    return kClipSun;
+    return kClipMapSun;
   }
   if (station == levelIndex) {
-    return kClipSunActive;
+    return kClipMapSunActive;
   }
   if (station == kStationCount - 1) {
-    return kClipRain4;
+    return kClipMapRain4;
   }
   // 1..16 rain1, 17..33 rain2, 34..49 rain3: the clouds get heavier every 17 stations.
-  return kClipSun + 2 - static_cast<int>(station / -kStationsPerRainPicture);
+  return kClipMapSun + 2 - static_cast<int>(station / -kStationsPerRainPicture);
 }
 
 void GWndMap::Open(LEngine** current, int levelIndex) {
   Attach(current);
-  LClip* backdrop = ClipLib::CreateClip(kClipBackground, false);
+  LClip* backdrop = ClipLib::CreateClip(kClipMapBackground, false);
   if (backdrop != nullptr) {
     StampClip(backdrop);
   }
@@ -84,7 +85,7 @@ void GWndMap::Open(LEngine** current, int levelIndex) {
     stations[0]->mode = CLIP_PLAY_FORWARD;
   }
 
-  okButton = CreateControlFromClip<LClipButton>(kClipOk, kWindowClickSound);
+  okButton = CreateControlFromClip<LClipButton>(kClipMapOk, kWindowClickSound);
   if (okButton != nullptr) {
     AddControl(okButton);
   }

@@ -19,13 +19,6 @@ class GWndMap : public GModalWindow {
   static constexpr int kMaxTwinkling = 2;       // a new twinkle starts only while at most this many run
   static constexpr int kCurrentTimer = -1;      // twinkle timer of the current level's station
 
-  // Clip ids of the map's pictures.
-  static constexpr int kClipBackground = 116;
-  static constexpr int kClipSun = 117;
-  static constexpr int kClipSunActive = 118;
-  static constexpr int kClipRain1 = 119;
-  static constexpr int kClipRain4 = 122;
-  static constexpr int kClipOk = 123;
 
   // Station centres, index 0 (level 1) to 50.
   static const int kStationCentre[kStationCount][2];

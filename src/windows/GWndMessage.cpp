@@ -1,5 +1,6 @@
 #include "windows/GWndMessage.h"
 
+#include "engine/ClipId.h"
 #include "engine/ClipLib.h"
 #include "windows/WindowClips.h"
 #include "windows/WindowConstants.h"
@@ -15,7 +16,7 @@ void GWndMessage::Open(LEngine** current, int yesClipId, int noClipId, int heade
   text = questionText != nullptr ? questionText : "";
   secondText = second != nullptr ? second : "";
 
-  LClip* backdrop = ClipLib::CreateClip(kClipBackground, false);
+  LClip* backdrop = ClipLib::CreateClip(kClipMessageBackground, false);
   if (backdrop != nullptr) {
     StampClip(backdrop);
   }

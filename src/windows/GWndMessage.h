@@ -20,10 +20,6 @@ extern const char kTextNewGame[];  // "Start new game?"
 
 class GWndMessage : public GModalWindow {
  public:
-  static constexpr int kClipBackground = 125;
-  static constexpr int kClipHeaderNewGame = 108;
-  static constexpr int kClipYesNewGame = 109;
-  static constexpr int kClipNoNewGame = 110;
 
   static constexpr int kTextSpacing = -3;      // letter spacing of the text, pixels
   static constexpr int kOneLineY = 105;        // top of a single line

@@ -1,5 +1,6 @@
 #include "windows/GWndOptions.h"
 
+#include "engine/ClipId.h"
 #include "engine/ClipLib.h"
 #include "windows/WindowClips.h"
 #include "windows/WindowConstants.h"
@@ -24,14 +25,14 @@ void ReadSlider(const GVolume* slider, int& volume, bool& on) {
 GWndOptions::GWndOptions(SDL_Surface* screen, BitmapFont* windowFont, int px, int py, int pw,
                          int ph, int okClipId, int cancelClipId)
     : GModalWindow(screen, px, py, pw, ph), font(windowFont) {
-  for (int id : {kClipBandMusic, kClipBandSound}) {
+  for (int id : {kClipOptionsMusicBand, kClipOptionsSoundBand}) {
     LClip* band = ClipLib::CreateClip(id, false);
     if (band != nullptr) {
       AddClip(band);
     }
   }
-  soundSlider = new GVolume(this, kClipSoundBar, kClipSoundHandle);
-  musicSlider = new GVolume(this, kClipMusicBar, kClipMusicHandle);
+  soundSlider = new GVolume(this, kClipOptionsSoundBar, kClipOptionsSoundHandle);
+  musicSlider = new GVolume(this, kClipOptionsMusicBar, kClipOptionsMusicHandle);
 
   okButton = CreateControlFromClip<LClipButton>(okClipId, kWindowClickSound);
   if (okButton != nullptr) {
@@ -41,12 +42,12 @@ GWndOptions::GWndOptions(SDL_Surface* screen, BitmapFont* windowFont, int px, in
   if (cancelButton != nullptr) {
     AddControl(cancelButton);
   }
-  fullScreenBox = CreateControlFromClip<LClipCheckBox>(kClipFullScreenBox, 0);
+  fullScreenBox = CreateControlFromClip<LClipCheckBox>(kClipOptionsFullScreenBox, 0);
   if (fullScreenBox != nullptr) {
     fullScreenBox->playsClickSound = false;
     AddControl(fullScreenBox);
   }
-  tipsBox = CreateControlFromClip<LClipCheckBox>(kClipTipsBox, 0);
+  tipsBox = CreateControlFromClip<LClipCheckBox>(kClipOptionsTipsBox, 0);
   if (tipsBox != nullptr) {
     tipsBox->playsClickSound = false;
     AddControl(tipsBox);
@@ -83,7 +84,7 @@ void GWndOptions::Exchange(int& soundVolume, int& musicVolume, bool& fullScreen,
 
 void GWndOptions::Attach(LEngine** current) {
   LEngine::Attach(current);
-  LClip* backdrop = ClipLib::CreateClip(kClipBackground, false);
+  LClip* backdrop = ClipLib::CreateClip(kClipOptionsBackground, false);
   if (backdrop != nullptr) {
     StampClip(backdrop);
   }

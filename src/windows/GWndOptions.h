@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include "engine/BitmapFont.h"
+#include "engine/ClipId.h"
 #include "engine/LClipButton.h"
 #include "engine/LClipCheckBox.h"
 #include "engine/LEngine.h"
@@ -22,25 +23,13 @@ class GWndOptions : public GModalWindow {
   // A volume at or below this counts as off: the sliders' left end is "off".
   static constexpr int kOffThreshold = 9;
 
-  // Clip ids of the options window's pictures.
-  static constexpr int kClipBackground = 92;
-  static constexpr int kClipBandMusic = 93;
-  static constexpr int kClipBandSound = 94;
-  static constexpr int kClipOk = 95;
-  static constexpr int kClipCancel = 96;
-  static constexpr int kClipFullScreenBox = 97;
-  static constexpr int kClipTipsBox = 98;
-  static constexpr int kClipMusicBar = 99;
-  static constexpr int kClipMusicHandle = 100;
-  static constexpr int kClipSoundBar = 102;
-  static constexpr int kClipSoundHandle = 103;
 
   // The options window of w × h at (px, py) (the main window uses 400 × 500
-  // and kClipOk, kClipCancel) with its sliders, boxes and buttons. The
+  // and kClipOptionsOk, kClipOptionsCancel) with its sliders, boxes and buttons. The
   // screen (null for a window attached to a parent) and the font are
   // borrowed; the font may be null.
   GWndOptions(SDL_Surface* screen, BitmapFont* windowFont, int px, int py, int pw, int ph,
-              int okClipId = kClipOk, int cancelClipId = kClipCancel);
+              int okClipId = kClipOptionsOk, int cancelClipId = kClipOptionsCancel);
   // Destroys both sliders.
   ~GWndOptions() override;
 

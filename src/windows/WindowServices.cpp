@@ -8,7 +8,7 @@ public:
     void SetVolume(int) override {}
 };
 
-class FixedDisplay final : public Display {
+class FixedDisplay final : public DisplayMode {
 public:
     void SwitchVideoMode() override {}
 };
@@ -22,7 +22,7 @@ SilentMusic silentMusic;
 FixedDisplay fixedDisplay;
 NoWebLink noWebLink;
 Music* installedMusic = nullptr;
-Display* installedDisplay = nullptr;
+DisplayMode* installedDisplay = nullptr;
 WebLink* installedWebLink = nullptr;
 
 } // namespace
@@ -32,7 +32,7 @@ Music& MusicPlayer()
     return installedMusic != nullptr ? *installedMusic : silentMusic;
 }
 
-Display& VideoDisplay()
+DisplayMode& VideoDisplay()
 {
     return installedDisplay != nullptr ? *installedDisplay : fixedDisplay;
 }
@@ -49,9 +49,9 @@ Music* InstallMusic(Music* music)
     return previous;
 }
 
-Display* InstallDisplay(Display* display)
+DisplayMode* InstallDisplayMode(DisplayMode* display)
 {
-    Display* previous = installedDisplay;
+    DisplayMode* previous = installedDisplay;
     installedDisplay = display;
     return previous;
 }

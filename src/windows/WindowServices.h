@@ -17,9 +17,9 @@ public:
     virtual void SetVolume(int volume) = 0;
 };
 
-class Display {
+class DisplayMode {
 public:
-    virtual ~Display() = default;
+    virtual ~DisplayMode() = default;
 
     // Sets the video mode again after Globals.FullScreen changed.
     virtual void SwitchVideoMode() = 0;
@@ -36,13 +36,13 @@ public:
 // The installed services. Until something is installed (or after null is
 // installed) the music is silent, the video mode stays and no site opens.
 Music& MusicPlayer();
-Display& VideoDisplay();
+DisplayMode& VideoDisplay();
 WebLink& SiteLink();
 
 // Installs a service (not owned; it must outlive its use). Null restores the
 // default. Returns the one installed before.
 Music* InstallMusic(Music* music);
-Display* InstallDisplay(Display* display);
+DisplayMode* InstallDisplayMode(DisplayMode* display);
 WebLink* InstallWebLink(WebLink* link);
 
 #endif // WINDOWS_WINDOWSERVICES_H

@@ -1,3 +1,4 @@
+#include "engine/ClipId.h"
 #include "engine/ClipLib.h"
 
 #include "engine/ClipTestImages.h"
@@ -158,7 +159,7 @@ TEST_F(ClipLibTest, RowsOfOneFileShareOneImage)
     EXPECT_EQ(vanish->z, 4);
 
     // Row 130 plays "0,1,2,i,s2": three frames, then it hides and stops on 2.
-    LClip* clip = ClipLib::CreateClip(130, false);
+    LClip* clip = ClipLib::CreateClip(kClipMistVanish, false);
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->image, born->image);
     EXPECT_EQ(clip->image->refCount, 3);
@@ -179,7 +180,7 @@ TEST_F(ClipLibTest, RowsOfOneFileShareOneImage)
     EXPECT_EQ(clip->cFrame, 4);
 
     // Row 129 plays its own script "2,1,0,s0" on the same image.
-    LClip* other = ClipLib::CreateClip(129, false);
+    LClip* other = ClipLib::CreateClip(kClipMistBorn, false);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->frameRect.x, 2 * picW);
     delete clip;
@@ -198,7 +199,7 @@ TEST_F(ClipLibTest, UncachedRowCopiesCachedRowOfSameFileWithoutReading)
     // With the pictures gone, only the cached image can serve row 3.
     std::remove(logo.c_str());
     std::remove(logoMask.c_str());
-    LClip* clip = ClipLib::CreateClip(3, false);
+    LClip* clip = ClipLib::CreateClip(kClipIntroLogo, false);
     ASSERT_NE(clip, nullptr);
     EXPECT_TRUE(exits->codes.empty());
     EXPECT_EQ(clip->image, logoProto->image);
@@ -212,7 +213,7 @@ TEST_F(ClipLibTest, UncachedRowCopiesCachedRowOfSameFileWithoutReading)
 
     // A cached row is a plain copy of its prototype; ownImage gives a private
     // image with the same pixels.
-    LClip* own = ClipLib::CreateClip(74, true);
+    LClip* own = ClipLib::CreateClip(kClipButtonLogo, true);
     ASSERT_NE(own, nullptr);
     EXPECT_NE(own->image, logoProto->image);
     EXPECT_EQ(own->image->refCount, 1);
@@ -237,7 +238,7 @@ TEST_F(ClipLibTest, AlphaRowKeepsItsMask)
     EXPECT_DOUBLE_EQ(arc->y, -3);
 
     // Copies share the mask.
-    LClip* clip = ClipLib::CreateClip(146, true);
+    LClip* clip = ClipLib::CreateClip(kClipRain, true);
     EXPECT_EQ(clip->alphaMask, arc->alphaMask);
     EXPECT_EQ(arc->alphaMask->refCount, 2);
     delete clip;
@@ -250,7 +251,7 @@ TEST_F(ClipLibTest, MissingPictureIsFatal)
 {
     std::remove(logo.c_str());
     ::testing::internal::CaptureStderr();
-    LClip* clip = ClipLib::CreateClip(3, false);
+    LClip* clip = ClipLib::CreateClip(kClipIntroLogo, false);
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(clip, nullptr);
     EXPECT_EQ(exits->codes, std::vector<int>{-1});

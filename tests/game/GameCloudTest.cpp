@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ClipId.h"
 #include "engine/ClipTable.h"
 #include "engine/LClip.h"
 #include "game/SkyTestSupport.h"
@@ -35,7 +36,7 @@ TEST_F(GameCloudTest, ShowsTheCloudOfThePercentAndIsClickedInsideIt)
     cloud.Reset();
     ASSERT_NE(cloud.Clip(), nullptr);
     EXPECT_NE(skytest::ListIndex(*window, cloud.Clip()), -1);
-    const ClipDef& def = kClipTable[GameCloud::kFirstClip];
+    const ClipDef& def = kClipTable[kClipCloudFirst];
     const LClip& c = *cloud.Clip();
     EXPECT_EQ(static_cast<int>(c.x), def.x);
     EXPECT_EQ(static_cast<int>(c.y), def.y);

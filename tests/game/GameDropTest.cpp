@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "FieldTestSupport.h"
+#include "engine/ClipId.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
 #include "game/objects/DropHalo.h"
@@ -42,16 +43,16 @@ TEST_F(GameDropTest, AColourDropFallsLandsAndRests)
     GameDrop drop(Window(), true, BallsOnly());
     drop.Spawn(4, 60, 100, 210 + 35 * 9, true);
     EXPECT_EQ(drop.State(), GameDrop::FALLING);
-    EXPECT_EQ(drop.PictureBase(), GameDrop::kClipBorn);
+    EXPECT_EQ(drop.PictureBase(), kClipDropBorn);
     EXPECT_TRUE(drop.IsMoving());
 
     EXPECT_LT(TicksUntil(drop, GameDrop::LANDING, 200), 200);
-    EXPECT_EQ(drop.PictureBase(), GameDrop::kClipLanding);
+    EXPECT_EQ(drop.PictureBase(), kClipDropLanding);
     EXPECT_EQ(drop.Halo()->State(), DropHalo::kStarted);
     EXPECT_EQ(drop.Halo()->BallCount(), 2);   // row 9 carries two balls
 
     EXPECT_LT(TicksUntil(drop, GameDrop::RESTING, 200), 200);
-    EXPECT_EQ(drop.PictureBase(), GameDrop::kClipNone);
+    EXPECT_EQ(drop.PictureBase(), kClipDropResting);
     EXPECT_EQ(drop.Halo()->State(), DropHalo::kSettled);
     EXPECT_FALSE(drop.IdleTimer().Stoped());
     EXPECT_GE(drop.IdleTimer().SignalVal(), 20000);
@@ -101,9 +102,9 @@ TEST_F(GameDropTest, TheBornStepFollowsTheFall)
 TEST_F(GameDropTest, ABonusKeepsItsPictureAndIsAnchoredOnItsHotSpot)
 {
     struct Case { int kind; int clip; } cases[] = {
-        {GameDrop::kBonusVertical, GameDrop::kClipBonusLight},
-        {GameDrop::kBonusAddDrops, GameDrop::kClipBonusDrop},
-        {GameDrop::kBonusHorizontal, GameDrop::kClipBonusLightGor},
+        {GameDrop::kBonusVertical, kClipBonusLight},
+        {GameDrop::kBonusAddDrops, kClipBonusDrop},
+        {GameDrop::kBonusHorizontal, kClipBonusLightHorizontal},
     };
     for (const Case& k : cases) {
         GameDrop drop(Window(), true, BallsOnly());
@@ -134,7 +135,7 @@ TEST_F(GameDropTest, RestingRefusesDeadAndTheWayToTheRainbow)
     EXPECT_TRUE(drop.SetState(GameDrop::HOVER_OK));
     EXPECT_FALSE(drop.SetState(GameDrop::HOVER_OK));
     EXPECT_TRUE(drop.SetState(GameDrop::HOVER_BAD));
-    EXPECT_EQ(drop.PictureBase(), GameDrop::kClipActiveBad);
+    EXPECT_EQ(drop.PictureBase(), kClipDropActiveBad);
     EXPECT_TRUE(drop.SetState(GameDrop::RESTING));
 
     for (int s : {static_cast<int>(GameDrop::DEAD), static_cast<int>(GameDrop::TO_RAINBOW),
@@ -192,7 +193,7 @@ TEST_F(GameDropTest, FlyingToTheTreeFollowsTheBandThenLandsOnTheSlot)
     EXPECT_EQ(path.back().y, 310);
 
     EXPECT_LT(TicksUntil(drop, GameDrop::RESTING, 1000), 1000);
-    EXPECT_EQ(drop.PictureBase(), GameDrop::kClipUnder);
+    EXPECT_EQ(drop.PictureBase(), kClipDropCovered);
     EXPECT_EQ(drop.Halo()->State(), DropHalo::kChain);
     int x = 0;
     int y = 0;

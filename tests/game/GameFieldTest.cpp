@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FieldTestSupport.h"
+#include "engine/ClipId.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
 #include "game/GameDrop.h"
@@ -198,8 +199,8 @@ TEST_F(GameFieldTest, NewDropsAndTheDropsBelowCountAsCoveredUntilTheTopLayerIsMa
     EXPECT_TRUE(field.MarkTopLayer(1, 5));
     EXPECT_FALSE(field.At(0, 8)->Covered());
     EXPECT_TRUE(field.At(0, 9)->Covered());
-    EXPECT_EQ(field.At(0, 8)->PictureBase(), GameDrop::kClipNone);
-    EXPECT_EQ(field.At(0, 9)->PictureBase(), GameDrop::kClipUnder);
+    EXPECT_EQ(field.At(0, 8)->PictureBase(), kClipDropResting);
+    EXPECT_EQ(field.At(0, 9)->PictureBase(), kClipDropCovered);
 
     // Kind 2 lies under kind 1: not a top drop.
     EXPECT_FALSE(field.MarkTopLayer(2, 2));
@@ -226,7 +227,7 @@ TEST_F(GameFieldTest, HoverHighlightsByCoverAndColour)
     EXPECT_EQ(field.At(0, 8)->State(), GameDrop::HOVER_BAD);
     field.Hover(1, 9, 3, 5);
     EXPECT_EQ(field.At(1, 9)->State(), GameDrop::HOVER_OK);
-    EXPECT_EQ(field.At(1, 9)->PictureBase(), GameDrop::kClipActiveOk);
+    EXPECT_EQ(field.At(1, 9)->PictureBase(), kClipDropActiveOk);
     field.Hover(2, 9, 3, 5);   // empty cell: nothing happens
 
     // The highlight plays once, then the drop rests and the next hover lights it again.

@@ -58,7 +58,7 @@ class GMainWindowTest : public ::testing::Test {
     std::remove(PlayerSaveFile().c_str());
     previousSound = InstallSoundEffects(&sound);
     previousMusic = InstallMusic(&music);
-    previousDisplay = InstallDisplay(&display);
+    previousDisplay = InstallDisplayMode(&display);
     previousLink = InstallWebLink(&link);
     current = nullptr;
   }
@@ -69,7 +69,7 @@ class GMainWindowTest : public ::testing::Test {
     Globals = saved;
     InstallSoundEffects(previousSound);
     InstallMusic(previousMusic);
-    InstallDisplay(previousDisplay);
+    InstallDisplayMode(previousDisplay);
     InstallWebLink(previousLink);
   }
 
@@ -102,7 +102,7 @@ class GMainWindowTest : public ::testing::Test {
   windowtest::RecordingWebLink link;
   SoundEffects* previousSound = nullptr;
   Music* previousMusic = nullptr;
-  Display* previousDisplay = nullptr;
+  DisplayMode* previousDisplay = nullptr;
   WebLink* previousLink = nullptr;
   GMainWindow* win = nullptr;
   LEngine* current = nullptr;

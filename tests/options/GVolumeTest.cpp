@@ -1,3 +1,4 @@
+#include "engine/ClipId.h"
 #include "windows/GVolume.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ class GVolumeTest : public optionstest::WindowFixture {
     WindowFixture::SetUp();
     if (IsSkipped()) return;
     window = new LEngine(nullptr, 0, 0, 400, 500, false);
-    slider = new GVolume(window, GWndOptions::kClipMusicBar, GWndOptions::kClipMusicHandle);
+    slider = new GVolume(window, kClipOptionsMusicBar, kClipOptionsMusicHandle);
     ASSERT_NE(slider->bar, nullptr);
     ASSERT_NE(slider->handle, nullptr);
     barX = static_cast<int>(slider->bar->x);
@@ -112,7 +113,7 @@ TEST_F(GVolumeTest, PressOnTheBarJumpsPressOnTheHandleGrabs) {
 // A slider whose handle is as wide as its bar has no run: it reads 0 and
 // stays put instead of dividing by zero.
 TEST_F(GVolumeTest, NoRunReadsZero) {
-  GVolume narrow(window, GWndOptions::kClipMusicHandle, GWndOptions::kClipMusicHandle);
+  GVolume narrow(window, kClipOptionsMusicHandle, kClipOptionsMusicHandle);
   ASSERT_NE(narrow.bar, nullptr);
   EXPECT_EQ(narrow.Range(), 0);
   const int x0n = static_cast<int>(narrow.bar->x) + GVolume::kLeftMargin;

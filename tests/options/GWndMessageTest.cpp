@@ -1,3 +1,4 @@
+#include "engine/ClipId.h"
 #include "windows/GWndMessage.h"
 
 #include <gtest/gtest.h>
@@ -65,8 +66,8 @@ class GWndMessageTest : public optionstest::WindowFixture {
   }
 
   void OpenNewGame(const char* text, const char* second) {
-    message->Open(&current, GWndMessage::kClipYesNewGame, GWndMessage::kClipNoNewGame,
-                  GWndMessage::kClipHeaderNewGame, text, second);
+    message->Open(&current, kClipMessageYesNewGame, kClipMessageNoNewGame,
+                  kClipMessageHeaderNewGame, text, second);
   }
 
   GWndMessage* message = nullptr;
@@ -121,7 +122,7 @@ TEST_F(GWndMessageTest, AsksTheNewGameQuestionAndAnswersYesOrNo) {
 TEST_F(GWndMessageTest, ReopeningWithoutNoLeavesOnlyYes) {
   OpenNewGame(kTextNewGame, nullptr);
   message->Close(kResultCancel, 0);
-  message->Open(&current, GWndMessage::kClipYesNewGame, 0, GWndMessage::kClipHeaderNewGame,
+  message->Open(&current, kClipMessageYesNewGame, 0, kClipMessageHeaderNewGame,
                 "Done", nullptr);
   EXPECT_EQ(message->noButton, nullptr);
   EXPECT_EQ(message->controls.size(), 1u);

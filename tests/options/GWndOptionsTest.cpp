@@ -1,3 +1,4 @@
+#include "engine/ClipId.h"
 #include "windows/GWndOptions.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +34,8 @@ class GWndOptionsTest : public optionstest::WindowFixture {
   void SetUp() override {
     WindowFixture::SetUp();
     if (IsSkipped()) return;
-    options = new GWndOptions(nullptr, font, kX, kY, 400, 500, GWndOptions::kClipOk,
-                              GWndOptions::kClipCancel);
+    options = new GWndOptions(nullptr, font, kX, kY, 400, 500, kClipOptionsOk,
+                              kClipOptionsCancel);
     ASSERT_NE(options->soundSlider->handle, nullptr);
     ASSERT_NE(options->okButton, nullptr);
     ASSERT_NE(options->fullScreenBox, nullptr);

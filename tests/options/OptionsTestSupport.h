@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/BitmapFont.h"
+#include "engine/ClipId.h"
 #include "engine/ClipLib.h"
 #include "resources/LPackFile.h"
 #include "windows/WindowTestSupport.h"
 
 namespace optionstest {
 
-constexpr int kClipWindowFont = 124;
 
 class WindowFixture : public ::testing::Test {
  protected:

@@ -77,7 +77,7 @@ class RecordingMusic : public Music {
   int calls = 0;
 };
 
-class RecordingDisplay : public Display {
+class RecordingDisplay : public DisplayMode {
  public:
   void SwitchVideoMode() override { ++switches; }
   int switches = 0;

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include "engine/ClipId.h"
 #include "engine/ClipLib.h"
 #include "windows/Globals.h"
 #include "app/TextResources.h"
@@ -57,8 +58,8 @@ int main(int argc, char** argv) {
     root.Attach(&cur);
     SDL_FillRect(root.background, nullptr, SDL_MapRGB(root.background->format, 70, 70, 80));
 
-    GWndOptions options(nullptr, &font, 100, 50, 400, 500, GWndOptions::kClipOk,
-                        GWndOptions::kClipCancel);
+    GWndOptions options(nullptr, &font, 100, 50, 400, 500, kClipOptionsOk,
+                        kClipOptionsCancel);
     int sound = 96, music = 40;
     bool full = false, tips = true, soundOn = true, musicOn = true;
     options.Exchange(sound, music, full, tips, soundOn, musicOn, true);
@@ -70,12 +71,12 @@ int main(int argc, char** argv) {
 
     GWndMessage message(nullptr, &font, 400, 250);
     message.SetPosition(200, 175);
-    message.Open(&cur, GWndMessage::kClipYesNewGame, GWndMessage::kClipNoNewGame,
-                 GWndMessage::kClipHeaderNewGame, kTextNewGame, nullptr);
+    message.Open(&cur, kClipMessageYesNewGame, kClipMessageNoNewGame,
+                 kClipMessageHeaderNewGame, kTextNewGame, nullptr);
     LEngine::CollectDirty(cur, count);
     WriteSurfacePng(screen, out + "/message.png");
-    message.Open(&cur, GWndMessage::kClipYesNewGame, GWndMessage::kClipNoNewGame,
-                 GWndMessage::kClipHeaderNewGame, kTextNewGame, "Your progress is kept.");
+    message.Open(&cur, kClipMessageYesNewGame, kClipMessageNoNewGame,
+                 kClipMessageHeaderNewGame, kTextNewGame, "Your progress is kept.");
     LEngine::CollectDirty(cur, count);
     WriteSurfacePng(screen, out + "/message2.png");
     message.Close(-2, 0);

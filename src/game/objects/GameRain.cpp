@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineServices.h"
 #include "engine/LClip.h"

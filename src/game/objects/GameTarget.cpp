@@ -226,16 +226,14 @@ void GameTarget::UpdateHighlights(bool showTip, bool force)
     }
     for (int i = 0; i < count; ++i) {
         TargetMarker& m = *markers_[i];
-        if (i < left) {
-            m.Off();
-        } else if (i == left) {
+        // The free ends pulse, the slots between them fade, the rest is off.
+        const bool freeEnd = i == left || (i > left && i == right);
+        const bool between = i > left && i < right;
+        if (freeEnd) {
             RequestTreeTip(i, showTip, force);
             m.Pulse();
-        } else if (i < right) {
+        } else if (between) {
             m.FadeOut();
-        } else if (i == right) {
-            RequestTreeTip(i, showTip, force);
-            m.Pulse();
         } else {
             m.Off();
         }

@@ -1,5 +1,6 @@
 #include "game/objects/TargetMarker.h"
 
+#include "engine/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
 #include "engine/LClip.h"
@@ -32,7 +33,7 @@ void TargetMarker::Setup(int slot, int x, int y, bool visible)
     homeX_   = x;
     homeY_   = y;
     visible_ = visible;
-    clip_.reset(ClipLib::CreateClip(kFirstClip + slot, false));
+    clip_.reset(ClipLib::CreateClip(kClipTargetMarkerFirst + slot, false));
     if (clip_ == nullptr) {
         return;
     }

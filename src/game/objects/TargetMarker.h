@@ -22,7 +22,6 @@ public:
         kReturn  = 6
     };
 
-    static constexpr int kFirstClip   = 202;   // DropTargetBorn0; + slot
     static constexpr int kDepth       = -9;
     static constexpr int kPeriodMs    = 200;
     static constexpr int kCollectMs   = 40;

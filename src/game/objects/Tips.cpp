@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/BitmapFont.h"
+#include "engine/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
 #include "engine/EngineServices.h"
