@@ -16,322 +16,351 @@ const char* const kTimingIconCaption = "66666";
 
 MainLoop::MainLoop(ShellServices* services) : services_(services) {}
 
-void MainLoop::StartClock() {
-  frameStart_ = services_->Ticks();
+void MainLoop::StartClock()
+{
+    frameStart_ = services_->Ticks();
 }
 
-void MainLoop::Run() {
-  while (RunPass()) {
-  }
-}
-
-bool MainLoop::RunPass() {
-  if (CurrentWindow == nullptr) {
-    if (sequence_ == nullptr || !sequence_->Next()) {
-      return false;
+void MainLoop::Run()
+{
+    while (RunPass()) {
     }
-  }
-  uint32_t now = services_->Ticks();
-  uint32_t elapsed = now - frameStart_;  // unsigned: survives the clock wrapping
-  if (elapsed < static_cast<uint32_t>(kFrameMs)) {
-    services_->Delay(1);
-  } else {
-    RunFrame(now, elapsed);
-  }
+}
 
-  if (!PumpEvents() && CurrentWindow != nullptr) {
-    CurrentWindow->Close(0, 0);
-  }
-
-  if (Globals.NeedFullRedraw) {
-    if (sequence_ != nullptr) {
-      for (LEngine* window : sequence_->ShellWindows()) {
-        if (window != nullptr) {
-          window->target = Globals.Screen;
-          window->FullRedraw();
+bool MainLoop::RunPass()
+{
+    if (CurrentWindow == nullptr) {
+        if (sequence_ == nullptr || !sequence_->Next()) {
+            return false;
         }
-      }
     }
-    services_->Flip(Globals.Screen);
-    Globals.NeedFullRedraw = false;
-  }
-  return true;
-}
-
-void MainLoop::RunFrame(uint32_t now, uint32_t elapsed) {
-  timing_.period += elapsed;
-  timing_.intervalSum += elapsed;
-  timing_.frames++;
-  timing_.onTimerMs = timing_.offscreenMs = timing_.screenMs = timing_.allMs = 0;
-  // The report comes before this frame is measured: its phases count towards
-  // the next period.
-  if (timing_.period > static_cast<uint32_t>(kTimingPeriodMs)) {
-    ClosePeriod();
-  }
-
-  if (elapsed > static_cast<uint32_t>(kMaxTickMs)) {
-    elapsed = kMaxTickMs;
-  }
-  frameStart_ = now;
-  phaseClock_ = now;
-
-  if (CurrentWindow != nullptr) {
-    CurrentWindow->Tick(static_cast<int>(elapsed), kFrameMs);
-  }
-  services_->MusicUpdate();
-  DragStep(elapsed);
-
-  uint32_t t = services_->Ticks();
-  timing_.onTimerMs = t - phaseClock_;
-  timing_.onTimerSum += timing_.onTimerMs;
-  phaseClock_ = t;
-
-  if (CurrentWindow != nullptr) {
-    timing_.clipCount = 0;
-    LEngine::CollectDirty(CurrentWindow, timing_.clipCount);
-    t = services_->Ticks();
-    timing_.offscreenMs = t - phaseClock_;
-    timing_.offscreenSum += timing_.offscreenMs;
-    phaseClock_ = t;
-    Present(DirtyList, CurrentWindow->renderMode);
-    DirtyList.clear();
-    timing_.screenMs = services_->Ticks() - phaseClock_;
-    timing_.allMs = timing_.onTimerMs + timing_.offscreenMs + timing_.screenMs;
-    timing_.screenSum += timing_.screenMs;
-    timing_.allSum += timing_.allMs;
-  }
-}
-
-void MainLoop::ClosePeriod() {
-  double budget = static_cast<double>(timing_.frames) * kFrameMs;
-  timing_.allShare = timing_.allSum / budget;
-  timing_.onTimerShare = timing_.onTimerSum / budget;
-  timing_.offscreenShare = timing_.offscreenSum / budget;
-  timing_.screenShare = timing_.screenSum / budget;
-  timing_.allSum = timing_.onTimerSum = timing_.offscreenSum = timing_.screenSum = 0;
-  timing_.period = 0;
-  if (Globals.ShowTimingInCaption) {
-    char caption[256];
-    snprintf(caption, sizeof caption,
-             "dTime = %d  ALL = %2.1f,  OnTimer = %2.1f,  Offscreen = %2.1f,   Screen = %2.1f  , NClp = %d",
-             static_cast<int>(timing_.intervalSum / static_cast<uint32_t>(timing_.frames)),
-             timing_.allShare * 100, timing_.onTimerShare * 100, timing_.offscreenShare * 100,
-             timing_.screenShare * 100, timing_.clipCount);
-    services_->SetCaption(caption, kTimingIconCaption);
-  }
-  timing_.intervalSum = 0;
-  timing_.frames = 0;
-}
-
-void MainLoop::DragStep(uint32_t elapsed) {
-  dragElapsed_ += elapsed;
-  if (dragElapsed_ < static_cast<uint32_t>(kDragStepMs)) {
-    return;
-  }
-  dragElapsed_ = 0;
-  if (!Globals.WindowDragging || Globals.FullScreen) {
-    return;
-  }
-  RefreshCaption();
-  int x = lastCursorX_, y = lastCursorY_;
-  if (!services_->CursorPosition(x, y)) {
-    return;
-  }
-  Globals.MainWindowPosX += x - lastCursorX_;
-  Globals.MainWindowPosY += y - lastCursorY_;
-  lastCursorX_ = x;
-  lastCursorY_ = y;
-  PlaceMainWindow();
-}
-
-void MainLoop::Present(const DirtyRectList& list, int renderMode) {
-  SDL_Surface* screen = Globals.Screen;
-  if (screen == nullptr) {
-    return;
-  }
-  if (renderMode == 1) {
-    services_->Flip(screen);
-    return;
-  }
-  for (const DirtyRect& r : list) {
-    int left = r.left < 0 ? 0 : r.left;
-    int top = r.top < 0 ? 0 : r.top;
-    int right = r.right > screen->w ? screen->w : r.right;
-    int bottom = r.bottom > screen->h ? screen->h : r.bottom;
-    if (left < right && top < bottom) {
-      services_->UpdateRect(screen, left, top, right - left, bottom - top);
+    uint32_t now = services_->Ticks();
+    uint32_t elapsed = now - frameStart_;  // unsigned: survives the clock wrapping
+    if (elapsed < static_cast<uint32_t>(kFrameMs)) {
+        services_->Delay(1);
+    } else {
+        RunFrame(now, elapsed);
     }
-  }
-}
 
-bool MainLoop::PumpEvents() {
-  SDL_Event event;
-  while (services_->PollEvent(event)) {
-    LEngine* window = CurrentWindow;
-    switch (event.type) {
-      case SDL_ACTIVEEVENT: {
-        if (event.active.state == SDL_APPMOUSEFOCUS) {
-          break;
-        }
-        bool gained = event.active.gain != 0;
-        if (window != nullptr) {
-          window->OnActivate(gained);
-        }
-        if (gained) {
-          services_->MusicResume();
-        } else {
-          services_->MusicPause();
-        }
-        Globals.AppInactive = !gained;
-        break;
-      }
-      case SDL_VIDEOEXPOSE:
-        services_->Flip(Globals.Screen);
-        break;
-      case SDL_MOUSEMOTION:
-        if (window != nullptr) {
-          window->OnMouseMove(event.motion.x, event.motion.y);
-        }
-        break;
-      case SDL_MOUSEBUTTONDOWN: {
-        int x = event.button.x, y = event.button.y;
-        switch (event.button.button) {
-          case SDL_BUTTON_LEFT:
-            if (y < kDragStripHeight) {
-              Globals.WindowDragging = true;
-              RefreshCaption();
-              services_->CursorPosition(lastCursorX_, lastCursorY_);
+    if (!PumpEvents() && CurrentWindow != nullptr) {
+        CurrentWindow->Close(0, 0);
+    }
+
+    if (Globals.NeedFullRedraw) {
+        if (sequence_ != nullptr) {
+            for (LEngine* window : sequence_->ShellWindows()) {
+                if (window != nullptr) {
+                    window->target = Globals.Screen;
+                    window->FullRedraw();
+                }
             }
-            if (window != nullptr) window->OnLeftDown(x, y);
-            break;
-          case SDL_BUTTON_RIGHT:
-            if (window != nullptr) window->OnRightDown(x, y);
-            break;
-          case SDL_BUTTON_WHEELDOWN:
-            if (window != nullptr) window->OnWheelDown(x, y);
-            break;
-          case SDL_BUTTON_WHEELUP:
-            if (window != nullptr) window->OnWheelUp(x, y);
-            break;
-          default:
-            break;
         }
-        break;
-      }
-      case SDL_MOUSEBUTTONUP: {
-        int x = event.button.x, y = event.button.y;
-        if (event.button.button == SDL_BUTTON_LEFT) {
-          if (window != nullptr) window->OnLeftUp(x, y);
-          Globals.WindowDragging = false;
-        } else if (event.button.button == SDL_BUTTON_RIGHT) {
-          if (window != nullptr) window->OnRightUp(x, y);
-        }
-        break;
-      }
-      case SDL_KEYDOWN: {
-        SDLKey key = event.key.keysym.sym;
-        SDLMod mod = event.key.keysym.mod;
-        if (key == SDLK_F4) {
-          if (mod & KMOD_ALT) {
-            return false;  // the rest of the queue waits for the next pass
-          }
-          Globals.FullScreen = !Globals.FullScreen;
-          SetVideoMode();
-          window = CurrentWindow;
-        }
-        if (window != nullptr) window->OnKeyDown(key, mod);
-        break;
-      }
-      case SDL_KEYUP:
-        if (window != nullptr) window->OnKeyUp(event.key.keysym.sym, event.key.keysym.mod);
-        break;
-      default:
-        break;  // middle button, quit request, joystick, resize
+        services_->Flip(Globals.Screen);
+        Globals.NeedFullRedraw = false;
     }
-  }
-  return true;
+    return true;
 }
 
-SDL_Surface* MainLoop::TryMode(bool fullScreen) {
-  if (fullScreen) {
-    return services_->SetVideoMode(kWindowWidth, kWindowHeight, kFullScreenBpp, SDL_FULLSCREEN);
-  }
-  int bpp = services_->DesktopBitsPerPixel();
-  if (bpp <= 0) {
-    bpp = kFallbackBpp;
-  }
-  SDL_Surface* screen = services_->SetVideoMode(kWindowWidth, kWindowHeight, bpp, SDL_NOFRAME);
-  if (screen != nullptr) {
+void MainLoop::RunFrame(uint32_t now, uint32_t elapsed)
+{
+    timing_.period += elapsed;
+    timing_.intervalSum += elapsed;
+    timing_.frames++;
+    timing_.onTimerMs = timing_.offscreenMs = timing_.screenMs = timing_.allMs = 0;
+    // The report comes before this frame is measured: its phases count towards
+    // the next period.
+    if (timing_.period > static_cast<uint32_t>(kTimingPeriodMs)) {
+        ClosePeriod();
+    }
+
+    if (elapsed > static_cast<uint32_t>(kMaxTickMs)) {
+        elapsed = kMaxTickMs;
+    }
+    frameStart_ = now;
+    phaseClock_ = now;
+
+    if (CurrentWindow != nullptr) {
+        CurrentWindow->Tick(static_cast<int>(elapsed), kFrameMs);
+    }
+    services_->MusicUpdate();
+    DragStep(elapsed);
+
+    uint32_t t = services_->Ticks();
+    timing_.onTimerMs = t - phaseClock_;
+    timing_.onTimerSum += timing_.onTimerMs;
+    phaseClock_ = t;
+
+    if (CurrentWindow != nullptr) {
+        timing_.clipCount = 0;
+        LEngine::CollectDirty(CurrentWindow, timing_.clipCount);
+        t = services_->Ticks();
+        timing_.offscreenMs = t - phaseClock_;
+        timing_.offscreenSum += timing_.offscreenMs;
+        phaseClock_ = t;
+        Present(DirtyList, CurrentWindow->renderMode);
+        DirtyList.clear();
+        timing_.screenMs = services_->Ticks() - phaseClock_;
+        timing_.allMs = timing_.onTimerMs + timing_.offscreenMs + timing_.screenMs;
+        timing_.screenSum += timing_.screenMs;
+        timing_.allSum += timing_.allMs;
+    }
+}
+
+void MainLoop::ClosePeriod()
+{
+    double budget = static_cast<double>(timing_.frames) * kFrameMs;
+    timing_.allShare = timing_.allSum / budget;
+    timing_.onTimerShare = timing_.onTimerSum / budget;
+    timing_.offscreenShare = timing_.offscreenSum / budget;
+    timing_.screenShare = timing_.screenSum / budget;
+    timing_.allSum = timing_.onTimerSum = timing_.offscreenSum = timing_.screenSum = 0;
+    timing_.period = 0;
+    if (Globals.ShowTimingInCaption) {
+        char caption[256];
+        snprintf(
+            caption, sizeof caption,
+            "dTime = %d  ALL = %2.1f,  OnTimer = %2.1f,  Offscreen = %2.1f,   Screen = %2.1f  , NClp = %d",
+            static_cast<int>(timing_.intervalSum / static_cast<uint32_t>(timing_.frames)),
+            timing_.allShare * 100, timing_.onTimerShare * 100, timing_.offscreenShare * 100,
+            timing_.screenShare * 100, timing_.clipCount);
+        services_->SetCaption(caption, kTimingIconCaption);
+    }
+    timing_.intervalSum = 0;
+    timing_.frames = 0;
+}
+
+void MainLoop::DragStep(uint32_t elapsed)
+{
+    dragElapsed_ += elapsed;
+    if (dragElapsed_ < static_cast<uint32_t>(kDragStepMs)) {
+        return;
+    }
+    dragElapsed_ = 0;
+    if (!Globals.WindowDragging || Globals.FullScreen) {
+        return;
+    }
+    RefreshCaption();
+    int x = lastCursorX_, y = lastCursorY_;
+    if (!services_->CursorPosition(x, y)) {
+        return;
+    }
+    Globals.MainWindowPosX += x - lastCursorX_;
+    Globals.MainWindowPosY += y - lastCursorY_;
+    lastCursorX_ = x;
+    lastCursorY_ = y;
     PlaceMainWindow();
-  }
-  return screen;
 }
 
-void MainLoop::SetVideoMode() {
-  SDL_Surface* screen = TryMode(Globals.FullScreen);
-  if (screen == nullptr) {
-    // A stored mode the display cannot show must not lock the player out.
-    screen = TryMode(!Globals.FullScreen);
-    if (screen != nullptr) {
-      Globals.FullScreen = !Globals.FullScreen;
+void MainLoop::Present(const DirtyRectList& list, int renderMode)
+{
+    SDL_Surface* screen = Globals.Screen;
+    if (screen == nullptr) {
+        return;
     }
-  }
-  if (screen == nullptr) {
-    printf("Unable to set video mode: %s\n", services_->LastError());
-    fflush(stdout);
-    exit(1);
-  }
-  Globals.Screen = screen;
-  Globals.NeedFullRedraw = true;
+    if (renderMode == 1) {
+        services_->Flip(screen);
+        return;
+    }
+    for (const DirtyRect& r : list) {
+        int left = r.left < 0 ? 0 : r.left;
+        int top = r.top < 0 ? 0 : r.top;
+        int right = r.right > screen->w ? screen->w : r.right;
+        int bottom = r.bottom > screen->h ? screen->h : r.bottom;
+        if (left < right && top < bottom) {
+            services_->UpdateRect(screen, left, top, right - left, bottom - top);
+        }
+    }
 }
 
-void MainLoop::PlaceMainWindow() {
-  int w = -1, h = -1;
-  services_->DesktopSize(w, h);
-  int& x = Globals.MainWindowPosX;
-  int& y = Globals.MainWindowPosY;
-  if (w != -1 && h != -1 && !(x < w && y < h && x != -1 && y != -1)) {
-    x = (w - kWindowWidth) / 2;
-    y = (h - kWindowHeight) / 2;
-  }
-  PlaceWindow(x, y, kWindowWidth, kWindowHeight);
+bool MainLoop::PumpEvents()
+{
+    SDL_Event event;
+    while (services_->PollEvent(event)) {
+        LEngine* window = CurrentWindow;
+        switch (event.type) {
+        case SDL_ACTIVEEVENT: {
+            if (event.active.state == SDL_APPMOUSEFOCUS) {
+                break;
+            }
+            bool gained = event.active.gain != 0;
+            if (window != nullptr) {
+                window->OnActivate(gained);
+            }
+            if (gained) {
+                services_->MusicResume();
+            } else {
+                services_->MusicPause();
+            }
+            Globals.AppInactive = !gained;
+            break;
+        }
+        case SDL_VIDEOEXPOSE:
+            services_->Flip(Globals.Screen);
+            break;
+        case SDL_MOUSEMOTION:
+            if (window != nullptr) {
+                window->OnMouseMove(event.motion.x, event.motion.y);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN: {
+            int x = event.button.x, y = event.button.y;
+            switch (event.button.button) {
+            case SDL_BUTTON_LEFT:
+                if (y < kDragStripHeight) {
+                    Globals.WindowDragging = true;
+                    RefreshCaption();
+                    services_->CursorPosition(lastCursorX_, lastCursorY_);
+                }
+                if (window != nullptr)
+                    window->OnLeftDown(x, y);
+                break;
+            case SDL_BUTTON_RIGHT:
+                if (window != nullptr)
+                    window->OnRightDown(x, y);
+                break;
+            case SDL_BUTTON_WHEELDOWN:
+                if (window != nullptr)
+                    window->OnWheelDown(x, y);
+                break;
+            case SDL_BUTTON_WHEELUP:
+                if (window != nullptr)
+                    window->OnWheelUp(x, y);
+                break;
+            default:
+                break;
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONUP: {
+            int x = event.button.x, y = event.button.y;
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                if (window != nullptr)
+                    window->OnLeftUp(x, y);
+                Globals.WindowDragging = false;
+            } else if (event.button.button == SDL_BUTTON_RIGHT) {
+                if (window != nullptr)
+                    window->OnRightUp(x, y);
+            }
+            break;
+        }
+        case SDL_KEYDOWN: {
+            SDLKey key = event.key.keysym.sym;
+            SDLMod mod = event.key.keysym.mod;
+            if (key == SDLK_F4) {
+                if (mod & KMOD_ALT) {
+                    return false;  // the rest of the queue waits for the next pass
+                }
+                Globals.FullScreen = !Globals.FullScreen;
+                SetVideoMode();
+                window = CurrentWindow;
+            }
+            if (window != nullptr)
+                window->OnKeyDown(key, mod);
+            break;
+        }
+        case SDL_KEYUP:
+            if (window != nullptr)
+                window->OnKeyUp(event.key.keysym.sym, event.key.keysym.mod);
+            break;
+        default:
+            break;  // middle button, quit request, joystick, resize
+        }
+    }
+    return true;
 }
 
-void MainLoop::PlaceWindow(int x, int y, int width, int height) {
-  services_->SetCaption(kGameTitle, nullptr);
-  services_->MoveWindow(x, y, width, height);
+SDL_Surface* MainLoop::TryMode(bool fullScreen)
+{
+    if (fullScreen) {
+        return services_->SetVideoMode(kWindowWidth, kWindowHeight, kFullScreenBpp, SDL_FULLSCREEN);
+    }
+    int bpp = services_->DesktopBitsPerPixel();
+    if (bpp <= 0) {
+        bpp = kFallbackBpp;
+    }
+    SDL_Surface* screen = services_->SetVideoMode(kWindowWidth, kWindowHeight, bpp, SDL_NOFRAME);
+    if (screen != nullptr) {
+        PlaceMainWindow();
+    }
+    return screen;
 }
 
-void MainLoop::RefreshCaption() {
-  services_->SetCaption(kGameTitle, nullptr);
+void MainLoop::SetVideoMode()
+{
+    SDL_Surface* screen = TryMode(Globals.FullScreen);
+    if (screen == nullptr) {
+        // A stored mode the display cannot show must not lock the player out.
+        screen = TryMode(!Globals.FullScreen);
+        if (screen != nullptr) {
+            Globals.FullScreen = !Globals.FullScreen;
+        }
+    }
+    if (screen == nullptr) {
+        printf("Unable to set video mode: %s\n", services_->LastError());
+        fflush(stdout);
+        exit(1);
+    }
+    Globals.Screen = screen;
+    Globals.NeedFullRedraw = true;
 }
 
-MainLoop& TheMainLoop() {
-  static SdlShellServices services;
-  static MainLoop loop(&services);
-  return loop;
+void MainLoop::PlaceMainWindow()
+{
+    int w = -1, h = -1;
+    services_->DesktopSize(w, h);
+    int& x = Globals.MainWindowPosX;
+    int& y = Globals.MainWindowPosY;
+    if (w != -1 && h != -1 && !(x < w && y < h && x != -1 && y != -1)) {
+        x = (w - kWindowWidth) / 2;
+        y = (h - kWindowHeight) / 2;
+    }
+    PlaceWindow(x, y, kWindowWidth, kWindowHeight);
 }
 
-void RunMainLoop() {
-  TheMainLoop().Run();
+void MainLoop::PlaceWindow(int x, int y, int width, int height)
+{
+    services_->SetCaption(kGameTitle, nullptr);
+    services_->MoveWindow(x, y, width, height);
 }
 
-bool PumpEvents() {
-  return TheMainLoop().PumpEvents();
+void MainLoop::RefreshCaption()
+{
+    services_->SetCaption(kGameTitle, nullptr);
 }
 
-void SetVideoMode() {
-  TheMainLoop().SetVideoMode();
+MainLoop& TheMainLoop()
+{
+    static SdlShellServices services;
+    static MainLoop loop(&services);
+    return loop;
 }
 
-void PlaceMainWindow() {
-  TheMainLoop().PlaceMainWindow();
+void RunMainLoop()
+{
+    TheMainLoop().Run();
 }
 
-void PlaceWindow(int x, int y, int width, int height) {
-  TheMainLoop().PlaceWindow(x, y, width, height);
+bool PumpEvents()
+{
+    return TheMainLoop().PumpEvents();
 }
 
-void RefreshCaption() {
-  TheMainLoop().RefreshCaption();
+void SetVideoMode()
+{
+    TheMainLoop().SetVideoMode();
+}
+
+void PlaceMainWindow()
+{
+    TheMainLoop().PlaceMainWindow();
+}
+
+void PlaceWindow(int x, int y, int width, int height)
+{
+    TheMainLoop().PlaceWindow(x, y, width, height);
+}
+
+void RefreshCaption()
+{
+    TheMainLoop().RefreshCaption();
 }

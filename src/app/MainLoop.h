@@ -13,90 +13,90 @@ struct SDL_Surface;
 // What the shell's start-up provides to the loop: which window comes next and
 // which shell windows exist.
 class ShellWindowSequence {
- public:
-  virtual ~ShellWindowSequence() = default;
-  // Runs at the top of a pass when CurrentWindow is null: attaches the next
-  // window and returns true, or returns false to end the loop.
-  virtual bool Next() = 0;
-  // The shell windows that exist now (the loading window, the main window);
-  // they are repainted on the new screen after a video-mode change. Not owned.
-  virtual std::vector<LEngine*> ShellWindows() = 0;
+public:
+    virtual ~ShellWindowSequence() = default;
+    // Runs at the top of a pass when CurrentWindow is null: attaches the next
+    // window and returns true, or returns false to end the loop.
+    virtual bool Next() = 0;
+    // The shell windows that exist now (the loading window, the main window);
+    // they are repainted on the new screen after a video-mode change. Not owned.
+    virtual std::vector<LEngine*> ShellWindows() = 0;
 };
 
 // Frame timing for the diagnostics caption, reset every reporting period.
 struct FrameTiming {
-  uint32_t onTimerMs = 0, offscreenMs = 0, screenMs = 0, allMs = 0;  // this frame's phases
-  double onTimerSum = 0, offscreenSum = 0, screenSum = 0, allSum = 0;  // ms over the period
-  uint32_t intervalSum = 0;  // ms between frame starts over the period
-  int frames = 0;            // frames in the period
-  uint32_t period = 0;       // ms accumulated towards the next report
-  int clipCount = 0;         // NClp: clips counted by the last dirty-area collection
-  // Shares of the 20 ms budget at the last report (1.0 = the whole budget).
-  double allShare = 0, onTimerShare = 0, offscreenShare = 0, screenShare = 0;
+    uint32_t onTimerMs = 0, offscreenMs = 0, screenMs = 0, allMs = 0;    // this frame's phases
+    double onTimerSum = 0, offscreenSum = 0, screenSum = 0, allSum = 0;  // ms over the period
+    uint32_t intervalSum = 0;  // ms between frame starts over the period
+    int frames = 0;            // frames in the period
+    uint32_t period = 0;       // ms accumulated towards the next report
+    int clipCount = 0;         // NClp: clips counted by the last dirty-area collection
+    // Shares of the 20 ms budget at the last report (1.0 = the whole budget).
+    double allShare = 0, onTimerShare = 0, offscreenShare = 0, screenShare = 0;
 };
 
 // The program's one loop: paces frames at 20 ms, ticks the current window,
 // presents what changed, pumps events, drags the frameless window and
 // switches the video mode. All on the main thread.
 class MainLoop {
- public:
-  // The loop keeps the services pointer; the caller keeps them alive.
-  explicit MainLoop(ShellServices* services);
+public:
+    // The loop keeps the services pointer; the caller keeps them alive.
+    explicit MainLoop(ShellServices* services);
 
-  // The loop keeps the pointer; null ends the loop at the first pass without
-  // a current window.
-  void SetWindowSequence(ShellWindowSequence* sequence) { sequence_ = sequence; }
+    // The loop keeps the pointer; null ends the loop at the first pass without
+    // a current window.
+    void SetWindowSequence(ShellWindowSequence* sequence) { sequence_ = sequence; }
 
-  // Frame start = now; the first frame comes 20 ms later.
-  void StartClock();
+    // Frame start = now; the first frame comes 20 ms later.
+    void StartClock();
 
-  // One pass of the loop. Returns false when the window sequence ended it.
-  bool RunPass();
+    // One pass of the loop. Returns false when the window sequence ended it.
+    bool RunPass();
 
-  // Passes until the window sequence ends the loop.
-  void Run();
+    // Passes until the window sequence ends the loop.
+    void Run();
 
-  // Drains the event queue into CurrentWindow. False when Alt+F4 was pressed;
-  // the events after it stay queued.
-  bool PumpEvents();
+    // Drains the event queue into CurrentWindow. False when Alt+F4 was pressed;
+    // the events after it stay queued.
+    bool PumpEvents();
 
-  // Sets the 800 x 600 mode from Globals.FullScreen (falling back once to the
-  // other mode, which is then kept in Globals.FullScreen), stores the surface
-  // in Globals.Screen and sets Globals.NeedFullRedraw. When no mode can be set
-  // prints "Unable to set video mode: ..." and ends the process with code 1.
-  void SetVideoMode();
+    // Sets the 800 x 600 mode from Globals.FullScreen (falling back once to the
+    // other mode, which is then kept in Globals.FullScreen), stores the surface
+    // in Globals.Screen and sets Globals.NeedFullRedraw. When no mode can be set
+    // prints "Unable to set video mode: ..." and ends the process with code 1.
+    void SetVideoMode();
 
-  // Moves the frameless window to Globals.MainWindowPosX/Y, centring it (and
-  // storing the centred position) when that position is unusable.
-  void PlaceMainWindow();
+    // Moves the frameless window to Globals.MainWindowPosX/Y, centring it (and
+    // storing the centred position) when that position is unusable.
+    void PlaceMainWindow();
 
-  // Sets the caption to the game title, then moves and sizes the game window
-  // to the desktop rectangle; nothing happens when there is no such window.
-  void PlaceWindow(int x, int y, int width, int height);
+    // Sets the caption to the game title, then moves and sizes the game window
+    // to the desktop rectangle; nothing happens when there is no such window.
+    void PlaceWindow(int x, int y, int width, int height);
 
-  // Sets the caption back to the game title (it may show the timing).
-  void RefreshCaption();
+    // Sets the caption back to the game title (it may show the timing).
+    void RefreshCaption();
 
-  // Sends the rectangles of list, cut to the screen, to the display; with
-  // renderMode 1 flips the whole screen instead.
-  void Present(const DirtyRectList& list, int renderMode);
+    // Sends the rectangles of list, cut to the screen, to the display; with
+    // renderMode 1 flips the whole screen instead.
+    void Present(const DirtyRectList& list, int renderMode);
 
-  const FrameTiming& Timing() const { return timing_; }
+    const FrameTiming& Timing() const { return timing_; }
 
- private:
-  void RunFrame(uint32_t now, uint32_t elapsed);
-  void ClosePeriod();
-  void DragStep(uint32_t elapsed);
-  SDL_Surface* TryMode(bool fullScreen);
+private:
+    void RunFrame(uint32_t now, uint32_t elapsed);
+    void ClosePeriod();
+    void DragStep(uint32_t elapsed);
+    SDL_Surface* TryMode(bool fullScreen);
 
-  ShellServices* services_;               // not owned
-  ShellWindowSequence* sequence_ = nullptr;  // not owned
-  uint32_t frameStart_ = 0;    // ms, start of the last frame
-  uint32_t phaseClock_ = 0;    // ms, start of the phase being measured
-  uint32_t dragElapsed_ = 0;   // ms of frame time since the last drag step
-  int lastCursorX_ = 0;        // desktop cursor at the last drag step or press
-  int lastCursorY_ = 0;
-  FrameTiming timing_;
+    ShellServices* services_;                  // not owned
+    ShellWindowSequence* sequence_ = nullptr;  // not owned
+    uint32_t frameStart_ = 0;                  // ms, start of the last frame
+    uint32_t phaseClock_ = 0;                  // ms, start of the phase being measured
+    uint32_t dragElapsed_ = 0;                 // ms of frame time since the last drag step
+    int lastCursorX_ = 0;                      // desktop cursor at the last drag step or press
+    int lastCursorY_ = 0;
+    FrameTiming timing_;
 };
 
 // The process-wide loop on the real SDL and X11 services.

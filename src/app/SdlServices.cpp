@@ -8,58 +8,69 @@
 #include "resources/LMusic.h"
 #include "resources/LSound.h"
 
-int SdlSoundEffects::Play(int soundId, int mode) {
-  return LSound::Play(soundId, mode);
+int SdlSoundEffects::Play(int soundId, int mode)
+{
+    return LSound::Play(soundId, mode);
 }
 
-void SdlSoundEffects::SetEnabled(bool on) {
-  LSound::enabled = on;
+void SdlSoundEffects::SetEnabled(bool on)
+{
+    LSound::enabled = on;
 }
 
-void SdlSoundEffects::SetVolume(int volume) {
-  LSound::SetVolume(volume, -1);
+void SdlSoundEffects::SetVolume(int volume)
+{
+    LSound::SetVolume(volume, -1);
 }
 
-void StandardProcessExit::Exit(int code) {
-  std::exit(code);
+void StandardProcessExit::Exit(int code)
+{
+    std::exit(code);
 }
 
-void SdlMusic::SetEnabled(bool on) {
-  LMusic::SetEnabled(on);
+void SdlMusic::SetEnabled(bool on)
+{
+    LMusic::SetEnabled(on);
 }
 
-void SdlMusic::SetVolume(int volume) {
-  LMusic::SetVolume(volume);
+void SdlMusic::SetVolume(int volume)
+{
+    LMusic::SetVolume(volume);
 }
 
-void SdlDisplay::SwitchVideoMode() {
-  SetVideoMode();
+void SdlDisplay::SwitchVideoMode()
+{
+    SetVideoMode();
 }
 
 DesktopWebLink::DesktopWebLink() : address_(kDefaultSiteUrl) {}
 
-void DesktopWebLink::OpenSite() {
-  OpenUrl(address_.c_str());
+void DesktopWebLink::OpenSite()
+{
+    OpenUrl(address_.c_str());
 }
 
-SdlServices& TheSdlServices() {
-  static SdlServices services;
-  return services;
+SdlServices& TheSdlServices()
+{
+    static SdlServices services;
+    return services;
 }
 
-void InstallSdlServices() {
-  SdlServices& s = TheSdlServices();
-  InstallSoundEffects(&s.sound);
-  InstallProcessExit(&s.exit);
-  InstallMusic(&s.music);
-  InstallDisplayMode(&s.display);
-  InstallWebLink(&s.webLink);
+void InstallSdlServices()
+{
+    SdlServices& s = TheSdlServices();
+    InstallSoundEffects(&s.sound);
+    InstallProcessExit(&s.exit);
+    InstallMusic(&s.music);
+    InstallDisplayMode(&s.display);
+    InstallWebLink(&s.webLink);
 }
 
-void UninstallSdlServices() {
-  InstallSoundEffects(nullptr);
-  InstallProcessExit(nullptr);
-  InstallMusic(nullptr);
-  InstallDisplayMode(nullptr);
-  InstallWebLink(nullptr);
+void UninstallSdlServices()
+{
+    InstallSoundEffects(nullptr);
+    InstallProcessExit(nullptr);
+    InstallMusic(nullptr);
+    InstallDisplayMode(nullptr);
+    InstallWebLink(nullptr);
 }

@@ -13,52 +13,52 @@
 
 // The effects of LSound.
 class SdlSoundEffects final : public SoundEffects {
- public:
-  int Play(int soundId, int mode) override;
-  void SetEnabled(bool on) override;
-  void SetVolume(int volume) override;
+public:
+    int Play(int soundId, int mode) override;
+    void SetEnabled(bool on) override;
+    void SetVolume(int volume) override;
 };
 
 // std::exit, so that the handlers registered with atexit run.
 class StandardProcessExit final : public ProcessExit {
- public:
-  void Exit(int code) override;
+public:
+    void Exit(int code) override;
 };
 
 // The music of LMusic.
 class SdlMusic final : public Music {
- public:
-  void SetEnabled(bool on) override;
-  void SetVolume(int volume) override;
+public:
+    void SetEnabled(bool on) override;
+    void SetVolume(int volume) override;
 };
 
 // The main loop's video mode.
 class SdlDisplay final : public DisplayMode {
- public:
-  void SwitchVideoMode() override;
+public:
+    void SwitchVideoMode() override;
 };
 
 // Opens the maker's web address (from links.txt) with xdg-open.
 class DesktopWebLink final : public WebLink {
- public:
-  DesktopWebLink();
-  void OpenSite() override;
+public:
+    DesktopWebLink();
+    void OpenSite() override;
 
-  // The address the site buttons open; the build default until set.
-  void SetAddress(const std::string& address) { address_ = address; }
-  const std::string& Address() const { return address_; }
+    // The address the site buttons open; the build default until set.
+    void SetAddress(const std::string& address) { address_ = address; }
+    const std::string& Address() const { return address_; }
 
- private:
-  std::string address_;
+private:
+    std::string address_;
 };
 
 // One of each for the process.
 struct SdlServices {
-  SdlSoundEffects sound;
-  StandardProcessExit exit;
-  SdlMusic music;
-  SdlDisplay display;
-  DesktopWebLink webLink;
+    SdlSoundEffects sound;
+    StandardProcessExit exit;
+    SdlMusic music;
+    SdlDisplay display;
+    DesktopWebLink webLink;
 };
 
 SdlServices& TheSdlServices();

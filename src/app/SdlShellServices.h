@@ -7,31 +7,31 @@
 // SDL_GetWMInfo) for the desktop cursor and moving the frameless window. Where
 // no X11 window exists (the dummy driver) the desktop calls do nothing.
 class SdlShellServices final : public ShellServices {
- public:
-  uint32_t Ticks() override;
-  void Delay(uint32_t ms) override;
-  bool PollEvent(SDL_Event& event) override;
-  SDL_Surface* SetVideoMode(int width, int height, int bitsPerPixel, uint32_t flags) override;
-  int DesktopBitsPerPixel() override;
-  const char* LastError() override;
-  void UpdateRect(SDL_Surface* screen, int x, int y, int w, int h) override;
-  void Flip(SDL_Surface* screen) override;
-  void SetCaption(const char* title, const char* icon) override;
-  void DesktopSize(int& width, int& height) override;
-  bool CursorPosition(int& x, int& y) override;
-  bool MoveWindow(int x, int y, int width, int height) override;
-  void MusicUpdate() override;
-  void MusicPause() override;
-  void MusicResume() override;
+public:
+    uint32_t Ticks() override;
+    void Delay(uint32_t ms) override;
+    bool PollEvent(SDL_Event& event) override;
+    SDL_Surface* SetVideoMode(int width, int height, int bitsPerPixel, uint32_t flags) override;
+    int DesktopBitsPerPixel() override;
+    const char* LastError() override;
+    void UpdateRect(SDL_Surface* screen, int x, int y, int w, int h) override;
+    void Flip(SDL_Surface* screen) override;
+    void SetCaption(const char* title, const char* icon) override;
+    void DesktopSize(int& width, int& height) override;
+    bool CursorPosition(int& x, int& y) override;
+    bool MoveWindow(int x, int y, int width, int height) override;
+    void MusicUpdate() override;
+    void MusicPause() override;
+    void MusicResume() override;
 
- private:
-  // Reads the desktop size once, before the first video mode replaces what
-  // SDL_GetVideoInfo reports.
-  void RememberDesktopSize();
+private:
+    // Reads the desktop size once, before the first video mode replaces what
+    // SDL_GetVideoInfo reports.
+    void RememberDesktopSize();
 
-  bool desktopKnown_ = false;  // the desktop size below has been read
-  int desktopW_ = -1;          // px, -1 when the video system reports none
-  int desktopH_ = -1;          // px
+    bool desktopKnown_ = false;  // the desktop size below has been read
+    int desktopW_ = -1;          // px, -1 when the video system reports none
+    int desktopH_ = -1;          // px
 };
 
 #endif

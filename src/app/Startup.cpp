@@ -42,173 +42,185 @@ const int kKeyRepeatIntervalMs = 30;
 // Safe to run more than once; it also runs at process exit (registered after
 // SDL_Quit, so it comes first), so that a program ending through exit() on a
 // fatal error releases them in the same order.
-void ReleaseMediaBeforeSdlQuit() {
-  LMusic::Close();
-  LSound::Close();
-  ClipLib::Shutdown();
+void ReleaseMediaBeforeSdlQuit()
+{
+    LMusic::Close();
+    LSound::Close();
+    ClipLib::Shutdown();
 }
 
 // The window icon from the pack or the loose file; no icon and no message
 // when it is missing or cannot be decoded.
-void SetWindowIcon() {
-  unsigned char* data = nullptr;
-  int length = LPackFile::Load(kIconFile, &data);
-  if (length < 0) {
-    return;
-  }
-  // Read as the clip pictures are: a damaged file fails instead of
-  // crashing or hanging one of SDL_image's readers.
-  SDL_Surface* icon = DecodeOpaquePicture(data, length);
-  if (icon != nullptr) {
-    SDL_WM_SetIcon(icon, nullptr);
-    SDL_FreeSurface(icon);
-  }
-  delete[] data;
+void SetWindowIcon()
+{
+    unsigned char* data = nullptr;
+    int length = LPackFile::Load(kIconFile, &data);
+    if (length < 0) {
+        return;
+    }
+    // Read as the clip pictures are: a damaged file fails instead of
+    // crashing or hanging one of SDL_image's readers.
+    SDL_Surface* icon = DecodeOpaquePicture(data, length);
+    if (icon != nullptr) {
+        SDL_WM_SetIcon(icon, nullptr);
+        SDL_FreeSurface(icon);
+    }
+    delete[] data;
 }
 
 }  // namespace
 
-ShellSequence::~ShellSequence() {
-  DeleteWindows();
+ShellSequence::~ShellSequence()
+{
+    DeleteWindows();
 }
 
-void ShellSequence::StartLoading() {
-  DeleteWindows();
-  loading_ = new GWndIntro(Globals.Screen, 0, 0, kWindowWidth, kWindowHeight);
-  state_ = kLoading;
-  loading_->Attach(&CurrentWindow);
+void ShellSequence::StartLoading()
+{
+    DeleteWindows();
+    loading_ = new GWndIntro(Globals.Screen, 0, 0, kWindowWidth, kWindowHeight);
+    state_ = kLoading;
+    loading_->Attach(&CurrentWindow);
 }
 
-bool ShellSequence::Next() {
-  if (state_ == kLoading) {
+bool ShellSequence::Next()
+{
+    if (state_ == kLoading) {
+        delete loading_;
+        loading_ = nullptr;
+        GMainWindow* window = new GMainWindow(Globals.Screen, 0, 0, kWindowWidth, kWindowHeight);
+        window->SetPaused(Globals.AppInactive);
+        main_ = window;
+        state_ = kPlaying;
+        window->Attach(&CurrentWindow);
+        return true;
+    }
+    delete main_;
+    main_ = nullptr;
+    return false;
+}
+
+std::vector<LEngine*> ShellSequence::ShellWindows()
+{
+    std::vector<LEngine*> windows;
+    if (loading_ != nullptr)
+        windows.push_back(loading_);
+    if (main_ != nullptr)
+        windows.push_back(main_);
+    return windows;
+}
+
+void ShellSequence::DeleteWindows()
+{
+    // A window that is still current must not stay behind as a dangling
+    // current window.
+    if (CurrentWindow == loading_ || CurrentWindow == main_) {
+        CurrentWindow = nullptr;
+    }
     delete loading_;
     loading_ = nullptr;
-    GMainWindow* window = new GMainWindow(Globals.Screen, 0, 0, kWindowWidth, kWindowHeight);
-    window->SetPaused(Globals.AppInactive);
-    main_ = window;
-    state_ = kPlaying;
-    window->Attach(&CurrentWindow);
-    return true;
-  }
-  delete main_;
-  main_ = nullptr;
-  return false;
+    delete main_;
+    main_ = nullptr;
 }
 
-std::vector<LEngine*> ShellSequence::ShellWindows() {
-  std::vector<LEngine*> windows;
-  if (loading_ != nullptr) windows.push_back(loading_);
-  if (main_ != nullptr) windows.push_back(main_);
-  return windows;
-}
-
-void ShellSequence::DeleteWindows() {
-  // A window that is still current must not stay behind as a dangling
-  // current window.
-  if (CurrentWindow == loading_ || CurrentWindow == main_) {
-    CurrentWindow = nullptr;
-  }
-  delete loading_;
-  loading_ = nullptr;
-  delete main_;
-  main_ = nullptr;
-}
-
-bool StartUp(ShellSequence& sequence, int& exitCode) {
-  exitCode = 0;
-  const size_t titleLength = std::strlen(kGameTitle);
-  LSaveStore::SetKey(reinterpret_cast<const unsigned char*>(kGameTitle), titleLength);
-
-  MakeDir(kSaveFolder);
-  MakeDir(kPlayerFolder);
-
-  // Without the pack every resource is read from the loose files.
-  LPackFile::Open(kPackFile, kGameTitle);
-
-  LogSystemInfo();
-  std::string siteAddress;
-  LoadLinks(siteAddress);
-  TheSdlServices().webLink.SetAddress(siteAddress);
-  LoadVersion();
-  std::cerr << "GameName=" << kGameTitle << "  ver." << Globals.Version << "\n";
-  std::cerr.flush();
-
-  LoadGlobals();
-
-  // SDL would turn SIGINT and SIGTERM into a quit request, which the game
-  // does not act on (its frameless window closes through its own controls),
-  // so Ctrl+C, kill and a desktop logout could not end it. Without SDL's
-  // handlers the signals end the process as they do any other program.
-  setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
-
-  if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-    printf("Unable to initialize SDL (windib): %s\n", SDL_GetError());
-    fflush(stdout);
-    exitCode = 1;
-    return false;
-  }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
-    std::cerr << "Warning: unable to initialize audio: " << SDL_GetError() << "\n";
-    std::cerr.flush();
-    SDL_Quit();
+bool StartUp(ShellSequence& sequence, int& exitCode)
+{
     exitCode = 0;
-    return false;
-  }
-  LogVideoInfo();
-  atexit(SDL_Quit);
-  atexit(ReleaseMediaBeforeSdlQuit);  // runs before SDL_Quit
-  SDL_EnableKeyRepeat(kKeyRepeatDelayMs, kKeyRepeatIntervalMs);
+    const size_t titleLength = std::strlen(kGameTitle);
+    LSaveStore::SetKey(reinterpret_cast<const unsigned char*>(kGameTitle), titleLength);
 
-  SetWindowIcon();
-  SDL_WM_SetCaption(kGameTitle, kGameTitle);
-  SetVideoMode();
-  LogVideoInfo();
+    MakeDir(kSaveFolder);
+    MakeDir(kPlayerFolder);
 
-  srand(static_cast<unsigned>(time(nullptr)));
+    // Without the pack every resource is read from the loose files.
+    LPackFile::Open(kPackFile, kGameTitle);
 
-  if (!ClipLib::Init()) {
-    std::cerr << "Error init ClipLib.\n";
+    LogSystemInfo();
+    std::string siteAddress;
+    LoadLinks(siteAddress);
+    TheSdlServices().webLink.SetAddress(siteAddress);
+    LoadVersion();
+    std::cerr << "GameName=" << kGameTitle << "  ver." << Globals.Version << "\n";
     std::cerr.flush();
-    exitCode = 1;
-    return false;
-  }
 
-  // From here on the program runs on: the windows get the real services.
-  InstallSdlServices();
-  sequence.StartLoading();
-  SDL_Flip(Globals.Screen);
+    LoadGlobals();
 
-  LSound::Init();
-  LSound::SetVolume(Globals.SoundVolume, -1);
-  LSound::enabled = Globals.SoundOn;
+    // SDL would turn SIGINT and SIGTERM into a quit request, which the game
+    // does not act on (its frameless window closes through its own controls),
+    // so Ctrl+C, kill and a desktop logout could not end it. Without SDL's
+    // handlers the signals end the process as they do any other program.
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
 
-  LMusic::LoadPlaylist(kMusicPattern);
-  LMusic::SetVolume(Globals.MusicVolume);
-  LMusic::SetEnabled(Globals.MusicOn);
-  return true;
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+        printf("Unable to initialize SDL (windib): %s\n", SDL_GetError());
+        fflush(stdout);
+        exitCode = 1;
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+        std::cerr << "Warning: unable to initialize audio: " << SDL_GetError() << "\n";
+        std::cerr.flush();
+        SDL_Quit();
+        exitCode = 0;
+        return false;
+    }
+    LogVideoInfo();
+    atexit(SDL_Quit);
+    atexit(ReleaseMediaBeforeSdlQuit);  // runs before SDL_Quit
+    SDL_EnableKeyRepeat(kKeyRepeatDelayMs, kKeyRepeatIntervalMs);
+
+    SetWindowIcon();
+    SDL_WM_SetCaption(kGameTitle, kGameTitle);
+    SetVideoMode();
+    LogVideoInfo();
+
+    srand(static_cast<unsigned>(time(nullptr)));
+
+    if (!ClipLib::Init()) {
+        std::cerr << "Error init ClipLib.\n";
+        std::cerr.flush();
+        exitCode = 1;
+        return false;
+    }
+
+    // From here on the program runs on: the windows get the real services.
+    InstallSdlServices();
+    sequence.StartLoading();
+    SDL_Flip(Globals.Screen);
+
+    LSound::Init();
+    LSound::SetVolume(Globals.SoundVolume, -1);
+    LSound::enabled = Globals.SoundOn;
+
+    LMusic::LoadPlaylist(kMusicPattern);
+    LMusic::SetVolume(Globals.MusicVolume);
+    LMusic::SetEnabled(Globals.MusicOn);
+    return true;
 }
 
-int ShutDown(ShellSequence& sequence) {
-  sequence.DeleteWindows();
-  SaveGlobals();
-  ReleaseMediaBeforeSdlQuit();
-  SDL_Quit();
-  std::cerr << kRuleLine << "Exit. Ok.\n" << kRuleLine;
-  std::cerr.flush();
-  UninstallSdlServices();
-  return 0;
+int ShutDown(ShellSequence& sequence)
+{
+    sequence.DeleteWindows();
+    SaveGlobals();
+    ReleaseMediaBeforeSdlQuit();
+    SDL_Quit();
+    std::cerr << kRuleLine << "Exit. Ok.\n" << kRuleLine;
+    std::cerr.flush();
+    UninstallSdlServices();
+    return 0;
 }
 
-int RunGame() {
-  ShellSequence sequence;
-  int exitCode = 0;
-  if (!StartUp(sequence, exitCode)) {
-    return exitCode;
-  }
-  MainLoop& loop = TheMainLoop();
-  loop.SetWindowSequence(&sequence);
-  loop.StartClock();
-  loop.Run();
-  loop.SetWindowSequence(nullptr);
-  return ShutDown(sequence);
+int RunGame()
+{
+    ShellSequence sequence;
+    int exitCode = 0;
+    if (!StartUp(sequence, exitCode)) {
+        return exitCode;
+    }
+    MainLoop& loop = TheMainLoop();
+    loop.SetWindowSequence(&sequence);
+    loop.StartClock();
+    loop.Run();
+    loop.SetWindowSequence(nullptr);
+    return ShutDown(sequence);
 }

@@ -15,38 +15,38 @@ class GWndIntro;
 // whenever no window is current: after the loading window closed it creates
 // the main window; after the main window closed it ends the loop.
 class ShellSequence final : public ShellWindowSequence {
- public:
-  static constexpr int kLoading = 1;  // the loading window is up
-  static constexpr int kPlaying = 2;  // the main window is up
+public:
+    static constexpr int kLoading = 1;  // the loading window is up
+    static constexpr int kPlaying = 2;  // the main window is up
 
-  ShellSequence() = default;
-  ShellSequence(const ShellSequence&) = delete;
-  ShellSequence& operator=(const ShellSequence&) = delete;
-  // Deletes any shell window still alive.
-  ~ShellSequence() override;
+    ShellSequence() = default;
+    ShellSequence(const ShellSequence&) = delete;
+    ShellSequence& operator=(const ShellSequence&) = delete;
+    // Deletes any shell window still alive.
+    ~ShellSequence() override;
 
-  // Creates the loading window (800 x 600 at 0, 0 on Globals.Screen), makes
-  // it the current window and enters the loading state.
-  void StartLoading();
+    // Creates the loading window (800 x 600 at 0, 0 on Globals.Screen), makes
+    // it the current window and enters the loading state.
+    void StartLoading();
 
-  // Loading state: deletes the loading window and attaches a new main window
-  // (paused when the application is inactive); true. Playing state: deletes
-  // the main window; false, the loop ends.
-  bool Next() override;
-  std::vector<LEngine*> ShellWindows() override;
+    // Loading state: deletes the loading window and attaches a new main window
+    // (paused when the application is inactive); true. Playing state: deletes
+    // the main window; false, the loop ends.
+    bool Next() override;
+    std::vector<LEngine*> ShellWindows() override;
 
-  // Deletes both windows (null afterwards). The loop must not run after this
-  // without a new StartLoading.
-  void DeleteWindows();
+    // Deletes both windows (null afterwards). The loop must not run after this
+    // without a new StartLoading.
+    void DeleteWindows();
 
-  int State() const { return state_; }
-  GWndIntro* LoadingWindow() const { return loading_; }
-  LEngine* MainWindow() const { return main_; }
+    int State() const { return state_; }
+    GWndIntro* LoadingWindow() const { return loading_; }
+    LEngine* MainWindow() const { return main_; }
 
- private:
-  int state_ = kLoading;
-  GWndIntro* loading_ = nullptr;  // owned
-  LEngine* main_ = nullptr;       // owned (the game's main window)
+private:
+    int state_ = kLoading;
+    GWndIntro* loading_ = nullptr;  // owned
+    LEngine* main_ = nullptr;       // owned (the game's main window)
 };
 
 // Runs the start-up up to the point where the main loop takes over: cipher

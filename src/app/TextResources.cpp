@@ -12,27 +12,29 @@ const char* const kLinksFile = "../_800/links.txt";
 const char* const kVersionFile = "../_800/ver.txt";
 }  // namespace
 
-bool LoadLinks(std::string& url) {
-  url = kDefaultSiteUrl;
-  unsigned char* text = nullptr;
-  int length = LPackFile::Load(kLinksFile, &text);
-  if (length < 0) {
-    std::cerr << "Error load from file [" << kLinksFile << "]\n";
-    return false;
-  }
-  ParseSiteUrl(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length), url);
-  delete[] text;
-  return true;
+bool LoadLinks(std::string& url)
+{
+    url = kDefaultSiteUrl;
+    unsigned char* text = nullptr;
+    int length = LPackFile::Load(kLinksFile, &text);
+    if (length < 0) {
+        std::cerr << "Error load from file [" << kLinksFile << "]\n";
+        return false;
+    }
+    ParseSiteUrl(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length), url);
+    delete[] text;
+    return true;
 }
 
-bool LoadVersion() {
-  unsigned char* text = nullptr;
-  int length = LPackFile::Load(kVersionFile, &text);
-  if (length < 0) {
-    std::cerr << "Error load from file [" << kVersionFile << "]\n";
-    return false;
-  }
-  Globals.Version.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
-  delete[] text;
-  return true;
+bool LoadVersion()
+{
+    unsigned char* text = nullptr;
+    int length = LPackFile::Load(kVersionFile, &text);
+    if (length < 0) {
+        std::cerr << "Error load from file [" << kVersionFile << "]\n";
+        return false;
+    }
+    Globals.Version.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+    delete[] text;
+    return true;
 }

@@ -21,8 +21,7 @@ bool IsWordChar(char c)
 
 }  // namespace
 
-BitmapFont::BitmapFont(SDL_Surface* stripSurface, const char* charset)
-    : strip(stripSurface)
+BitmapFont::BitmapFont(SDL_Surface* stripSurface, const char* charset) : strip(stripSurface)
 {
     BuildGlyphs(charset);
 }
@@ -167,8 +166,7 @@ void BitmapFont::DrawNumberCentered(SDL_Surface* target, int y, int n, int spaci
     DrawCentered(target, y, buf, spacing);
 }
 
-void BitmapFont::DrawJustified(SDL_Surface* target, int y, const char* text, int spacing,
-                               int width)
+void BitmapFont::DrawJustified(SDL_Surface* target, int y, const char* text, int spacing, int width)
 {
     if (target == nullptr || text == nullptr) {
         return;
@@ -251,8 +249,8 @@ int BitmapFont::LineCount(const std::string& text)
     return lines;
 }
 
-void BitmapFont::DrawParagraph(SDL_Surface* target, const std::string& text, const SDL_Rect* box,
-                               int spacing, int lineGap)
+void BitmapFont::DrawParagraph(SDL_Surface* target, const std::string& text, const SDL_Rect* box, int spacing,
+                               int lineGap)
 {
     if (target == nullptr) {
         return;
@@ -263,8 +261,8 @@ void BitmapFont::DrawParagraph(SDL_Surface* target, const std::string& text, con
     size_t start = 0;
     for (;;) {
         const size_t end = text.find('\0', start);
-        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos
-                                                                              : end - start);
+        const std::string line = text.substr(start,
+                                             end == std::string::npos ? std::string::npos : end - start);
         if (end == std::string::npos) {
             DrawText(target, x, y, line.c_str(), spacing);
             return;

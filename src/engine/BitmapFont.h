@@ -72,8 +72,8 @@ public:
     // Draws the lines of text into box (the whole target when box is null):
     // every line but the last justified to the box's width, the last one
     // plain at the box's left edge; each line height + lineGap below the last.
-    void DrawParagraph(SDL_Surface* target, const std::string& text, const SDL_Rect* box,
-                       int spacing, int lineGap);
+    void DrawParagraph(SDL_Surface* target, const std::string& text, const SDL_Rect* box, int spacing,
+                       int lineGap);
 
     // When set, glyphs are copied with their alpha into the target instead
     // of being blended over it.
@@ -89,12 +89,12 @@ public:
 private:
     void BuildGlyphs(const char* charset);
 
-    int                     height = 0;         // glyph height = strip height, pixels
-    SDL_Surface*            strip = nullptr;    // glyph strip, borrowed
-    std::unique_ptr<LClip>  ownClip;            // clip made for a font built from a clip id
-    std::map<char, SDL_Rect> glyphs;            // source rectangle of each character
-    bool                    copyAlpha = false;  // copy glyph alpha instead of blending
-    bool                    ready = false;      // glyph table built
+    int height = 0;                   // glyph height = strip height, pixels
+    SDL_Surface* strip = nullptr;     // glyph strip, borrowed
+    std::unique_ptr<LClip> ownClip;   // clip made for a font built from a clip id
+    std::map<char, SDL_Rect> glyphs;  // source rectangle of each character
+    bool copyAlpha = false;           // copy glyph alpha instead of blending
+    bool ready = false;               // glyph table built
 };
 
 #endif

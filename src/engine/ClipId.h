@@ -84,4 +84,4 @@ enum ClipId : int {
     kClipPauseText = 215,
 };
 
-#endif // ENGINE_CLIPID_H
+#endif  // ENGINE_CLIPID_H

@@ -14,16 +14,13 @@ const char kLoadErrorFormat[] = "Error loading file %s. Please reinstall.";
 // The library's state. One instance for the process; its destructor frees
 // the cached prototypes at program exit if Shutdown was not called before.
 struct ClipLibState {
-    const ClipDef*        table = kClipTable;  // definition rows; borrowed, static
-    int                   rows = kClipCount;   // number of rows in table
-    int                   rowsDone = 0;        // rows processed by Init/LoadNext
+    const ClipDef* table = kClipTable;                 // definition rows; borrowed, static
+    int rows = kClipCount;                             // number of rows in table
+    int rowsDone = 0;                                  // rows processed by Init/LoadNext
     std::map<int, std::unique_ptr<LClip>> prototypes;  // cache by id
-    bool                  complete = false;    // rowsDone reached rows
+    bool complete = false;                             // rowsDone reached rows
 
-    void Clear()
-    {
-        prototypes.clear();
-    }
+    void Clear() { prototypes.clear(); }
 };
 
 ClipLibState& State()

@@ -10,231 +10,249 @@
 namespace {
 
 // Where a clip's current frame is drawn, in window coordinates.
-DirtyRect ClipRect(const LClip& c) {
-  DirtyRect r;
-  r.left = TruncCoord(c.x) - c.AlignX;
-  r.top = TruncCoord(c.y) - c.AlignY;
-  r.right = r.left + c.PicW;
-  r.bottom = r.top + c.PicH;
-  return r;
+DirtyRect ClipRect(const LClip& c)
+{
+    DirtyRect r;
+    r.left = TruncCoord(c.x) - c.AlignX;
+    r.top = TruncCoord(c.y) - c.AlignY;
+    r.right = r.left + c.PicW;
+    r.bottom = r.top + c.PicH;
+    return r;
 }
 
-DirtyRect Intersect(const DirtyRect& a, const DirtyRect& b) {
-  DirtyRect r;
-  r.left = std::max(a.left, b.left);
-  r.top = std::max(a.top, b.top);
-  r.right = std::min(a.right, b.right);
-  r.bottom = std::min(a.bottom, b.bottom);
-  r.owner = a.owner;
-  return r;
+DirtyRect Intersect(const DirtyRect& a, const DirtyRect& b)
+{
+    DirtyRect r;
+    r.left = std::max(a.left, b.left);
+    r.top = std::max(a.top, b.top);
+    r.right = std::min(a.right, b.right);
+    r.bottom = std::min(a.bottom, b.bottom);
+    r.owner = a.owner;
+    return r;
 }
 
 // True when background pixels can be copied to s row by row: same pixel
 // layout, plain software surfaces, no colour key or surface alpha.
-bool SameLayout(const SDL_Surface* a, const SDL_Surface* b) {
-  const SDL_PixelFormat* fa = a->format;
-  const SDL_PixelFormat* fb = b->format;
-  return fa->BytesPerPixel == fb->BytesPerPixel && fa->Rmask == fb->Rmask && fa->Gmask == fb->Gmask &&
-         fa->Bmask == fb->Bmask && fa->Amask == 0 && fa->palette == nullptr && fb->palette == nullptr &&
-         (a->flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY | SDL_RLEACCEL)) == 0 && !SDL_MUSTLOCK(a) && !SDL_MUSTLOCK(b);
+bool SameLayout(const SDL_Surface* a, const SDL_Surface* b)
+{
+    const SDL_PixelFormat* fa = a->format;
+    const SDL_PixelFormat* fb = b->format;
+    return fa->BytesPerPixel == fb->BytesPerPixel && fa->Rmask == fb->Rmask && fa->Gmask == fb->Gmask &&
+           fa->Bmask == fb->Bmask && fa->Amask == 0 && fa->palette == nullptr && fb->palette == nullptr &&
+           (a->flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY | SDL_RLEACCEL)) == 0 && !SDL_MUSTLOCK(a) &&
+           !SDL_MUSTLOCK(b);
 }
 
 // Blits the part of clip c (drawn at rectangle cr) that falls inside area
 // (already inside the surface) onto s. Working in int and handing SDL only
 // the clipped part keeps far-away positions from wrapping in 16-bit fields.
-void BlitClipPart(const LClip& c, const DirtyRect& cr, const DirtyRect& area, SDL_Surface* s) {
-  const DirtyRect part = Intersect(cr, area);
-  if (part.IsEmpty()) {
-    return;
-  }
-  SDL_Rect src;
-  src.x = static_cast<Sint16>(c.frameRect.x + (part.left - cr.left));
-  src.y = static_cast<Sint16>(c.frameRect.y + (part.top - cr.top));
-  src.w = static_cast<Uint16>(part.right - part.left);
-  src.h = static_cast<Uint16>(part.bottom - part.top);
-  SDL_Rect dst = {static_cast<Sint16>(part.left), static_cast<Sint16>(part.top), 0, 0};
-  SDL_BlitSurface(c.image->surface, &src, s, &dst);
+void BlitClipPart(const LClip& c, const DirtyRect& cr, const DirtyRect& area, SDL_Surface* s)
+{
+    const DirtyRect part = Intersect(cr, area);
+    if (part.IsEmpty()) {
+        return;
+    }
+    SDL_Rect src;
+    src.x = static_cast<Sint16>(c.frameRect.x + (part.left - cr.left));
+    src.y = static_cast<Sint16>(c.frameRect.y + (part.top - cr.top));
+    src.w = static_cast<Uint16>(part.right - part.left);
+    src.h = static_cast<Uint16>(part.bottom - part.top);
+    SDL_Rect dst = {static_cast<Sint16>(part.left), static_cast<Sint16>(part.top), 0, 0};
+    SDL_BlitSurface(c.image->surface, &src, s, &dst);
 }
 
 // Copies the rectangle d (inside both surfaces) of the background onto s.
-void CopyBackground(SDL_Surface* background, const DirtyRect& d, SDL_Surface* s) {
-  // The dirty rectangles are many and small; a plain row copy spares the
-  // per-call cost of a blit where the two surfaces share their layout.
-  if (SameLayout(background, s)) {
-    const size_t bpp = background->format->BytesPerPixel;
-    const size_t rowBytes = static_cast<size_t>(d.right - d.left) * bpp;
-    for (int row = d.top; row < d.bottom; ++row) {
-      const Uint8* from = static_cast<const Uint8*>(background->pixels) + static_cast<size_t>(row) * background->pitch +
-                          static_cast<size_t>(d.left) * bpp;
-      Uint8* to = static_cast<Uint8*>(s->pixels) + static_cast<size_t>(row) * s->pitch + static_cast<size_t>(d.left) * bpp;
-      std::memcpy(to, from, rowBytes);
+void CopyBackground(SDL_Surface* background, const DirtyRect& d, SDL_Surface* s)
+{
+    // The dirty rectangles are many and small; a plain row copy spares the
+    // per-call cost of a blit where the two surfaces share their layout.
+    if (SameLayout(background, s)) {
+        const size_t bpp = background->format->BytesPerPixel;
+        const size_t rowBytes = static_cast<size_t>(d.right - d.left) * bpp;
+        for (int row = d.top; row < d.bottom; ++row) {
+            const Uint8* from = static_cast<const Uint8*>(background->pixels) +
+                                static_cast<size_t>(row) * background->pitch +
+                                static_cast<size_t>(d.left) * bpp;
+            Uint8* to = static_cast<Uint8*>(s->pixels) + static_cast<size_t>(row) * s->pitch +
+                        static_cast<size_t>(d.left) * bpp;
+            std::memcpy(to, from, rowBytes);
+        }
+        return;
     }
-    return;
-  }
-  SDL_Rect src = {static_cast<Sint16>(d.left), static_cast<Sint16>(d.top), static_cast<Uint16>(d.right - d.left),
-                  static_cast<Uint16>(d.bottom - d.top)};
-  SDL_Rect dst = {src.x, src.y, 0, 0};
-  SDL_BlitSurface(background, &src, s, &dst);
+    SDL_Rect src = {static_cast<Sint16>(d.left), static_cast<Sint16>(d.top),
+                    static_cast<Uint16>(d.right - d.left), static_cast<Uint16>(d.bottom - d.top)};
+    SDL_Rect dst = {src.x, src.y, 0, 0};
+    SDL_BlitSurface(background, &src, s, &dst);
 }
 
 }  // namespace
 
 void ClipRenderer::FullRedraw(const std::vector<LClip*>& clips, SDL_Surface* background, SDL_Surface* s,
-                              LEngine* owner, int width, int height) {
-  SDL_Rect whole = {0, 0, static_cast<Uint16>(background->w), static_cast<Uint16>(background->h)};
-  SDL_Rect at = {0, 0, 0, 0};
-  SDL_BlitSurface(background, &whole, s, &at);
+                              LEngine* owner, int width, int height)
+{
+    SDL_Rect whole = {0, 0, static_cast<Uint16>(background->w), static_cast<Uint16>(background->h)};
+    SDL_Rect at = {0, 0, 0, 0};
+    SDL_BlitSurface(background, &whole, s, &at);
 
-  DirtyRect surfaceArea;
-  surfaceArea.right = s->w;
-  surfaceArea.bottom = s->h;
-  for (LClip* c : clips) {
-    if (c->Visible) {
-      const DirtyRect cr = ClipRect(*c);
-      if (c->image != nullptr) {
-        BlitClipPart(*c, cr, surfaceArea, s);
-      }
-      c->lastX = cr.left;
-      c->lastY = cr.top;
-    } else {
-      c->lastX = kHiddenClipPos;
-      c->lastY = kHiddenClipPos;
-    }
-    // Record what is now on screen, so that hiding or moving the clip before
-    // the next incremental redraw still erases it.
-    c->lastVisible = c->Visible;
-    c->lastZ = c->z;
-    c->lastW = c->PicW;
-    c->lastH = c->PicH;
-  }
-
-  // Everything of this window is repainted; other windows' rectangles stay.
-  DirtyList.erase(std::remove_if(DirtyList.begin(), DirtyList.end(),
-                                 [owner](const DirtyRect& r) { return r.owner == owner; }),
-                  DirtyList.end());
-  DirtyRect all;
-  all.right = width;
-  all.bottom = height;
-  all.owner = owner;
-  DirtyList.push_back(all);
-}
-
-void ClipRenderer::IncrementalRedraw(const std::vector<LClip*>& clips, SDL_Surface* background, SDL_Surface* s,
-                                     LEngine* owner, LEngine* handTo, int offsetX, int offsetY) {
-  // 1. Dirty rectangles of every clip that changed, moved or was hidden;
-  // the clips that will be drawn are gathered with where they stand.
-  drawn_.clear();
-  for (LClip* c : clips) {
-    if (!c->Visible && !c->lastVisible) {
-      continue;
-    }
-    DirtyRect n = ClipRect(*c);
-    n.owner = owner;
-    if (c->Visible && c->image != nullptr) {
-      drawn_.push_back(DrawnClip{n, c});
-    }
-    if (n.left != c->lastX || n.top != c->lastY || c->changed || c->Visible != c->lastVisible ||
-        c->z != c->lastZ || c->PicW != c->lastW || c->PicH != c->lastH) {
-      DirtyRect o;
-      o.left = TruncCoord(c->lastX);
-      o.top = TruncCoord(c->lastY);
-      o.right = TruncCoord(c->lastX + std::max(c->PicW, c->lastW));
-      o.bottom = TruncCoord(c->lastY + std::max(c->PicH, c->lastH));
-      o.owner = owner;
-      MergeDirtyRect(DirtyList, o);
-      // A clip that changed in place: n is o, already merged at the end of the list.
-      if (n.left != o.left || n.top != o.top || n.right != o.right || n.bottom != o.bottom) {
-        MergeDirtyRect(DirtyList, n);
-      }
-    }
-    c->lastX = n.left;
-    c->lastY = n.top;
-    c->lastVisible = c->Visible;
-    c->changed = false;
-    c->lastZ = c->z;
-    c->lastW = c->PicW;
-    c->lastH = c->PicH;
-  }
-
-  // 2. Repaint each rectangle this window owns, then hand it to the parent.
-  DirtyRect surfaceArea;
-  surfaceArea.right = std::min(s->w, background->w);
-  surfaceArea.bottom = std::min(s->h, background->h);
-  const bool anyOwned = std::any_of(DirtyList.begin(), DirtyList.end(),
-                                    [owner](const DirtyRect& d) { return d.owner == owner; });
-  if (anyOwned) {
-    IndexDrawnClips(surfaceArea);
-  }
-  for (size_t i = 0; i < DirtyList.size(); ++i) {
-    DirtyRect& d = DirtyList[i];
-    if (d.owner != owner) {
-      continue;
-    }
-    d = Intersect(d, surfaceArea);  // nothing of this window lies outside it
-    d.owner = owner;
-    if (!d.IsEmpty()) {
-      CopyBackground(background, d, s);
-      for (int index : ClipsNear(d)) {
-        const DrawnClip& dc = drawn_[static_cast<size_t>(index)];
-        if (dc.rect.Overlaps(d)) {
-          BlitClipPart(*dc.clip, dc.rect, d, s);
+    DirtyRect surfaceArea;
+    surfaceArea.right = s->w;
+    surfaceArea.bottom = s->h;
+    for (LClip* c : clips) {
+        if (c->Visible) {
+            const DirtyRect cr = ClipRect(*c);
+            if (c->image != nullptr) {
+                BlitClipPart(*c, cr, surfaceArea, s);
+            }
+            c->lastX = cr.left;
+            c->lastY = cr.top;
+        } else {
+            c->lastX = kHiddenClipPos;
+            c->lastY = kHiddenClipPos;
         }
-      }
+        // Record what is now on screen, so that hiding or moving the clip before
+        // the next incremental redraw still erases it.
+        c->lastVisible = c->Visible;
+        c->lastZ = c->z;
+        c->lastW = c->PicW;
+        c->lastH = c->PicH;
     }
-    if (handTo != nullptr) {
-      d.left += offsetX;
-      d.right += offsetX;
-      d.top += offsetY;
-      d.bottom += offsetY;
-      d.owner = handTo;
-    }
-  }
+
+    // Everything of this window is repainted; other windows' rectangles stay.
+    DirtyList.erase(std::remove_if(DirtyList.begin(), DirtyList.end(),
+                                   [owner](const DirtyRect& r) { return r.owner == owner; }),
+                    DirtyList.end());
+    DirtyRect all;
+    all.right = width;
+    all.bottom = height;
+    all.owner = owner;
+    DirtyList.push_back(all);
 }
 
-void ClipRenderer::IndexDrawnClips(const DirtyRect& area) {
-  // Each drawable clip is filed under the grid cells it covers, so that a
-  // dirty rectangle only looks at the clips near it instead of the whole
-  // draw list. Clips wholly off the surface are left out.
-  gridCols_ = (area.right + kRedrawGridCell - 1) / kRedrawGridCell;
-  gridRows_ = (area.bottom + kRedrawGridCell - 1) / kRedrawGridCell;
-  const size_t cells = static_cast<size_t>(gridCols_) * static_cast<size_t>(gridRows_);
-  if (grid_.size() < cells) {
-    grid_.resize(cells);
-  }
-  for (size_t c = 0; c < cells; ++c) {
-    grid_[c].clear();
-  }
-  for (size_t index = 0; index < drawn_.size(); ++index) {
-    const DirtyRect onSurface = Intersect(drawn_[index].rect, area);
-    if (onSurface.IsEmpty()) {
-      continue;
+void ClipRenderer::IncrementalRedraw(const std::vector<LClip*>& clips, SDL_Surface* background,
+                                     SDL_Surface* s, LEngine* owner, LEngine* handTo, int offsetX,
+                                     int offsetY)
+{
+    // 1. Dirty rectangles of every clip that changed, moved or was hidden;
+    // the clips that will be drawn are gathered with where they stand.
+    drawn_.clear();
+    for (LClip* c : clips) {
+        if (!c->Visible && !c->lastVisible) {
+            continue;
+        }
+        DirtyRect n = ClipRect(*c);
+        n.owner = owner;
+        if (c->Visible && c->image != nullptr) {
+            drawn_.push_back(DrawnClip{n, c});
+        }
+        if (n.left != c->lastX || n.top != c->lastY || c->changed || c->Visible != c->lastVisible ||
+            c->z != c->lastZ || c->PicW != c->lastW || c->PicH != c->lastH) {
+            DirtyRect o;
+            o.left = TruncCoord(c->lastX);
+            o.top = TruncCoord(c->lastY);
+            o.right = TruncCoord(c->lastX + std::max(c->PicW, c->lastW));
+            o.bottom = TruncCoord(c->lastY + std::max(c->PicH, c->lastH));
+            o.owner = owner;
+            MergeDirtyRect(DirtyList, o);
+            // A clip that changed in place: n is o, already merged at the end of the list.
+            if (n.left != o.left || n.top != o.top || n.right != o.right || n.bottom != o.bottom) {
+                MergeDirtyRect(DirtyList, n);
+            }
+        }
+        c->lastX = n.left;
+        c->lastY = n.top;
+        c->lastVisible = c->Visible;
+        c->changed = false;
+        c->lastZ = c->z;
+        c->lastW = c->PicW;
+        c->lastH = c->PicH;
     }
-    for (int row = onSurface.top / kRedrawGridCell; row <= (onSurface.bottom - 1) / kRedrawGridCell; ++row) {
-      for (int col = onSurface.left / kRedrawGridCell; col <= (onSurface.right - 1) / kRedrawGridCell; ++col) {
-        grid_[static_cast<size_t>(row) * static_cast<size_t>(gridCols_) + static_cast<size_t>(col)].push_back(static_cast<int>(index));
-      }
+
+    // 2. Repaint each rectangle this window owns, then hand it to the parent.
+    DirtyRect surfaceArea;
+    surfaceArea.right = std::min(s->w, background->w);
+    surfaceArea.bottom = std::min(s->h, background->h);
+    const bool anyOwned = std::any_of(DirtyList.begin(), DirtyList.end(),
+                                      [owner](const DirtyRect& d) { return d.owner == owner; });
+    if (anyOwned) {
+        IndexDrawnClips(surfaceArea);
     }
-  }
+    for (size_t i = 0; i < DirtyList.size(); ++i) {
+        DirtyRect& d = DirtyList[i];
+        if (d.owner != owner) {
+            continue;
+        }
+        d = Intersect(d, surfaceArea);  // nothing of this window lies outside it
+        d.owner = owner;
+        if (!d.IsEmpty()) {
+            CopyBackground(background, d, s);
+            for (int index : ClipsNear(d)) {
+                const DrawnClip& dc = drawn_[static_cast<size_t>(index)];
+                if (dc.rect.Overlaps(d)) {
+                    BlitClipPart(*dc.clip, dc.rect, d, s);
+                }
+            }
+        }
+        if (handTo != nullptr) {
+            d.left += offsetX;
+            d.right += offsetX;
+            d.top += offsetY;
+            d.bottom += offsetY;
+            d.owner = handTo;
+        }
+    }
 }
 
-const std::vector<int>& ClipRenderer::ClipsNear(const DirtyRect& d) {
-  // d lies inside the surface and is not empty.
-  const int col0 = d.left / kRedrawGridCell;
-  const int col1 = (d.right - 1) / kRedrawGridCell;
-  const int row0 = d.top / kRedrawGridCell;
-  const int row1 = (d.bottom - 1) / kRedrawGridCell;
-  if (col0 == col1 && row0 == row1) {
-    return grid_[static_cast<size_t>(row0) * static_cast<size_t>(gridCols_) + static_cast<size_t>(col0)];  // already back to front
-  }
-  near_.clear();
-  for (int row = row0; row <= row1; ++row) {
-    for (int col = col0; col <= col1; ++col) {
-      const std::vector<int>& cell = grid_[static_cast<size_t>(row) * static_cast<size_t>(gridCols_) + static_cast<size_t>(col)];
-      near_.insert(near_.end(), cell.begin(), cell.end());
+void ClipRenderer::IndexDrawnClips(const DirtyRect& area)
+{
+    // Each drawable clip is filed under the grid cells it covers, so that a
+    // dirty rectangle only looks at the clips near it instead of the whole
+    // draw list. Clips wholly off the surface are left out.
+    gridCols_ = (area.right + kRedrawGridCell - 1) / kRedrawGridCell;
+    gridRows_ = (area.bottom + kRedrawGridCell - 1) / kRedrawGridCell;
+    const size_t cells = static_cast<size_t>(gridCols_) * static_cast<size_t>(gridRows_);
+    if (grid_.size() < cells) {
+        grid_.resize(cells);
     }
-  }
-  // Back to front, each clip once.
-  std::sort(near_.begin(), near_.end());
-  near_.erase(std::unique(near_.begin(), near_.end()), near_.end());
-  return near_;
+    for (size_t c = 0; c < cells; ++c) {
+        grid_[c].clear();
+    }
+    for (size_t index = 0; index < drawn_.size(); ++index) {
+        const DirtyRect onSurface = Intersect(drawn_[index].rect, area);
+        if (onSurface.IsEmpty()) {
+            continue;
+        }
+        for (int row = onSurface.top / kRedrawGridCell; row <= (onSurface.bottom - 1) / kRedrawGridCell;
+             ++row) {
+            for (int col = onSurface.left / kRedrawGridCell; col <= (onSurface.right - 1) / kRedrawGridCell;
+                 ++col) {
+                grid_[static_cast<size_t>(row) * static_cast<size_t>(gridCols_) + static_cast<size_t>(col)]
+                    .push_back(static_cast<int>(index));
+            }
+        }
+    }
+}
+
+const std::vector<int>& ClipRenderer::ClipsNear(const DirtyRect& d)
+{
+    // d lies inside the surface and is not empty.
+    const int col0 = d.left / kRedrawGridCell;
+    const int col1 = (d.right - 1) / kRedrawGridCell;
+    const int row0 = d.top / kRedrawGridCell;
+    const int row1 = (d.bottom - 1) / kRedrawGridCell;
+    if (col0 == col1 && row0 == row1) {
+        return grid_[static_cast<size_t>(row0) * static_cast<size_t>(gridCols_) +
+                     static_cast<size_t>(col0)];  // already back to front
+    }
+    near_.clear();
+    for (int row = row0; row <= row1; ++row) {
+        for (int col = col0; col <= col1; ++col) {
+            const std::vector<int>& cell =
+                grid_[static_cast<size_t>(row) * static_cast<size_t>(gridCols_) + static_cast<size_t>(col)];
+            near_.insert(near_.end(), cell.begin(), cell.end());
+        }
+    }
+    // Back to front, each clip once.
+    std::sort(near_.begin(), near_.end());
+    near_.erase(std::unique(near_.begin(), near_.end()), near_.end());
+    return near_;
 }

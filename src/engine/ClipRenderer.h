@@ -15,38 +15,38 @@
 class LEngine;
 
 class ClipRenderer {
- public:
-  // Paints the background and every visible clip of clips (back to front)
-  // onto s, and records on each clip what is now on screen. Every rectangle
-  // of owner in DirtyList is replaced by one covering width × height.
-  void FullRedraw(const std::vector<LClip*>& clips, SDL_Surface* background, SDL_Surface* s, LEngine* owner,
-                  int width, int height);
-  // Merges into DirtyList, for owner, the old and new rectangles of every
-  // clip that changed, moved or was hidden; then repaints each rectangle
-  // owner has there (background, then the clips over it, back to front) and
-  // hands it on to handTo moved by (offsetX, offsetY). With handTo null the
-  // rectangles stay owner's, unmoved.
-  void IncrementalRedraw(const std::vector<LClip*>& clips, SDL_Surface* background, SDL_Surface* s, LEngine* owner,
-                         LEngine* handTo, int offsetX, int offsetY);
+public:
+    // Paints the background and every visible clip of clips (back to front)
+    // onto s, and records on each clip what is now on screen. Every rectangle
+    // of owner in DirtyList is replaced by one covering width × height.
+    void FullRedraw(const std::vector<LClip*>& clips, SDL_Surface* background, SDL_Surface* s, LEngine* owner,
+                    int width, int height);
+    // Merges into DirtyList, for owner, the old and new rectangles of every
+    // clip that changed, moved or was hidden; then repaints each rectangle
+    // owner has there (background, then the clips over it, back to front) and
+    // hands it on to handTo moved by (offsetX, offsetY). With handTo null the
+    // rectangles stay owner's, unmoved.
+    void IncrementalRedraw(const std::vector<LClip*>& clips, SDL_Surface* background, SDL_Surface* s,
+                           LEngine* owner, LEngine* handTo, int offsetX, int offsetY);
 
- private:
-  // A drawable clip and where its frame stands, gathered once per redraw.
-  struct DrawnClip {
-    DirtyRect rect;
-    const LClip* clip;
-  };
+private:
+    // A drawable clip and where its frame stands, gathered once per redraw.
+    struct DrawnClip {
+        DirtyRect rect;
+        const LClip* clip;
+    };
 
-  // Files the clips of drawn_ that touch area under a grid of cells.
-  void IndexDrawnClips(const DirtyRect& area);
-  // Indexes into drawn_, ascending (back to front), of the clips filed in
-  // the cells d touches; d must lie inside the indexed area.
-  const std::vector<int>& ClipsNear(const DirtyRect& d);
+    // Files the clips of drawn_ that touch area under a grid of cells.
+    void IndexDrawnClips(const DirtyRect& area);
+    // Indexes into drawn_, ascending (back to front), of the clips filed in
+    // the cells d touches; d must lie inside the indexed area.
+    const std::vector<int>& ClipsNear(const DirtyRect& d);
 
-  std::vector<DrawnClip> drawn_;        // drawable clips of the incremental redraw
-  std::vector<std::vector<int>> grid_;  // per cell, indexes into drawn_
-  std::vector<int> near_;               // scratch of ClipsNear
-  int gridCols_ = 0;
-  int gridRows_ = 0;
+    std::vector<DrawnClip> drawn_;        // drawable clips of the incremental redraw
+    std::vector<std::vector<int>> grid_;  // per cell, indexes into drawn_
+    std::vector<int> near_;               // scratch of ClipsNear
+    int gridCols_ = 0;
+    int gridRows_ = 0;
 };
 
 #endif  // ENGINE_CLIPRENDERER_H

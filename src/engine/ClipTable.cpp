@@ -4,6 +4,8 @@
 //          anchorsText, anchorsText2, script, period.
 // Rows that belong together (b1..b52, the seven drop colours) differ only in the
 // number inside their file names, which runs with the id.
+// One row per line, so that the table reads as a table.
+// clang-format off
 const ClipDef kClipTable[kClipCount] = {
     /*   0 */ {"../_800/Game/fontSmall.gif", "../_800/Game/fontSmallMask.gif", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
     /*   1 */ {"../_800/Interface/Intro/introBG.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
@@ -222,3 +224,4 @@ const ClipDef kClipTable[kClipCount] = {
     /* 214 */ {"../_800/Game/TipsBackground.jpg", "../_800/Game/TipsBackground.gif", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
     /* 215 */ {"../_800/Game/TextPause.tga", "", 1, kClipPreload, 160, 200, -5000, 0, 0, "", "", "", 200},
 };
+// clang-format on

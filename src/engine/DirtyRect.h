@@ -7,17 +7,18 @@
 class LEngine;
 
 struct DirtyRect {
-  int32_t left = 0;
-  int32_t top = 0;
-  int32_t right = 0;   // exclusive
-  int32_t bottom = 0;  // exclusive
-  LEngine* owner = nullptr;  // not owned: the window whose coordinates these are and that repaints it
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;         // exclusive
+    int32_t bottom = 0;        // exclusive
+    LEngine* owner = nullptr;  // not owned: the window whose coordinates these are and that repaints it
 
-  bool IsEmpty() const { return left >= right || top >= bottom; }
-  // True when the two rectangles share at least one pixel (touching edges do not count).
-  bool Overlaps(const DirtyRect& o) const {
-    return top < o.bottom && o.left < right && o.top < bottom && left < o.right;
-  }
+    bool IsEmpty() const { return left >= right || top >= bottom; }
+    // True when the two rectangles share at least one pixel (touching edges do not count).
+    bool Overlaps(const DirtyRect& o) const
+    {
+        return top < o.bottom && o.left < right && o.top < bottom && left < o.right;
+    }
 };
 
 #endif  // ENGINE_DIRTYRECT_H

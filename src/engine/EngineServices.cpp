@@ -21,7 +21,7 @@ StandardExit standardExit;
 SoundEffects* installedSound = nullptr;
 ProcessExit* installedExit = nullptr;
 
-} // namespace
+}  // namespace
 
 SoundEffects& Sound()
 {

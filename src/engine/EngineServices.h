@@ -38,4 +38,4 @@ ProcessExit& Exiter();
 SoundEffects* InstallSoundEffects(SoundEffects* sound);
 ProcessExit* InstallProcessExit(ProcessExit* exiter);
 
-#endif // ENGINE_ENGINESERVICES_H
+#endif  // ENGINE_ENGINESERVICES_H

@@ -10,332 +10,355 @@
 namespace {
 
 // Reads the decimal number at p; 0 when there is none.
-int ReadNumber(const char* p) {
-  int n = 0;
-  if (std::sscanf(p, "%d", &n) != 1) {
-    n = 0;
-  }
-  return n;
+int ReadNumber(const char* p)
+{
+    int n = 0;
+    if (std::sscanf(p, "%d", &n) != 1) {
+        n = 0;
+    }
+    return n;
 }
 
 }  // namespace
 
 LClip::LClip() : Period(kDefaultClipPeriodMs) {}
 
-LClip::~LClip() { ReleaseImage(); }
-
-void LClip::ReleaseImage() {
-  if (image != nullptr) {
-    image->Release();
-    image = nullptr;
-  }
-  if (alphaMask != nullptr) {
-    alphaMask->Release();
-    alphaMask = nullptr;
-  }
+LClip::~LClip()
+{
+    ReleaseImage();
 }
 
-void LClip::CopyFrom(const LClip& src, bool ownImage) {
-  if (&src == this) {
-    return;
-  }
-  ReleaseImage();
-  if (src.alphaMask != nullptr) {
-    alphaMask = src.alphaMask->AddRef();
-  }
-  userValue = src.userValue;
-  userValue2 = src.userValue2;
-  AlignX = src.AlignX;
-  AlignY = src.AlignY;
-  x = src.x;
-  y = src.y;
-  z = src.z;
-  PicW = src.PicW;
-  PicH = src.PicH;
-  changed = src.changed;
-  cFrame = src.cFrame;
-  Period = src.Period;
-  TimeWait = src.TimeWait;
-  Visible = src.Visible;
-  mode = src.mode;
-  frameRect = src.frameRect;
-  anchors = src.anchors;
-  sequence = src.sequence;
-  anchorsText = src.anchorsText;
-  anchorsText2 = src.anchorsText2;
-  if (src.image != nullptr) {
-    if (ownImage) {
-      SDL_Surface* copy = CopySurfacePixels(src.image->surface);
-      image = new LClipImage(copy, src.image->frameCount);
-    } else {
-      image = src.image->AddRef();
+void LClip::ReleaseImage()
+{
+    if (image != nullptr) {
+        image->Release();
+        image = nullptr;
     }
-  }
-  SetFrame(cFrame);
+    if (alphaMask != nullptr) {
+        alphaMask->Release();
+        alphaMask = nullptr;
+    }
 }
 
-void LClip::ShareImage(const LClip& src) {
-  if (&src == this) {
-    return;
-  }
-  LClipImage* shared = src.image != nullptr ? src.image->AddRef() : nullptr;
-  ReleaseImage();
-  image = shared;
+void LClip::CopyFrom(const LClip& src, bool ownImage)
+{
+    if (&src == this) {
+        return;
+    }
+    ReleaseImage();
+    if (src.alphaMask != nullptr) {
+        alphaMask = src.alphaMask->AddRef();
+    }
+    userValue = src.userValue;
+    userValue2 = src.userValue2;
+    AlignX = src.AlignX;
+    AlignY = src.AlignY;
+    x = src.x;
+    y = src.y;
+    z = src.z;
+    PicW = src.PicW;
+    PicH = src.PicH;
+    changed = src.changed;
+    cFrame = src.cFrame;
+    Period = src.Period;
+    TimeWait = src.TimeWait;
+    Visible = src.Visible;
+    mode = src.mode;
+    frameRect = src.frameRect;
+    anchors = src.anchors;
+    sequence = src.sequence;
+    anchorsText = src.anchorsText;
+    anchorsText2 = src.anchorsText2;
+    if (src.image != nullptr) {
+        if (ownImage) {
+            SDL_Surface* copy = CopySurfacePixels(src.image->surface);
+            image = new LClipImage(copy, src.image->frameCount);
+        } else {
+            image = src.image->AddRef();
+        }
+    }
+    SetFrame(cFrame);
+}
+
+void LClip::ShareImage(const LClip& src)
+{
+    if (&src == this) {
+        return;
+    }
+    LClipImage* shared = src.image != nullptr ? src.image->AddRef() : nullptr;
+    ReleaseImage();
+    image = shared;
 }
 
 void LClip::OnWaypoint(Waypoint) {}
 
 void LClip::OnArrived(Waypoint) {}
 
-void LClip::SetPos(double px, double py) {
-  x = px;
-  y = py;
+void LClip::SetPos(double px, double py)
+{
+    x = px;
+    y = py;
 }
 
-void LClip::Update(int elapsedMs) {
-  if (mode == CLIP_STOPPED || image == nullptr || FrameCount() < 2) {
-    return;
-  }
-  TimeWait += elapsedMs;
-  if (TimeWait < Period) {
-    return;
-  }
-  cFrame += (mode == CLIP_PLAY_FORWARD) ? 1 : -1;
-  SetFrame(cFrame);
-  TimeWait = 0;  // the time beyond Period is dropped on purpose
+void LClip::Update(int elapsedMs)
+{
+    if (mode == CLIP_STOPPED || image == nullptr || FrameCount() < 2) {
+        return;
+    }
+    TimeWait += elapsedMs;
+    if (TimeWait < Period) {
+        return;
+    }
+    cFrame += (mode == CLIP_PLAY_FORWARD) ? 1 : -1;
+    SetFrame(cFrame);
+    TimeWait = 0;  // the time beyond Period is dropped on purpose
 }
 
-int LClip::FrameCount() const {
-  if (!sequence.empty()) {
-    return static_cast<int>(sequence.size());
-  }
-  return image != nullptr ? image->frameCount : 0;
+int LClip::FrameCount() const
+{
+    if (!sequence.empty()) {
+        return static_cast<int>(sequence.size());
+    }
+    return image != nullptr ? image->frameCount : 0;
 }
 
-void LClip::SetFrame(int step) {
-  const int n = FrameCount();
-  if (step >= n) {
-    step = 0;
-  } else if (step < 0) {
-    step = n - 1;
-  }
-  cFrame = step;
+void LClip::SetFrame(int step)
+{
+    const int n = FrameCount();
+    if (step >= n) {
+        step = 0;
+    } else if (step < 0) {
+        step = n - 1;
+    }
+    cFrame = step;
 
-  int frame = step;
-  if (step >= 0 && step < static_cast<int>(sequence.size())) {
-    const Step& s = sequence[static_cast<size_t>(step)];
-    switch (s.kind) {
-      case STEP_SHOW:
-        frame = s.value;
-        break;
-      case STEP_JUMP:
-        cFrame = s.value;
-        frame = s.value;
-        break;
-      case STEP_STOP:
-        mode = CLIP_STOPPED;
-        frame = s.value;
-        break;
-      case STEP_HIDE:
-        if (Visible) {
-          Visible = false;
-          changed = true;
+    int frame = step;
+    if (step >= 0 && step < static_cast<int>(sequence.size())) {
+        const Step& s = sequence[static_cast<size_t>(step)];
+        switch (s.kind) {
+        case STEP_SHOW:
+            frame = s.value;
+            break;
+        case STEP_JUMP:
+            cFrame = s.value;
+            frame = s.value;
+            break;
+        case STEP_STOP:
+            mode = CLIP_STOPPED;
+            frame = s.value;
+            break;
+        case STEP_HIDE:
+            if (Visible) {
+                Visible = false;
+                changed = true;
+            }
+            break;
+        default:
+            break;
         }
-        break;
-      default:
-        break;
     }
-  }
 
-  frameRect.x = static_cast<Sint16>(PicW * frame);
-  TimeWait = 0;
+    frameRect.x = static_cast<Sint16>(PicW * frame);
+    TimeWait = 0;
 
-  // A script may name a frame beyond the anchor table; such frames keep the
-  // current anchor instead of reading past the table.
-  if (image != nullptr && image->frameCount >= 1 && static_cast<int>(anchors.size()) == FrameCount() &&
-      frame >= 0 && frame < static_cast<int>(anchors.size())) {
-    AlignX = anchors[static_cast<size_t>(frame)].x;
-    AlignY = anchors[static_cast<size_t>(frame)].y;
-  }
-  changed = true;
-}
-
-bool LClip::SetVisible(bool v) {
-  if (v != Visible) {
-    Visible = v;
+    // A script may name a frame beyond the anchor table; such frames keep the
+    // current anchor instead of reading past the table.
+    if (image != nullptr && image->frameCount >= 1 && static_cast<int>(anchors.size()) == FrameCount() &&
+        frame >= 0 && frame < static_cast<int>(anchors.size())) {
+        AlignX = anchors[static_cast<size_t>(frame)].x;
+        AlignY = anchors[static_cast<size_t>(frame)].y;
+    }
     changed = true;
-  }
-  return v;
 }
 
-void LClip::SetSequence(const char* script) {
-  sequence.clear();
-  if (script == nullptr) {
-    script = "";
-  }
-  const char* p = script;
-  int last = 0;  // the previous token's number
-  while (*p != '\0') {
-    Step s;
-    const char c = *p;
-    if (std::isdigit(static_cast<unsigned char>(c))) {
-      last = ReadNumber(p);
-      s.kind = STEP_SHOW;
-      s.value = last;
-    } else if (c == 's' || c == 'g' || c == 'l' || c == 'm') {
-      last = ReadNumber(p + 1);
-      s.kind = c == 's' ? STEP_STOP : c == 'g' ? STEP_JUMP : c == 'l' ? STEP_MARK_L : STEP_MARK_M;
-      s.value = last;
-    } else if (c == 'i') {
-      s.kind = STEP_HIDE;
-      s.value = last;
+bool LClip::SetVisible(bool v)
+{
+    if (v != Visible) {
+        Visible = v;
+        changed = true;
+    }
+    return v;
+}
+
+void LClip::SetSequence(const char* script)
+{
+    sequence.clear();
+    if (script == nullptr) {
+        script = "";
+    }
+    const char* p = script;
+    int last = 0;  // the previous token's number
+    while (*p != '\0') {
+        Step s;
+        const char c = *p;
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            last = ReadNumber(p);
+            s.kind = STEP_SHOW;
+            s.value = last;
+        } else if (c == 's' || c == 'g' || c == 'l' || c == 'm') {
+            last = ReadNumber(p + 1);
+            s.kind = c == 's' ? STEP_STOP : c == 'g' ? STEP_JUMP : c == 'l' ? STEP_MARK_L : STEP_MARK_M;
+            s.value = last;
+        } else if (c == 'i') {
+            s.kind = STEP_HIDE;
+            s.value = last;
+        } else {
+            s.kind = STEP_SHOW;  // an unknown token repeats the previous number
+            s.value = last;
+        }
+        sequence.push_back(s);
+        const char* comma = std::strchr(p, ',');
+        if (comma == nullptr) {
+            return;  // the last token ends the parse
+        }
+        p = comma + 1;
+    }
+    // The script was empty or ended with a comma.
+    if (sequence.size() < 2) {
+        mode = CLIP_STOPPED;
+    }
+}
+
+void LClip::SetAnchors(int ax, int ay)
+{
+    if (image == nullptr) {
+        return;
+    }
+    const int n = image->frameCount > 0 ? image->frameCount : 0;
+    anchors.assign(static_cast<size_t>(n), Anchor{ax, ay});
+    AlignX = ax;
+    AlignY = ay;
+}
+
+void LClip::ParseAnchors(bool second)
+{
+    if (image == nullptr) {
+        return;
+    }
+    const bool any = (anchorsText != nullptr && anchorsText[0] != '\0') ||
+                     (anchorsText2 != nullptr && anchorsText2[0] != '\0');
+    if (!any || static_cast<int>(anchors.size()) != image->frameCount) {
+        return;
+    }
+    const char* p = second ? anchorsText2 : anchorsText;
+    if (p == nullptr) {
+        p = "";
+    }
+    for (Anchor& a : anchors) {
+        if (*p == '\0') {
+            break;
+        }
+        int ax = 0;
+        int ay = 0;
+        std::sscanf(p, "%d,%d", &ax, &ay);
+        a.x = ax;
+        a.y = ay;
+        const char* blank = std::strchr(p, ' ');
+        p = blank != nullptr ? blank + 1 : p + std::strlen(p);
+    }
+    SetFrame(cFrame);
+}
+
+void LClip::MoveTo(const Waypoint& p, bool clearQueue, int newZ)
+{
+    if (clearQueue) {
+        waypoints.clear();
+    }
+    waypoints.push_back(p);
+    if (newZ != kKeepDepth) {
+        z = newZ;
+    }
+}
+
+void LClip::MoveAlong(const std::deque<Waypoint>& path, bool clearQueue, int newZ)
+{
+    if (clearQueue) {
+        waypoints.clear();
+    }
+    waypoints.insert(waypoints.end(), path.begin(), path.end());
+    if (newZ != kKeepDepth) {
+        z = newZ;
+    }
+}
+
+bool LClip::HitTest(int px, int py) const
+{
+    int lx = px;
+    int ly = py;
+    return HitTestToLocal(lx, ly);
+}
+
+bool LClip::HitTestToLocal(int& px, int& py) const
+{
+    px = px + AlignX - TruncCoord(x);
+    py = py + AlignY - TruncCoord(y);
+    return px >= 0 && px < PicW && py >= 0 && py < PicH;
+}
+
+bool LClip::SetImageSurface(SDL_Surface* surface, int frames)
+{
+    if (surface == nullptr || frames < 1 || frames > surface->w) {
+        return false;
+    }
+    ReleaseImage();
+    image = new LClipImage(surface, frames);
+    if (frames < 2) {
+        mode = CLIP_STOPPED;
+    }
+    cFrame = 0;
+    PicW = surface->w / frames;
+    PicH = surface->h;
+    frameRect = SDL_Rect{0, 0, static_cast<Uint16>(PicW), static_cast<Uint16>(PicH)};
+    anchors.assign(static_cast<size_t>(frames), Anchor{});
+    changed = true;
+    return true;
+}
+
+void LClip::CreateBlank(bool withAlpha)
+{
+    // The old image (if any) no longer describes this clip; let it go rather
+    // than leak it, and drop the alpha mask that belonged to it.
+    ReleaseImage();
+    SDL_Surface* blank = CreateDisplaySurface(PicW, PicH, withAlpha);
+    if (blank != nullptr) {
+        image = new LClipImage(blank, 1);
+    }
+    sequence.clear();
+    cFrame = 0;
+    frameRect = SDL_Rect{0, 0, static_cast<Uint16>(PicW), static_cast<Uint16>(PicH)};
+    mode = CLIP_STOPPED;
+    changed = true;
+}
+
+void LClip::MakeImagePrivate()
+{
+    if (image == nullptr || image->refCount <= 1) {
+        return;  // already private
+    }
+    SDL_Surface* copy = CopySurfacePixels(image->surface);
+    LClipImage* own = new LClipImage(copy, image->frameCount);
+    image->Release();
+    image = own;
+    changed = true;
+}
+
+void LClip::DrawClipAt0(const LClip& src, bool rawCopy)
+{
+    SDL_Surface* from = src.Surface();
+    SDL_Surface* to = Surface();
+    if (from == nullptr || to == nullptr) {
+        return;
+    }
+    SDL_Rect srcRect = src.frameRect;
+    SDL_Rect dst = {0, 0, 0, 0};
+    if (rawCopy) {
+        const Uint32 flags = from->flags & (SDL_SRCALPHA | SDL_RLEACCEL);
+        const Uint8 alpha = from->format->alpha;
+        SDL_SetAlpha(from, 0, alpha);
+        SDL_BlitSurface(from, &srcRect, to, &dst);
+        SDL_SetAlpha(from, flags, alpha);
     } else {
-      s.kind = STEP_SHOW;  // an unknown token repeats the previous number
-      s.value = last;
+        SDL_BlitSurface(from, &srcRect, to, &dst);
     }
-    sequence.push_back(s);
-    const char* comma = std::strchr(p, ',');
-    if (comma == nullptr) {
-      return;  // the last token ends the parse
-    }
-    p = comma + 1;
-  }
-  // The script was empty or ended with a comma.
-  if (sequence.size() < 2) {
-    mode = CLIP_STOPPED;
-  }
-}
-
-void LClip::SetAnchors(int ax, int ay) {
-  if (image == nullptr) {
-    return;
-  }
-  const int n = image->frameCount > 0 ? image->frameCount : 0;
-  anchors.assign(static_cast<size_t>(n), Anchor{ax, ay});
-  AlignX = ax;
-  AlignY = ay;
-}
-
-void LClip::ParseAnchors(bool second) {
-  if (image == nullptr) {
-    return;
-  }
-  const bool any = (anchorsText != nullptr && anchorsText[0] != '\0') ||
-                   (anchorsText2 != nullptr && anchorsText2[0] != '\0');
-  if (!any || static_cast<int>(anchors.size()) != image->frameCount) {
-    return;
-  }
-  const char* p = second ? anchorsText2 : anchorsText;
-  if (p == nullptr) {
-    p = "";
-  }
-  for (Anchor& a : anchors) {
-    if (*p == '\0') {
-      break;
-    }
-    int ax = 0;
-    int ay = 0;
-    std::sscanf(p, "%d,%d", &ax, &ay);
-    a.x = ax;
-    a.y = ay;
-    const char* blank = std::strchr(p, ' ');
-    p = blank != nullptr ? blank + 1 : p + std::strlen(p);
-  }
-  SetFrame(cFrame);
-}
-
-void LClip::MoveTo(const Waypoint& p, bool clearQueue, int newZ) {
-  if (clearQueue) {
-    waypoints.clear();
-  }
-  waypoints.push_back(p);
-  if (newZ != kKeepDepth) {
-    z = newZ;
-  }
-}
-
-void LClip::MoveAlong(const std::deque<Waypoint>& path, bool clearQueue, int newZ) {
-  if (clearQueue) {
-    waypoints.clear();
-  }
-  waypoints.insert(waypoints.end(), path.begin(), path.end());
-  if (newZ != kKeepDepth) {
-    z = newZ;
-  }
-}
-
-bool LClip::HitTest(int px, int py) const {
-  int lx = px;
-  int ly = py;
-  return HitTestToLocal(lx, ly);
-}
-
-bool LClip::HitTestToLocal(int& px, int& py) const {
-  px = px + AlignX - TruncCoord(x);
-  py = py + AlignY - TruncCoord(y);
-  return px >= 0 && px < PicW && py >= 0 && py < PicH;
-}
-
-bool LClip::SetImageSurface(SDL_Surface* surface, int frames) {
-  if (surface == nullptr || frames < 1 || frames > surface->w) {
-    return false;
-  }
-  ReleaseImage();
-  image = new LClipImage(surface, frames);
-  if (frames < 2) {
-    mode = CLIP_STOPPED;
-  }
-  cFrame = 0;
-  PicW = surface->w / frames;
-  PicH = surface->h;
-  frameRect = SDL_Rect{0, 0, static_cast<Uint16>(PicW), static_cast<Uint16>(PicH)};
-  anchors.assign(static_cast<size_t>(frames), Anchor{});
-  changed = true;
-  return true;
-}
-
-void LClip::CreateBlank(bool withAlpha) {
-  // The old image (if any) no longer describes this clip; let it go rather
-  // than leak it, and drop the alpha mask that belonged to it.
-  ReleaseImage();
-  SDL_Surface* blank = CreateDisplaySurface(PicW, PicH, withAlpha);
-  if (blank != nullptr) {
-    image = new LClipImage(blank, 1);
-  }
-  sequence.clear();
-  cFrame = 0;
-  frameRect = SDL_Rect{0, 0, static_cast<Uint16>(PicW), static_cast<Uint16>(PicH)};
-  mode = CLIP_STOPPED;
-  changed = true;
-}
-
-void LClip::MakeImagePrivate() {
-  if (image == nullptr || image->refCount <= 1) {
-    return;  // already private
-  }
-  SDL_Surface* copy = CopySurfacePixels(image->surface);
-  LClipImage* own = new LClipImage(copy, image->frameCount);
-  image->Release();
-  image = own;
-  changed = true;
-}
-
-void LClip::DrawClipAt0(const LClip& src, bool rawCopy) {
-  SDL_Surface* from = src.Surface();
-  SDL_Surface* to = Surface();
-  if (from == nullptr || to == nullptr) {
-    return;
-  }
-  SDL_Rect srcRect = src.frameRect;
-  SDL_Rect dst = {0, 0, 0, 0};
-  if (rawCopy) {
-    const Uint32 flags = from->flags & (SDL_SRCALPHA | SDL_RLEACCEL);
-    const Uint8 alpha = from->format->alpha;
-    SDL_SetAlpha(from, 0, alpha);
-    SDL_BlitSurface(from, &srcRect, to, &dst);
-    SDL_SetAlpha(from, flags, alpha);
-  } else {
-    SDL_BlitSurface(from, &srcRect, to, &dst);
-  }
-  changed = true;
+    changed = true;
 }

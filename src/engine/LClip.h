@@ -17,167 +17,166 @@
 
 // A clip coordinate truncated toward zero as drawing does, saturating
 // instead of overflowing for absurd positions.
-inline int TruncCoord(double v) {
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<int>(v);
+inline int TruncCoord(double v)
+{
+    if (v >= 2147483647.0)
+        return 2147483647;
+    if (v <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<int>(v);
 }
 
 // Animation modes (`mode`).
-enum ClipMode : int32_t {
-  CLIP_PLAY_FORWARD = 0,
-  CLIP_PLAY_BACKWARD = 1,
-  CLIP_STOPPED = 2
-};
+enum ClipMode : int32_t { CLIP_PLAY_FORWARD = 0, CLIP_PLAY_BACKWARD = 1, CLIP_STOPPED = 2 };
 
 class LClip {
- public:
-  // A per-frame anchor: the frame's top-left is drawn at position − anchor.
-  struct Anchor {
-    int32_t x = 0;
-    int32_t y = 0;
-  };
+public:
+    // A per-frame anchor: the frame's top-left is drawn at position − anchor.
+    struct Anchor {
+        int32_t x = 0;
+        int32_t y = 0;
+    };
 
-  // A clip without image at (0, 0), depth 0, visible, playing forward,
-  // kDefaultClipPeriodMs per step, marked changed.
-  LClip();
-  // Releases the image and the alpha mask (freed when no other clip uses them).
-  virtual ~LClip();
+    // A clip without image at (0, 0), depth 0, visible, playing forward,
+    // kDefaultClipPeriodMs per step, marked changed.
+    LClip();
+    // Releases the image and the alpha mask (freed when no other clip uses them).
+    virtual ~LClip();
 
-  LClip(const LClip&) = delete;
-  LClip& operator=(const LClip&) = delete;
+    LClip(const LClip&) = delete;
+    LClip& operator=(const LClip&) = delete;
 
-  // --- virtual slots, in this order; controls append theirs after these ---
+    // --- virtual slots, in this order; controls append theirs after these ---
 
-  // Turns this clip into a copy of src (a prototype): state, script and
-  // anchors are copied; the image is shared, or copied into a private image
-  // when ownImage is set (for callers that will draw into it). The alpha
-  // mask is always shared. Waypoints and the last-drawn state are not copied.
-  virtual void CopyFrom(const LClip& src, bool ownImage);
-  // Releases the image and alpha mask and shares src's image; nothing else changes.
-  virtual void ShareImage(const LClip& src);
-  // The window reached waypoint p and more remain. Does nothing here.
-  virtual void OnWaypoint(Waypoint p);
-  // The window reached the last waypoint p. Does nothing here.
-  virtual void OnArrived(Waypoint p);
-  // Stores the anchor position. Movement is detected by the window from the
-  // position itself, so `changed` is not set.
-  virtual void SetPos(double px, double py);
-  // Animation step: advances one script step once `Period` ms have gathered;
-  // the time beyond `Period` is dropped.
-  virtual void Update(int elapsedMs);
+    // Turns this clip into a copy of src (a prototype): state, script and
+    // anchors are copied; the image is shared, or copied into a private image
+    // when ownImage is set (for callers that will draw into it). The alpha
+    // mask is always shared. Waypoints and the last-drawn state are not copied.
+    virtual void CopyFrom(const LClip& src, bool ownImage);
+    // Releases the image and alpha mask and shares src's image; nothing else changes.
+    virtual void ShareImage(const LClip& src);
+    // The window reached waypoint p and more remain. Does nothing here.
+    virtual void OnWaypoint(Waypoint p);
+    // The window reached the last waypoint p. Does nothing here.
+    virtual void OnArrived(Waypoint p);
+    // Stores the anchor position. Movement is detected by the window from the
+    // position itself, so `changed` is not set.
+    virtual void SetPos(double px, double py);
+    // Animation step: advances one script step once `Period` ms have gathered;
+    // the time beyond `Period` is dropped.
+    virtual void Update(int elapsedMs);
 
-  // --- frames and script ---
+    // --- frames and script ---
 
-  // Goes to a step (wrapping: past the end → 0, below 0 → last) and shows its frame.
-  void SetFrame(int step);
-  // Stores v and marks the clip changed when it differs. Returns v.
-  bool SetVisible(bool v);
-  void SetPeriod(int ms) { Period = ms; }
-  int GetPeriod() const { return Period; }
-  // Number of steps: the script's length, else the image's frames, else 0.
-  int FrameCount() const;
-  // Parses a comma-separated frame script ("0,1,2,s2", "g13", "i", ...)
-  // into `sequence`, replacing the previous one. Null counts as "".
-  void SetSequence(const char* script);
-  // Gives every frame the anchor (ax, ay). Needs an image.
-  void SetAnchors(int ax, int ay);
-  // Reads per-frame anchors "x,y x,y ..." from anchorsText (or anchorsText2).
-  void ParseAnchors(bool second);
+    // Goes to a step (wrapping: past the end → 0, below 0 → last) and shows its frame.
+    void SetFrame(int step);
+    // Stores v and marks the clip changed when it differs. Returns v.
+    bool SetVisible(bool v);
+    void SetPeriod(int ms) { Period = ms; }
+    int GetPeriod() const { return Period; }
+    // Number of steps: the script's length, else the image's frames, else 0.
+    int FrameCount() const;
+    // Parses a comma-separated frame script ("0,1,2,s2", "g13", "i", ...)
+    // into `sequence`, replacing the previous one. Null counts as "".
+    void SetSequence(const char* script);
+    // Gives every frame the anchor (ax, ay). Needs an image.
+    void SetAnchors(int ax, int ay);
+    // Reads per-frame anchors "x,y x,y ..." from anchorsText (or anchorsText2).
+    void ParseAnchors(bool second);
 
-  // --- movement ---
+    // --- movement ---
 
-  // Queues p (after emptying the queue when clearQueue); newZ other than
-  // kKeepDepth becomes the depth. The caller then asks the window to re-sort
-  // with LEngine::InvalidateOrder.
-  void MoveTo(const Waypoint& p, bool clearQueue, int newZ);
-  // The same with every waypoint of path queued in order.
-  void MoveAlong(const std::deque<Waypoint>& path, bool clearQueue, int newZ);
+    // Queues p (after emptying the queue when clearQueue); newZ other than
+    // kKeepDepth becomes the depth. The caller then asks the window to re-sort
+    // with LEngine::InvalidateOrder.
+    void MoveTo(const Waypoint& p, bool clearQueue, int newZ);
+    // The same with every waypoint of path queued in order.
+    void MoveAlong(const std::deque<Waypoint>& path, bool clearQueue, int newZ);
 
-  // --- hit testing (window coordinates) ---
+    // --- hit testing (window coordinates) ---
 
-  // True when (px, py) falls in the frame box drawn at position − anchor.
-  bool HitTest(int px, int py) const;
-  // As HitTest, and leaves the point relative to the frame box in px, py.
-  bool HitTestToLocal(int& px, int& py) const;
+    // True when (px, py) falls in the frame box drawn at position − anchor.
+    bool HitTest(int px, int py) const;
+    // As HitTest, and leaves the point relative to the frame box in px, py.
+    bool HitTestToLocal(int& px, int& py) const;
 
-  // --- image ---
+    // --- image ---
 
-  // Takes ownership of surface as this clip's new private image of `frames`
-  // frames (releasing the previous image and alpha mask) and sets the frame
-  // size, frame rectangle and anchors as a load does. A one-frame image
-  // stops the animation. Returns false (and frees nothing) when frames is not
-  // in 1..surface width or the surface is null.
-  bool SetImageSurface(SDL_Surface* surface, int frames);
-  // Gives the clip a new blank one-frame image of PicW × PicH in the display
-  // format (with per-pixel alpha when withAlpha), stopped on frame 0.
-  // Releases the previous image and alpha mask first.
-  void CreateBlank(bool withAlpha);
-  // Replaces a shared image by a private pixel copy.
-  void MakeImagePrivate();
-  // Copies the current frame of src into this clip's image at (0, 0);
-  // rawCopy copies pixels and alpha instead of blending.
-  void DrawClipAt0(const LClip& src, bool rawCopy);
+    // Takes ownership of surface as this clip's new private image of `frames`
+    // frames (releasing the previous image and alpha mask) and sets the frame
+    // size, frame rectangle and anchors as a load does. A one-frame image
+    // stops the animation. Returns false (and frees nothing) when frames is not
+    // in 1..surface width or the surface is null.
+    bool SetImageSurface(SDL_Surface* surface, int frames);
+    // Gives the clip a new blank one-frame image of PicW × PicH in the display
+    // format (with per-pixel alpha when withAlpha), stopped on frame 0.
+    // Releases the previous image and alpha mask first.
+    void CreateBlank(bool withAlpha);
+    // Replaces a shared image by a private pixel copy.
+    void MakeImagePrivate();
+    // Copies the current frame of src into this clip's image at (0, 0);
+    // rawCopy copies pixels and alpha instead of blending.
+    void DrawClipAt0(const LClip& src, bool rawCopy);
 
-  // Loads the image strip from the pack or the loose files (clip library).
-  bool LoadFromFile(const char* file, const char* maskFile, int iNumberFrames, bool keepAlphaMask);
+    // Loads the image strip from the pack or the loose files (clip library).
+    bool LoadFromFile(const char* file, const char* maskFile, int iNumberFrames, bool keepAlphaMask);
 
-  // --- alpha (surface utilities) ---
+    // --- alpha (surface utilities) ---
 
-  // Copies the alpha bytes of the image into a new alpha mask.
-  bool BuildAlphaMaskFromImage();
-  // Scales the loaded alpha (the mask) by alpha/255 inside rect (null: whole
-  // image); rect is clamped in place. `changed` becomes markChanged.
-  bool SetAlpha(uint8_t alpha, SDL_Rect* rect, bool markChanged);
-  // Writes a horizontal alpha ramp from `from` towards `to` across rect,
-  // shaped by the loaded alpha; rect is clamped in place.
-  bool SetAlphaChannel(uint8_t from, uint8_t to, SDL_Rect* rect);
+    // Copies the alpha bytes of the image into a new alpha mask.
+    bool BuildAlphaMaskFromImage();
+    // Scales the loaded alpha (the mask) by alpha/255 inside rect (null: whole
+    // image); rect is clamped in place. `changed` becomes markChanged.
+    bool SetAlpha(uint8_t alpha, SDL_Rect* rect, bool markChanged);
+    // Writes a horizontal alpha ramp from `from` towards `to` across rect,
+    // shaped by the loaded alpha; rect is clamped in place.
+    bool SetAlphaChannel(uint8_t from, uint8_t to, SDL_Rect* rect);
 
-  // --- clip state in the save store ---
+    // --- clip state in the save store ---
 
-  // Writes position, anchor, depth and animation state under prefix + name + ".".
-  bool Save(const char* prefix, const char* name);
-  // Reads that state back and marks the clip changed.
-  bool Load(const char* prefix, const char* name);
+    // Writes position, anchor, depth and animation state under prefix + name + ".".
+    bool Save(const char* prefix, const char* name);
+    // Reads that state back and marks the clip changed.
+    bool Load(const char* prefix, const char* name);
 
-  // The surface of the image, or null.
-  SDL_Surface* Surface() const { return image != nullptr ? image->surface : nullptr; }
+    // The surface of the image, or null.
+    SDL_Surface* Surface() const { return image != nullptr ? image->surface : nullptr; }
 
-  // --- state (read and written by windows, the clip library and game code) ---
+    // --- state (read and written by windows, the clip library and game code) ---
 
-  int32_t userValue = 0;              // free values for game code
-  int32_t userValue2 = 0;
-  SDL_Rect frameRect = {0, 0, 0, 0};  // source rectangle of the shown frame in the strip
-  std::deque<Waypoint> waypoints;     // pending targets, front first
-  double lastX = 0.0;                 // top-left where the clip was last drawn
-  double lastY = 0.0;
-  bool lastVisible = false;           // Visible at the last incremental redraw
-  int32_t lastZ = 0;                  // z at the last redraw (a depth change repaints)
-  int32_t lastW = 0;                  // frame size at the last redraw (a new size repaints the old area)
-  int32_t lastH = 0;
-  bool changed = true;                // must be repainted even if it did not move
-  double x = 0.0;                     // anchor position, window pixels
-  double y = 0.0;
-  int32_t z = 0;                      // depth: larger is further back
-  LClipImage* image = nullptr;        // shared image (one reference held), or null
-  int32_t AlignX = 0;                 // anchor of the shown frame
-  int32_t AlignY = 0;
-  int32_t PicW = 0;                   // frame size
-  int32_t PicH = 0;
-  const char* anchorsText = nullptr;  // borrowed from the clip definition table
-  const char* anchorsText2 = nullptr;
-  std::vector<Anchor> anchors;        // per-frame anchors
-  std::vector<Step> sequence;         // parsed frame script; empty: frames in order
-  int32_t TimeWait = 0;               // ms gathered towards the next step
-  int32_t cFrame = 0;                 // current step
-  bool Visible = true;
-  int32_t mode = CLIP_PLAY_FORWARD;
-  int32_t Period;                     // ms per step
-  LAlphaMask* alphaMask = nullptr;    // shared loaded alpha (one reference held), or null
+    int32_t userValue = 0;  // free values for game code
+    int32_t userValue2 = 0;
+    SDL_Rect frameRect = {0, 0, 0, 0};  // source rectangle of the shown frame in the strip
+    std::deque<Waypoint> waypoints;     // pending targets, front first
+    double lastX = 0.0;                 // top-left where the clip was last drawn
+    double lastY = 0.0;
+    bool lastVisible = false;  // Visible at the last incremental redraw
+    int32_t lastZ = 0;         // z at the last redraw (a depth change repaints)
+    int32_t lastW = 0;         // frame size at the last redraw (a new size repaints the old area)
+    int32_t lastH = 0;
+    bool changed = true;  // must be repainted even if it did not move
+    double x = 0.0;       // anchor position, window pixels
+    double y = 0.0;
+    int32_t z = 0;                // depth: larger is further back
+    LClipImage* image = nullptr;  // shared image (one reference held), or null
+    int32_t AlignX = 0;           // anchor of the shown frame
+    int32_t AlignY = 0;
+    int32_t PicW = 0;  // frame size
+    int32_t PicH = 0;
+    const char* anchorsText = nullptr;  // borrowed from the clip definition table
+    const char* anchorsText2 = nullptr;
+    std::vector<Anchor> anchors;  // per-frame anchors
+    std::vector<Step> sequence;   // parsed frame script; empty: frames in order
+    int32_t TimeWait = 0;         // ms gathered towards the next step
+    int32_t cFrame = 0;           // current step
+    bool Visible = true;
+    int32_t mode = CLIP_PLAY_FORWARD;
+    int32_t Period;                   // ms per step
+    LAlphaMask* alphaMask = nullptr;  // shared loaded alpha (one reference held), or null
 
- protected:
-  // Drops this clip's references to its image and alpha mask.
-  void ReleaseImage();
+protected:
+    // Drops this clip's references to its image and alpha mask.
+    void ReleaseImage();
 };
 
 #endif  // ENGINE_LCLIP_H

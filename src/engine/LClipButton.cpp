@@ -2,78 +2,89 @@
 
 #include "engine/EngineServices.h"
 
-int LClipButton::FrameOfState(int s) {
-  switch (s) {
+int LClipButton::FrameOfState(int s)
+{
+    switch (s) {
     case STATE_HOVER:
-      return 2;
+        return 2;
     case STATE_PRESSED:
-      return 1;
+        return 1;
     default:
-      return 0;
-  }
-}
-
-bool LClipButton::Inside(int px, int py) const {
-  if (!Visible || px < x || px > x + PicW || py < y || py > y + PicH) {
-    return false;
-  }
-  return !(alphaHit && AlphaMiss(px, py));
-}
-
-void LClipButton::SetState(int newState) {
-  state = newState;
-  SetFrame(FrameOfState(newState));
-}
-
-bool LClipButton::OnMouseMove(int px, int py, bool leftDown) {
-  if (!Inside(px, py)) {
-    SetHot(false);
-    return false;
-  }
-  if (pressed && leftDown) {
-    if (state != STATE_PRESSED) SetState(STATE_PRESSED);
-    return true;
-  }
-  if (!HoverTaken) {
-    HoverTaken = true;
-    if (state != STATE_HOVER) SetState(STATE_HOVER);
-    return true;
-  }
-  // An earlier control in the window's list already shows the hover look.
-  if (state == STATE_HOVER) SetState(STATE_NORMAL);
-  return true;
-}
-
-void LClipButton::SetHot(bool on) {
-  if (on) {
-    if (acceptsKeys) {
-      return;
+        return 0;
     }
-    if (state != STATE_HOVER && !HoverTaken) SetState(STATE_HOVER);
-    hot = true;
-  } else {
-    SetState(pressed ? STATE_PRESSED : STATE_NORMAL);
-    hot = false;
-  }
 }
 
-bool LClipButton::OnMouseDown(int px, int py) {
-  // With alphaHit a press counts only on a button already showing its hover
-  // look, i.e. one the pointer has really moved onto.
-  if (Inside(px, py) && (!alphaHit || state == STATE_HOVER)) {
-    SetState(STATE_PRESSED);
-    if (playsClickSound) {
-      Sound().Play(clickSound, 0);
+bool LClipButton::Inside(int px, int py) const
+{
+    if (!Visible || px < x || px > x + PicW || py < y || py > y + PicH) {
+        return false;
     }
-    pressed = true;
-    return true;
-  }
-  SetState(STATE_NORMAL);
-  return false;
+    return !(alphaHit && AlphaMiss(px, py));
 }
 
-bool LClipButton::OnMouseUp(int px, int py) {
-  SetState(STATE_NORMAL);
-  pressed = false;
-  return Inside(px, py);
+void LClipButton::SetState(int newState)
+{
+    state = newState;
+    SetFrame(FrameOfState(newState));
+}
+
+bool LClipButton::OnMouseMove(int px, int py, bool leftDown)
+{
+    if (!Inside(px, py)) {
+        SetHot(false);
+        return false;
+    }
+    if (pressed && leftDown) {
+        if (state != STATE_PRESSED)
+            SetState(STATE_PRESSED);
+        return true;
+    }
+    if (!HoverTaken) {
+        HoverTaken = true;
+        if (state != STATE_HOVER)
+            SetState(STATE_HOVER);
+        return true;
+    }
+    // An earlier control in the window's list already shows the hover look.
+    if (state == STATE_HOVER)
+        SetState(STATE_NORMAL);
+    return true;
+}
+
+void LClipButton::SetHot(bool on)
+{
+    if (on) {
+        if (acceptsKeys) {
+            return;
+        }
+        if (state != STATE_HOVER && !HoverTaken)
+            SetState(STATE_HOVER);
+        hot = true;
+    } else {
+        SetState(pressed ? STATE_PRESSED : STATE_NORMAL);
+        hot = false;
+    }
+}
+
+bool LClipButton::OnMouseDown(int px, int py)
+{
+    // With alphaHit a press counts only on a button already showing its hover
+    // look, i.e. one the pointer has really moved onto.
+    if (Inside(px, py) && (!alphaHit || state == STATE_HOVER)) {
+        SetState(STATE_PRESSED);
+        if (playsClickSound) {
+            Sound().Play(clickSound, 0);
+        }
+        pressed = true;
+        return true;
+    }
+    SetState(STATE_NORMAL);
+    return false;
+}
+
+bool LClipButton::OnMouseUp(int px, int py)
+{
+    SetState(STATE_NORMAL);
+    pressed = false;
+    return Inside(px, py);
 }

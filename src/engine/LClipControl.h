@@ -15,41 +15,41 @@
 extern bool HoverTaken;
 
 class LClipControl : public LClip {
- public:
-  // All flags false, stopped.
-  LClipControl();
-  ~LClipControl() override = default;
+public:
+    // All flags false, stopped.
+    LClipControl();
+    ~LClipControl() override = default;
 
-  // Copies the clip as LClip does, then clears the control flags and stops
-  // the animation: a control's frame is set only through SetState.
-  void CopyFrom(const LClip& src, bool ownImage) override;
+    // Copies the clip as LClip does, then clears the control flags and stops
+    // the animation: a control's frame is set only through SetState.
+    void CopyFrom(const LClip& src, bool ownImage) override;
 
-  // --- virtual slots after LClip's, in this order ---
+    // --- virtual slots after LClip's, in this order ---
 
-  // The pointer moved to (px, py) (window coordinates). True when taken.
-  virtual bool OnMouseMove(int px, int py, bool leftDown);
-  // The left button went down at (px, py). True when it hit this control.
-  virtual bool OnMouseDown(int px, int py);
-  // The left button was released at (px, py). True completes a click.
-  virtual bool OnMouseUp(int px, int py);
-  // A key for controls with acceptsKeys. True when used.
-  virtual bool OnKey(int key, int modifiers);
-  // The pointer was reported over (on) or away from the control.
-  virtual void SetHot(bool on);
-  // Shows the look of a state; the base control has no states.
-  virtual void SetState(int newState);
+    // The pointer moved to (px, py) (window coordinates). True when taken.
+    virtual bool OnMouseMove(int px, int py, bool leftDown);
+    // The left button went down at (px, py). True when it hit this control.
+    virtual bool OnMouseDown(int px, int py);
+    // The left button was released at (px, py). True completes a click.
+    virtual bool OnMouseUp(int px, int py);
+    // A key for controls with acceptsKeys. True when used.
+    virtual bool OnKey(int key, int modifiers);
+    // The pointer was reported over (on) or away from the control.
+    virtual void SetHot(bool on);
+    // Shows the look of a state; the base control has no states.
+    virtual void SetState(int newState);
 
-  // A press plays soundId from now on.
-  void SetClickSound(int soundId);
-  // True when the point (window coordinates) misses the shown frame or lies
-  // on one of its fully transparent pixels.
-  bool AlphaMiss(int px, int py) const;
+    // A press plays soundId from now on.
+    void SetClickSound(int soundId);
+    // True when the point (window coordinates) misses the shown frame or lies
+    // on one of its fully transparent pixels.
+    bool AlphaMiss(int px, int py) const;
 
-  int32_t clickSound = 0;        // sound played by a press when playsClickSound
-  bool playsClickSound = false;
-  bool alphaHit = false;         // transparent pixels do not hit the control
-  bool acceptsKeys = false;      // the window passes key presses to OnKey
-  bool pressed = false;          // the left button went down here and was not released here
+    int32_t clickSound = 0;  // sound played by a press when playsClickSound
+    bool playsClickSound = false;
+    bool alphaHit = false;     // transparent pixels do not hit the control
+    bool acceptsKeys = false;  // the window passes key presses to OnKey
+    bool pressed = false;      // the left button went down here and was not released here
 };
 
 #endif  // ENGINE_LCLIPCONTROL_H

@@ -2,19 +2,22 @@
 
 LClipImage::LClipImage(SDL_Surface* s, int32_t frames) : frameCount(frames), surface(s) {}
 
-LClipImage::~LClipImage() {
-  if (surface != nullptr) {
-    SDL_FreeSurface(surface);
-  }
+LClipImage::~LClipImage()
+{
+    if (surface != nullptr) {
+        SDL_FreeSurface(surface);
+    }
 }
 
-LClipImage* LClipImage::AddRef() {
-  ++refCount;
-  return this;
+LClipImage* LClipImage::AddRef()
+{
+    ++refCount;
+    return this;
 }
 
-void LClipImage::Release() {
-  if (--refCount <= 0) {
-    delete this;
-  }
+void LClipImage::Release()
+{
+    if (--refCount <= 0) {
+        delete this;
+    }
 }

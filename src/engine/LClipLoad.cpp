@@ -59,8 +59,7 @@ bool NeedsLock(SDL_Surface* s)
 
 }  // namespace
 
-bool LClip::LoadFromFile(const char* file, const char* maskFile, int iNumberFrames,
-                         bool keepAlphaMask)
+bool LClip::LoadFromFile(const char* file, const char* maskFile, int iNumberFrames, bool keepAlphaMask)
 {
     ReleaseImage();
     changed = true;
@@ -92,12 +91,10 @@ bool LClip::LoadFromFile(const char* file, const char* maskFile, int iNumberFram
         SDL_Surface* mask = ReadPicture(maskFile, readFailed);
         if (mask == nullptr) {
             if (readFailed) {
-                std::fprintf(stderr,
-                             "Error(LClip::LoadFromFile(Mask)):  Unable to load file mask: %s\n",
+                std::fprintf(stderr, "Error(LClip::LoadFromFile(Mask)):  Unable to load file mask: %s\n",
                              maskFile);
             } else {
-                std::fprintf(stderr,
-                             "Error(LClip::LoadFromFile(FMaskName)):  Unable to load file: %s\n",
+                std::fprintf(stderr, "Error(LClip::LoadFromFile(FMaskName)):  Unable to load file: %s\n",
                              maskFile);
             }
             SDL_FreeSurface(decoded);
@@ -125,8 +122,7 @@ bool LClip::LoadFromFile(const char* file, const char* maskFile, int iNumberFram
         bool composed = false;
         if (maskConverted == nullptr || strip == nullptr) {
             std::fprintf(stderr, "Error(LClip::LoadFromFile):  Unable to convert file: %s\n", file);
-        } else if (strip->format->BytesPerPixel != 4 ||
-                   maskConverted->format->BytesPerPixel != 4) {
+        } else if (strip->format->BytesPerPixel != 4 || maskConverted->format->BytesPerPixel != 4) {
             std::fprintf(stderr, "Error(Unsupported surface format)\n");
         } else if ((NeedsLock(strip) && SDL_LockSurface(strip) < 0)) {
             std::fprintf(stderr, "Error(LClip::LoadFromFile):  Unable to lock file: %s\n", file);
@@ -143,8 +139,7 @@ bool LClip::LoadFromFile(const char* file, const char* maskFile, int iNumberFram
             const SDL_PixelFormat* mf = maskConverted->format;
             Uint32 keepColourWithAlpha[256];
             for (int a = 0; a < 256; ++a) {
-                keepColourWithAlpha[a] =
-                    SDL_MapRGBA(strip->format, 255, 255, 255, static_cast<Uint8>(a));
+                keepColourWithAlpha[a] = SDL_MapRGBA(strip->format, 255, 255, 255, static_cast<Uint8>(a));
             }
             for (int row = 0; row < H; ++row) {
                 Uint32* pixel = reinterpret_cast<Uint32*>(static_cast<Uint8*>(strip->pixels) +
@@ -194,8 +189,7 @@ bool LClip::LoadFromFile(const char* file, const char* maskFile, int iNumberFram
     // Negative counts are refused with the same message as 0: they would give
     // a negative frame width.
     if (iNumberFrames <= 0 || iNumberFrames > W) {
-        std::fprintf(stderr,
-                     "Error(LClip::LoadFromFile): iNumberFrames == 0 || iNumberFrames > PicW.\n");
+        std::fprintf(stderr, "Error(LClip::LoadFromFile): iNumberFrames == 0 || iNumberFrames > PicW.\n");
         SDL_FreeSurface(strip);
         if (loadedAlpha != nullptr) {
             loadedAlpha->Release();

@@ -26,7 +26,7 @@ bool ExchangeClipState(LClip* clip, const char* prefix, const char* name, int di
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 bool LClip::Save(const char* prefix, const char* name)
 {

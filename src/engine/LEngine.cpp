@@ -11,403 +11,460 @@ LEngine* CurrentWindow = nullptr;
 
 namespace {
 
-double Sign(double v) { return v > 0.0 ? 1.0 : (v < 0.0 ? -1.0 : 0.0); }
+double Sign(double v)
+{
+    return v > 0.0 ? 1.0 : (v < 0.0 ? -1.0 : 0.0);
+}
 
 }  // namespace
 
-LEngine::LEngine(SDL_Surface* drawTarget, int px, int py, int pw, int ph, bool keep) : frameTime(kReferenceStepMs) {
-  // DirtyList is left alone: a window opened by an input handler must not
-  // throw away the rectangles other windows queued in the same frame. A new
-  // window owns none, and a destroyed one takes its own out of the list.
-  target = drawTarget;
-  keepBackground = keep;
-  Place(px, py, pw, ph);
+LEngine::LEngine(SDL_Surface* drawTarget, int px, int py, int pw, int ph, bool keep)
+    : frameTime(kReferenceStepMs)
+{
+    // DirtyList is left alone: a window opened by an input handler must not
+    // throw away the rectangles other windows queued in the same frame. A new
+    // window owns none, and a destroyed one takes its own out of the list.
+    target = drawTarget;
+    keepBackground = keep;
+    Place(px, py, pw, ph);
 }
 
-LEngine::~LEngine() {
-  FreeBackground();
-  RemoveAll(true);
-  // A window destroyed while still attached must not leave its picture (or
-  // itself as the current window) behind in the windows below it.
-  if (windowClip != nullptr) {
-    LEngine* root = Root();
-    if (root != this && !root->RemoveClip(windowClip, true)) {
-      delete windowClip;
+LEngine::~LEngine()
+{
+    FreeBackground();
+    RemoveAll(true);
+    // A window destroyed while still attached must not leave its picture (or
+    // itself as the current window) behind in the windows below it.
+    if (windowClip != nullptr) {
+        LEngine* root = Root();
+        if (root != this && !root->RemoveClip(windowClip, true)) {
+            delete windowClip;
+        }
+        windowClip = nullptr;
     }
-    windowClip = nullptr;
-  }
-  if (currentSlot != nullptr && *currentSlot == this) {
-    *currentSlot = parent;
-  }
-  // Rectangles this window still owns would point at a dead window.
-  DirtyList.erase(std::remove_if(DirtyList.begin(), DirtyList.end(),
-                                 [this](const DirtyRect& r) { return r.owner == this; }),
-                  DirtyList.end());
+    if (currentSlot != nullptr && *currentSlot == this) {
+        *currentSlot = parent;
+    }
+    // Rectangles this window still owns would point at a dead window.
+    DirtyList.erase(std::remove_if(DirtyList.begin(), DirtyList.end(),
+                                   [this](const DirtyRect& r) { return r.owner == this; }),
+                    DirtyList.end());
 }
 
 // ---------------------------------------------------------------- geometry
 
-int LEngine::Place(int px, int py, int pw, int ph) {
-  x = static_cast<int16_t>(px);
-  y = static_cast<int16_t>(py);
-  if (pw != w || ph != h) {
-    w = static_cast<uint16_t>(pw);
-    h = static_cast<uint16_t>(ph);
-    FreeBackground();
-    CreateBackground();
-  }
-  if (windowClip != nullptr) {
-    windowClip->SetPos(x, y);
-  }
-  return 1;
+int LEngine::Place(int px, int py, int pw, int ph)
+{
+    x = static_cast<int16_t>(px);
+    y = static_cast<int16_t>(py);
+    if (pw != w || ph != h) {
+        w = static_cast<uint16_t>(pw);
+        h = static_cast<uint16_t>(ph);
+        FreeBackground();
+        CreateBackground();
+    }
+    if (windowClip != nullptr) {
+        windowClip->SetPos(x, y);
+    }
+    return 1;
 }
 
-void LEngine::SetPosition(int px, int py) {
-  x = static_cast<int16_t>(px);
-  y = static_cast<int16_t>(py);
-  if (windowClip != nullptr) {
-    windowClip->SetPos(x, y);
-  }
+void LEngine::SetPosition(int px, int py)
+{
+    x = static_cast<int16_t>(px);
+    y = static_cast<int16_t>(py);
+    if (windowClip != nullptr) {
+        windowClip->SetPos(x, y);
+    }
 }
 
-void LEngine::CreateBackground() {
-  if (w == 0 || h == 0) {
-    return;
-  }
-  SDL_Surface* like = target;
-  if (like == nullptr && windowClip != nullptr && windowClip->Surface() != nullptr) {
-    like = windowClip->Surface();
-    windowClip->changed = true;
-  }
-  if (like == nullptr) {
-    like = SDL_GetVideoSurface();  // a window not yet attached: the screen's format
-  }
-  SDL_Surface* raw = nullptr;
-  if (like != nullptr) {
-    const SDL_PixelFormat* f = like->format;
-    raw = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0);
-  } else {
-    raw = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0);
-  }
-  if (raw == nullptr) {
-    return;
-  }
-  SDL_Surface* converted = SDL_GetVideoSurface() != nullptr ? SDL_DisplayFormat(raw) : nullptr;
-  if (converted != nullptr) {
-    SDL_FreeSurface(raw);
-    background = converted;
-  } else {
-    background = raw;
-  }
+void LEngine::CreateBackground()
+{
+    if (w == 0 || h == 0) {
+        return;
+    }
+    SDL_Surface* like = target;
+    if (like == nullptr && windowClip != nullptr && windowClip->Surface() != nullptr) {
+        like = windowClip->Surface();
+        windowClip->changed = true;
+    }
+    if (like == nullptr) {
+        like = SDL_GetVideoSurface();  // a window not yet attached: the screen's format
+    }
+    SDL_Surface* raw = nullptr;
+    if (like != nullptr) {
+        const SDL_PixelFormat* f = like->format;
+        raw = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0);
+    } else {
+        raw = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0);
+    }
+    if (raw == nullptr) {
+        return;
+    }
+    SDL_Surface* converted = SDL_GetVideoSurface() != nullptr ? SDL_DisplayFormat(raw) : nullptr;
+    if (converted != nullptr) {
+        SDL_FreeSurface(raw);
+        background = converted;
+    } else {
+        background = raw;
+    }
 }
 
-void LEngine::FreeBackground() {
-  if (background != nullptr) {
-    SDL_FreeSurface(background);
-    background = nullptr;
-  }
+void LEngine::FreeBackground()
+{
+    if (background != nullptr) {
+        SDL_FreeSurface(background);
+        background = nullptr;
+    }
 }
 
-LEngine* LEngine::Root() {
-  LEngine* r = this;
-  while (r->parent != nullptr) {
-    r = r->parent;
-  }
-  return r;
+LEngine* LEngine::Root()
+{
+    LEngine* r = this;
+    while (r->parent != nullptr) {
+        r = r->parent;
+    }
+    return r;
 }
 
-SDL_Surface* LEngine::DrawSurface() const {
-  if (target != nullptr) {
-    return target;
-  }
-  return windowClip != nullptr ? windowClip->Surface() : nullptr;
+SDL_Surface* LEngine::DrawSurface() const
+{
+    if (target != nullptr) {
+        return target;
+    }
+    return windowClip != nullptr ? windowClip->Surface() : nullptr;
 }
 
-int LEngine::WindowDepth() const { return windowClip != nullptr ? windowClip->z : kRootWindowDepth; }
+int LEngine::WindowDepth() const
+{
+    return windowClip != nullptr ? windowClip->z : kRootWindowDepth;
+}
 
 // ---------------------------------------------------------------- lists
 
-void LEngine::AddControl(LClipControl* c) {
-  if (c != nullptr) {
-    clips.push_back(c);
-    controls.push_back(c);
-    ++listVersion_;
-  }
-  orderDirty = true;
-}
-
-void LEngine::AddMovingClip(LClip* c) {
-  if (c != nullptr) {
-    clips.push_back(c);
-    movers.push_back(MovingClip{c, 0.0, 0.0});
-    ++listVersion_;
-  }
-  orderDirty = true;
-}
-
-void LEngine::AddClip(LClip* c) {
-  if (c != nullptr) {
-    clips.push_back(c);
-    ++listVersion_;
-  }
-  orderDirty = true;
-}
-
-void LEngine::SetVelocity(LClip* c, double vx, double vy) {
-  for (MovingClip& m : movers) {
-    if (m.clip == c) {
-      m.vx = vx;
-      m.vy = vy;
+void LEngine::AddControl(LClipControl* c)
+{
+    if (c != nullptr) {
+        clips.push_back(c);
+        controls.push_back(c);
+        ++listVersion_;
     }
-  }
+    orderDirty = true;
 }
 
-bool LEngine::HasClip(const LClip* c) const { return std::find(clips.begin(), clips.end(), c) != clips.end(); }
-
-bool LEngine::RemoveClip(LClip* c, bool destroy) {
-  auto it = std::find(clips.begin(), clips.end(), c);
-  if (it == clips.end()) {
-    return false;
-  }
-  // Covers where the clip was last drawn and where it stands now.
-  const int cx = TruncCoord(c->x);
-  const int cy = TruncCoord(c->y);
-  const int lx = TruncCoord(c->lastX);
-  const int ly = TruncCoord(c->lastY);
-  DirtyRect r;
-  r.left = std::min(cx, lx);
-  r.top = std::min(cy, ly);
-  r.right = std::max(cx, lx) + std::max(c->PicW, c->lastW);
-  r.bottom = std::max(cy, ly) + std::max(c->PicH, c->lastH);
-  r.owner = this;
-  DirtyList.push_back(r);
-  clips.erase(it);
-  ++listVersion_;
-  if (destroy) {
-    delete c;
-  }
-  return true;
+void LEngine::AddMovingClip(LClip* c)
+{
+    if (c != nullptr) {
+        clips.push_back(c);
+        movers.push_back(MovingClip{c, 0.0, 0.0});
+        ++listVersion_;
+    }
+    orderDirty = true;
 }
 
-void LEngine::RemoveControl(LClipControl* c, bool destroy) {
-  RemoveClip(c, false);
-  auto it = std::find(controls.begin(), controls.end(), c);
-  if (it != controls.end()) {
-    controls.erase(it);
-  }
-  if (destroy) {
-    // Taken out of both lists first, so the window never keeps a dead control.
-    auto mover = std::find_if(movers.begin(), movers.end(), [c](const MovingClip& m) { return m.clip == c; });
-    if (mover != movers.end()) {
-      movers.erase(mover);
+void LEngine::AddClip(LClip* c)
+{
+    if (c != nullptr) {
+        clips.push_back(c);
+        ++listVersion_;
     }
-    delete c;
-  }
+    orderDirty = true;
 }
 
-void LEngine::RemoveAll(bool destroy) {
-  if (destroy) {
-    // A clip may sit in more than one list; destroy each exactly once.
-    std::unordered_set<LClip*> destroyed;
-    for (LClipControl* c : controls) {
-      RemoveClip(c, false);
-      if (destroyed.insert(c).second) delete c;
+void LEngine::SetVelocity(LClip* c, double vx, double vy)
+{
+    for (MovingClip& m : movers) {
+        if (m.clip == c) {
+            m.vx = vx;
+            m.vy = vy;
+        }
     }
-    for (const MovingClip& m : movers) {
-      RemoveClip(m.clip, false);
-      if (destroyed.insert(m.clip).second) delete m.clip;
-    }
-    for (LClip* c : clips) {
-      if (destroyed.insert(c).second) delete c;
-    }
-  }
-  clips.clear();
-  movers.clear();
-  controls.clear();
-  ++listVersion_;
 }
 
-void LEngine::StampClip(LClip* clip) {
-  if (clip == nullptr) {
-    return;
-  }
-  if (background != nullptr && clip->Surface() != nullptr) {
-    SDL_Rect src = {0, 0, static_cast<Uint16>(clip->PicW), static_cast<Uint16>(clip->PicH)};
-    const SDL_Rect area = {static_cast<Sint16>(TruncCoord(clip->x)), static_cast<Sint16>(TruncCoord(clip->y)), src.w, src.h};
-    SDL_Rect dst = area;
-    SDL_BlitSurface(clip->Surface(), &src, background, &dst);
-    InvalidateRect(area);  // the backdrop changed under whatever is on screen there
-  }
-  // The caller handed the clip over for good: never leave it in the draw list or leak it.
-  if (HasClip(clip)) {
-    auto it = std::find(clips.begin(), clips.end(), clip);
+bool LEngine::HasClip(const LClip* c) const
+{
+    return std::find(clips.begin(), clips.end(), c) != clips.end();
+}
+
+bool LEngine::RemoveClip(LClip* c, bool destroy)
+{
+    auto it = std::find(clips.begin(), clips.end(), c);
+    if (it == clips.end()) {
+        return false;
+    }
+    // Covers where the clip was last drawn and where it stands now.
+    const int cx = TruncCoord(c->x);
+    const int cy = TruncCoord(c->y);
+    const int lx = TruncCoord(c->lastX);
+    const int ly = TruncCoord(c->lastY);
+    DirtyRect r;
+    r.left = std::min(cx, lx);
+    r.top = std::min(cy, ly);
+    r.right = std::max(cx, lx) + std::max(c->PicW, c->lastW);
+    r.bottom = std::max(cy, ly) + std::max(c->PicH, c->lastH);
+    r.owner = this;
+    DirtyList.push_back(r);
     clips.erase(it);
     ++listVersion_;
-  }
-  delete clip;
+    if (destroy) {
+        delete c;
+    }
+    return true;
 }
 
-void LEngine::InvalidateRect(const SDL_Rect& r) {
-  DirtyRect d;
-  d.left = r.x;
-  d.top = r.y;
-  d.right = r.x + r.w;
-  d.bottom = r.y + r.h;
-  d.owner = this;
-  invalid.push_back(d);
+void LEngine::RemoveControl(LClipControl* c, bool destroy)
+{
+    RemoveClip(c, false);
+    auto it = std::find(controls.begin(), controls.end(), c);
+    if (it != controls.end()) {
+        controls.erase(it);
+    }
+    if (destroy) {
+        // Taken out of both lists first, so the window never keeps a dead control.
+        auto mover = std::find_if(movers.begin(), movers.end(),
+                                  [c](const MovingClip& m) { return m.clip == c; });
+        if (mover != movers.end()) {
+            movers.erase(mover);
+        }
+        delete c;
+    }
+}
+
+void LEngine::RemoveAll(bool destroy)
+{
+    if (destroy) {
+        // A clip may sit in more than one list; destroy each exactly once.
+        std::unordered_set<LClip*> destroyed;
+        for (LClipControl* c : controls) {
+            RemoveClip(c, false);
+            if (destroyed.insert(c).second)
+                delete c;
+        }
+        for (const MovingClip& m : movers) {
+            RemoveClip(m.clip, false);
+            if (destroyed.insert(m.clip).second)
+                delete m.clip;
+        }
+        for (LClip* c : clips) {
+            if (destroyed.insert(c).second)
+                delete c;
+        }
+    }
+    clips.clear();
+    movers.clear();
+    controls.clear();
+    ++listVersion_;
+}
+
+void LEngine::StampClip(LClip* clip)
+{
+    if (clip == nullptr) {
+        return;
+    }
+    if (background != nullptr && clip->Surface() != nullptr) {
+        SDL_Rect src = {0, 0, static_cast<Uint16>(clip->PicW), static_cast<Uint16>(clip->PicH)};
+        const SDL_Rect area = {static_cast<Sint16>(TruncCoord(clip->x)),
+                               static_cast<Sint16>(TruncCoord(clip->y)), src.w, src.h};
+        SDL_Rect dst = area;
+        SDL_BlitSurface(clip->Surface(), &src, background, &dst);
+        InvalidateRect(area);  // the backdrop changed under whatever is on screen there
+    }
+    // The caller handed the clip over for good: never leave it in the draw list or leak it.
+    if (HasClip(clip)) {
+        auto it = std::find(clips.begin(), clips.end(), clip);
+        clips.erase(it);
+        ++listVersion_;
+    }
+    delete clip;
+}
+
+void LEngine::InvalidateRect(const SDL_Rect& r)
+{
+    DirtyRect d;
+    d.left = r.x;
+    d.top = r.y;
+    d.right = r.x + r.w;
+    d.bottom = r.y + r.h;
+    d.owner = this;
+    invalid.push_back(d);
 }
 
 // ---------------------------------------------------------------- ticks
 
-void LEngine::OnTimer(int elapsedMs, int /*frameMs*/) {
-  double k = static_cast<double>(elapsedMs) / static_cast<double>(frameTime > 0 ? frameTime : kReferenceStepMs);
-  if (k > kMaxMotionSteps) k = kMaxMotionSteps;
-  if (k < 0.0) k = 0.0;
-  const double scaleX = k * w;
-  const double scaleY = k * h;
+void LEngine::OnTimer(int elapsedMs, int /*frameMs*/)
+{
+    double k = static_cast<double>(elapsedMs) /
+               static_cast<double>(frameTime > 0 ? frameTime : kReferenceStepMs);
+    if (k > kMaxMotionSteps)
+        k = kMaxMotionSteps;
+    if (k < 0.0)
+        k = 0.0;
+    const double scaleX = k * w;
+    const double scaleY = k * h;
 
-  // Callbacks may add or remove clips while we walk; walk a copy and skip
-  // clips that have left the list.
-  const uint32_t version = listVersion_;
-  std::vector<LClip*> walk;
-  walk.swap(walk_);  // reuse the buffer; a nested tick of this window would start a new one
-  walk.assign(clips.begin(), clips.end());
-  for (LClip* c : walk) {
-    if (listVersion_ != version && !HasClip(c)) {
-      continue;
+    // Callbacks may add or remove clips while we walk; walk a copy and skip
+    // clips that have left the list.
+    const uint32_t version = listVersion_;
+    std::vector<LClip*> walk;
+    walk.swap(walk_);  // reuse the buffer; a nested tick of this window would start a new one
+    walk.assign(clips.begin(), clips.end());
+    for (LClip* c : walk) {
+        if (listVersion_ != version && !HasClip(c)) {
+            continue;
+        }
+        if (!c->waypoints.empty()) {
+            if (!StepAlongWaypoints(c, scaleX, scaleY)) {
+                continue;  // removed on arrival: no animation step
+            }
+            if (listVersion_ != version && !HasClip(c)) {
+                continue;
+            }
+        }
+        c->Update(elapsedMs);
     }
-    if (!c->waypoints.empty()) {
-      if (!StepAlongWaypoints(c, scaleX, scaleY)) {
-        continue;  // removed on arrival: no animation step
-      }
-      if (listVersion_ != version && !HasClip(c)) {
-        continue;
-      }
+
+    walk.clear();
+    walk_.swap(walk);
+
+    for (const MovingClip& m : movers) {
+        m.clip->SetPos(m.clip->x + m.vx * scaleX, m.clip->y + m.vy * scaleY);
     }
-    c->Update(elapsedMs);
-  }
-
-  walk.clear();
-  walk_.swap(walk);
-
-  for (const MovingClip& m : movers) {
-    m.clip->SetPos(m.clip->x + m.vx * scaleX, m.clip->y + m.vy * scaleY);
-  }
 }
 
-bool LEngine::StepAlongWaypoints(LClip* c, double scaleX, double scaleY) {
-  const Waypoint p = c->waypoints.front();
-  const double dx = p.x - c->x;
-  const double dy = p.y - c->y;
-  const double v = p.speed;
-  double stepX;
-  double stepY;
-  if (std::fabs(dy) < kAxisEpsilon) {
-    stepX = Sign(dx) * v;
-    stepY = kAxisEpsilon;
-  } else if (std::fabs(dx) < kAxisEpsilon) {
-    stepX = kAxisEpsilon;
-    stepY = Sign(dy) * v;
-  } else {
-    const double r = std::fabs(dy / dx);
-    stepX = Sign(dx) * std::sqrt(v * v / (r * r + 1.0));
-    stepY = Sign(dy) * std::fabs(stepX) * r;
-  }
-  stepX *= scaleX;
-  stepY *= scaleY;
-
-  if (stepX * stepX + stepY * stepY >= dx * dx + dy * dy) {
-    // Arrived: land exactly; the rest of the step is not carried on.
-    c->SetPos(p.x, p.y);
-    c->waypoints.pop_front();
-    if (!c->waypoints.empty()) {
-      c->OnWaypoint(p);
-      OnClipWaypoint(c, p);
+bool LEngine::StepAlongWaypoints(LClip* c, double scaleX, double scaleY)
+{
+    const Waypoint p = c->waypoints.front();
+    const double dx = p.x - c->x;
+    const double dy = p.y - c->y;
+    const double v = p.speed;
+    double stepX;
+    double stepY;
+    if (std::fabs(dy) < kAxisEpsilon) {
+        stepX = Sign(dx) * v;
+        stepY = kAxisEpsilon;
+    } else if (std::fabs(dx) < kAxisEpsilon) {
+        stepX = kAxisEpsilon;
+        stepY = Sign(dy) * v;
     } else {
-      c->OnArrived(p);
-      OnClipArrived(c, p);
-      if (p.removeOnArrival) {
-        RemoveClip(c, true);
-        return false;
-      }
+        const double r = std::fabs(dy / dx);
+        stepX = Sign(dx) * std::sqrt(v * v / (r * r + 1.0));
+        stepY = Sign(dy) * std::fabs(stepX) * r;
     }
-  } else {
-    c->SetPos(c->x + stepX, c->y + stepY);
-  }
-  return true;
+    stepX *= scaleX;
+    stepY *= scaleY;
+
+    if (stepX * stepX + stepY * stepY >= dx * dx + dy * dy) {
+        // Arrived: land exactly; the rest of the step is not carried on.
+        c->SetPos(p.x, p.y);
+        c->waypoints.pop_front();
+        if (!c->waypoints.empty()) {
+            c->OnWaypoint(p);
+            OnClipWaypoint(c, p);
+        } else {
+            c->OnArrived(p);
+            OnClipArrived(c, p);
+            if (p.removeOnArrival) {
+                RemoveClip(c, true);
+                return false;
+            }
+        }
+    } else {
+        c->SetPos(c->x + stepX, c->y + stepY);
+    }
+    return true;
 }
 
-void LEngine::Tick(int elapsedMs, int frameMs) {
-  OnTimer(elapsedMs, frameMs);
-  if (parent != nullptr) {
-    parent->Tick(elapsedMs, frameMs);
-  }
+void LEngine::Tick(int elapsedMs, int frameMs)
+{
+    OnTimer(elapsedMs, frameMs);
+    if (parent != nullptr) {
+        parent->Tick(elapsedMs, frameMs);
+    }
 }
 
 // ---------------------------------------------------------------- input
 
-LClipControl* LEngine::OnMouseMove(int mx, int my) {
-  if (leftDown) {
-    for (const LClipControl* c : controls) {
-      if (c->pressed) {
-        return nullptr;  // a pressed control keeps its look while the button is held
-      }
+LClipControl* LEngine::OnMouseMove(int mx, int my)
+{
+    if (leftDown) {
+        for (const LClipControl* c : controls) {
+            if (c->pressed) {
+                return nullptr;  // a pressed control keeps its look while the button is held
+            }
+        }
     }
-  }
-  HoverTaken = false;
-  LClipControl* taken = nullptr;
-  for (size_t i = 0; i < controls.size(); ++i) {
-    LClipControl* c = controls[i];
-    if (c->Visible && c->OnMouseMove(mx - x, my - y, leftDown)) {
-      taken = c;
+    HoverTaken = false;
+    LClipControl* taken = nullptr;
+    for (size_t i = 0; i < controls.size(); ++i) {
+        LClipControl* c = controls[i];
+        if (c->Visible && c->OnMouseMove(mx - x, my - y, leftDown)) {
+            taken = c;
+        }
     }
-  }
-  return taken;
+    return taken;
 }
 
-LClipControl* LEngine::OnLeftDown(int mx, int my) {
-  leftDown = true;
-  LClipControl* taken = nullptr;
-  for (size_t i = 0; i < controls.size(); ++i) {
-    LClipControl* c = controls[i];
-    if (c->Visible && c->OnMouseDown(mx - x, my - y)) {
-      taken = c;
+LClipControl* LEngine::OnLeftDown(int mx, int my)
+{
+    leftDown = true;
+    LClipControl* taken = nullptr;
+    for (size_t i = 0; i < controls.size(); ++i) {
+        LClipControl* c = controls[i];
+        if (c->Visible && c->OnMouseDown(mx - x, my - y)) {
+            taken = c;
+        }
     }
-  }
-  return taken;
+    return taken;
 }
 
-LClipControl* LEngine::OnLeftUp(int mx, int my) {
-  leftDown = false;
-  LClipControl* lastVisible = nullptr;
-  for (size_t i = 0; i < controls.size(); ++i) {
-    LClipControl* c = controls[i];
-    if (!c->Visible) {
-      continue;
+LClipControl* LEngine::OnLeftUp(int mx, int my)
+{
+    leftDown = false;
+    LClipControl* lastVisible = nullptr;
+    for (size_t i = 0; i < controls.size(); ++i) {
+        LClipControl* c = controls[i];
+        if (!c->Visible) {
+            continue;
+        }
+        lastVisible = c;
+        if (c->pressed && c->OnMouseUp(mx - x, my - y)) {
+            OnControlClick(c);
+            return c;
+        }
     }
-    lastVisible = c;
-    if (c->pressed && c->OnMouseUp(mx - x, my - y)) {
-      OnControlClick(c);
-      return c;
-    }
-  }
-  return lastVisible;
+    return lastVisible;
 }
 
-int LEngine::OnKeyDown(int key, int modifiers) {
-  for (size_t i = 0; i < controls.size(); ++i) {
-    if (controls[i]->acceptsKeys) {
-      controls[i]->OnKey(key, modifiers);
+int LEngine::OnKeyDown(int key, int modifiers)
+{
+    for (size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i]->acceptsKeys) {
+            controls[i]->OnKey(key, modifiers);
+        }
     }
-  }
-  return 0;
+    return 0;
 }
 
-int LEngine::OnRightDown(int, int) { return 0; }
-int LEngine::OnRightUp(int, int) { return 0; }
-int LEngine::OnKeyUp(int, int) { return 0; }
-int LEngine::OnWheelDown(int, int) { return 0; }
-int LEngine::OnWheelUp(int, int) { return 0; }
+int LEngine::OnRightDown(int, int)
+{
+    return 0;
+}
+int LEngine::OnRightUp(int, int)
+{
+    return 0;
+}
+int LEngine::OnKeyUp(int, int)
+{
+    return 0;
+}
+int LEngine::OnWheelDown(int, int)
+{
+    return 0;
+}
+int LEngine::OnWheelUp(int, int)
+{
+    return 0;
+}
 void LEngine::OnActivate(bool) {}
 void LEngine::OnControlClick(LClipControl*) {}
 void LEngine::OnClipWaypoint(LClip*, Waypoint) {}
@@ -416,99 +473,105 @@ void LEngine::OnChildClosed(LEngine*, int, int) {}
 
 // ---------------------------------------------------------------- modality
 
-void LEngine::Attach(LEngine** current) {
-  if (current == nullptr || *current == this) {
-    return;
-  }
-  currentSlot = current;
-  parent = *current;
-  attached_ = true;
-  if (parent != nullptr) {
-    const int below = parent->parent != nullptr ? parent->parent->WindowDepth() : kRootWindowDepth;
-    windowClip = new LClip();
-    windowClip->PicW = w;
-    windowClip->PicH = h;
-    windowClip->z = below - 1;
-    windowClip->SetPos(x, y);
-    windowClip->CreateBlank(false);
-    LEngine* root = Root();
-    root->AddClip(windowClip);
-    root->orderDirty = true;
-    target = nullptr;
-  }
-  *current = this;
-  needFullRedraw = true;
-  if (background == nullptr) {
-    CreateBackground();
-  }
+void LEngine::Attach(LEngine** current)
+{
+    if (current == nullptr || *current == this) {
+        return;
+    }
+    currentSlot = current;
+    parent = *current;
+    attached_ = true;
+    if (parent != nullptr) {
+        const int below = parent->parent != nullptr ? parent->parent->WindowDepth() : kRootWindowDepth;
+        windowClip = new LClip();
+        windowClip->PicW = w;
+        windowClip->PicH = h;
+        windowClip->z = below - 1;
+        windowClip->SetPos(x, y);
+        windowClip->CreateBlank(false);
+        LEngine* root = Root();
+        root->AddClip(windowClip);
+        root->orderDirty = true;
+        target = nullptr;
+    }
+    *current = this;
+    needFullRedraw = true;
+    if (background == nullptr) {
+        CreateBackground();
+    }
 }
 
-void LEngine::Close(int result, int param) {
-  // Closing twice (a button and Alt+F4 in the same frame) must not report
-  // the result to the parent again, nor take the current window away from
-  // whatever became current after the first close.
-  if (!attached_) {
-    return;
-  }
-  attached_ = false;
-  if (currentSlot != nullptr) {
-    *currentSlot = parent;
-  }
-  if (parent != nullptr) {
-    if (windowClip != nullptr) {
-      LEngine* root = Root();
-      if (!root->RemoveClip(windowClip, true)) {
-        delete windowClip;
-      }
-      windowClip = nullptr;
+void LEngine::Close(int result, int param)
+{
+    // Closing twice (a button and Alt+F4 in the same frame) must not report
+    // the result to the parent again, nor take the current window away from
+    // whatever became current after the first close.
+    if (!attached_) {
+        return;
     }
-    currentSlot = nullptr;
-    parent->OnChildClosed(this, result, param);
-  }
-  if (!keepBackground) {
-    FreeBackground();
-  }
+    attached_ = false;
+    if (currentSlot != nullptr) {
+        *currentSlot = parent;
+    }
+    if (parent != nullptr) {
+        if (windowClip != nullptr) {
+            LEngine* root = Root();
+            if (!root->RemoveClip(windowClip, true)) {
+                delete windowClip;
+            }
+            windowClip = nullptr;
+        }
+        currentSlot = nullptr;
+        parent->OnChildClosed(this, result, param);
+    }
+    if (!keepBackground) {
+        FreeBackground();
+    }
 }
 
 // ---------------------------------------------------------------- drawing
 
-void LEngine::SortClips() {
-  std::stable_sort(clips.begin(), clips.end(), [](const LClip* a, const LClip* b) { return a->z > b->z; });
-  orderDirty = false;
+void LEngine::SortClips()
+{
+    std::stable_sort(clips.begin(), clips.end(), [](const LClip* a, const LClip* b) { return a->z > b->z; });
+    orderDirty = false;
 }
 
-void LEngine::Render() {
-  if (orderDirty) {
-    SortClips();
-  }
-  if (renderMode == kRenderFull || needFullRedraw) {
-    FullRedraw();
-    needFullRedraw = false;
-  } else if (renderMode == kRenderDirty) {
-    SDL_Surface* s = DrawSurface();
-    if (s != nullptr && background != nullptr) {
-      renderer_.IncrementalRedraw(clips, background, s, this, parent, x, y);
+void LEngine::Render()
+{
+    if (orderDirty) {
+        SortClips();
     }
-  }
+    if (renderMode == kRenderFull || needFullRedraw) {
+        FullRedraw();
+        needFullRedraw = false;
+    } else if (renderMode == kRenderDirty) {
+        SDL_Surface* s = DrawSurface();
+        if (s != nullptr && background != nullptr) {
+            renderer_.IncrementalRedraw(clips, background, s, this, parent, x, y);
+        }
+    }
 }
 
-void LEngine::FullRedraw() {
-  SDL_Surface* s = DrawSurface();
-  if (s == nullptr || background == nullptr) {
-    return;
-  }
-  if (target == nullptr && windowClip != nullptr) {
-    windowClip->changed = true;  // the root repaints this window's picture
-  }
-  renderer_.FullRedraw(clips, background, s, this, w, h);
+void LEngine::FullRedraw()
+{
+    SDL_Surface* s = DrawSurface();
+    if (s == nullptr || background == nullptr) {
+        return;
+    }
+    if (target == nullptr && windowClip != nullptr) {
+        windowClip->changed = true;  // the root repaints this window's picture
+    }
+    renderer_.FullRedraw(clips, background, s, this, w, h);
 }
 
-DirtyRectList& LEngine::CollectDirty(LEngine* current, int& clipCount) {
-  for (LEngine* win = current; win != nullptr; win = win->parent) {
-    DirtyList.insert(DirtyList.end(), win->invalid.begin(), win->invalid.end());
-    win->invalid.clear();
-    clipCount += static_cast<int>(win->clips.size());
-    win->Render();
-  }
-  return DirtyList;
+DirtyRectList& LEngine::CollectDirty(LEngine* current, int& clipCount)
+{
+    for (LEngine* win = current; win != nullptr; win = win->parent) {
+        DirtyList.insert(DirtyList.end(), win->invalid.begin(), win->invalid.end());
+        win->invalid.clear();
+        clipCount += static_cast<int>(win->clips.size());
+        win->Render();
+    }
+    return DirtyList;
 }

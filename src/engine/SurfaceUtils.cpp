@@ -11,260 +11,292 @@ constexpr Uint32 kAlphaHighByte = 0xFF000000u;
 constexpr Uint32 kAlphaLowByte = 0x000000FFu;
 
 // Locks s when it needs locking; false when the lock failed.
-bool LockIfNeeded(SDL_Surface* s) { return !SDL_MUSTLOCK(s) || SDL_LockSurface(s) == 0; }
-
-void UnlockIfNeeded(SDL_Surface* s) {
-  if (SDL_MUSTLOCK(s)) {
-    SDL_UnlockSurface(s);
-  }
+bool LockIfNeeded(SDL_Surface* s)
+{
+    return !SDL_MUSTLOCK(s) || SDL_LockSurface(s) == 0;
 }
 
-Uint32* PixelRow(SDL_Surface* s, int row) {
-  return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(row) * s->pitch);
+void UnlockIfNeeded(SDL_Surface* s)
+{
+    if (SDL_MUSTLOCK(s)) {
+        SDL_UnlockSurface(s);
+    }
+}
+
+Uint32* PixelRow(SDL_Surface* s, int row)
+{
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(row) * s->pitch);
 }
 
 // Replaces the alpha bits of a pixel word; the layout is already checked.
-inline Uint32 WithAlpha(Uint32 pixel, const SDL_PixelFormat* f, Uint32 alpha) {
-  return (pixel & ~f->Amask) | ((alpha << f->Ashift) & f->Amask);
+inline Uint32 WithAlpha(Uint32 pixel, const SDL_PixelFormat* f, Uint32 alpha)
+{
+    return (pixel & ~f->Amask) | ((alpha << f->Ashift) & f->Amask);
 }
 
-inline Uint32 AlphaOf(Uint32 pixel, const SDL_PixelFormat* f) { return (pixel & f->Amask) >> f->Ashift; }
+inline Uint32 AlphaOf(Uint32 pixel, const SDL_PixelFormat* f)
+{
+    return (pixel & f->Amask) >> f->Ashift;
+}
 
 // The alpha rectangle of a clip operation: the clamped caller's rectangle or the whole image.
-SDL_Rect ResolveRect(SDL_Rect* rect, SDL_Surface* s) {
-  if (rect == nullptr) {
-    return SDL_Rect{0, 0, static_cast<Uint16>(s->w), static_cast<Uint16>(s->h)};
-  }
-  ClampRectInPlace(*rect, s->w, s->h);
-  return *rect;
+SDL_Rect ResolveRect(SDL_Rect* rect, SDL_Surface* s)
+{
+    if (rect == nullptr) {
+        return SDL_Rect{0, 0, static_cast<Uint16>(s->w), static_cast<Uint16>(s->h)};
+    }
+    ClampRectInPlace(*rect, s->w, s->h);
+    return *rect;
 }
 
 }  // namespace
 
-bool HasSupportedAlphaLayout(SDL_Surface* s) {
-  if (s != nullptr && s->format->BytesPerPixel == 4 &&
-      (s->format->Amask == kAlphaHighByte || s->format->Amask == kAlphaLowByte)) {
-    return true;
-  }
-  SDL_SetError("Unsupported surface alpha mask format");
-  return false;
-}
-
-void ClampRectInPlace(SDL_Rect& r, int width, int height) {
-  int rx = r.x;
-  int ry = r.y;
-  int rw = r.w;
-  int rh = r.h;
-  if (rx < 0) rx = 0;
-  if (ry < 0) ry = 0;
-  if (rx >= width) rx = width - 1;
-  if (ry >= height) ry = height - 1;
-  if (rx + rw >= width) rw = width - rx;
-  if (ry + rh >= height) rh = height - ry;
-  if (rw < 0) rw = 0;
-  if (rh < 0) rh = 0;
-  r.x = static_cast<Sint16>(rx);
-  r.y = static_cast<Sint16>(ry);
-  r.w = static_cast<Uint16>(rw);
-  r.h = static_cast<Uint16>(rh);
-}
-
-int FadeAlpha(SDL_Surface* s, uint8_t amount) {
-  if (!HasSupportedAlphaLayout(s)) {
-    return -1;
-  }
-  if (!LockIfNeeded(s)) {
-    return -1;
-  }
-  const SDL_PixelFormat* f = s->format;
-  for (int row = s->h - 1; row >= 0; --row) {
-    Uint32* p = PixelRow(s, row);
-    for (int col = 0; col < s->w; ++col) {
-      const Uint32 a = AlphaOf(p[col], f);
-      if (a > 0) {
-        p[col] = WithAlpha(p[col], f, a > amount ? a - amount : 0);
-      }
+bool HasSupportedAlphaLayout(SDL_Surface* s)
+{
+    if (s != nullptr && s->format->BytesPerPixel == 4 &&
+        (s->format->Amask == kAlphaHighByte || s->format->Amask == kAlphaLowByte)) {
+        return true;
     }
-  }
-  UnlockIfNeeded(s);
-  return 0;
+    SDL_SetError("Unsupported surface alpha mask format");
+    return false;
 }
 
-uint32_t GetPixel(SDL_Surface* s, int x, int y) {
-  if (s == nullptr) {
+void ClampRectInPlace(SDL_Rect& r, int width, int height)
+{
+    int rx = r.x;
+    int ry = r.y;
+    int rw = r.w;
+    int rh = r.h;
+    if (rx < 0)
+        rx = 0;
+    if (ry < 0)
+        ry = 0;
+    if (rx >= width)
+        rx = width - 1;
+    if (ry >= height)
+        ry = height - 1;
+    if (rx + rw >= width)
+        rw = width - rx;
+    if (ry + rh >= height)
+        rh = height - ry;
+    if (rw < 0)
+        rw = 0;
+    if (rh < 0)
+        rh = 0;
+    r.x = static_cast<Sint16>(rx);
+    r.y = static_cast<Sint16>(ry);
+    r.w = static_cast<Uint16>(rw);
+    r.h = static_cast<Uint16>(rh);
+}
+
+int FadeAlpha(SDL_Surface* s, uint8_t amount)
+{
+    if (!HasSupportedAlphaLayout(s)) {
+        return -1;
+    }
+    if (!LockIfNeeded(s)) {
+        return -1;
+    }
+    const SDL_PixelFormat* f = s->format;
+    for (int row = s->h - 1; row >= 0; --row) {
+        Uint32* p = PixelRow(s, row);
+        for (int col = 0; col < s->w; ++col) {
+            const Uint32 a = AlphaOf(p[col], f);
+            if (a > 0) {
+                p[col] = WithAlpha(p[col], f, a > amount ? a - amount : 0);
+            }
+        }
+    }
+    UnlockIfNeeded(s);
     return 0;
-  }
-  if (x < 0) {
-    std::fputs("x too small in GetPixel!\n", stderr);
-    return 0;
-  }
-  if (x >= s->w) {
-    std::fputs("x too big in GetPixel!\n", stderr);
-    return 0;
-  }
-  // The row is checked as well: a read below the last row would leave the surface.
-  if (y < 0 || y >= s->h) {
-    std::fputs("y out of range in GetPixel!\n", stderr);
-    return 0;
-  }
-  const int bpp = s->format->BytesPerPixel;
-  const Uint8* p = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch +
-                   static_cast<size_t>(x) * static_cast<size_t>(bpp);
-  switch (bpp) {
+}
+
+uint32_t GetPixel(SDL_Surface* s, int x, int y)
+{
+    if (s == nullptr) {
+        return 0;
+    }
+    if (x < 0) {
+        std::fputs("x too small in GetPixel!\n", stderr);
+        return 0;
+    }
+    if (x >= s->w) {
+        std::fputs("x too big in GetPixel!\n", stderr);
+        return 0;
+    }
+    // The row is checked as well: a read below the last row would leave the surface.
+    if (y < 0 || y >= s->h) {
+        std::fputs("y out of range in GetPixel!\n", stderr);
+        return 0;
+    }
+    const int bpp = s->format->BytesPerPixel;
+    const Uint8* p = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch +
+                     static_cast<size_t>(x) * static_cast<size_t>(bpp);
+    switch (bpp) {
     case 1:
-      return *p;
+        return *p;
     case 2: {
-      Uint16 v;
-      std::memcpy(&v, p, sizeof v);
-      return v;
+        Uint16 v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
     }
     case 3: {
-      const SDL_PixelFormat* f = s->format;
-      return SDL_MapRGB(s->format, p[f->Rshift / 8], p[f->Gshift / 8], p[f->Bshift / 8]);
+        const SDL_PixelFormat* f = s->format;
+        return SDL_MapRGB(s->format, p[f->Rshift / 8], p[f->Gshift / 8], p[f->Bshift / 8]);
     }
     case 4: {
-      Uint32 v;
-      std::memcpy(&v, p, sizeof v);
-      return v;
+        Uint32 v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
     }
     default:
-      return 0;
-  }
-}
-
-SDL_Surface* CopySurfacePixels(SDL_Surface* src) {
-  if (src == nullptr) {
-    return nullptr;
-  }
-  const SDL_PixelFormat* f = src->format;
-  SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, src->w, src->h, f->BitsPerPixel, f->Rmask, f->Gmask,
-                                           f->Bmask, f->Amask);
-  if (copy == nullptr) {
-    return nullptr;
-  }
-  if (f->palette != nullptr && copy->format->palette != nullptr) {
-    SDL_SetColors(copy, f->palette->colors, 0, f->palette->ncolors);
-  }
-  const bool srcLocked = LockIfNeeded(src);
-  const bool copyLocked = LockIfNeeded(copy);
-  if (srcLocked && copyLocked) {
-    const size_t rowBytes = static_cast<size_t>(src->pitch < copy->pitch ? src->pitch : copy->pitch);
-    for (int row = 0; row < src->h; ++row) {
-      std::memcpy(static_cast<Uint8*>(copy->pixels) + static_cast<size_t>(row) * copy->pitch,
-                  static_cast<const Uint8*>(src->pixels) + static_cast<size_t>(row) * src->pitch, rowBytes);
+        return 0;
     }
-  }
-  if (copyLocked) UnlockIfNeeded(copy);
-  if (srcLocked) UnlockIfNeeded(src);
-  // Blending and colour key behave as they did on the original.
-  SDL_SetAlpha(copy, src->flags & SDL_SRCALPHA, f->alpha);
-  if ((src->flags & SDL_SRCCOLORKEY) != 0) {
-    SDL_SetColorKey(copy, SDL_SRCCOLORKEY, f->colorkey);
-  }
-  return copy;
 }
 
-SDL_Surface* CreateDisplaySurface(int w, int h, bool withAlpha) {
-  if (w <= 0 || h <= 0) {
-    return nullptr;
-  }
-  SDL_Surface* raw = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x00FF0000u, 0x0000FF00u, 0x000000FFu,
-                                          withAlpha ? kAlphaHighByte : 0u);
-  if (raw == nullptr) {
-    return nullptr;
-  }
-  if (SDL_GetVideoSurface() == nullptr) {
-    return raw;  // no video mode (tools, some tests): keep the plain 32-bit surface
-  }
-  SDL_Surface* converted = withAlpha ? SDL_DisplayFormatAlpha(raw) : SDL_DisplayFormat(raw);
-  if (converted == nullptr) {
-    return raw;
-  }
-  SDL_FreeSurface(raw);
-  return converted;
-}
-
-bool LClip::BuildAlphaMaskFromImage() {
-  if (alphaMask != nullptr) {
-    alphaMask->Release();
-    alphaMask = nullptr;
-  }
-  SDL_Surface* s = Surface();
-  if (!HasSupportedAlphaLayout(s)) {
-    return false;
-  }
-  if (!LockIfNeeded(s)) {
-    return false;
-  }
-  alphaMask = new LAlphaMask(s->w, s->h);
-  for (int row = 0; row < s->h; ++row) {
-    const Uint32* p = PixelRow(s, row);
-    uint8_t* m = alphaMask->bytes.data() + static_cast<size_t>(row) * static_cast<size_t>(s->w);
-    for (int col = 0; col < s->w; ++col) {
-      m[col] = static_cast<uint8_t>(AlphaOf(p[col], s->format));
+SDL_Surface* CopySurfacePixels(SDL_Surface* src)
+{
+    if (src == nullptr) {
+        return nullptr;
     }
-  }
-  UnlockIfNeeded(s);
-  return true;
+    const SDL_PixelFormat* f = src->format;
+    SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, src->w, src->h, f->BitsPerPixel, f->Rmask,
+                                             f->Gmask, f->Bmask, f->Amask);
+    if (copy == nullptr) {
+        return nullptr;
+    }
+    if (f->palette != nullptr && copy->format->palette != nullptr) {
+        SDL_SetColors(copy, f->palette->colors, 0, f->palette->ncolors);
+    }
+    const bool srcLocked = LockIfNeeded(src);
+    const bool copyLocked = LockIfNeeded(copy);
+    if (srcLocked && copyLocked) {
+        const size_t rowBytes = static_cast<size_t>(src->pitch < copy->pitch ? src->pitch : copy->pitch);
+        for (int row = 0; row < src->h; ++row) {
+            std::memcpy(static_cast<Uint8*>(copy->pixels) + static_cast<size_t>(row) * copy->pitch,
+                        static_cast<const Uint8*>(src->pixels) + static_cast<size_t>(row) * src->pitch,
+                        rowBytes);
+        }
+    }
+    if (copyLocked)
+        UnlockIfNeeded(copy);
+    if (srcLocked)
+        UnlockIfNeeded(src);
+    // Blending and colour key behave as they did on the original.
+    SDL_SetAlpha(copy, src->flags & SDL_SRCALPHA, f->alpha);
+    if ((src->flags & SDL_SRCCOLORKEY) != 0) {
+        SDL_SetColorKey(copy, SDL_SRCCOLORKEY, f->colorkey);
+    }
+    return copy;
 }
 
-bool LClip::SetAlpha(uint8_t alpha, SDL_Rect* rect, bool markChanged) {
-  if (alphaMask == nullptr) {
-    std::fputs("SetAlpha() need AlphaMask\n", stderr);
-    return false;
-  }
-  SDL_Surface* s = Surface();
-  if (!HasSupportedAlphaLayout(s)) {
-    return false;
-  }
-  if (!LockIfNeeded(s)) {
-    return false;
-  }
-  const SDL_Rect r = ResolveRect(rect, s);
-  const SDL_PixelFormat* f = s->format;
-  // A mask shared from another image could be smaller; never read past it.
-  const int rowEnd = r.y + r.h < alphaMask->height ? r.y + r.h : alphaMask->height;
-  const int colEnd = r.x + r.w < alphaMask->width ? r.x + r.w : alphaMask->width;
-  for (int row = r.y; row < rowEnd; ++row) {
-    Uint32* p = PixelRow(s, row);
-    const uint8_t* m = alphaMask->bytes.data() + static_cast<size_t>(row) * static_cast<size_t>(alphaMask->width);
-    for (int col = r.x; col < colEnd; ++col) {
-      if (m[col] != 0) {
-        p[col] = WithAlpha(p[col], f, static_cast<Uint32>(m[col] * alpha / 255.0));
-      }
+SDL_Surface* CreateDisplaySurface(int w, int h, bool withAlpha)
+{
+    if (w <= 0 || h <= 0) {
+        return nullptr;
     }
-  }
-  UnlockIfNeeded(s);
-  changed = markChanged;
-  return true;
+    SDL_Surface* raw = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x00FF0000u, 0x0000FF00u, 0x000000FFu,
+                                            withAlpha ? kAlphaHighByte : 0u);
+    if (raw == nullptr) {
+        return nullptr;
+    }
+    if (SDL_GetVideoSurface() == nullptr) {
+        return raw;  // no video mode (tools, some tests): keep the plain 32-bit surface
+    }
+    SDL_Surface* converted = withAlpha ? SDL_DisplayFormatAlpha(raw) : SDL_DisplayFormat(raw);
+    if (converted == nullptr) {
+        return raw;
+    }
+    SDL_FreeSurface(raw);
+    return converted;
 }
 
-bool LClip::SetAlphaChannel(uint8_t from, uint8_t to, SDL_Rect* rect) {
-  if (alphaMask == nullptr) {
-    std::fputs("SetAlphaChannel() need AlphaMask\n", stderr);
-    return false;
-  }
-  SDL_Surface* s = Surface();
-  if (!HasSupportedAlphaLayout(s)) {
-    return false;
-  }
-  if (!LockIfNeeded(s)) {
-    return false;
-  }
-  const SDL_Rect r = ResolveRect(rect, s);
-  const SDL_PixelFormat* f = s->format;
-  const int rowEnd = r.y + r.h < alphaMask->height ? r.y + r.h : alphaMask->height;
-  const int colEnd = r.x + r.w < alphaMask->width ? r.x + r.w : alphaMask->width;
-  const double width = r.w;
-  for (int row = r.y; row < rowEnd; ++row) {
-    Uint32* p = PixelRow(s, row);
-    const uint8_t* m = alphaMask->bytes.data() + static_cast<size_t>(row) * static_cast<size_t>(alphaMask->width);
-    for (int col = r.x; col < colEnd; ++col) {
-      const int i = col - r.x;
-      const double ramp = from + i * (static_cast<int>(to) - static_cast<int>(from)) / width;
-      p[col] = WithAlpha(p[col], f, static_cast<Uint32>(m[col] * ramp / 255.0));
+bool LClip::BuildAlphaMaskFromImage()
+{
+    if (alphaMask != nullptr) {
+        alphaMask->Release();
+        alphaMask = nullptr;
     }
-  }
-  UnlockIfNeeded(s);
-  return true;
+    SDL_Surface* s = Surface();
+    if (!HasSupportedAlphaLayout(s)) {
+        return false;
+    }
+    if (!LockIfNeeded(s)) {
+        return false;
+    }
+    alphaMask = new LAlphaMask(s->w, s->h);
+    for (int row = 0; row < s->h; ++row) {
+        const Uint32* p = PixelRow(s, row);
+        uint8_t* m = alphaMask->bytes.data() + static_cast<size_t>(row) * static_cast<size_t>(s->w);
+        for (int col = 0; col < s->w; ++col) {
+            m[col] = static_cast<uint8_t>(AlphaOf(p[col], s->format));
+        }
+    }
+    UnlockIfNeeded(s);
+    return true;
+}
+
+bool LClip::SetAlpha(uint8_t alpha, SDL_Rect* rect, bool markChanged)
+{
+    if (alphaMask == nullptr) {
+        std::fputs("SetAlpha() need AlphaMask\n", stderr);
+        return false;
+    }
+    SDL_Surface* s = Surface();
+    if (!HasSupportedAlphaLayout(s)) {
+        return false;
+    }
+    if (!LockIfNeeded(s)) {
+        return false;
+    }
+    const SDL_Rect r = ResolveRect(rect, s);
+    const SDL_PixelFormat* f = s->format;
+    // A mask shared from another image could be smaller; never read past it.
+    const int rowEnd = r.y + r.h < alphaMask->height ? r.y + r.h : alphaMask->height;
+    const int colEnd = r.x + r.w < alphaMask->width ? r.x + r.w : alphaMask->width;
+    for (int row = r.y; row < rowEnd; ++row) {
+        Uint32* p = PixelRow(s, row);
+        const uint8_t* m = alphaMask->bytes.data() +
+                           static_cast<size_t>(row) * static_cast<size_t>(alphaMask->width);
+        for (int col = r.x; col < colEnd; ++col) {
+            if (m[col] != 0) {
+                p[col] = WithAlpha(p[col], f, static_cast<Uint32>(m[col] * alpha / 255.0));
+            }
+        }
+    }
+    UnlockIfNeeded(s);
+    changed = markChanged;
+    return true;
+}
+
+bool LClip::SetAlphaChannel(uint8_t from, uint8_t to, SDL_Rect* rect)
+{
+    if (alphaMask == nullptr) {
+        std::fputs("SetAlphaChannel() need AlphaMask\n", stderr);
+        return false;
+    }
+    SDL_Surface* s = Surface();
+    if (!HasSupportedAlphaLayout(s)) {
+        return false;
+    }
+    if (!LockIfNeeded(s)) {
+        return false;
+    }
+    const SDL_Rect r = ResolveRect(rect, s);
+    const SDL_PixelFormat* f = s->format;
+    const int rowEnd = r.y + r.h < alphaMask->height ? r.y + r.h : alphaMask->height;
+    const int colEnd = r.x + r.w < alphaMask->width ? r.x + r.w : alphaMask->width;
+    const double width = r.w;
+    for (int row = r.y; row < rowEnd; ++row) {
+        Uint32* p = PixelRow(s, row);
+        const uint8_t* m = alphaMask->bytes.data() +
+                           static_cast<size_t>(row) * static_cast<size_t>(alphaMask->width);
+        for (int col = r.x; col < colEnd; ++col) {
+            const int i = col - r.x;
+            const double ramp = from + i * (static_cast<int>(to) - static_cast<int>(from)) / width;
+            p[col] = WithAlpha(p[col], f, static_cast<Uint32>(m[col] * ramp / 255.0));
+        }
+    }
+    UnlockIfNeeded(s);
+    return true;
 }

@@ -10,7 +10,7 @@
 Demonstration::Demonstration(LEngine* window)
 {
     cursor_ = NewWindowPicture(window, kClipDemoCursor, false);
-    text_   = NewWindowPicture(window, kClipDemoText, false);
+    text_ = NewWindowPicture(window, kClipDemoText, false);
     textBlink_.Start(kTextBlinkMs, true);
     timer_.Start(kStepMs, true);
 }

@@ -16,10 +16,10 @@ class LEngine;
 class Demonstration {
 public:
     // Clip ids of the cursor and the text.
-    static constexpr int kStepMs      = 3000;   // the cursor picks its next target
+    static constexpr int kStepMs = 3000;  // the cursor picks its next target
     static constexpr int kTextBlinkMs = 1000;
     static constexpr double kCursorSpeed = 0.01;
-    static constexpr int kStartX = 400, kStartY = 300;   // where the cursor comes in
+    static constexpr int kStartX = 400, kStartY = 300;  // where the cursor comes in
 
     // Off, both pictures hidden in window (borrowed, may be null).
     explicit Demonstration(LEngine* window);
@@ -48,17 +48,21 @@ public:
     LClip* Cursor() const { return cursor_.get(); }
     LClip* Text() const { return text_.get(); }
     bool CursorMoving() const { return moving_; }
-    void Target(int& x, int& y) const { x = targetX_; y = targetY_; }
+    void Target(int& x, int& y) const
+    {
+        x = targetX_;
+        y = targetY_;
+    }
 
 private:
     WindowPicture cursor_;
     WindowPicture text_;
-    GameCounter   timer_;       // the cursor's next target
-    GameCounter   textBlink_;
-    bool on_      = false;
-    bool moving_  = false;      // on its way to (targetX_, targetY_)
-    int  targetX_ = 0;
-    int  targetY_ = 0;
+    GameCounter timer_;  // the cursor's next target
+    GameCounter textBlink_;
+    bool on_ = false;
+    bool moving_ = false;  // on its way to (targetX_, targetY_)
+    int targetX_ = 0;
+    int targetY_ = 0;
 };
 
-#endif // GAME_DEMONSTRATION_H
+#endif  // GAME_DEMONSTRATION_H

@@ -21,8 +21,7 @@
 #include "game/objects/Tips.h"
 
 Game::Game(LEngine* window, GameHost* host, const GameSettings& settings)
-    : window_(window), host_(host), helpAtStart_(settings.dontShowBeginHelp),
-      saveFile_(settings.saveFile)
+    : window_(window), host_(host), helpAtStart_(settings.dontShowBeginHelp), saveFile_(settings.saveFile)
 {
     PrepareRingTable();
 
@@ -40,12 +39,12 @@ Game::Game(LEngine* window, GameHost* host, const GameSettings& settings)
     blink_.Start(kBlinkMs, true);
 
     // Pictures of equal depth are drawn in the order they were made.
-    lightV_        = NewWindowPicture(window_, kClipLightVertical, false);
-    lightH_        = NewWindowPicture(window_, kClipLightHorizontal, false);
-    prompt_        = NewWindowPicture(window_, kClipCloudPrompt, false);
+    lightV_ = NewWindowPicture(window_, kClipLightVertical, false);
+    lightH_ = NewWindowPicture(window_, kClipLightHorizontal, false);
+    prompt_ = NewWindowPicture(window_, kClipCloudPrompt, false);
     clickContinue_ = NewWindowPicture(window_, kClipClickContinue, false);
     panel_.reset(new GamePanel(window_));
-    saving_        = NewWindowPicture(window_, kClipSaving, false);
+    saving_ = NewWindowPicture(window_, kClipSaving, false);
     demonstration_.reset(new Demonstration(window_));
 
     // The halo balls and the sparks come before the first drop: its halo
@@ -77,7 +76,7 @@ Game::~Game()
     demonstration_.reset();
     panel_.reset();
     sparks_.reset();
-    balls_.reset();   // after every drop: their halos give their balls back
+    balls_.reset();  // after every drop: their halos give their balls back
 }
 
 void Game::PrepareRingTable()

@@ -56,48 +56,48 @@ class Game : public RunningGame {
 public:
     // Game states (`State()`).
     enum GameState : int32_t {
-        NONE                    = 0,    // just constructed
-        CHECK_MOVES             = 1,    // decide: bonus flights, player's turn or no moves
-        LEVEL_MAP               = 2,    // the level map is shown before the level starts
-        WINDOW_OPEN             = 3,    // the level map is shown over a game in progress
-        NEW_GAME                = 4,    // a new game has been requested
-        HELP                    = 8,    // the help window is open
-        LEVELLING               = 10,   // neighbouring columns are being levelled
-        LEVEL_START             = 11,   // the level has been set up
-        PRE_END_LEVEL_BAD       = 12,   // lost: lightning strikes every column in turn
-        PRE_END_LEVEL_GOOD      = 13,   // won: the drops leave the field
-        END_LEVEL_GOOD          = 15,   // won end screen
-        END_LEVEL_BAD           = 16,   // lost end screen
-        PLAYER_TURN             = 17,   // waiting for the player
-        NO_MOVES                = 18,   // no drop can be moved; the cloud prompt blinks
-        BONUS_FLIGHT            = 19,   // bonus drops fly to the cloud
-        DROP_TO_TREE            = 20,   // a drop flies to the tree
-        LIGHTNING_HORIZONTAL    = 21,   // the bottom row is being absorbed
-        LIGHTNING_VERTICAL      = 24,   // a column is being destroyed
-        NEXT_LEVEL              = 25,   // the level index moved; the level map follows
-        WAIT_FIRST_ON_TREE      = 28,   // short pause after the first filling
-        RAINBOW_SEGMENT         = 29,   // the tree's colours go to the rainbow
-        ADD_ONE_DROP            = 30,   // one drop of a colour the tree needs
-        INITIAL_FILL            = 31,   // the first filling of the level
-        ADD_DROPS               = 32,   // drops from a cloud click, the no-moves wait or a bonus
-        ADD_DROPS_AFTER_RAINBOW = 33    // rainbowRefill drops after a rainbow segment
+        NONE = 0,                     // just constructed
+        CHECK_MOVES = 1,              // decide: bonus flights, player's turn or no moves
+        LEVEL_MAP = 2,                // the level map is shown before the level starts
+        WINDOW_OPEN = 3,              // the level map is shown over a game in progress
+        NEW_GAME = 4,                 // a new game has been requested
+        HELP = 8,                     // the help window is open
+        LEVELLING = 10,               // neighbouring columns are being levelled
+        LEVEL_START = 11,             // the level has been set up
+        PRE_END_LEVEL_BAD = 12,       // lost: lightning strikes every column in turn
+        PRE_END_LEVEL_GOOD = 13,      // won: the drops leave the field
+        END_LEVEL_GOOD = 15,          // won end screen
+        END_LEVEL_BAD = 16,           // lost end screen
+        PLAYER_TURN = 17,             // waiting for the player
+        NO_MOVES = 18,                // no drop can be moved; the cloud prompt blinks
+        BONUS_FLIGHT = 19,            // bonus drops fly to the cloud
+        DROP_TO_TREE = 20,            // a drop flies to the tree
+        LIGHTNING_HORIZONTAL = 21,    // the bottom row is being absorbed
+        LIGHTNING_VERTICAL = 24,      // a column is being destroyed
+        NEXT_LEVEL = 25,              // the level index moved; the level map follows
+        WAIT_FIRST_ON_TREE = 28,      // short pause after the first filling
+        RAINBOW_SEGMENT = 29,         // the tree's colours go to the rainbow
+        ADD_ONE_DROP = 30,            // one drop of a colour the tree needs
+        INITIAL_FILL = 31,            // the first filling of the level
+        ADD_DROPS = 32,               // drops from a cloud click, the no-moves wait or a bonus
+        ADD_DROPS_AFTER_RAINBOW = 33  // rainbowRefill drops after a rainbow segment
     };
 
     // Clip ids of the game's own pictures (the panel and the demonstration
     // have theirs).
 
     // Timers, ms.
-    static constexpr int kIdleHintMs      = 20000;
-    static constexpr int kMoveHintMs      = 10000;
-    static constexpr int kAmbientMaxMs    = 120000;  // ambient sounds: a random period below this
-    static constexpr int kAddDropMs       = 100;     // one new drop per period
-    static constexpr int kRemovalMs       = 250;     // a won level: one top drop rises per period
-    static constexpr int kEndWaitMs       = 30000;   // the end screens go on by themselves
-    static constexpr int kBlinkMs         = 1000;    // click-to-continue
-    static constexpr int kPromptBlinkMs   = 500;     // the click-on-the-cloud prompt
-    static constexpr int kNoMovesWaitMs   = 7000;    // the drops come by themselves
-    static constexpr int kFirstOnTreeMs   = 1000;
-    static constexpr int kSparkCount      = 200;
+    static constexpr int kIdleHintMs = 20000;
+    static constexpr int kMoveHintMs = 10000;
+    static constexpr int kAmbientMaxMs = 120000;  // ambient sounds: a random period below this
+    static constexpr int kAddDropMs = 100;        // one new drop per period
+    static constexpr int kRemovalMs = 250;        // a won level: one top drop rises per period
+    static constexpr int kEndWaitMs = 30000;      // the end screens go on by themselves
+    static constexpr int kBlinkMs = 1000;         // click-to-continue
+    static constexpr int kPromptBlinkMs = 500;    // the click-on-the-cloud prompt
+    static constexpr int kNoMovesWaitMs = 7000;   // the drops come by themselves
+    static constexpr int kFirstOnTreeMs = 1000;
+    static constexpr int kSparkCount = 200;
     static constexpr double kIndicatorSpeed = 0.005;
 
     // The ten counters that are saved with the game, in the order of saving.
@@ -195,28 +195,28 @@ public:
     int RainBandMiddle(int x) const override;
 
     // --- read access for the main window, tests and tools ---
-    int  State() const { return state_; }
-    int  ReturnState() const { return returnState_; }
-    int  Level() const { return level_; }
-    int  Score() const { return score_; }
-    int  Percent() const { return percent_; }
-    int  BeginDrops() const { return beginDrops_; }
+    int State() const { return state_; }
+    int ReturnState() const { return returnState_; }
+    int Level() const { return level_; }
+    int Score() const { return score_; }
+    int Percent() const { return percent_; }
+    int BeginDrops() const { return beginDrops_; }
     bool NeedNewGame() const { return needNewGame_; }
     bool LostFlag() const { return lostFlag_; }
     bool IsAnimated() const { return animated_; }
     // The level's target drop count: truncate(8 × targetPercent × columns / 100).
-    int  TargetDrops() const;
+    int TargetDrops() const;
     // The owned objects; the game keeps ownership.
-    GameField&      Field() { return *field_; }
-    GameTarget&     Tree() { return *tree_; }
+    GameField& Field() { return *field_; }
+    GameTarget& Tree() { return *tree_; }
     GameBackground& Background() { return *background_; }
-    SparkPool&      Sparks() { return *sparks_; }
-    LEngine*        Window() const { return window_; }
+    SparkPool& Sparks() { return *sparks_; }
+    LEngine* Window() const { return window_; }
     const std::list<std::unique_ptr<GameDrop>>& FlightList() const { return flightList_; }
     // Saved counter i (0 … 9, kSavedCounterNames order).
     const GameCounter& SavedCounter(int i) const;
     const GameCounter& AmbientTimer() const { return ambient_; }
-    const GamePanel&     Panel() const { return *panel_; }
+    const GamePanel& Panel() const { return *panel_; }
     const Demonstration& Demo() const { return *demonstration_; }
     // Pictures (owned by the game, shown in the window), null when absent.
     LClip* LightningVertical() const { return lightV_.get(); }
@@ -231,7 +231,7 @@ public:
 
 private:
     // Tips the game shows or hides itself (ids of the tips table).
-    static constexpr int kTipMove  = 2;
+    static constexpr int kTipMove = 2;
     static constexpr int kTipUpper = 4;
     static constexpr int kTipCloud = 8;
 
@@ -244,7 +244,7 @@ private:
     void AddDropStep(int ms);
     void SendToTree(GameDrop* drop);
     void AddDrops(int n);
-    int  DropsPerCloudClick();
+    int DropsPerCloudClick();
     void VerticalLightning(int column);
     void HorizontalLightning();
     void OnBonusArrived(GameDrop* drop);
@@ -265,7 +265,7 @@ private:
     // Enters WINDOW_OPEN over the current state.
     void OpenLevelMapOver();
     // A colour from the tree's free ends by the two-way draw (negative: any).
-    int  DrawFreeEnd() const;
+    int DrawFreeEnd() const;
     // The top layer holds a drop of a free-end colour.
     bool TopHasFreeEnd();
     void Blink(int ms);
@@ -277,7 +277,7 @@ private:
     // them and enters the state read, and stops before the counters when
     // the saved game is finished (nothing more of it is restored).
     void Exchange(int direction);
-    static GameCounter Game::* const kSavedCounterMembers[kSavedCounters];
+    static GameCounter Game::*const kSavedCounterMembers[kSavedCounters];
     // The panel's numbers: score, n drops on the field (−1: counted) and the
     // target; nothing while not animated.
     void UpdateNumbers(int n);
@@ -287,39 +287,39 @@ private:
     void FillLevelBox();
     void Hover();
     void PlaySound(int id);
-    int  CloudCentreY() const;
+    int CloudCentreY() const;
 
-    LEngine*  window_;                       // borrowed: the main window
-    GameHost* host_;                         // borrowed, may be null
-    std::unique_ptr<GameTarget>     tree_;
-    std::unique_ptr<Tips>           tips_;
-    std::unique_ptr<GameField>      field_;
+    LEngine* window_;  // borrowed: the main window
+    GameHost* host_;   // borrowed, may be null
+    std::unique_ptr<GameTarget> tree_;
+    std::unique_ptr<Tips> tips_;
+    std::unique_ptr<GameField> field_;
     std::unique_ptr<GameBackground> background_;
-    std::unique_ptr<SparkPool>      sparks_;
-    std::unique_ptr<BallPool>       balls_;       // the halo balls of every drop
-    std::unique_ptr<GameDrop>       indicator_;   // the move-to-rain spark
-    std::unique_ptr<GamePanel>      panel_;
-    std::unique_ptr<Demonstration>  demonstration_;
-    std::list<std::unique_ptr<GameDrop>> flightList_;   // bonus drops flying to the cloud
-    std::vector<int>     strikeColumns_;     // columns still to strike in a lost level
+    std::unique_ptr<SparkPool> sparks_;
+    std::unique_ptr<BallPool> balls_;      // the halo balls of every drop
+    std::unique_ptr<GameDrop> indicator_;  // the move-to-rain spark
+    std::unique_ptr<GamePanel> panel_;
+    std::unique_ptr<Demonstration> demonstration_;
+    std::list<std::unique_ptr<GameDrop>> flightList_;  // bonus drops flying to the cloud
+    std::vector<int> strikeColumns_;                   // columns still to strike in a lost level
     std::function<void(int, int)> listener_;
 
-    int32_t state_          = NONE;
-    int32_t returnState_    = NONE;
-    int32_t level_          = 0;
-    bool    needNewGame_    = true;
-    int32_t percent_        = 0;
-    int32_t beginDrops_     = 0;
-    int32_t score_          = 0;
-    bool    lostFlag_       = false;
-    bool    animated_       = true;
-    bool    exiting_        = false;
-    bool    percentPending_ = false;
-    int32_t badClicks_      = 0;
-    bool    helpAtStart_    = false;     // the first OpenHelp is refused
+    int32_t state_ = NONE;
+    int32_t returnState_ = NONE;
+    int32_t level_ = 0;
+    bool needNewGame_ = true;
+    int32_t percent_ = 0;
+    int32_t beginDrops_ = 0;
+    int32_t score_ = 0;
+    bool lostFlag_ = false;
+    bool animated_ = true;
+    bool exiting_ = false;
+    bool percentPending_ = false;
+    int32_t badClicks_ = 0;
+    bool helpAtStart_ = false;  // the first OpenHelp is refused
     std::string saveFile_;
-    int32_t mouseX_         = -1;
-    int32_t mouseY_         = -1;
+    int32_t mouseX_ = -1;
+    int32_t mouseY_ = -1;
 
     // Counters. The first ten are saved (kSavedCounterNames order).
     GameCounter addDropWave_;        // "CounterAddDropWave"
@@ -335,17 +335,17 @@ private:
     GameCounter idleHint_;
     GameCounter moveHint_;
     GameCounter ambient_;
-    GameCounter removal_;            // a won level: the next top drop rises
-    GameCounter endWait_;            // the end screens
-    GameCounter blink_;              // click-to-continue
+    GameCounter removal_;  // a won level: the next top drop rises
+    GameCounter endWait_;  // the end screens
+    GameCounter blink_;    // click-to-continue
 
     // Pictures, owned; in the window's draw list while they exist.
     WindowPicture lightV_;
     WindowPicture lightH_;
     WindowPicture prompt_;
     WindowPicture clickContinue_;
-    WindowPicture gameOver_;          // only on the lost end screen
+    WindowPicture gameOver_;  // only on the lost end screen
     WindowPicture saving_;
 };
 
-#endif // GAME_GAME_H
+#endif  // GAME_GAME_H

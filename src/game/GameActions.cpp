@@ -21,7 +21,7 @@ namespace {
 // The four scripts of the vertical lightning picture and their sounds.
 struct LightningScript {
     const char* script;
-    int         sound;
+    int sound;
 };
 const LightningScript kVerticalScripts[4] = {
     {"0,1,2,3,4,i", kSoundLight},
@@ -30,16 +30,16 @@ const LightningScript kVerticalScripts[4] = {
     {"0,1,2,3,2,3,4,i", kSoundLight},
 };
 
-constexpr int kNoPosition = -999999;   // a tip without an arrow target
+constexpr int kNoPosition = -999999;  // a tip without an arrow target
 
 // Idle-hint tips and where they point.
-constexpr int kTipScore   = 9;
-constexpr int kTipTarget  = 10;
-constexpr int kScoreTipX  = 544, kScoreTipY  = 552;
+constexpr int kTipScore = 9;
+constexpr int kTipTarget = 10;
+constexpr int kScoreTipX = 544, kScoreTipY = 552;
 constexpr int kTargetTipX = 614, kTargetTipY = 550;
 const int kFreeTips[] = {16, 13, 14, 15};
 
-} // namespace
+}  // namespace
 
 void Game::SendToTree(GameDrop* drop)
 {

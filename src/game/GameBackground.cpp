@@ -19,7 +19,7 @@ GameBackground::~GameBackground()
 void GameBackground::Init(LEngine* engine, bool visible)
 {
     Release();
-    engine_  = engine;
+    engine_ = engine;
     visible_ = visible;
     rain_.reset(new GameRain(engine));
     cloud_.Init(engine, visible);
@@ -44,7 +44,7 @@ void GameBackground::FillMist(int alpha)
     if (alpha < 0) {
         alpha = 0;
     } else if (alpha > 255) {
-        alpha = 255;   // a long lost-level sequence saturates instead of wrapping
+        alpha = 255;  // a long lost-level sequence saturates instead of wrapping
     }
     mistAlpha_ = alpha;
     if (mist_ == nullptr || mist_->Surface() == nullptr) {
@@ -66,7 +66,7 @@ void GameBackground::SetLevel(int levelIndex)
     if (id >= kClipLandscapeFirst && id <= kLastLandscape) {
         std::unique_ptr<LClip> landscape(ClipLib::CreateClip(id, false));
         if (landscape != nullptr && engine_ != nullptr) {
-            engine_->StampClip(landscape.release());   // the window destroys it
+            engine_->StampClip(landscape.release());  // the window destroys it
         }
     } else {
         std::fprintf(stderr, "GameBackground: no landscape for level %d\n", levelIndex);
@@ -105,7 +105,7 @@ void GameBackground::Whiten()
 
 bool GameBackground::Save(const std::string& prefix) const
 {
-    (void)prefix;   // everything is rebuilt from the level and the percent
+    (void)prefix;  // everything is rebuilt from the level and the percent
     return true;
 }
 

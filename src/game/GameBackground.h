@@ -17,11 +17,11 @@ class LEngine;
 // one background; the window must outlive it.
 class GameBackground final {
 public:
-    static constexpr int kMistW          = 700;  // pixels
-    static constexpr int kMistH          = 600;
-    static constexpr int kMistAlpha      = 150;  // alpha at percent 0
-    static constexpr int kWhitenStep     = 5;    // alpha added per Whiten
-    static constexpr int kLastLandscape  = 59;   // b52.jpg
+    static constexpr int kMistW = 700;  // pixels
+    static constexpr int kMistH = 600;
+    static constexpr int kMistAlpha = 150;     // alpha at percent 0
+    static constexpr int kWhitenStep = 5;      // alpha added per Whiten
+    static constexpr int kLastLandscape = 59;  // b52.jpg
 
     GameBackground();
     // Release.
@@ -70,12 +70,12 @@ private:
     void FillMist(int alpha);
 
     std::unique_ptr<GameRain> rain_;  // owned; its clip is in engine_'s list
-    LEngine*  engine_    = nullptr;   // not owned
+    LEngine* engine_ = nullptr;       // not owned
     GameCloud cloud_;
-    std::unique_ptr<LClip> mist_;     // in engine_'s draw list
-    bool      visible_   = true;      // the animated flag
-    int       whiteness_ = kMistAlpha;
-    int       mistAlpha_ = 0;
+    std::unique_ptr<LClip> mist_;  // in engine_'s draw list
+    bool visible_ = true;          // the animated flag
+    int whiteness_ = kMistAlpha;
+    int mistAlpha_ = 0;
 };
 
-#endif // GAME_GAMEBACKGROUND_H
+#endif  // GAME_GAMEBACKGROUND_H

@@ -9,10 +9,16 @@
 namespace {
 
 // Top-left of the drawn frame: the anchor position minus the frame's anchor.
-int Left(const LClip& c) { return static_cast<int>(c.x) - c.AlignX; }
-int Top(const LClip& c)  { return static_cast<int>(c.y) - c.AlignY; }
+int Left(const LClip& c)
+{
+    return static_cast<int>(c.x) - c.AlignX;
+}
+int Top(const LClip& c)
+{
+    return static_cast<int>(c.y) - c.AlignY;
+}
 
-} // namespace
+}  // namespace
 
 GameCloud::~GameCloud()
 {
@@ -21,7 +27,7 @@ GameCloud::~GameCloud()
 
 void GameCloud::Init(LEngine* engine, bool visible)
 {
-    engine_  = engine;
+    engine_ = engine;
     visible_ = visible;
     percent_ = 0;
 }
@@ -68,7 +74,7 @@ bool GameCloud::Contains(int x, int y) const
         return false;
     }
     const int left = Left(*clip_);
-    const int top  = Top(*clip_);
+    const int top = Top(*clip_);
     return left <= x && x < left + clip_->PicW && top <= y && y < top + clip_->PicH;
 }
 

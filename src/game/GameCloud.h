@@ -12,7 +12,7 @@ class LEngine;
 // background owns it and passes the percent on.
 class GameCloud final {
 public:
-    static constexpr int kPictures  = 6;
+    static constexpr int kPictures = 6;
 
     GameCloud() = default;
     // Takes the picture out of the window.
@@ -50,10 +50,10 @@ public:
     LClip* Clip() const { return clip_.get(); }
 
 private:
-    LEngine* engine_  = nullptr;   // not owned
-    std::unique_ptr<LClip> clip_;   // in engine_'s draw list
-    bool     visible_ = true;      // stored only: the cloud is always shown
-    int      percent_ = 0;
+    LEngine* engine_ = nullptr;    // not owned
+    std::unique_ptr<LClip> clip_;  // in engine_'s draw list
+    bool visible_ = true;          // stored only: the cloud is always shown
+    int percent_ = 0;
 };
 
-#endif // GAME_GAMECLOUD_H
+#endif  // GAME_GAMECLOUD_H

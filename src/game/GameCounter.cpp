@@ -4,13 +4,9 @@
 
 #include "resources/LSaveStore.h"
 
-GameCounter::GameCounter()
-    : signalVal_(0), count_(0), stopped_(true), loop_(false)
-{
-}
+GameCounter::GameCounter() : signalVal_(0), count_(0), stopped_(true), loop_(false) {}
 
-GameCounter::GameCounter(int period, bool loop)
-    : GameCounter()
+GameCounter::GameCounter(int period, bool loop) : GameCounter()
 {
     Start(period, loop);
 }

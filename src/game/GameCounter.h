@@ -27,16 +27,16 @@ public:
     // (and, as for every game value, clears the store's status).
     void Exchange(const char* prefix, const char* name, int direction);
 
-    int  SignalVal() const { return signalVal_; }
-    int  Count() const     { return count_; }
-    bool Stoped() const    { return stopped_; }
-    bool Loop() const      { return loop_; }
+    int SignalVal() const { return signalVal_; }
+    int Count() const { return count_; }
+    bool Stoped() const { return stopped_; }
+    bool Loop() const { return loop_; }
 
 private:
-    int32_t signalVal_;   // the count at which the counter signals
-    int32_t count_;       // accumulated since the last start or signal
-    bool    stopped_;     // no longer counts, never signals
-    bool    loop_;        // restart from 0 after a signal instead of stopping
+    int32_t signalVal_;  // the count at which the counter signals
+    int32_t count_;      // accumulated since the last start or signal
+    bool stopped_;       // no longer counts, never signals
+    bool loop_;          // restart from 0 after a signal instead of stopping
 };
 
-#endif // GAME_GAMECOUNTER_H
+#endif  // GAME_GAMECOUNTER_H

@@ -19,24 +19,24 @@
 
 namespace {
 
-constexpr int kBonusHotSpot    = 40;     // a bonus picture is anchored by ((w − 40) / 2, (h − 40) / 2)
-constexpr int kIdleBaseMs      = 20000;  // the mist puff comes 20 … 60 s after landing
-constexpr int kIdleRangeMs     = 40001;
-constexpr int kBandHalfWidth   = 50;     // the band corners lie 50 px either side
-constexpr int kFadeAfterRise   = 20;     // a bonus starts fading 20 px above its start
-constexpr int kFadeStretch     = 20;     // fadeStep = 100 / (rise / 20)
-constexpr int kBonusTopY       = -50;    // a bonus rising to the sky leaves the window
-constexpr int kTreeBandLegs    = 5;      // FlyToTree follows the band in five legs
+constexpr int kBonusHotSpot = 40;   // a bonus picture is anchored by ((w − 40) / 2, (h − 40) / 2)
+constexpr int kIdleBaseMs = 20000;  // the mist puff comes 20 … 60 s after landing
+constexpr int kIdleRangeMs = 40001;
+constexpr int kBandHalfWidth = 50;  // the band corners lie 50 px either side
+constexpr int kFadeAfterRise = 20;  // a bonus starts fading 20 px above its start
+constexpr int kFadeStretch = 20;    // fadeStep = 100 / (rise / 20)
+constexpr int kBonusTopY = -50;     // a bonus rising to the sky leaves the window
+constexpr int kTreeBandLegs = 5;    // FlyToTree follows the band in five legs
 
-constexpr int kTipVertical     = 5;      // the bonus tips, shown 100 px above the drop
-constexpr int kTipHorizontal   = 6;
-constexpr int kTipAddDrops     = 7;
-constexpr int kTipAbove        = 100;
+constexpr int kTipVertical = 5;  // the bonus tips, shown 100 px above the drop
+constexpr int kTipHorizontal = 6;
+constexpr int kTipAddDrops = 7;
+constexpr int kTipAbove = 100;
 
 constexpr int kLandingPeriodBonusMs = 100;
-constexpr int kBonusRestPeriodMs    = 200;
-constexpr int kBonusHoverPeriodMs   = 200;
-constexpr int kBonusGroundPeriodMs  = 200;
+constexpr int kBonusRestPeriodMs = 200;
+constexpr int kBonusHoverPeriodMs = 200;
+constexpr int kBonusGroundPeriodMs = 200;
 
 const char* const kBonusLandingScript = "0,1,2,3,s3";
 const char* const kBonusHoverBadScript = "3,2,1,0,1,2";
@@ -45,10 +45,14 @@ const char* const kBonusGroundScript = "3,2,1,0,s0";
 int BonusClip(int kind)
 {
     switch (kind) {
-    case GameDrop::kBonusVertical:   return kClipBonusLight;
-    case GameDrop::kBonusAddDrops:   return kClipBonusDrop;
-    case GameDrop::kBonusHorizontal: return kClipBonusLightHorizontal;
-    default:                         return kClipBonusLight;
+    case GameDrop::kBonusVertical:
+        return kClipBonusLight;
+    case GameDrop::kBonusAddDrops:
+        return kClipBonusDrop;
+    case GameDrop::kBonusHorizontal:
+        return kClipBonusLightHorizontal;
+    default:
+        return kClipBonusLight;
     }
 }
 
@@ -57,7 +61,7 @@ bool AtLastStep(const LClip* c)
     return c->cFrame >= c->FrameCount() - 1;
 }
 
-} // namespace
+}  // namespace
 
 // What the halo asks of its drop.
 class GameDrop::HaloLink final : public HaloDrop {
@@ -75,18 +79,16 @@ public:
     }
 
 private:
-    const GameDrop* drop_;   // the owner
+    const GameDrop* drop_;  // the owner
 };
 
 GameDrop::GameDrop(LEngine* engine, bool visible, RunningGame* game)
     : engine_(engine), game_(game), kind_(0), state_(NONE), covered_(false), visible_(visible),
-      mainClip_(nullptr), mistClip_(nullptr), pictureBase_(-1), startY_(0), targetY_(0),
-      fadeStep_(0), heightIndex_(0), delayDone_(false), actionStarted_(false), mistBorn_(false),
-      link_(new HaloLink(this)),
+      mainClip_(nullptr), mistClip_(nullptr), pictureBase_(-1), startY_(0), targetY_(0), fadeStep_(0),
+      heightIndex_(0), delayDone_(false), actionStarted_(false), mistBorn_(false), link_(new HaloLink(this)),
       halo_(new DropHalo(engine, game != nullptr ? game->HaloBalls() : nullptr,
                          game != nullptr ? game->HaloSparks() : nullptr))
-{
-}
+{}
 
 GameDrop::~GameDrop()
 {
@@ -108,7 +110,7 @@ void GameDrop::ShowPicture(int base)
     const int id = IsBonus() || base < kClipDropBorn ? base : base + kind_;
 
     LClip* proto = ClipLib::GetPrototype(id);
-    std::unique_ptr<LClip> temp;   // a copy made when the row has no prototype yet
+    std::unique_ptr<LClip> temp;  // a copy made when the row has no prototype yet
     if (proto == nullptr) {
         temp.reset(ClipLib::CreateClip(id, false));
         proto = temp.get();
@@ -139,8 +141,7 @@ void GameDrop::ShowPicture(int base)
     }
 
     if (IsBonus()) {
-        mainClip_->SetAnchors((mainClip_->PicW - kBonusHotSpot) / 2,
-                              (mainClip_->PicH - kBonusHotSpot) / 2);
+        mainClip_->SetAnchors((mainClip_->PicW - kBonusHotSpot) / 2, (mainClip_->PicH - kBonusHotSpot) / 2);
     }
     pictureBase_ = base;
 }
@@ -210,7 +211,7 @@ void GameDrop::Spawn(int kind, int x, int startY, int targetY, bool visible)
     pictureBase_ = -1;
     ShowPicture(IsBonus() ? BonusClip(kind) : kClipDropBorn);
     mainClip_->SetPos(x, startY);
-    mainClip_->mode = CLIP_STOPPED;   // the step follows the fall, not the clock
+    mainClip_->mode = CLIP_STOPPED;  // the step follows the fall, not the clock
     mainClip_->MoveTo(Waypoint(x, targetY, Boost(kFallSpeed)), true, kKeepDepth);
     state_ = FALLING;
     FollowFallStep();
@@ -227,7 +228,7 @@ void GameDrop::Place(int x, int y, int kind, bool burst)
     SetState(RESTING);
     if (!burst)
         NewMist(kClipMist);
-    idleTimer_ = GameCounter();   // stopped
+    idleTimer_ = GameCounter();  // stopped
     if (visible_ && !IsBonus()) {
         int tx = 0;
         int ty = 0;
@@ -254,7 +255,7 @@ void GameDrop::FollowFallStep()
     const double part = static_cast<double>(n) * (targetY_ - y) / span;
     int step = n - 1 - static_cast<int>(part);
     if (part < 0.0 && static_cast<double>(static_cast<int>(part)) != part)
-        step += 1;   // floor, not truncation, for a drop that overshot
+        step += 1;  // floor, not truncation, for a drop that overshot
     mainClip_->SetFrame(step);
 }
 
@@ -450,8 +451,8 @@ void GameDrop::Advance()
             return;
         if (!actionStarted_) {
             actionStarted_ = true;
-            mainClip_->MoveTo(Waypoint(mainClip_->x, mainClip_->y + kCellHeight, Boost(kMoveSpeed)),
-                              true, kKeepDepth);
+            mainClip_->MoveTo(Waypoint(mainClip_->x, mainClip_->y + kCellHeight, Boost(kMoveSpeed)), true,
+                              kKeepDepth);
             Sound().Play(kSoundMoveSide, kSoundAnyChannel);
             return;
         }
@@ -462,7 +463,7 @@ void GameDrop::Advance()
     case MOVED:
         if (mainClip_ != nullptr && !mainClip_->waypoints.empty())
             return;
-        state_ = NONE;   // MOVED refuses nothing on the way back to rest
+        state_ = NONE;  // MOVED refuses nothing on the way back to rest
         SetState(RESTING);
         break;
 
@@ -563,7 +564,7 @@ void GameDrop::FlyToTree(int x, int y)
     if (x > b) {
         int s = (x - b) / kTreeBandLegs;
         if (s < 1)
-            s = 1;   // a slot just right of the drop: one point per pixel at most
+            s = 1;  // a slot just right of the drop: one point per pixel at most
         for (int px = b; px < x; px += s)
             path.push_back(Waypoint(px, BandY(px), Boost(kTreeSpeed)));
     }
@@ -583,15 +584,16 @@ void GameDrop::FlyToCloud(int x, int y, double speed)
     int cy = 0;
     Centre(cx, cy);
     if (game_ != nullptr && game_->GetTips() != nullptr) {
-        const int tip = kind_ == kBonusVertical ? kTipVertical
-                      : kind_ == kBonusAddDrops ? kTipAddDrops : kTipHorizontal;
+        const int tip = kind_ == kBonusVertical   ? kTipVertical
+                        : kind_ == kBonusAddDrops ? kTipAddDrops
+                                                  : kTipHorizontal;
         game_->GetTips()->Show(tip, cx, cy - kTipAbove, nullptr, false);
     }
     const int rise = (static_cast<int>(mainClip_->y) - y) / kFadeStretch;
     fadeStep_ = rise > 0 ? 100 / rise : 100;
     startY_ = static_cast<int>(mainClip_->y);
     targetY_ = y;
-    mainClip_->MakeImagePrivate();   // it is faded in place
+    mainClip_->MakeImagePrivate();  // it is faded in place
     mainClip_->z = kDepthToCloud;
     if (engine_ != nullptr)
         engine_->InvalidateOrder();
@@ -620,7 +622,7 @@ void GameDrop::LaunchToRainbow(int clipId, int x, int y, int targetX, int target
 {
     if (pictureBase_ != clipId || mainClip_ == nullptr) {
         const int keepKind = kind_;
-        kind_ = kBonusVertical;   // a picture of its own, not a colour family
+        kind_ = kBonusVertical;  // a picture of its own, not a colour family
         ShowPicture(clipId);
         kind_ = keepKind;
         if (mainClip_ == nullptr)
@@ -679,8 +681,7 @@ void GameDrop::QueueMove(double x, double y, double speed, int newDepth)
         const double dy = y - mainClip_->y;
         mainClip_->MoveTo(Waypoint(x, y, Boost(speed)), true, newDepth);
         if (mistClip_ != nullptr)
-            mistClip_->MoveTo(Waypoint(mistClip_->x + dx, mistClip_->y + dy, Boost(speed)), true,
-                              kKeepDepth);
+            mistClip_->MoveTo(Waypoint(mistClip_->x + dx, mistClip_->y + dy, Boost(speed)), true, kKeepDepth);
     }
     if (engine_ != nullptr)
         engine_->InvalidateOrder();

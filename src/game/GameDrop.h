@@ -24,50 +24,49 @@ class GameDrop final {
 public:
     // Drop states (`State()`).
     enum DropState : int32_t {
-        NONE           = 0,   // just constructed, no picture yet
-        FALLING        = 1,   // Spawn: falls from the cloud; the Born step follows the fall
-        DEAD           = 2,   // the owner deletes it
-        DYING          = 3,   // DieAfter: waits for its delay, then DEAD
-        LANDING        = 4,   // landing animation, then RESTING
-        RESTING        = 5,   // at rest; the idle timer brings a mist puff
-        HOVER_BAD      = 6,   // highlighted: may not be sent
-        HOVER_OK       = 7,   // highlighted: may be sent to the tree
+        NONE = 0,             // just constructed, no picture yet
+        FALLING = 1,          // Spawn: falls from the cloud; the Born step follows the fall
+        DEAD = 2,             // the owner deletes it
+        DYING = 3,            // DieAfter: waits for its delay, then DEAD
+        LANDING = 4,          // landing animation, then RESTING
+        RESTING = 5,          // at rest; the idle timer brings a mist puff
+        HOVER_BAD = 6,        // highlighted: may not be sent
+        HOVER_OK = 7,         // highlighted: may be sent to the tree
         FLYING_TO_TREE = 10,  // FlyToTree: along the rainbow band to a slot
-        SPARKLE        = 11,  // move hint: until the halo is back at rest
-        TREE_SPARKLE   = 12,  // pointer over a tree drop: RESTING on the next tick
-        TO_CLOUD       = 13,  // FlyToCloud: a bonus rising and fading
-        BONUS_ARRIVED  = 14,  // the bonus reached the cloud; the game fires it
-        TO_RAINBOW     = 15,  // RiseToRainbow or the indicator: straight to the arc
-        ABSORBING      = 16,  // AbsorbAfter: waits, then sinks into the land
-        FALL_ONE       = 17,  // FallOneAfter: waits, then falls one cell
-        MOVED          = 18,  // MoveTo: moved sideways by levelling
-        ABSORBED       = 19,  // sunk; the field removes it
-        HIDDEN         = 24,  // not shown (the idle indicator)
-        PATH           = 25,  // the halo travels into the band; the clips are parked
-        MARKER_FOLLOW  = 26   // the step follows the move as while FALLING (kept free for the tree)
+        SPARKLE = 11,         // move hint: until the halo is back at rest
+        TREE_SPARKLE = 12,    // pointer over a tree drop: RESTING on the next tick
+        TO_CLOUD = 13,        // FlyToCloud: a bonus rising and fading
+        BONUS_ARRIVED = 14,   // the bonus reached the cloud; the game fires it
+        TO_RAINBOW = 15,      // RiseToRainbow or the indicator: straight to the arc
+        ABSORBING = 16,       // AbsorbAfter: waits, then sinks into the land
+        FALL_ONE = 17,        // FallOneAfter: waits, then falls one cell
+        MOVED = 18,           // MoveTo: moved sideways by levelling
+        ABSORBED = 19,        // sunk; the field removes it
+        HIDDEN = 24,          // not shown (the idle indicator)
+        PATH = 25,            // the halo travels into the band; the clips are parked
+        MARKER_FOLLOW = 26    // the step follows the move as while FALLING (kept free for the tree)
     };
 
     // Drop kinds besides the colours 0 ... 6.
-    static constexpr int kColours          = 7;
-    static constexpr int kBonusVertical    = 8;    // vertical lightning
-    static constexpr int kBonusAddDrops    = 9;    // more drops from the cloud
-    static constexpr int kBonusHorizontal  = 10;   // horizontal lightning
-
+    static constexpr int kColours = 7;
+    static constexpr int kBonusVertical = 8;     // vertical lightning
+    static constexpr int kBonusAddDrops = 9;     // more drops from the cloud
+    static constexpr int kBonusHorizontal = 10;  // horizontal lightning
 
     // Depths (larger is further back).
-    static constexpr int kDepthDrop        = -10;
-    static constexpr int kDepthMist        = -9;
-    static constexpr int kDepthToCloud     = -12;  // a bonus flying to the cloud is in front
-    static constexpr int kDepthIndicator   = -13;
+    static constexpr int kDepthDrop = -10;
+    static constexpr int kDepthMist = -9;
+    static constexpr int kDepthToCloud = -12;  // a bonus flying to the cloud is in front
+    static constexpr int kDepthIndicator = -13;
 
     // Speeds (fractions of the window per 30 ms); 1.0 is added when the drop
     // is not visible so that every move ends at once.
-    static constexpr double kFallSpeed       = 0.03;
-    static constexpr double kMoveSpeed       = 0.01;    // MoveTo and FALL_ONE
-    static constexpr double kRiseSpeed       = 0.005;   // RiseToRainbow
-    static constexpr double kTreeBandSpeed   = 0.0225;  // first leg of FlyToTree
-    static constexpr double kTreeSpeed       = 0.045;   // the band and the slot
-    static constexpr double kHiddenBoost     = 1.0;
+    static constexpr double kFallSpeed = 0.03;
+    static constexpr double kMoveSpeed = 0.01;        // MoveTo and FALL_ONE
+    static constexpr double kRiseSpeed = 0.005;       // RiseToRainbow
+    static constexpr double kTreeBandSpeed = 0.0225;  // first leg of FlyToTree
+    static constexpr double kTreeSpeed = 0.045;       // the band and the slot
+    static constexpr double kHiddenBoost = 1.0;
 
     // The parking place of hidden clips and "no centre".
     static constexpr int kParked = -1000;
@@ -167,18 +166,18 @@ public:
     // (bursting its balls into sparks when withHalo).
     void Release(bool withHalo);
 
-    int  Kind() const { return kind_; }
+    int Kind() const { return kind_; }
     bool IsBonus() const { return kind_ >= kColours; }
-    int  State() const { return state_; }
+    int State() const { return state_; }
     bool Covered() const { return covered_; }
     void SetCovered(bool c) { covered_ = c; }
     bool Visible() const { return visible_; }
-    int  HeightIndex() const { return heightIndex_; }
+    int HeightIndex() const { return heightIndex_; }
     void SetHeightIndex(int h) { heightIndex_ = h; }
-    int  StartY() const { return startY_; }
-    int  TargetY() const { return targetY_; }
-    int  FadeStep() const { return fadeStep_; }
-    int  PictureBase() const { return pictureBase_; }
+    int StartY() const { return startY_; }
+    int TargetY() const { return targetY_; }
+    int FadeStep() const { return fadeStep_; }
+    int PictureBase() const { return pictureBase_; }
     // The drop's clips and halo; the drop keeps ownership.
     LClip* MainClip() const { return mainClip_.get(); }
     LClip* MistClip() const { return mistClip_.get(); }
@@ -195,7 +194,7 @@ private:
     // keeping position, depth and moves. A request for the shown base is ignored.
     void ShowPicture(int base);
     // The row the halo counts balls by: (y − 210) / 35.
-    int  Row() const;
+    int Row() const;
     // Puts a new mist clip of id over the drop (replacing any mist).
     void NewMist(int id);
     void RemoveMist();
@@ -203,30 +202,30 @@ private:
     // Refreshes the resting picture (covered or not).
     void ShowRestPicture();
     double Boost(double speed) const { return visible_ ? speed : speed + kHiddenBoost; }
-    int  StepPeriod(int ms) const { return visible_ ? ms : 1; }
+    int StepPeriod(int ms) const { return visible_ ? ms : 1; }
     bool AnimationAtEnd() const;
     void FollowFallStep();
 
-    LEngine*     engine_;        // not owned: the window showing the clips
-    RunningGame* game_;          // not owned; may be null
-    int32_t      kind_;          // colour 0-6 or bonus 8-10
-    int32_t      state_;
-    bool         covered_;       // not the top drop of its column
-    bool         visible_;       // the animated flag
-    std::unique_ptr<LClip> mainClip_;   // the drop picture
-    std::unique_ptr<LClip> mistClip_;   // mist overlay, or null
-    int32_t      pictureBase_;   // clip id base of the shown picture
-    int32_t      startY_;        // start and end of the current fall or flight
-    int32_t      targetY_;
-    int32_t      fadeStep_;      // alpha lowered per tick on the way to the cloud
-    int32_t      heightIndex_;   // position in its column from the top (CountDrops)
-    GameCounter  delayTimer_;    // DYING, ABSORBING, FALL_ONE
-    GameCounter  idleTimer_;     // mist puff while RESTING
-    bool         delayDone_;     // the delay of ABSORBING / FALL_ONE has elapsed
-    bool         actionStarted_; // ABSORBING / FALL_ONE: the sinking or the fall has begun
-    bool         mistBorn_;      // the mist clip is the appearing puff (129)
-    std::unique_ptr<HaloLink> link_;   // owned; what the halo asks of the drop
-    std::unique_ptr<DropHalo> halo_;   // owned
+    LEngine* engine_;    // not owned: the window showing the clips
+    RunningGame* game_;  // not owned; may be null
+    int32_t kind_;       // colour 0-6 or bonus 8-10
+    int32_t state_;
+    bool covered_;                     // not the top drop of its column
+    bool visible_;                     // the animated flag
+    std::unique_ptr<LClip> mainClip_;  // the drop picture
+    std::unique_ptr<LClip> mistClip_;  // mist overlay, or null
+    int32_t pictureBase_;              // clip id base of the shown picture
+    int32_t startY_;                   // start and end of the current fall or flight
+    int32_t targetY_;
+    int32_t fadeStep_;                // alpha lowered per tick on the way to the cloud
+    int32_t heightIndex_;             // position in its column from the top (CountDrops)
+    GameCounter delayTimer_;          // DYING, ABSORBING, FALL_ONE
+    GameCounter idleTimer_;           // mist puff while RESTING
+    bool delayDone_;                  // the delay of ABSORBING / FALL_ONE has elapsed
+    bool actionStarted_;              // ABSORBING / FALL_ONE: the sinking or the fall has begun
+    bool mistBorn_;                   // the mist clip is the appearing puff (129)
+    std::unique_ptr<HaloLink> link_;  // owned; what the halo asks of the drop
+    std::unique_ptr<DropHalo> halo_;  // owned
 };
 
-#endif // GAME_GAMEDROP_H
+#endif  // GAME_GAMEDROP_H

@@ -16,15 +16,14 @@
 
 namespace {
 
-constexpr int kStrikeStepMs   = 200;   // vertical lightning: one drop every 200 ms, top first
-constexpr int kAbsorbStepMs   = 300;   // horizontal lightning: one drop every 300 ms
-constexpr int kCollapseStepMs = 100;   // a collapsing column: one drop every 100 ms, lowest first
-constexpr int kLevelFallMs    = 10;    // levelling: the higher column closes up 10 ms apart
-constexpr double kCloudSpeed  = 0.01;  // bonus drops rising to the cloud
+constexpr int kStrikeStepMs = 200;    // vertical lightning: one drop every 200 ms, top first
+constexpr int kAbsorbStepMs = 300;    // horizontal lightning: one drop every 300 ms
+constexpr int kCollapseStepMs = 100;  // a collapsing column: one drop every 100 ms, lowest first
+constexpr int kLevelFallMs = 10;      // levelling: the higher column closes up 10 ms apart
+constexpr double kCloudSpeed = 0.01;  // bonus drops rising to the cloud
 
 // Shuffles v with the C library's generator (the game's one source of chance).
-template <typename T>
-void Shuffle(std::vector<T>& v)
+template <typename T> void Shuffle(std::vector<T>& v)
 {
     for (size_t i = v.size(); i > 1; --i) {
         const size_t j = static_cast<size_t>(std::rand()) % i;
@@ -38,13 +37,11 @@ bool ValidKind(int kind)
            (kind >= GameDrop::kBonusVertical && kind <= GameDrop::kBonusHorizontal);
 }
 
-} // namespace
+}  // namespace
 
 GameField::GameField(LEngine* engine)
-    : owner_(nullptr), engine_(engine), columns_(0), originX_(kPlayWidth / 2), full_(false),
-      visible_(true)
-{
-}
+    : owner_(nullptr), engine_(engine), columns_(0), originX_(kPlayWidth / 2), full_(false), visible_(true)
+{}
 
 GameField::~GameField()
 {
@@ -69,7 +66,7 @@ void GameField::Clear()
         DestroyClip(engine_, c);
     detachedClips_.clear();
     for (std::unique_ptr<GameDrop>& d : cells_)
-        d.reset();   // its destructor takes its clips out of the window
+        d.reset();  // its destructor takes its clips out of the window
 }
 
 GameDrop* GameField::At(int c, int r) const
@@ -247,7 +244,7 @@ void GameField::Hover(int column, int row, int lower, int upper)
     case GameDrop::DEAD:
     case GameDrop::DYING:
     case GameDrop::LANDING:
-    case 9:   // no drop enters state 9; listed with the states left alone
+    case 9:  // no drop enters state 9; listed with the states left alone
     case GameDrop::FLYING_TO_TREE:
     case GameDrop::TO_CLOUD:
     case GameDrop::BONUS_ARRIVED:
@@ -356,7 +353,7 @@ void GameField::StrikeColumn(int c)
 
 void GameField::AbsorbBottomRow(int rows)
 {
-    (void)rows;   // every level absorbs exactly the bottom row
+    (void)rows;  // every level absorbs exactly the bottom row
     std::vector<GameDrop*> bottom;
     for (int c = 0; c < columns_; ++c)
         if (GameDrop* d = At(c, kRows - 1))
@@ -401,7 +398,7 @@ bool GameField::NeedsLevelling() const
 
 void GameField::LevelStep()
 {
-    std::vector<std::pair<int, int>> pairs;   // (lower column, higher column)
+    std::vector<std::pair<int, int>> pairs;  // (lower column, higher column)
     for (int c = 1; c < columns_; ++c) {
         const int a = TopRow(c - 1);
         const int b = TopRow(c);
@@ -594,7 +591,7 @@ void GameField::Remove(GameDrop* drop)
     for (std::unique_ptr<GameDrop>& d : cells_) {
         if (d.get() == drop) {
             d->Release(false);
-            static_cast<void>(d.release());   // the caller keeps the drop
+            static_cast<void>(d.release());  // the caller keeps the drop
             return;
         }
     }

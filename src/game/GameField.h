@@ -24,18 +24,18 @@ class RunningGame;
 // from then on.
 class GameField final {
 public:
-    static constexpr int kRows       = kFieldRows;    // rows, row 0 at the top
-    static constexpr int kCellW      = kCellWidth;    // pixels
-    static constexpr int kCellH      = kCellHeight;   // pixels
-    static constexpr int kTop        = kFieldTop;     // y of row 0
-    static constexpr int kBottom     = kTop + kRows * kCellH;   // 560: below the field
-    static constexpr int kPlayWidth  = kPlayAreaWidth;   // the field is centred in (0 … 570)
-    static constexpr int kNoPoint    = -100;  // MovableDropPoint without a movable drop
+    static constexpr int kRows = kFieldRows;               // rows, row 0 at the top
+    static constexpr int kCellW = kCellWidth;              // pixels
+    static constexpr int kCellH = kCellHeight;             // pixels
+    static constexpr int kTop = kFieldTop;                 // y of row 0
+    static constexpr int kBottom = kTop + kRows * kCellH;  // 560: below the field
+    static constexpr int kPlayWidth = kPlayAreaWidth;      // the field is centred in (0 … 570)
+    static constexpr int kNoPoint = -100;                  // MovableDropPoint without a movable drop
 
     // Tips the field requests after repeated bad clicks.
     static constexpr int kTipUpperLayer = 4;
-    static constexpr int kTipCovered    = 11;
-    static constexpr int kTipMissing    = 12;
+    static constexpr int kTipCovered = 11;
+    static constexpr int kTipMissing = 12;
 
     // An empty field of width 0 showing its drops in engine (borrowed; it must
     // outlive the field, whose drops take their clips out of it when deleted).
@@ -128,8 +128,8 @@ public:
     bool Load(const char* prefix) { return Exchange(prefix, 0); }
 
     // --- state ---
-    int  Columns() const { return columns_; }
-    int  OriginX() const { return originX_; }
+    int Columns() const { return columns_; }
+    int OriginX() const { return originX_; }
     bool IsFull() const { return full_; }
     bool Visible() const { return visible_; }
     // The drop in cell (c, r), or null. The field keeps it.
@@ -145,7 +145,7 @@ public:
     LEngine* Engine() const { return engine_; }
 
 private:
-    int  Index(int c, int r) const { return c + r * columns_; }
+    int Index(int c, int r) const { return c + r * columns_; }
     bool TreeAccepts(const GameDrop* d) const;
     void FreeEnds(int& lower, int& upper) const;
     // The top cells of the non-empty columns, in column order.
@@ -155,15 +155,15 @@ private:
     void DeleteDrop(int index);
     void ShowTip(int id, int x, int y);
 
-    RunningGame*           owner_;          // borrowed; may be null
-    LEngine*               engine_;         // borrowed; shows the drops
-    std::vector<std::unique_ptr<GameDrop>> cells_;   // null = empty; index c + r × columns
-    std::list<std::unique_ptr<LClip>> detachedClips_;   // vanishing mists
-    int32_t                columns_;
-    int32_t                originX_;
-    bool                   full_;           // an add failed: every column was full
-    bool                   visible_;        // the animated flag
-    std::vector<int32_t>   columnCounters_; // scratch of CountDrops
+    RunningGame* owner_;                               // borrowed; may be null
+    LEngine* engine_;                                  // borrowed; shows the drops
+    std::vector<std::unique_ptr<GameDrop>> cells_;     // null = empty; index c + r × columns
+    std::list<std::unique_ptr<LClip>> detachedClips_;  // vanishing mists
+    int32_t columns_;
+    int32_t originX_;
+    bool full_;                            // an add failed: every column was full
+    bool visible_;                         // the animated flag
+    std::vector<int32_t> columnCounters_;  // scratch of CountDrops
 };
 
-#endif // GAME_GAMEFIELD_H
+#endif  // GAME_GAMEFIELD_H

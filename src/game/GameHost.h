@@ -17,4 +17,4 @@ public:
     virtual void SetPaused(bool paused) = 0;
 };
 
-#endif // GAME_GAMEHOST_H
+#endif  // GAME_GAMEHOST_H

@@ -26,11 +26,26 @@ int Game::OnMouseMove(int x, int y)
     return 0;
 }
 
-int Game::OnLeftUp(int, int) { return 0; }
-int Game::OnRightUp(int, int) { return 0; }
-int Game::OnRightDown(int, int) { return 0; }
-int Game::OnWheelDown(int, int) { return 0; }
-int Game::OnWheelUp(int, int) { return 0; }
+int Game::OnLeftUp(int, int)
+{
+    return 0;
+}
+int Game::OnRightUp(int, int)
+{
+    return 0;
+}
+int Game::OnRightDown(int, int)
+{
+    return 0;
+}
+int Game::OnWheelDown(int, int)
+{
+    return 0;
+}
+int Game::OnWheelUp(int, int)
+{
+    return 0;
+}
 void Game::OnClipArrived(LClip*) {}
 void Game::OnControlClick(LClipControl*) {}
 
@@ -51,7 +66,7 @@ void Game::OnClick(int x, int y)
     if (state_ == PLAYER_TURN && field_->Contains(x, y)) {
         const int column = (x - field_->OriginX()) / GameField::kCellW;
         const int row = (y - GameField::kTop) / GameField::kCellH;
-        GameDrop* drop = field_->PickDrop(column, row, badClicks_).release();   // SendToTree owns it
+        GameDrop* drop = field_->PickDrop(column, row, badClicks_).release();  // SendToTree owns it
         if (drop != nullptr) {
             badClicks_ = 0;
             SendToTree(drop);
@@ -121,8 +136,8 @@ void Game::Hover()
     if (field_->Contains(x, y)) {
         int lower = 0, upper = 0;
         tree_->FreeEnds(lower, upper);
-        field_->Hover((x - field_->OriginX()) / GameField::kCellW,
-                      (y - GameField::kTop) / GameField::kCellH, lower, upper);
+        field_->Hover((x - field_->OriginX()) / GameField::kCellW, (y - GameField::kTop) / GameField::kCellH,
+                      lower, upper);
     }
     tree_->OnMouseMove(x, y);
 }

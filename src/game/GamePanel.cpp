@@ -47,8 +47,8 @@ void DrawNumberOver(BitmapFont& font, SDL_Surface* box, int y, int n)
 {
     if (box == nullptr || box->format->BytesPerPixel != 4)
         return;
-    SDL_Surface* text = SDL_CreateRGBSurface(SDL_SWSURFACE, box->w, box->h, 32, 0x00FF0000u,
-                                             0x0000FF00u, 0x000000FFu, 0xFF000000u);
+    SDL_Surface* text = SDL_CreateRGBSurface(SDL_SWSURFACE, box->w, box->h, 32, 0x00FF0000u, 0x0000FF00u,
+                                             0x000000FFu, 0xFF000000u);
     if (text == nullptr)
         return;
     SDL_FillRect(text, nullptr, 0);
@@ -67,9 +67,7 @@ void DrawNumberOver(BitmapFont& font, SDL_Surface* box, int y, int n)
                 continue;
             Uint8 dr, dg, db, da;
             SDL_GetRGBA(PixelAt(box, px, py), box->format, &dr, &dg, &db, &da);
-            auto mix = [sa](Uint8 a, Uint8 b) {
-                return static_cast<Uint8>((a * sa + b * (255 - sa)) / 255);
-            };
+            auto mix = [sa](Uint8 a, Uint8 b) { return static_cast<Uint8>((a * sa + b * (255 - sa)) / 255); };
             PutPixel(box, px, py, SDL_MapRGBA(box->format, mix(sr, dr), mix(sg, dg), mix(sb, db), da));
         }
     }
@@ -78,20 +76,20 @@ void DrawNumberOver(BitmapFont& font, SDL_Surface* box, int y, int n)
     SDL_FreeSurface(text);
 }
 
-} // namespace
+}  // namespace
 
 GamePanel::GamePanel(LEngine* window)
 {
     dropsLabel_ = NewWindowPicture(window, kClipDropsLabel, true);
-    slash_      = NewWindowPicture(window, kClipSlash, true);
+    slash_ = NewWindowPicture(window, kClipSlash, true);
     panelBox_.reset(ClipLib::CreateClip(kClipPanelBox, false));
     font_.reset(new BitmapFont(kClipScoreFont, kFontCharsetDigits));
     const int boxW = panelBox_ != nullptr ? panelBox_->PicW : 0;
     const int boxH = panelBox_ != nullptr ? panelBox_->PicH : 0;
-    scoreBox_  = NewBlankPicture(window, boxW, boxH, kScoreBoxX, kScoreBoxY, kBoxDepth);
-    dropsBox_  = NewBlankPicture(window, boxW, boxH, kDropsBoxX, kDropsBoxY, kBoxDepth);
+    scoreBox_ = NewBlankPicture(window, boxW, boxH, kScoreBoxX, kScoreBoxY, kBoxDepth);
+    dropsBox_ = NewBlankPicture(window, boxW, boxH, kDropsBoxX, kDropsBoxY, kBoxDepth);
     targetBox_ = NewBlankPicture(window, boxW, boxH, kTargetBoxX, kTargetBoxY, kBoxDepth);
-    levelBox_  = NewBlankPicture(window, kLevelBoxW, kLevelBoxH, 0, 0, kLevelBoxDepth);
+    levelBox_ = NewBlankPicture(window, kLevelBoxW, kLevelBoxH, 0, 0, kLevelBoxDepth);
     levelBox_->SetVisible(false);
 }
 

@@ -16,14 +16,13 @@ class LEngine;
 // live in the window's draw list.
 class GamePanel {
 public:
-
     // Geometry, window pixels.
-    static constexpr int kScoreBoxX  = 163, kScoreBoxY  = 550;
-    static constexpr int kDropsBoxX  = 499, kDropsBoxY  = 552;
+    static constexpr int kScoreBoxX = 163, kScoreBoxY = 550;
+    static constexpr int kDropsBoxX = 499, kDropsBoxY = 552;
     static constexpr int kTargetBoxX = 569, kTargetBoxY = 550;
-    static constexpr int kBoxDepth   = -25;
-    static constexpr int kLevelBoxW  = 50,  kLevelBoxH  = 20;
-    static constexpr int kLevelBoxDepth = -100000;   // in front of everything
+    static constexpr int kBoxDepth = -25;
+    static constexpr int kLevelBoxW = 50, kLevelBoxH = 20;
+    static constexpr int kLevelBoxDepth = -100000;  // in front of everything
 
     // The panel in window (borrowed, may be null): every box shown but the
     // level box.
@@ -54,7 +53,7 @@ public:
 private:
     WindowPicture dropsLabel_;
     WindowPicture slash_;
-    std::unique_ptr<LClip> panelBox_;   // never shown: the boxes copy its steps
+    std::unique_ptr<LClip> panelBox_;  // never shown: the boxes copy its steps
     std::unique_ptr<BitmapFont> font_;
     WindowPicture scoreBox_;
     WindowPicture dropsBox_;
@@ -63,4 +62,4 @@ private:
     int step_ = 0;
 };
 
-#endif // GAME_GAMEPANEL_H
+#endif  // GAME_GAMEPANEL_H

@@ -35,21 +35,36 @@ void ReportSaveFailure(const std::string& path, const char* what, int error)
 bool IsResumableState(int s)
 {
     switch (s) {
-    case Game::CHECK_MOVES: case Game::NEW_GAME: case Game::LEVELLING: case Game::LEVEL_START:
-    case Game::PRE_END_LEVEL_BAD: case Game::PRE_END_LEVEL_GOOD: case Game::END_LEVEL_GOOD:
-    case Game::END_LEVEL_BAD: case Game::PLAYER_TURN: case Game::NO_MOVES:
-    case Game::BONUS_FLIGHT: case Game::DROP_TO_TREE: case Game::LIGHTNING_HORIZONTAL:
-    case Game::LIGHTNING_VERTICAL: case Game::NEXT_LEVEL: case Game::WAIT_FIRST_ON_TREE:
-    case Game::RAINBOW_SEGMENT: case Game::ADD_ONE_DROP: case Game::INITIAL_FILL:
-    case Game::ADD_DROPS: case Game::ADD_DROPS_AFTER_RAINBOW:
+    case Game::CHECK_MOVES:
+    case Game::NEW_GAME:
+    case Game::LEVELLING:
+    case Game::LEVEL_START:
+    case Game::PRE_END_LEVEL_BAD:
+    case Game::PRE_END_LEVEL_GOOD:
+    case Game::END_LEVEL_GOOD:
+    case Game::END_LEVEL_BAD:
+    case Game::PLAYER_TURN:
+    case Game::NO_MOVES:
+    case Game::BONUS_FLIGHT:
+    case Game::DROP_TO_TREE:
+    case Game::LIGHTNING_HORIZONTAL:
+    case Game::LIGHTNING_VERTICAL:
+    case Game::NEXT_LEVEL:
+    case Game::WAIT_FIRST_ON_TREE:
+    case Game::RAINBOW_SEGMENT:
+    case Game::ADD_ONE_DROP:
+    case Game::INITIAL_FILL:
+    case Game::ADD_DROPS:
+    case Game::ADD_DROPS_AFTER_RAINBOW:
         return true;
     default:
         return false;
     }
 }
 
-} // namespace
+}  // namespace
 
+// clang-format off
 const char* const Game::kSavedCounterNames[kSavedCounters] = {
     "CounterAddDropWave",
     "CounterAddDropWaveNumber",
@@ -62,13 +77,13 @@ const char* const Game::kSavedCounterNames[kSavedCounters] = {
     "CounterClickOnCloudWait",
     "CounterWaitFirstOnTree",
 };
+// clang-format on
 
 // The saved counters, in kSavedCounterNames order.
-GameCounter Game::* const Game::kSavedCounterMembers[kSavedCounters] = {
-    &Game::addDropWave_,   &Game::addDropWaveNumber_, &Game::addDrop_,
-    &Game::addBonusLight_, &Game::addBonusLightGor_,  &Game::addBonusDrops_,
-    &Game::numberAddDrop_, &Game::cloudBlink_,        &Game::cloudWait_,
-    &Game::waitFirstOnTree_};
+GameCounter Game::*const Game::kSavedCounterMembers[kSavedCounters] = {
+    &Game::addDropWave_,      &Game::addDropWaveNumber_, &Game::addDrop_,       &Game::addBonusLight_,
+    &Game::addBonusLightGor_, &Game::addBonusDrops_,     &Game::numberAddDrop_, &Game::cloudBlink_,
+    &Game::cloudWait_,        &Game::waitFirstOnTree_};
 
 const GameCounter& Game::SavedCounter(int i) const
 {

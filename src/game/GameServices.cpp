@@ -12,7 +12,7 @@ public:
 SdlClock sdlClock;
 Clock* installedClock = nullptr;
 
-} // namespace
+}  // namespace
 
 Clock& GameClock()
 {

@@ -23,4 +23,4 @@ Clock& GameClock();
 // default. Returns the one installed before.
 Clock* InstallClock(Clock* clock);
 
-#endif // GAME_GAMESERVICES_H
+#endif  // GAME_GAMESERVICES_H

@@ -29,7 +29,7 @@ namespace {
 // rules from hanging the program.
 constexpr int kMaxStatePasses = 64;
 
-} // namespace
+}  // namespace
 
 // --- states ---------------------------------------------------------------
 
@@ -252,8 +252,8 @@ void Game::StartRainbowSegment()
     std::vector<HaloBall*> balls;
     tree_->TakeCollectedBalls(balls);
     indicator_->Halo()->AddBalls(balls);
-    indicator_->LaunchToRainbow(kClipIndicator, GameTarget::kRainbowX, GameTarget::kRainbowY,
-                                ex, ey, kIndicatorSpeed);
+    indicator_->LaunchToRainbow(kClipIndicator, GameTarget::kRainbowX, GameTarget::kRainbowY, ex, ey,
+                                kIndicatorSpeed);
     percentPending_ = true;
     StartAddWave(LevelTable::Row(level_).rainbowRefill);
     Enter(ADD_DROPS_AFTER_RAINBOW);
@@ -336,7 +336,7 @@ void Game::Advance()
             Enter(PRE_END_LEVEL_BAD);
             break;
         }
-        [[fallthrough]];   // as the horizontal lightning
+        [[fallthrough]];  // as the horizontal lightning
     case LIGHTNING_HORIZONTAL:
         if (tree_->IsFull()) {
             Rainbow();

@@ -3,6 +3,7 @@
 namespace {
 
 // Level number = row index + 1.
+// clang-format off
 const LevelRow kRows[] = {
     // 0 col 2  bDrops gor light wave add refill 9 target 11 12 13 absorb
     { 0, 11, 10, 999, 999, 999, 1, 4, 1, 5, 73, 100, 5, 5, 1 },
@@ -12,10 +13,11 @@ const LevelRow kRows[] = {
     { 0, 10, 10,  40,  20,  20, 3, 4, 2, 5, 30, 100, 5, 5, 1 },
     { 0, 10, 10,  40,  20,  20, 2, 7, 2, 5, 20, 100, 5, 5, 1 },
 };
+// clang-format on
 
 constexpr int kLevelCount = static_cast<int>(sizeof(kRows) / sizeof(kRows[0]));
 
-} // namespace
+}  // namespace
 
 int LevelRow::BeginDrops() const
 {

@@ -3,28 +3,28 @@
 
 #include <cstdint>
 
-#include "game/GameConstants.h"   // the field geometry the level numbers are expressed in
+#include "game/GameConstants.h"  // the field geometry the level numbers are expressed in
 
-constexpr int kFirstFillRows    = 8;    // rows filled when a level starts (field height minus 2)
+constexpr int kFirstFillRows = 8;  // rows filled when a level starts (field height minus 2)
 
 // One level's design numbers: fifteen columns, as they are laid out in the
 // table. Columns marked "unused" hold the same value in every row and are never read.
 struct LevelRow {
-    int32_t unused0;            // 0
-    int32_t columns;            // width of the drop field
-    int32_t unused2;            // 10
-    int32_t bonusDropsPeriod;   // drops born in the first filling per add-drops bonus (kind 9)
-    int32_t lightGorPeriod;     // ... per horizontal-lightning bonus (kind 10)
-    int32_t lightPeriod;        // ... per vertical-lightning bonus (kind 8)
-    int32_t waveCycle;          // longest run of drops one cloud click brings
-    int32_t bonusDropsAdd;      // drops an add-drops bonus brings
-    int32_t rainbowRefill;      // drops added after each finished rainbow segment
-    int32_t unused9;            // 5
-    int32_t targetPercent;      // drops that may remain to win, in percent of BeginDrops
-    int32_t unused11;           // 100
-    int32_t unused12;           // 5
-    int32_t unused13;           // 5
-    int32_t absorbRows;         // rows the land absorbs on a horizontal lightning
+    int32_t unused0;           // 0
+    int32_t columns;           // width of the drop field
+    int32_t unused2;           // 10
+    int32_t bonusDropsPeriod;  // drops born in the first filling per add-drops bonus (kind 9)
+    int32_t lightGorPeriod;    // ... per horizontal-lightning bonus (kind 10)
+    int32_t lightPeriod;       // ... per vertical-lightning bonus (kind 8)
+    int32_t waveCycle;         // longest run of drops one cloud click brings
+    int32_t bonusDropsAdd;     // drops an add-drops bonus brings
+    int32_t rainbowRefill;     // drops added after each finished rainbow segment
+    int32_t unused9;           // 5
+    int32_t targetPercent;     // drops that may remain to win, in percent of BeginDrops
+    int32_t unused11;          // 100
+    int32_t unused12;          // 5
+    int32_t unused13;          // 5
+    int32_t absorbRows;        // rows the land absorbs on a horizontal lightning
 
     // Drops the first filling brings: columns × 8.
     int BeginDrops() const;
@@ -52,4 +52,4 @@ public:
     static int ClampIndex(int index);
 };
 
-#endif // GAME_LEVELTABLE_H
+#endif  // GAME_LEVELTABLE_H

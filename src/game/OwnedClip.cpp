@@ -8,7 +8,7 @@ void DestroyClip(LEngine* engine, std::unique_ptr<LClip>& clip)
     if (clip == nullptr)
         return;
     if (engine != nullptr && engine->RemoveClip(clip.get(), true))
-        static_cast<void>(clip.release());   // the engine has destroyed it
+        static_cast<void>(clip.release());  // the engine has destroyed it
     else
         clip.reset();
 }

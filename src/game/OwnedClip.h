@@ -11,4 +11,4 @@ class LEngine;
 // area is repainted; any other is deleted here. engine may be null.
 void DestroyClip(LEngine* engine, std::unique_ptr<LClip>& clip);
 
-#endif // GAME_OWNEDCLIP_H
+#endif  // GAME_OWNEDCLIP_H

@@ -14,7 +14,7 @@ public:
     // Free-end markers of the tree: any colour may start the run / the run
     // is complete.
     static constexpr int kTreeEmpty = -1000000;
-    static constexpr int kTreeFull  = -1000001;
+    static constexpr int kTreeFull = -1000001;
 
     virtual ~RunningGame() = default;
 
@@ -45,7 +45,11 @@ public:
     // Middle of the rainbow band at window x, as GameRain::BandY(x, -1)
     // answers (in the arc picture's own coordinates). Without an arc: -1
     // (the caller then uses the band curves directly).
-    virtual int RainBandMiddle(int x) const { (void)x; return -1; }
+    virtual int RainBandMiddle(int x) const
+    {
+        (void)x;
+        return -1;
+    }
 };
 
-#endif // GAME_RUNNINGGAME_H
+#endif  // GAME_RUNNINGGAME_H

@@ -10,7 +10,7 @@ class LEngine;
 // window's draw list only refers to it. Releasing it takes it out of the
 // list and deletes it.
 struct PictureRemover {
-    LEngine* window = nullptr;   // borrowed; null: the picture is in no window
+    LEngine* window = nullptr;  // borrowed; null: the picture is in no window
     void operator()(LClip* clip) const;
 };
 using WindowPicture = std::unique_ptr<LClip, PictureRemover>;
@@ -23,4 +23,4 @@ WindowPicture NewWindowPicture(LEngine* window, int id, bool visible);
 // added to window (may be null).
 WindowPicture NewBlankPicture(LEngine* window, int w, int h, int x, int y, int depth);
 
-#endif // GAME_WINDOWPICTURE_H
+#endif  // GAME_WINDOWPICTURE_H

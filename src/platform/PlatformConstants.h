@@ -3,7 +3,7 @@
 
 // Fixed sizes of the platform layer's texts.
 
-const int kMaxSiteUrlLength = 1023; // bytes kept of the maker's web address
-const int kMaxMessageLength = 1023; // bytes of a formatted message box text
+const int kMaxSiteUrlLength = 1023;  // bytes kept of the maker's web address
+const int kMaxMessageLength = 1023;  // bytes of a formatted message box text
 
 #endif

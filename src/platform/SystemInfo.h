@@ -11,26 +11,26 @@
 // Facts about one processor; a field left empty or 0 has no source on this
 // machine and its line is left out.
 struct CpuFacts {
-  std::string modelName;  // "\tType: "
-  std::string identifier; // "\tID: "
-  std::string vendor;     // "\tVendor: "
-  int mhz = 0;            // "\tClock: "
+    std::string modelName;   // "\tType: "
+    std::string identifier;  // "\tID: "
+    std::string vendor;      // "\tVendor: "
+    int mhz = 0;             // "\tClock: "
 };
 
 // Facts about the machine; a field left empty or negative has no source on
 // this machine and its line is left out.
 struct SystemFacts {
-  bool haveKernel = false;
-  int kernelMajor = 0, kernelMinor = 0, kernelBuild = 0;
-  std::string kernelText;  // release and version text of the kernel
-  std::string systemName;  // "Linux"
-  int processorCount = -1;
-  std::vector<CpuFacts> cpus;
-  int screenW = -1, screenH = -1, screenDepth = -1;
-  int memoryLoad = -1;                          // percent in use
-  double physAvail = -1, physTotal = -1;        // bytes
-  double swapAvail = -1, swapTotal = -1;        // bytes
-  std::string workingFolder;
+    bool haveKernel = false;
+    int kernelMajor = 0, kernelMinor = 0, kernelBuild = 0;
+    std::string kernelText;  // release and version text of the kernel
+    std::string systemName;  // "Linux"
+    int processorCount = -1;
+    std::vector<CpuFacts> cpus;
+    int screenW = -1, screenH = -1, screenDepth = -1;
+    int memoryLoad = -1;                    // percent in use
+    double physAvail = -1, physTotal = -1;  // bytes
+    double swapAvail = -1, swapTotal = -1;  // bytes
+    std::string workingFolder;
 };
 
 // Parses /proc/cpuinfo text into one entry per processor.

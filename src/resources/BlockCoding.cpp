@@ -27,7 +27,7 @@ inline void StoreBigEndian(unsigned char* p, uint32_t v)
     std::memcpy(p, &v, 4);
 }
 
-} // namespace
+}  // namespace
 
 int EncodeBlock(const unsigned char* src, size_t len, unsigned char* dst, size_t capacity,
                 const BlowfishContext* ctx, bool wholeBuffer)
@@ -71,8 +71,8 @@ int DecodeBlock(const unsigned char* src, size_t len, unsigned char* dst, size_t
                 const BlowfishContext* ctx)
 {
     // The shape first: everything below reads at fixed offsets from the end.
-    if (len < static_cast<size_t>(kCodedBlockOverhead) || (len - kCodedBlockOverhead) % 8 != 0
-        || len > static_cast<size_t>(INT32_MAX))
+    if (len < static_cast<size_t>(kCodedBlockOverhead) || (len - kCodedBlockOverhead) % 8 != 0 ||
+        len > static_cast<size_t>(INT32_MAX))
         return kDecodeBadLength;
     // Results are ints; no buffer of ours comes near 2 GiB.
     if (capacity > static_cast<size_t>(INT32_MAX))

@@ -14,14 +14,14 @@
 //   1 byte       flag: 'n' (report L) or 'a' (report the whole output buffer)
 // So a block is always F + 17 bytes long.
 
-const int kCodedBlockOverhead = 17;     // bytes a coded block adds beyond F
+const int kCodedBlockOverhead = 17;  // bytes a coded block adds beyond F
 
 // DecodeBlock results besides a length.
-const int kDecodeTooLong = -1;          // stored length above the capacity
-const int kDecodeBadChecksum = -2;      // checksum of the deciphered words differs
-const int kDecodeBadFlag = -3;          // flag byte neither 'a' nor 'n'
-const int kDecodeBadLength = -4;        // block shorter than 17 bytes, not 17 + 8k bytes,
-                                        // or not the length its stored L calls for
+const int kDecodeTooLong = -1;      // stored length above the capacity
+const int kDecodeBadChecksum = -2;  // checksum of the deciphered words differs
+const int kDecodeBadFlag = -3;      // flag byte neither 'a' nor 'n'
+const int kDecodeBadLength = -4;    // block shorter than 17 bytes, not 17 + 8k bytes,
+                                    // or not the length its stored L calls for
 
 // Codes len bytes of src into dst. Returns F + 17, or -1 when capacity is smaller
 // than that (nothing is written then). The flag is 'a' when wholeBuffer is true,

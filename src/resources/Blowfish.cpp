@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-void BlowfishInitWithTable(BlowfishContext* ctx, const uint32_t initialP[18],
-                           const unsigned char* key, size_t keyLen)
+void BlowfishInitWithTable(BlowfishContext* ctx, const uint32_t initialP[18], const unsigned char* key,
+                           size_t keyLen)
 {
     std::memcpy(ctx->S, kBlowfishInitialS, sizeof(ctx->S));
     size_t k = 0;

@@ -10,8 +10,8 @@
 // save files are only readable by this program's own coder.
 
 struct BlowfishContext {
-    uint32_t P[18];         // round keys
-    uint32_t S[4][256];     // key-dependent S-boxes
+    uint32_t P[18];      // round keys
+    uint32_t S[4][256];  // key-dependent S-boxes
 };
 
 // Our own start values of the P-array; one table, shared by the game and packtool.
@@ -26,14 +26,14 @@ void BlowfishInit(BlowfishContext* ctx, const unsigned char* key, size_t keyLen)
 
 // The same key schedule starting from any P-array (used to check the cipher
 // against the published test vectors).
-void BlowfishInitWithTable(BlowfishContext* ctx, const uint32_t initialP[18],
-                           const unsigned char* key, size_t keyLen);
+void BlowfishInitWithTable(BlowfishContext* ctx, const uint32_t initialP[18], const unsigned char* key,
+                           size_t keyLen);
 
 // The round function.
 inline uint32_t BlowfishF(const BlowfishContext* ctx, uint32_t x)
 {
-    return ((ctx->S[0][x >> 24] + ctx->S[1][(x >> 16) & 0xff]) ^ ctx->S[2][(x >> 8) & 0xff])
-           + ctx->S[3][x & 0xff];
+    return ((ctx->S[0][x >> 24] + ctx->S[1][(x >> 16) & 0xff]) ^ ctx->S[2][(x >> 8) & 0xff]) +
+           ctx->S[3][x & 0xff];
 }
 
 // Enciphers one 64-bit block given as its left and right halves.

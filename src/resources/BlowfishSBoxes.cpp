@@ -2,6 +2,7 @@
 
 // The published Blowfish S-boxes (the hexadecimal digits of pi that follow the
 // published P-array). Only the P-array start values are our own (BlowfishTable.cpp).
+// clang-format off
 const uint32_t kBlowfishInitialS[4][256] = {
   {
     0xd1310ba6, 0x98dfb5ac, 0x2ffd72db, 0xd01adfb7, 0xb8e1afed, 0x6a267e96,
@@ -184,3 +185,4 @@ const uint32_t kBlowfishInitialS[4][256] = {
     0xb74e6132, 0xce77e25b, 0x578fdfe3, 0x3ac372e6,
   },
 };
+// clang-format on

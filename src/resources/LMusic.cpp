@@ -14,19 +14,16 @@ namespace {
 int failures = 0;
 bool enabled = false;
 int volume = MIX_MAX_VOLUME;
-bool ready = false;                 // a playlist has been loaded
-Mix_Music* current = nullptr;       // owned: the track loaded last
+bool ready = false;            // a playlist has been loaded
+Mix_Music* current = nullptr;  // owned: the track loaded last
 std::string currentName;
 std::vector<std::string> playlist;
 
 // Where Debian-like systems keep a General MIDI sound font.
 const char* const kSoundFontPlaces[] = {
-    "/usr/share/sounds/sf2/default-GM.sf2",
-    "/usr/share/sounds/sf3/default-GM.sf3",
-    "/usr/share/sounds/sf2/TimGM6mb.sf2",
-    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-    "/usr/share/soundfonts/default.sf2",
-    "/usr/share/soundfonts/FluidR3_GM.sf2",
+    "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",   "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+    "/usr/share/soundfonts/default.sf2",    "/usr/share/soundfonts/FluidR3_GM.sf2",
 };
 
 bool Readable(const std::string& path)
@@ -76,7 +73,7 @@ bool PlayingOrPaused()
     return Mix_PlayingMusic() != 0 || Mix_PausedMusic() != 0;
 }
 
-} // namespace
+}  // namespace
 
 void LMusic::LoadPlaylist(const char* pattern)
 {
@@ -111,7 +108,7 @@ void LMusic::Play(int index, int mode)
     Mix_Music* track = stream ? Mix_LoadMUS_RW(stream) : nullptr;
     if (stream)
         SDL_RWclose(stream);
-    delete[] data;      // the track is fully parsed at load time
+    delete[] data;  // the track is fully parsed at load time
     if (!track) {
         ++failures;
         fprintf(stderr, "Unknown MIDI file %s: %s\n", name.c_str(), Mix_GetError());
@@ -160,7 +157,7 @@ void LMusic::Resume()
 void LMusic::Close()
 {
     FreeCurrent();
-    Mix_ResumeMusic();      // clear a pause, or the next start would wait for Resume
+    Mix_ResumeMusic();  // clear a pause, or the next start would wait for Resume
     failures = 0;
     enabled = false;
     volume = MIX_MAX_VOLUME;

@@ -13,7 +13,7 @@
 // without it every call still runs and plays nothing.
 class LMusic final {
 public:
-    static constexpr int kMaxFailures = 10;    // failures tolerated; one more silences the music
+    static constexpr int kMaxFailures = 10;  // failures tolerated; one more silences the music
 
     // Replaces the playlist with LPackFile::List(pattern): the pack's names
     // starting with the pattern cut at its last '*', or without the pack the
@@ -49,10 +49,10 @@ public:
 
     static bool IsEnabled();
     static bool IsReady();
-    static int Volume();                        // the last volume set
-    static int Failures();                      // tracks that failed to load so far
-    static bool HasTrack();                     // a track is loaded
-    static const std::string& CurrentName();    // name of the track loaded last, or ""
+    static int Volume();                      // the last volume set
+    static int Failures();                    // tracks that failed to load so far
+    static bool HasTrack();                   // a track is loaded
+    static const std::string& CurrentName();  // name of the track loaded last, or ""
     static const std::vector<std::string>& Playlist();
 
     LMusic() = delete;

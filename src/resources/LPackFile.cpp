@@ -16,11 +16,11 @@
 namespace {
 
 struct PackState {
-    int fd = -1;                            // the open data.dat; owned
-    bool opened = false;                    // the directory decoded; lookups use the pack
+    int fd = -1;          // the open data.dat; owned
+    bool opened = false;  // the directory decoded; lookups use the pack
     uint64_t fileSize = 0;
     BlowfishContext cipher;
-    std::vector<LPackRecord> directory;     // every record in file order
+    std::vector<LPackRecord> directory;  // every record in file order
 
     ~PackState()
     {
@@ -37,8 +37,8 @@ PackState& Pack()
 
 uint32_t LoadLittleEndian(const unsigned char* p)
 {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8)
-           | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 // Reads exactly len bytes at offset; false on a short read or an error.
@@ -65,8 +65,8 @@ int OpenLoose(const std::string& name, int* length)
     if (fd < 0)
         return -1;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
-        || st.st_size > static_cast<off_t>(INT32_MAX - LPackFile::kLoadSlack)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size > static_cast<off_t>(INT32_MAX - LPackFile::kLoadSlack)) {
         close(fd);
         return -1;
     }
@@ -90,7 +90,7 @@ void ReportDecodeError()
     std::fputs("Error decode. ReadLen/sizeof(TYPE_FILE_INFO) != FileNumbers\n", stdout);
 }
 
-} // namespace
+}  // namespace
 
 void LPackFile::Close()
 {
@@ -138,8 +138,7 @@ bool LPackFile::Open(const std::string& fileName, const std::string& key)
     }
     // A directory's plain text is never longer than its coded form; a count
     // that says otherwise cannot decode (and would size a huge buffer).
-    if (fileNumbers < 0
-        || static_cast<uint64_t>(fileNumbers) * kRecordSize > dirCodedLen) {
+    if (fileNumbers < 0 || static_cast<uint64_t>(fileNumbers) * kRecordSize > dirCodedLen) {
         close(fd);
         ReportDecodeError();
         return false;
@@ -170,9 +169,8 @@ bool LPackFile::Open(const std::string& fileName, const std::string& key)
         record.end = LoadLittleEndian(rec + kNameSize + 4);
         record.size = static_cast<int32_t>(LoadLittleEndian(rec + kNameSize + 8));
         // Nothing could ever be decoded from these; lookups skip them.
-        record.usable = terminator && record.begin <= record.end && record.end <= fileSize
-                        && record.size >= 0
-                        && static_cast<uint32_t>(record.size) <= record.end - record.begin;
+        record.usable = terminator && record.begin <= record.end && record.end <= fileSize &&
+                        record.size >= 0 && static_cast<uint32_t>(record.size) <= record.end - record.begin;
         pack.directory.push_back(std::move(record));
     }
 
@@ -218,8 +216,8 @@ int LPackFile::Read(const std::string& name, unsigned char* buffer, int capacity
             if (!coded || !ReadAt(pack.fd, coded.get(), codedLen, record.begin))
                 continue;
             // The decoder writes less than codedLen bytes, so buffer is big enough.
-            int result = DecodeBlock(coded.get(), codedLen, buffer,
-                                     static_cast<size_t>(capacity), &pack.cipher);
+            int result = DecodeBlock(coded.get(), codedLen, buffer, static_cast<size_t>(capacity),
+                                     &pack.cipher);
             if (result == record.size)
                 return result;
         }

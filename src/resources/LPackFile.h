@@ -21,22 +21,22 @@
 //
 // One directory record as the pack holds it.
 struct LPackRecord {
-    std::string name;       // up to the terminator (all 152 bytes when there is none)
-    uint32_t begin;         // file offset of the coded block
-    uint32_t end;           // file offset just past it
-    int32_t size;           // plain length
-    bool usable;            // false when the name has no terminator, or the block lies
-                            // outside the file, is reversed or is shorter than size:
-                            // lookups skip such records
+    std::string name;  // up to the terminator (all 152 bytes when there is none)
+    uint32_t begin;    // file offset of the coded block
+    uint32_t end;      // file offset just past it
+    int32_t size;      // plain length
+    bool usable;       // false when the name has no terminator, or the block lies
+                       // outside the file, is reversed or is shorter than size:
+                       // lookups skip such records
 };
 
 // Main thread only.
 class LPackFile final {
 public:
-    static const int kHeaderSize = 12;          // bytes before the coded directory
-    static const int kRecordSize = 168;         // one directory record
-    static const int kNameSize = 152;           // name field, terminator included
-    static const int kLoadSlack = 100;          // extra bytes Load allocates beyond the size
+    static const int kHeaderSize = 12;   // bytes before the coded directory
+    static const int kRecordSize = 168;  // one directory record
+    static const int kNameSize = 152;    // name field, terminator included
+    static const int kLoadSlack = 100;   // extra bytes Load allocates beyond the size
 
     // Keys the pack's cipher with key and opens fileName ("data.dat").
     // Returns true when the directory decoded; otherwise the pack stays closed

@@ -21,10 +21,10 @@ using Entry = std::pair<std::string, std::string>;
 struct StoreState {
     StoreMode mode = StoreMode::Idle;
     bool status = false;
-    std::string path;                   // the file being saved or loaded
-    std::string tempPath;               // where a save is written before the rename
-    int fd = -1;                        // the temporary file while saving; owned
-    std::vector<Entry> entries;         // in insertion order; duplicates allowed
+    std::string path;            // the file being saved or loaded
+    std::string tempPath;        // where a save is written before the rename
+    int fd = -1;                 // the temporary file while saving; owned
+    std::vector<Entry> entries;  // in insertion order; duplicates allowed
     BlowfishContext cipher;
     bool keyed = false;
 
@@ -156,7 +156,7 @@ bool ExchangeText(const std::string& prefix, const std::string& key, int directi
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void LSaveStore::SetKey(const unsigned char* key, size_t keyLen)
 {
@@ -252,8 +252,8 @@ bool LSaveStore::Close()
             std::vector<unsigned char> coded(text.size() + 100);
             int codedLen = EncodeBlock(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
                                        coded.data(), coded.size(), Cipher(), false);
-            ok = codedLen > 0 && WriteAll(store.fd, coded.data(), static_cast<size_t>(codedLen))
-                 && fsync(store.fd) == 0;
+            ok = codedLen > 0 && WriteAll(store.fd, coded.data(), static_cast<size_t>(codedLen)) &&
+                 fsync(store.fd) == 0;
         }
         ok = (close(store.fd) == 0) && ok;
         store.fd = -1;
@@ -281,8 +281,8 @@ bool LSaveStore::Exchange(const std::string& prefix, const std::string& key, std
     }
     if (direction == 1) {
         // Longer keys or values would not fit the 8-character length fields.
-        bool result = prefix.size() + key.size() < static_cast<size_t>(kLengthLimit)
-                      && value.size() < static_cast<size_t>(kLengthLimit);
+        bool result = prefix.size() + key.size() < static_cast<size_t>(kLengthLimit) &&
+                      value.size() < static_cast<size_t>(kLengthLimit);
         if (result)
             store.entries.emplace_back(prefix + key, value);
         return Finish(result, optional);
@@ -290,8 +290,8 @@ bool LSaveStore::Exchange(const std::string& prefix, const std::string& key, std
     return false;
 }
 
-bool LSaveStore::Exchange(const std::string& prefix, const std::string& key, double& value,
-                          int direction, bool optional)
+bool LSaveStore::Exchange(const std::string& prefix, const std::string& key, double& value, int direction,
+                          bool optional)
 {
     char text[64] = "";
     if (direction == 1)
@@ -300,8 +300,8 @@ bool LSaveStore::Exchange(const std::string& prefix, const std::string& key, dou
                         [&value](const std::string& s) { value = std::atof(s.c_str()); });
 }
 
-bool LSaveStore::Exchange(const std::string& prefix, const std::string& key, long& value,
-                          int direction, bool optional)
+bool LSaveStore::Exchange(const std::string& prefix, const std::string& key, long& value, int direction,
+                          bool optional)
 {
     char text[32] = "";
     if (direction == 1)
@@ -310,8 +310,8 @@ bool LSaveStore::Exchange(const std::string& prefix, const std::string& key, lon
                         [&value](const std::string& s) { value = std::atol(s.c_str()); });
 }
 
-bool LSaveStore::Exchange(const std::string& prefix, const std::string& key, int& value,
-                          int direction, bool optional)
+bool LSaveStore::Exchange(const std::string& prefix, const std::string& key, int& value, int direction,
+                          bool optional)
 {
     long wide = value;
     bool result = Exchange(prefix, key, wide, direction, optional);
@@ -320,15 +320,15 @@ bool LSaveStore::Exchange(const std::string& prefix, const std::string& key, int
     return result;
 }
 
-bool LSaveStore::Exchange(const std::string& prefix, const std::string& key, bool& value,
-                          int direction, bool optional)
+bool LSaveStore::Exchange(const std::string& prefix, const std::string& key, bool& value, int direction,
+                          bool optional)
 {
     return ExchangeText(prefix, key, direction, optional, value ? "1" : "0",
                         [&value](const std::string& s) { value = (s == "1"); });
 }
 
-bool LSaveStore::Exchange(const std::string& prefix, const std::string& key, SavePoint& value,
-                          int direction, bool optional)
+bool LSaveStore::Exchange(const std::string& prefix, const std::string& key, SavePoint& value, int direction,
+                          bool optional)
 {
     char text[32] = "";
     if (direction == 1)
@@ -368,8 +368,8 @@ bool LSaveStore::FormatText(const std::vector<std::pair<std::string, std::string
     std::snprintf(field, sizeof(field), "%8d", static_cast<int>(entries.size()));
     text->append(field);
     for (const Entry& entry : entries) {
-        if (entry.first.size() >= static_cast<size_t>(kLengthLimit)
-            || entry.second.size() >= static_cast<size_t>(kLengthLimit))
+        if (entry.first.size() >= static_cast<size_t>(kLengthLimit) ||
+            entry.second.size() >= static_cast<size_t>(kLengthLimit))
             return false;
         std::snprintf(field, sizeof(field), "%8d", static_cast<int>(entry.first.size()));
         text->append(field);

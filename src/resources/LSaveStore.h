@@ -54,18 +54,18 @@ public:
     // direction 0 loads value from the store (unchanged when the key is
     // missing), 1 stores it; any other direction does nothing and yields
     // false. A failed load clears the status unless optional.
-    static bool Exchange(const std::string& prefix, const std::string& key, std::string& value,
-                         int direction, bool optional = false);
-    static bool Exchange(const std::string& prefix, const std::string& key, double& value,
-                         int direction, bool optional = false);
-    static bool Exchange(const std::string& prefix, const std::string& key, long& value,
-                         int direction, bool optional = false);
-    static bool Exchange(const std::string& prefix, const std::string& key, int& value,
-                         int direction, bool optional = false);
-    static bool Exchange(const std::string& prefix, const std::string& key, bool& value,
-                         int direction, bool optional = false);
-    static bool Exchange(const std::string& prefix, const std::string& key, SavePoint& value,
-                         int direction, bool optional = false);
+    static bool Exchange(const std::string& prefix, const std::string& key, std::string& value, int direction,
+                         bool optional = false);
+    static bool Exchange(const std::string& prefix, const std::string& key, double& value, int direction,
+                         bool optional = false);
+    static bool Exchange(const std::string& prefix, const std::string& key, long& value, int direction,
+                         bool optional = false);
+    static bool Exchange(const std::string& prefix, const std::string& key, int& value, int direction,
+                         bool optional = false);
+    static bool Exchange(const std::string& prefix, const std::string& key, bool& value, int direction,
+                         bool optional = false);
+    static bool Exchange(const std::string& prefix, const std::string& key, SavePoint& value, int direction,
+                         bool optional = false);
 
     // True after a successful open until a non-optional load fails.
     static bool IsOk();

@@ -10,52 +10,41 @@
 namespace {
 
 struct SoundRow {
-    const char* file;               // resource name, as the pack lists it
-    Mix_Chunk* chunk;               // owned; nullptr until loaded
-    int lastChannel;                // -1 until played
+    const char* file;  // resource name, as the pack lists it
+    Mix_Chunk* chunk;  // owned; nullptr until loaded
+    int lastChannel;   // -1 until played
 };
 
 SoundRow rows[LSound::kCount] = {
-    {"../_800/Wav/Rain.ogg", nullptr, -1},
-    {"../_800/Wav/MoveSide.ogg", nullptr, -1},
-    {"../_800/Wav/Tips.ogg", nullptr, -1},
-    {"../_800/Wav/ActiveOk.ogg", nullptr, -1},
-    {"../_800/Wav/ClickBt.ogg", nullptr, -1},
-    {"../_800/Wav/Light.ogg", nullptr, -1},
-    {"../_800/Wav/LightLong.ogg", nullptr, -1},
-    {"../_800/Wav/LightGor.ogg", nullptr, -1},
-    {"../_800/Wav/ActiveBad.ogg", nullptr, -1},
-    {"../_800/Wav/BadGameOver.ogg", nullptr, -1},
-    {"../_800/Wav/AddRain.ogg", nullptr, -1},
-    {"../_800/Wav/Targeted.ogg", nullptr, -1},
-    {"../_800/Wav/CommonDrops.ogg", nullptr, -1},
-    {"../_800/Wav/RemoveRain.ogg", nullptr, -1},
-    {"../_800/Wav/Cricket.ogg", nullptr, -1},
-    {"../_800/Wav/Eagle.ogg", nullptr, -1},
-    {"../_800/Wav/Hawk.ogg", nullptr, -1},
-    {"../_800/Wav/Meadowlark.ogg", nullptr, -1},
-    {"../_800/Wav/Oriole.ogg", nullptr, -1},
-    {"../_800/Wav/Skylark.ogg", nullptr, -1},
-    {"../_800/Wav/Woodlark.ogg", nullptr, -1},
-    {"../_800/Wav/DropLife.ogg", nullptr, -1},
+    {"../_800/Wav/Rain.ogg", nullptr, -1},        {"../_800/Wav/MoveSide.ogg", nullptr, -1},
+    {"../_800/Wav/Tips.ogg", nullptr, -1},        {"../_800/Wav/ActiveOk.ogg", nullptr, -1},
+    {"../_800/Wav/ClickBt.ogg", nullptr, -1},     {"../_800/Wav/Light.ogg", nullptr, -1},
+    {"../_800/Wav/LightLong.ogg", nullptr, -1},   {"../_800/Wav/LightGor.ogg", nullptr, -1},
+    {"../_800/Wav/ActiveBad.ogg", nullptr, -1},   {"../_800/Wav/BadGameOver.ogg", nullptr, -1},
+    {"../_800/Wav/AddRain.ogg", nullptr, -1},     {"../_800/Wav/Targeted.ogg", nullptr, -1},
+    {"../_800/Wav/CommonDrops.ogg", nullptr, -1}, {"../_800/Wav/RemoveRain.ogg", nullptr, -1},
+    {"../_800/Wav/Cricket.ogg", nullptr, -1},     {"../_800/Wav/Eagle.ogg", nullptr, -1},
+    {"../_800/Wav/Hawk.ogg", nullptr, -1},        {"../_800/Wav/Meadowlark.ogg", nullptr, -1},
+    {"../_800/Wav/Oriole.ogg", nullptr, -1},      {"../_800/Wav/Skylark.ogg", nullptr, -1},
+    {"../_800/Wav/Woodlark.ogg", nullptr, -1},    {"../_800/Wav/DropLife.ogg", nullptr, -1},
 };
 
 int volume = MIX_MAX_VOLUME;
-bool ready = false;                 // mixer open and all 22 loaded
-bool mixerOpen = false;             // this player opened the mixer and must close it
+bool ready = false;      // mixer open and all 22 loaded
+bool mixerOpen = false;  // this player opened the mixer and must close it
 
 bool ValidId(int soundId)
 {
     return soundId >= 0 && soundId < LSound::kCount;
 }
 
-} // namespace
+}  // namespace
 
 bool LSound::enabled = true;
 
 bool LSound::Init()
 {
-    Close();    // a second Init starts from scratch instead of leaking the first
+    Close();  // a second Init starts from scratch instead of leaking the first
     if (Mix_OpenAudio(kFrequency, AUDIO_S16LSB, 2, kBufferSamples) < 0) {
         // The text names 11025 Hz as it always has; the mixer is opened at 22050 Hz.
         fprintf(stderr, "Warning: Audio could not be setup for 11025 Hz 16-bit stereo.\nReason: %s\n",
@@ -75,7 +64,7 @@ bool LSound::Init()
         Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 0) : nullptr;
         if (stream)
             SDL_RWclose(stream);
-        delete[] data;      // the chunk holds its own decoded copy
+        delete[] data;  // the chunk holds its own decoded copy
         if (!chunk) {
             fprintf(stderr, "Unable to load WAV file %s: %s\n", row.file, SDL_GetError());
             return false;
@@ -126,7 +115,7 @@ void LSound::SetVolume(int newVolume, int soundId)
 void LSound::Close()
 {
     if (mixerOpen)
-        Mix_HaltChannel(-1);    // no channel may go on reading a freed chunk
+        Mix_HaltChannel(-1);  // no channel may go on reading a freed chunk
     for (SoundRow& row : rows) {
         if (row.chunk)
             Mix_FreeChunk(row.chunk);

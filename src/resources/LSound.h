@@ -13,20 +13,20 @@ enum SoundId {
     kSoundLight = 5,
     kSoundLightLong = 6,
     kSoundLightGor = 7,
-    kSoundActiveBad = 8,        // loaded, never played
+    kSoundActiveBad = 8,  // loaded, never played
     kSoundBadGameOver = 9,
     kSoundAddRain = 10,
     kSoundTargeted = 11,
     kSoundCommonDrops = 12,
     kSoundRemoveRain = 13,
-    kSoundCricket = 14,         // ambient sounds: 14 ... 20, one picked at random
+    kSoundCricket = 14,  // ambient sounds: 14 ... 20, one picked at random
     kSoundEagle = 15,
     kSoundHawk = 16,
     kSoundMeadowlark = 17,
     kSoundOriole = 18,
     kSoundSkylark = 19,
     kSoundWoodlark = 20,
-    kSoundDropLife = 21,        // loaded, never played
+    kSoundDropLife = 21,  // loaded, never played
 };
 
 // Plays the 22 short effects through SDL_mixer. They are loaded once at
@@ -35,9 +35,9 @@ enum SoundId {
 // Main thread only; the mixer mixes on its own thread.
 class LSound final {
 public:
-    static constexpr int kCount = 22;           // rows of the sound table
-    static constexpr int kFrequency = 22050;    // mixer rate, Hz
-    static constexpr int kBufferSamples = 4096;    // mixer buffer, sample frames
+    static constexpr int kCount = 22;            // rows of the sound table
+    static constexpr int kFrequency = 22050;     // mixer rate, Hz
+    static constexpr int kBufferSamples = 4096;  // mixer buffer, sample frames
 
     // Sound on or off. Written directly by the shell and the options window;
     // while false nothing plays and volume changes are ignored.
@@ -66,9 +66,9 @@ public:
     static void Close();
 
     static bool IsReady();
-    static int Volume();                        // the last volume set
-    static int LastChannel(int soundId);        // -1 before its first play
-    static const char* FileName(int soundId);   // the table's file name, or nullptr
+    static int Volume();                       // the last volume set
+    static int LastChannel(int soundId);       // -1 before its first play
+    static const char* FileName(int soundId);  // the table's file name, or nullptr
     // The effect's loaded chunk, or nullptr; the player keeps it.
     static Mix_Chunk* Chunk(int soundId);
 

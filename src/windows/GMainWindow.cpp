@@ -20,391 +20,420 @@
 namespace {
 
 // Number of windows below w (0 for the root).
-int AttachDepth(const LEngine* w) {
-  int depth = 0;
-  for (const LEngine* p = w->parent; p != nullptr; p = p->parent) {
-    ++depth;
-  }
-  return depth;
+int AttachDepth(const LEngine* w)
+{
+    int depth = 0;
+    for (const LEngine* p = w->parent; p != nullptr; p = p->parent) {
+        ++depth;
+    }
+    return depth;
 }
 
 }  // namespace
 
-const int GMainWindow::kButtonClip[kButtonCount] = {kClipButtonLogo,    kClipButtonSiteLink, kClipButtonNewGame, kClipButtonOptions,
-                                                    kClipButtonDemo,    kClipButtonHelp,     kClipButtonQuit};
+const int GMainWindow::kButtonClip[kButtonCount] = {
+    kClipButtonLogo, kClipButtonSiteLink, kClipButtonNewGame, kClipButtonOptions,
+    kClipButtonDemo, kClipButtonHelp,     kClipButtonQuit};
 
 GMainWindow::GMainWindow(SDL_Surface* screen, int px, int py, int pw, int ph)
-    : LEngine(screen, px, py, pw, ph, false) {
-  // The frame takes its positions and depths from the clip table.
-  for (int i = 0; i < kFrameCount; ++i) {
-    frame[i] = ClipLib::CreateClip(kClipFrameFirst + i, false);
-    if (frame[i] != nullptr) {
-      AddClip(frame[i]);
+    : LEngine(screen, px, py, pw, ph, false)
+{
+    // The frame takes its positions and depths from the clip table.
+    for (int i = 0; i < kFrameCount; ++i) {
+        frame[i] = ClipLib::CreateClip(kClipFrameFirst + i, false);
+        if (frame[i] != nullptr) {
+            AddClip(frame[i]);
+        }
     }
-  }
-  pauseText = ClipLib::CreateClip(kClipPauseText, false);
-  if (pauseText != nullptr) {
-    pauseText->SetVisible(false);
-    AddClip(pauseText);
-  }
-  for (int i = 0; i < kButtonCount; ++i) {
-    buttons[i] = CreateControlFromClip<LClipButton>(kButtonClip[i], kWindowClickSound);
-    if (buttons[i] != nullptr) {
-      AddControl(buttons[i]);
+    pauseText = ClipLib::CreateClip(kClipPauseText, false);
+    if (pauseText != nullptr) {
+        pauseText->SetVisible(false);
+        AddClip(pauseText);
     }
-  }
-
-  windowFont = new BitmapFont(kClipWindowFont, kFontCharsetAscii);
-
-  // The children draw into their window clips once attached, so they get no screen.
-  options = new GWndOptions(nullptr, windowFont, 0, 0, kOptionsW, kOptionsH, kClipOptionsOk,
-                            kClipOptionsCancel);
-  CentreWindow(options, true);
-  help = new GWndHelp(nullptr, 0, 0, kWindowWidth, kWindowHeight);
-  CentreWindow(help, false);
-  map = new GWndMap(nullptr, 0, 0, kWindowWidth, kWindowHeight);
-  CentreWindow(map, false);
-  message = new GWndMessage(nullptr, windowFont, kMessageW, kMessageH);
-  CentreWindow(message, false);
-}
-
-GMainWindow::~GMainWindow() {
-  for (LClipButton*& b : buttons) {
-    if (b != nullptr) {
-      RemoveControl(b, true);
-      b = nullptr;
+    for (int i = 0; i < kButtonCount; ++i) {
+        buttons[i] = CreateControlFromClip<LClipButton>(kButtonClip[i], kWindowClickSound);
+        if (buttons[i] != nullptr) {
+            AddControl(buttons[i]);
+        }
     }
-  }
-  // A child still open over another child names it as its parent, so the
-  // topmost goes first.
-  LEngine* children[] = {options, help, map, message};
-  std::stable_sort(std::begin(children), std::end(children),
-                   [](const LEngine* a, const LEngine* b) { return AttachDepth(a) > AttachDepth(b); });
-  for (LEngine* c : children) {
-    delete c;
-  }
-  options = nullptr;
-  help = nullptr;
-  map = nullptr;
-  message = nullptr;
 
-  DropGame();
-  delete windowFont;
-  windowFont = nullptr;
+    windowFont = new BitmapFont(kClipWindowFont, kFontCharsetAscii);
+
+    // The children draw into their window clips once attached, so they get no screen.
+    options = new GWndOptions(nullptr, windowFont, 0, 0, kOptionsW, kOptionsH, kClipOptionsOk,
+                              kClipOptionsCancel);
+    CentreWindow(options, true);
+    help = new GWndHelp(nullptr, 0, 0, kWindowWidth, kWindowHeight);
+    CentreWindow(help, false);
+    map = new GWndMap(nullptr, 0, 0, kWindowWidth, kWindowHeight);
+    CentreWindow(map, false);
+    message = new GWndMessage(nullptr, windowFont, kMessageW, kMessageH);
+    CentreWindow(message, false);
 }
 
-void GMainWindow::DropGame() {
-  if (game == nullptr) {
-    return;
-  }
-  SettleGame();
-  game->Save();
-  delete game;
-  game = nullptr;
+GMainWindow::~GMainWindow()
+{
+    for (LClipButton*& b : buttons) {
+        if (b != nullptr) {
+            RemoveControl(b, true);
+            b = nullptr;
+        }
+    }
+    // A child still open over another child names it as its parent, so the
+    // topmost goes first.
+    LEngine* children[] = {options, help, map, message};
+    std::stable_sort(std::begin(children), std::end(children),
+                     [](const LEngine* a, const LEngine* b) { return AttachDepth(a) > AttachDepth(b); });
+    for (LEngine* c : children) {
+        delete c;
+    }
+    options = nullptr;
+    help = nullptr;
+    map = nullptr;
+    message = nullptr;
+
+    DropGame();
+    delete windowFont;
+    windowFont = nullptr;
 }
 
-void GMainWindow::SettleGame() {
-  // Nothing of a demonstration is saved; a game not yet started (or asked
-  // to start over) is saved as finished and begins anew at the next start.
-  if (game->IsDemo() || game->NeedNewGame() || game->State() == Game::NEW_GAME) {
-    return;
-  }
-  if (!game->IsExiting()) {
-    game->BeginClosing();
-  }
-  for (int i = 0; i < kSettleFrames && !game->IsReadyToClose(); ++i) {
-    LEngine::OnTimer(kSettleFrameMs, kSettleFrameMs);
-    game->Tick(kSettleFrameMs);
-  }
+void GMainWindow::DropGame()
+{
+    if (game == nullptr) {
+        return;
+    }
+    SettleGame();
+    game->Save();
+    delete game;
+    game = nullptr;
 }
 
-void GMainWindow::CentreWindow(LEngine* child, bool inPlayArea) const {
-  int ax = 0;
-  int ay = 0;
-  int aw = target != nullptr ? target->w : w;
-  int ah = target != nullptr ? target->h : h;
-  if (inPlayArea) {
-    ax = kPlayAreaX;
-    ay = kPlayAreaY;
-    aw = kPlayAreaW;
-    ah = kPlayAreaH;
-  }
-  const int cx = std::max(0, ax + (aw - child->w) / 2);
-  const int cy = std::max(0, ay + (ah - child->h) / 2);
-  child->SetPosition(cx, cy);
+void GMainWindow::SettleGame()
+{
+    // Nothing of a demonstration is saved; a game not yet started (or asked
+    // to start over) is saved as finished and begins anew at the next start.
+    if (game->IsDemo() || game->NeedNewGame() || game->State() == Game::NEW_GAME) {
+        return;
+    }
+    if (!game->IsExiting()) {
+        game->BeginClosing();
+    }
+    for (int i = 0; i < kSettleFrames && !game->IsReadyToClose(); ++i) {
+        LEngine::OnTimer(kSettleFrameMs, kSettleFrameMs);
+        game->Tick(kSettleFrameMs);
+    }
+}
+
+void GMainWindow::CentreWindow(LEngine* child, bool inPlayArea) const
+{
+    int ax = 0;
+    int ay = 0;
+    int aw = target != nullptr ? target->w : w;
+    int ah = target != nullptr ? target->h : h;
+    if (inPlayArea) {
+        ax = kPlayAreaX;
+        ay = kPlayAreaY;
+        aw = kPlayAreaW;
+        ah = kPlayAreaH;
+    }
+    const int cx = std::max(0, ax + (aw - child->w) / 2);
+    const int cy = std::max(0, ay + (ah - child->h) / 2);
+    child->SetPosition(cx, cy);
 }
 
 // ---------------------------------------------------------------- ticks
 
-void GMainWindow::OnTimer(int elapsedMs, int frameMs) {
-  if (!paused) {
-    LEngine::OnTimer(elapsedMs, frameMs);
-  }
-  // A demonstration does not run to a stable state by itself: quitting
-  // ends it at once.
-  if (quitRequested && game != nullptr && game->IsDemo()) {
-    DropGame();
-    Close(kResultOk, 0);
-  }
-  if ((demoRequested || quitRequested) && game != nullptr && game->IsReadyToClose()) {
-    if (demoRequested) {
-      game->Save();
-      game->StartDemo();
-      demoRequested = false;
-    } else {
-      DropGame();
-      Close(kResultOk, 0);
+void GMainWindow::OnTimer(int elapsedMs, int frameMs)
+{
+    if (!paused) {
+        LEngine::OnTimer(elapsedMs, frameMs);
     }
-  }
-  if (!paused && game != nullptr) {
-    game->Tick(elapsedMs);
-  }
+    // A demonstration does not run to a stable state by itself: quitting
+    // ends it at once.
+    if (quitRequested && game != nullptr && game->IsDemo()) {
+        DropGame();
+        Close(kResultOk, 0);
+    }
+    if ((demoRequested || quitRequested) && game != nullptr && game->IsReadyToClose()) {
+        if (demoRequested) {
+            game->Save();
+            game->StartDemo();
+            demoRequested = false;
+        } else {
+            DropGame();
+            Close(kResultOk, 0);
+        }
+    }
+    if (!paused && game != nullptr) {
+        game->Tick(elapsedMs);
+    }
 }
 
 // ---------------------------------------------------------------- input
 
-LClipControl* GMainWindow::OnMouseMove(int mx, int my) {
-  if (game != nullptr) {
-    game->OnMouseMove(mx, my);
-  }
-  return LEngine::OnMouseMove(mx, my);
-}
-
-int GMainWindow::OnRightDown(int mx, int my) {
-  if (paused) {
-    SetPaused(false);
-    return 0;
-  }
-  if (game != nullptr) {
-    game->OnRightDown(mx, my);
-  }
-  return 0;
-}
-
-int GMainWindow::OnRightUp(int mx, int my) {
-  if (game != nullptr) {
-    game->OnRightUp(mx, my);
-  }
-  return 0;
-}
-
-LClipControl* GMainWindow::OnLeftDown(int mx, int my) {
-  LClipControl* taken = LEngine::OnLeftDown(mx, my);
-  if (paused) {
-    SetPaused(false);
-    return taken;
-  }
-  if (taken == nullptr && game != nullptr) {
-    game->OnLeftDown(mx, my);
-  }
-  return taken;
-}
-
-LClipControl* GMainWindow::OnLeftUp(int mx, int my) {
-  LClipControl* taken = LEngine::OnLeftUp(mx, my);
-  if (taken == nullptr && game != nullptr) {
-    game->OnLeftUp(mx, my);
-  }
-  return taken;
-}
-
-int GMainWindow::OnKeyDown(int key, int modifiers) {
-  if (paused) {
-    SetPaused(false);
-    return 0;
-  }
-  LEngine::OnKeyDown(key, modifiers);
-  if (key == SDLK_SPACE) {
-    SetPaused(true);
-  } else if (key == SDLK_F1 && game != nullptr) {
-    game->OpenHelp();
-  }
-  if (game != nullptr) {
-    game->OnKeyDown(key, modifiers);
-  }
-  return 0;
-}
-
-int GMainWindow::OnWheelDown(int mx, int my) {
-  if (game != nullptr) {
-    game->OnWheelDown(mx, my);
-  }
-  return 0;
-}
-
-int GMainWindow::OnWheelUp(int mx, int my) {
-  if (game != nullptr) {
-    game->OnWheelUp(mx, my);
-  }
-  return 0;
-}
-
-void GMainWindow::OnActivate(bool gained) {
-  if (!gained) {
-    SetPaused(true);
-  }
-}
-
-void GMainWindow::OnControlClick(LClipControl* c) {
-  if (game != nullptr) {
-    game->OnControlClick(c);
-  }
-  if (c == nullptr) {
-    return;
-  }
-  if (c == buttons[kLogo] || c == buttons[kSiteLink]) {
-    SiteLink().OpenSite();
-  } else if (c == buttons[kNewGame]) {
-    AskNewGame();
-  } else if (c == buttons[kOptions]) {
-    ShowOptions();
-  } else if (c == buttons[kDemo]) {
-    RequestDemo();
-  } else if (c == buttons[kHelp]) {
+LClipControl* GMainWindow::OnMouseMove(int mx, int my)
+{
     if (game != nullptr) {
-      game->OpenHelp();
+        game->OnMouseMove(mx, my);
     }
-  } else if (c == buttons[kQuit]) {
-    Quit(kResultOk);
-  }
+    return LEngine::OnMouseMove(mx, my);
 }
 
-void GMainWindow::OnClipArrived(LClip* c, Waypoint p) {
-  (void)p;
-  if (game != nullptr) {
-    game->OnClipArrived(c);
-  }
+int GMainWindow::OnRightDown(int mx, int my)
+{
+    if (paused) {
+        SetPaused(false);
+        return 0;
+    }
+    if (game != nullptr) {
+        game->OnRightDown(mx, my);
+    }
+    return 0;
+}
+
+int GMainWindow::OnRightUp(int mx, int my)
+{
+    if (game != nullptr) {
+        game->OnRightUp(mx, my);
+    }
+    return 0;
+}
+
+LClipControl* GMainWindow::OnLeftDown(int mx, int my)
+{
+    LClipControl* taken = LEngine::OnLeftDown(mx, my);
+    if (paused) {
+        SetPaused(false);
+        return taken;
+    }
+    if (taken == nullptr && game != nullptr) {
+        game->OnLeftDown(mx, my);
+    }
+    return taken;
+}
+
+LClipControl* GMainWindow::OnLeftUp(int mx, int my)
+{
+    LClipControl* taken = LEngine::OnLeftUp(mx, my);
+    if (taken == nullptr && game != nullptr) {
+        game->OnLeftUp(mx, my);
+    }
+    return taken;
+}
+
+int GMainWindow::OnKeyDown(int key, int modifiers)
+{
+    if (paused) {
+        SetPaused(false);
+        return 0;
+    }
+    LEngine::OnKeyDown(key, modifiers);
+    if (key == SDLK_SPACE) {
+        SetPaused(true);
+    } else if (key == SDLK_F1 && game != nullptr) {
+        game->OpenHelp();
+    }
+    if (game != nullptr) {
+        game->OnKeyDown(key, modifiers);
+    }
+    return 0;
+}
+
+int GMainWindow::OnWheelDown(int mx, int my)
+{
+    if (game != nullptr) {
+        game->OnWheelDown(mx, my);
+    }
+    return 0;
+}
+
+int GMainWindow::OnWheelUp(int mx, int my)
+{
+    if (game != nullptr) {
+        game->OnWheelUp(mx, my);
+    }
+    return 0;
+}
+
+void GMainWindow::OnActivate(bool gained)
+{
+    if (!gained) {
+        SetPaused(true);
+    }
+}
+
+void GMainWindow::OnControlClick(LClipControl* c)
+{
+    if (game != nullptr) {
+        game->OnControlClick(c);
+    }
+    if (c == nullptr) {
+        return;
+    }
+    if (c == buttons[kLogo] || c == buttons[kSiteLink]) {
+        SiteLink().OpenSite();
+    } else if (c == buttons[kNewGame]) {
+        AskNewGame();
+    } else if (c == buttons[kOptions]) {
+        ShowOptions();
+    } else if (c == buttons[kDemo]) {
+        RequestDemo();
+    } else if (c == buttons[kHelp]) {
+        if (game != nullptr) {
+            game->OpenHelp();
+        }
+    } else if (c == buttons[kQuit]) {
+        Quit(kResultOk);
+    }
+}
+
+void GMainWindow::OnClipArrived(LClip* c, Waypoint p)
+{
+    (void)p;
+    if (game != nullptr) {
+        game->OnClipArrived(c);
+    }
 }
 
 // ---------------------------------------------------------------- the game
 
-void GMainWindow::Attach(LEngine** current) {
-  LEngine::Attach(current);
-  DropGame();
-  paused = false;
-  if (pauseText != nullptr) {
-    pauseText->SetVisible(false);
-  }
-  GameSettings settings;
-  settings.dontShowBeginHelp = Globals.DontShowBeginHelp;
-  settings.saveFile = PlayerSaveFile();
-  settings.showTips = Globals.ShowTips;
-  game = new Game(this, this, settings);
-  game->EndDemo();
-  game->OpenHelp();
-  // The shell asks for the pause before the game exists; a window that
-  // comes up behind another application must still start paused.
-  if (Globals.AppInactive) {
-    SetPaused(true);
-  }
-}
-
-void GMainWindow::Quit(int value) {
-  if (game == nullptr) {
-    Close(value, 0);
-    return;
-  }
-  game->BeginClosing();
-  quitRequested = true;
-}
-
-void GMainWindow::SetPaused(bool p) {
-  if (p == paused || game == nullptr || game->IsExiting()) {
-    return;
-  }
-  paused = p;
-  if (pauseText != nullptr) {
-    pauseText->SetVisible(p);
-  }
-  if (p) {
-    game->Pause();
-  } else {
-    game->Resume();
-  }
-}
-
-void GMainWindow::ShowHelp() {
-  SetPaused(true);
-  help->SyncDontShow(Globals.DontShowBeginHelp, true);
-  help->Attach(currentSlot);
-}
-
-void GMainWindow::ShowLevelMap(int level) {
-  SetPaused(true);
-  map->Open(currentSlot, level);
-}
-
-void GMainWindow::ShowOptions() {
-  SetPaused(true);
-  // The window only reads the settings here; they change after OK.
-  options->Exchange(Globals.SoundVolume, Globals.MusicVolume, Globals.FullScreen, Globals.ShowTips,
-                    Globals.SoundOn, Globals.MusicOn, true);
-  options->Attach(currentSlot);
-}
-
-void GMainWindow::AskNewGame() {
-  SetPaused(true);
-  message->Open(currentSlot, kClipMessageYesNewGame, kClipMessageNoNewGame,
-                kClipMessageHeaderNewGame, kTextNewGame, nullptr);
-}
-
-void GMainWindow::RequestDemo() {
-  if (game == nullptr) {
-    return;
-  }
-  game->BeginClosing();
-  demoRequested = true;
-}
-
-void GMainWindow::OnChildClosed(LEngine* child, int result, int param) {
-  if (paused) {
-    SetPaused(false);
-  }
-  (void)param;
-  if (child == help) {
-    // The box goes back into the setting, except when the page was
-    // cancelled (Escape), which keeps the setting as it was.
-    if (result != kResultCancel) {
-      help->SyncDontShow(Globals.DontShowBeginHelp, false);
+void GMainWindow::Attach(LEngine** current)
+{
+    LEngine::Attach(current);
+    DropGame();
+    paused = false;
+    if (pauseText != nullptr) {
+        pauseText->SetVisible(false);
     }
-    if (game != nullptr) {
-      game->OnHelpClosed();
+    GameSettings settings;
+    settings.dontShowBeginHelp = Globals.DontShowBeginHelp;
+    settings.saveFile = PlayerSaveFile();
+    settings.showTips = Globals.ShowTips;
+    game = new Game(this, this, settings);
+    game->EndDemo();
+    game->OpenHelp();
+    // The shell asks for the pause before the game exists; a window that
+    // comes up behind another application must still start paused.
+    if (Globals.AppInactive) {
+        SetPaused(true);
     }
-  } else if (child == map) {
-    if (game != nullptr) {
-      game->OnMapClosed();
+}
+
+void GMainWindow::Quit(int value)
+{
+    if (game == nullptr) {
+        Close(value, 0);
+        return;
     }
-  } else if (child == options) {
-    if (result == kResultOk) {
-      ApplyOptions();
+    game->BeginClosing();
+    quitRequested = true;
+}
+
+void GMainWindow::SetPaused(bool p)
+{
+    if (p == paused || game == nullptr || game->IsExiting()) {
+        return;
+    }
+    paused = p;
+    if (pauseText != nullptr) {
+        pauseText->SetVisible(p);
+    }
+    if (p) {
+        game->Pause();
     } else {
-      // Undo the live preview of the music slider.
-      MusicPlayer().SetVolume(Globals.MusicVolume);
-      MusicPlayer().SetEnabled(Globals.MusicOn);
+        game->Resume();
     }
-  } else if (child == message) {
-    if (result == kResultOk && message->Asked(kTextNewGame) && game != nullptr) {
-      game->StopDemo();
-      game->SetState(Game::NEW_GAME);
-    }
-  }
 }
 
-void GMainWindow::ApplyOptions() {
-  const bool wasFullScreen = Globals.FullScreen;
-  options->Exchange(Globals.SoundVolume, Globals.MusicVolume, Globals.FullScreen, Globals.ShowTips,
-                    Globals.SoundOn, Globals.MusicOn, false);
-  if (game != nullptr && game->GetTips() != nullptr) {
-    game->GetTips()->SetShown(Globals.ShowTips);
-  }
-  if (Globals.FullScreen != wasFullScreen) {
-    VideoDisplay().SwitchVideoMode();
-  }
-  // The player ignores volumes while it is off, so switch it first: a sound
-  // turned on again gets the chosen volume, not the one from before.
-  Sound().SetEnabled(Globals.SoundOn);
-  Sound().SetVolume(Globals.SoundVolume);
-  // The preview follows the slider only once per tick; OK may come between.
-  MusicPlayer().SetVolume(Globals.MusicVolume);
-  MusicPlayer().SetEnabled(Globals.MusicOn);
+void GMainWindow::ShowHelp()
+{
+    SetPaused(true);
+    help->SyncDontShow(Globals.DontShowBeginHelp, true);
+    help->Attach(currentSlot);
+}
+
+void GMainWindow::ShowLevelMap(int level)
+{
+    SetPaused(true);
+    map->Open(currentSlot, level);
+}
+
+void GMainWindow::ShowOptions()
+{
+    SetPaused(true);
+    // The window only reads the settings here; they change after OK.
+    options->Exchange(Globals.SoundVolume, Globals.MusicVolume, Globals.FullScreen, Globals.ShowTips,
+                      Globals.SoundOn, Globals.MusicOn, true);
+    options->Attach(currentSlot);
+}
+
+void GMainWindow::AskNewGame()
+{
+    SetPaused(true);
+    message->Open(currentSlot, kClipMessageYesNewGame, kClipMessageNoNewGame, kClipMessageHeaderNewGame,
+                  kTextNewGame, nullptr);
+}
+
+void GMainWindow::RequestDemo()
+{
+    if (game == nullptr) {
+        return;
+    }
+    game->BeginClosing();
+    demoRequested = true;
+}
+
+void GMainWindow::OnChildClosed(LEngine* child, int result, int param)
+{
+    if (paused) {
+        SetPaused(false);
+    }
+    (void)param;
+    if (child == help) {
+        // The box goes back into the setting, except when the page was
+        // cancelled (Escape), which keeps the setting as it was.
+        if (result != kResultCancel) {
+            help->SyncDontShow(Globals.DontShowBeginHelp, false);
+        }
+        if (game != nullptr) {
+            game->OnHelpClosed();
+        }
+    } else if (child == map) {
+        if (game != nullptr) {
+            game->OnMapClosed();
+        }
+    } else if (child == options) {
+        if (result == kResultOk) {
+            ApplyOptions();
+        } else {
+            // Undo the live preview of the music slider.
+            MusicPlayer().SetVolume(Globals.MusicVolume);
+            MusicPlayer().SetEnabled(Globals.MusicOn);
+        }
+    } else if (child == message) {
+        if (result == kResultOk && message->Asked(kTextNewGame) && game != nullptr) {
+            game->StopDemo();
+            game->SetState(Game::NEW_GAME);
+        }
+    }
+}
+
+void GMainWindow::ApplyOptions()
+{
+    const bool wasFullScreen = Globals.FullScreen;
+    options->Exchange(Globals.SoundVolume, Globals.MusicVolume, Globals.FullScreen, Globals.ShowTips,
+                      Globals.SoundOn, Globals.MusicOn, false);
+    if (game != nullptr && game->GetTips() != nullptr) {
+        game->GetTips()->SetShown(Globals.ShowTips);
+    }
+    if (Globals.FullScreen != wasFullScreen) {
+        VideoDisplay().SwitchVideoMode();
+    }
+    // The player ignores volumes while it is off, so switch it first: a sound
+    // turned on again gets the chosen volume, not the one from before.
+    Sound().SetEnabled(Globals.SoundOn);
+    Sound().SetVolume(Globals.SoundVolume);
+    // The preview follows the slider only once per tick; OK may come between.
+    MusicPlayer().SetVolume(Globals.MusicVolume);
+    MusicPlayer().SetEnabled(Globals.MusicOn);
 }

@@ -24,115 +24,115 @@ class GWndMessage;
 class GWndOptions;
 
 class GMainWindow : public LEngine, public GameHost {
- public:
-  // Clip ids of the frame pictures, first to last (bg_0_0 … bg_598_318).
-  static constexpr int kFrameCount = kClipFrameLast - kClipFrameFirst + 1;
-  // Clip ids of the buttons.
-  // The window font ("FontForWindows.tga") and the pause text.
+public:
+    // Clip ids of the frame pictures, first to last (bg_0_0 … bg_598_318).
+    static constexpr int kFrameCount = kClipFrameLast - kClipFrameFirst + 1;
+    // Clip ids of the buttons.
+    // The window font ("FontForWindows.tga") and the pause text.
 
-  // The buttons, in the order they are created (`buttons`).
-  enum ButtonIndex { kLogo, kSiteLink, kNewGame, kOptions, kDemo, kHelp, kQuit, kButtonCount };
-  static const int kButtonClip[kButtonCount];
+    // The buttons, in the order they are created (`buttons`).
+    enum ButtonIndex { kLogo, kSiteLink, kNewGame, kOptions, kDemo, kHelp, kQuit, kButtonCount };
+    static const int kButtonClip[kButtonCount];
 
-  // Sizes of the child windows, pixels.
-  static constexpr int kOptionsW = 400, kOptionsH = 500;
-  static constexpr int kMessageW = 400, kMessageH = 250;
-  // The play area the options window is centred in.
-  static constexpr int kPlayAreaX = 15, kPlayAreaY = 0, kPlayAreaW = 570, kPlayAreaH = 600;
+    // Sizes of the child windows, pixels.
+    static constexpr int kOptionsW = 400, kOptionsH = 500;
+    static constexpr int kMessageW = 400, kMessageH = 250;
+    // The play area the options window is centred in.
+    static constexpr int kPlayAreaX = 15, kPlayAreaY = 0, kPlayAreaW = 570, kPlayAreaH = 600;
 
-  // The main window of w × h at (px, py) drawing onto screen (borrowed); the
-  // shell uses (Globals.Screen, 0, 0, 800, 600). Adds the frame pictures,
-  // the pause text and the buttons and builds the window font and the
-  // child windows. The game comes with Attach.
-  GMainWindow(SDL_Surface* screen, int px, int py, int pw, int ph);
-  // Destroys the buttons and the child windows, lets the game run to a stable
-  // state, saves and destroys it, releases the halo ball pool bound to this
-  // window, then the window font.
-  ~GMainWindow() override;
+    // The main window of w × h at (px, py) drawing onto screen (borrowed); the
+    // shell uses (Globals.Screen, 0, 0, 800, 600). Adds the frame pictures,
+    // the pause text and the buttons and builds the window font and the
+    // child windows. The game comes with Attach.
+    GMainWindow(SDL_Surface* screen, int px, int py, int pw, int ph);
+    // Destroys the buttons and the child windows, lets the game run to a stable
+    // state, saves and destroys it, releases the halo ball pool bound to this
+    // window, then the window font.
+    ~GMainWindow() override;
 
-  // --- engine slots ---
+    // --- engine slots ---
 
-  // Moves and animates the window's clips unless paused, carries out a
-  // pending demonstration or quit request, then ticks the game unless paused.
-  void OnTimer(int elapsedMs, int frameMs) override;
-  LClipControl* OnMouseMove(int mx, int my) override;
-  // The right or left button ends a pause (and goes nowhere else); otherwise
-  // the left button goes to the controls first and then to the game.
-  int OnRightDown(int mx, int my) override;
-  int OnRightUp(int mx, int my) override;
-  LClipControl* OnLeftDown(int mx, int my) override;
-  LClipControl* OnLeftUp(int mx, int my) override;
-  // Any key ends a pause and goes nowhere else; otherwise SPACE pauses, F1
-  // asks the game for the help page, and the key reaches the game.
-  int OnKeyDown(int key, int modifiers) override;
-  int OnWheelDown(int mx, int my) override;
-  int OnWheelUp(int mx, int my) override;
-  // Losing the focus pauses the game.
-  void OnActivate(bool gained) override;
-  void OnControlClick(LClipControl* c) override;
-  void OnClipArrived(LClip* c, Waypoint p) override;
-  // Base Attach, then a new Game (an old one is saved and destroyed), which
-  // restores the saved game or starts a new one and opens the help page.
-  // Starts paused when the application is inactive.
-  void Attach(LEngine** current) override;
-  // Ends the pause; tells the game that the help page (its box read back
-  // into the setting unless it was cancelled) or the level map closed,
-  // applies the options after OK (or gives the music back its saved volume
-  // otherwise) and starts a new game after "Start new game?" was answered Yes.
-  void OnChildClosed(LEngine* child, int result, int param) override;
+    // Moves and animates the window's clips unless paused, carries out a
+    // pending demonstration or quit request, then ticks the game unless paused.
+    void OnTimer(int elapsedMs, int frameMs) override;
+    LClipControl* OnMouseMove(int mx, int my) override;
+    // The right or left button ends a pause (and goes nowhere else); otherwise
+    // the left button goes to the controls first and then to the game.
+    int OnRightDown(int mx, int my) override;
+    int OnRightUp(int mx, int my) override;
+    LClipControl* OnLeftDown(int mx, int my) override;
+    LClipControl* OnLeftUp(int mx, int my) override;
+    // Any key ends a pause and goes nowhere else; otherwise SPACE pauses, F1
+    // asks the game for the help page, and the key reaches the game.
+    int OnKeyDown(int key, int modifiers) override;
+    int OnWheelDown(int mx, int my) override;
+    int OnWheelUp(int mx, int my) override;
+    // Losing the focus pauses the game.
+    void OnActivate(bool gained) override;
+    void OnControlClick(LClipControl* c) override;
+    void OnClipArrived(LClip* c, Waypoint p) override;
+    // Base Attach, then a new Game (an old one is saved and destroyed), which
+    // restores the saved game or starts a new one and opens the help page.
+    // Starts paused when the application is inactive.
+    void Attach(LEngine** current) override;
+    // Ends the pause; tells the game that the help page (its box read back
+    // into the setting unless it was cancelled) or the level map closed,
+    // applies the options after OK (or gives the music back its saved volume
+    // otherwise) and starts a new game after "Start new game?" was answered Yes.
+    void OnChildClosed(LEngine* child, int result, int param) override;
 
-  // Slot 28. With a game: it shows its saving text and runs to a stable
-  // state, and the window closes with -1 once it is ready (OnTimer). Without
-  // a game the window closes at once with value.
-  virtual void Quit(int value);
+    // Slot 28. With a game: it shows its saving text and runs to a stable
+    // state, and the window closes with -1 once it is ready (OnTimer). Without
+    // a game the window closes at once with value.
+    virtual void Quit(int value);
 
-  // --- GameHost ---
-  // Nothing when p is the current state, when there is no game or while the
-  // game is closing.
-  void SetPaused(bool p) override;
-  void ShowHelp() override;
-  void ShowLevelMap(int level) override;
+    // --- GameHost ---
+    // Nothing when p is the current state, when there is no game or while the
+    // game is closing.
+    void SetPaused(bool p) override;
+    void ShowHelp() override;
+    void ShowLevelMap(int level) override;
 
-  // --- the buttons' actions (each opening pauses the game first) ---
-  void ShowOptions();
-  void AskNewGame();
-  // The game runs to a stable state, is saved, and the demonstration starts.
-  void RequestDemo();
+    // --- the buttons' actions (each opening pauses the game first) ---
+    void ShowOptions();
+    void AskNewGame();
+    // The game runs to a stable state, is saved, and the demonstration starts.
+    void RequestDemo();
 
-  // Places child (at its own size) centred in the play area (inPlayArea) or
-  // on the screen, never left of or above 0.
-  void CentreWindow(LEngine* child, bool inPlayArea) const;
+    // Places child (at its own size) centred in the play area (inPlayArea) or
+    // on the screen, never left of or above 0.
+    void CentreWindow(LEngine* child, bool inPlayArea) const;
 
-  // --- state (read by tests and tools) ---
-  bool IsPaused() const { return paused; }
+    // --- state (read by tests and tools) ---
+    bool IsPaused() const { return paused; }
 
-  Game* game = nullptr;                    // owned; null until attached
-  bool paused = false;                     // the window paused the game
-  bool demoRequested = false;              // waiting for the game to be ready for the demonstration
-  bool quitRequested = false;              // waiting for the game to be ready to close
-  LClip* pauseText = nullptr;              // owned through the draw list; shown while paused
-  BitmapFont* windowFont = nullptr;        // owned; lent to the options and message windows
-  GWndOptions* options = nullptr;          // owned
-  GWndHelp* help = nullptr;                // owned
-  GWndMap* map = nullptr;                  // owned
-  GWndMessage* message = nullptr;          // owned
-  LClipButton* buttons[kButtonCount] = {}; // owned through the control list
-  LClip* frame[kFrameCount] = {};          // owned through the draw list
+    Game* game = nullptr;                     // owned; null until attached
+    bool paused = false;                      // the window paused the game
+    bool demoRequested = false;               // waiting for the game to be ready for the demonstration
+    bool quitRequested = false;               // waiting for the game to be ready to close
+    LClip* pauseText = nullptr;               // owned through the draw list; shown while paused
+    BitmapFont* windowFont = nullptr;         // owned; lent to the options and message windows
+    GWndOptions* options = nullptr;           // owned
+    GWndHelp* help = nullptr;                 // owned
+    GWndMap* map = nullptr;                   // owned
+    GWndMessage* message = nullptr;           // owned
+    LClipButton* buttons[kButtonCount] = {};  // owned through the control list
+    LClip* frame[kFrameCount] = {};           // owned through the draw list
 
- private:
-  // Applies the options window's values after OK.
-  void ApplyOptions();
-  // Runs the game to a stable state (as quitting does), saves and destroys
-  // it, if any.
-  void DropGame();
-  // A game taken away without the quit handshake (the window closed by
-  // Alt+F4, or a game replaced) first runs fast to a stable state, at most
-  // kSettleFrames frames: a save taken on the won screens would otherwise
-  // mark the game finished and the next start would begin at the first
-  // level, and one taken halfway through a move would restore it halfway.
-  void SettleGame();
-  static constexpr int kSettleFrames = 3000;
-  static constexpr int kSettleFrameMs = 20;
+private:
+    // Applies the options window's values after OK.
+    void ApplyOptions();
+    // Runs the game to a stable state (as quitting does), saves and destroys
+    // it, if any.
+    void DropGame();
+    // A game taken away without the quit handshake (the window closed by
+    // Alt+F4, or a game replaced) first runs fast to a stable state, at most
+    // kSettleFrames frames: a save taken on the won screens would otherwise
+    // mark the game finished and the next start would begin at the first
+    // level, and one taken halfway through a move would restore it halfway.
+    void SettleGame();
+    static constexpr int kSettleFrames = 3000;
+    static constexpr int kSettleFrameMs = 20;
 };
 
 #endif  // WINDOWS_GMAINWINDOW_H

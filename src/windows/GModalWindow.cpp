@@ -2,11 +2,12 @@
 
 #include "windows/WindowConstants.h"
 
-int GModalWindow::OnKeyDown(int key, int modifiers) {
-  if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
-    Close(kResultOk, 0);
-  } else if (key == SDLK_ESCAPE) {
-    Close(kResultCancel, 0);
-  }
-  return LEngine::OnKeyDown(key, modifiers);
+int GModalWindow::OnKeyDown(int key, int modifiers)
+{
+    if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+        Close(kResultOk, 0);
+    } else if (key == SDLK_ESCAPE) {
+        Close(kResultCancel, 0);
+    }
+    return LEngine::OnKeyDown(key, modifiers);
 }

@@ -9,13 +9,13 @@
 #include "engine/LEngine.h"
 
 class GModalWindow : public LEngine {
- public:
-  GModalWindow(SDL_Surface* screen, int px, int py, int pw, int ph)
-      : LEngine(screen, px, py, pw, ph, false) {}
-  ~GModalWindow() override = default;
+public:
+    GModalWindow(SDL_Surface* screen, int px, int py, int pw, int ph) : LEngine(screen, px, py, pw, ph, false)
+    {}
+    ~GModalWindow() override = default;
 
-  // Closes on Enter or Escape, then hands every key to the base window.
-  int OnKeyDown(int key, int modifiers) override;
+    // Closes on Enter or Escape, then hands every key to the base window.
+    int OnKeyDown(int key, int modifiers) override;
 };
 
 #endif  // WINDOWS_GMODALWINDOW_H

@@ -10,64 +10,72 @@
 #include "windows/WindowConstants.h"
 
 GWndHelp::GWndHelp(SDL_Surface* screen, int px, int py, int pw, int ph)
-    : LEngine(screen, px, py, pw, ph, false) {
-  okButton = CreateControlFromClip<LClipButton>(kClipHelpOk, kWindowClickSound);
-  if (okButton != nullptr) {
-    AddControl(okButton);
-  }
-  dontShowBox = CreateControlFromClip<LClipCheckBox>(kClipHelpDontShow, kWindowClickSound);
-  if (dontShowBox != nullptr) {
-    AddControl(dontShowBox);
-  }
+    : LEngine(screen, px, py, pw, ph, false)
+{
+    okButton = CreateControlFromClip<LClipButton>(kClipHelpOk, kWindowClickSound);
+    if (okButton != nullptr) {
+        AddControl(okButton);
+    }
+    dontShowBox = CreateControlFromClip<LClipCheckBox>(kClipHelpDontShow, kWindowClickSound);
+    if (dontShowBox != nullptr) {
+        AddControl(dontShowBox);
+    }
 }
 
-void GWndHelp::SyncDontShow(bool& value, bool toWindow) {
-  if (dontShowBox == nullptr) {
-    return;
-  }
-  if (toWindow) {
-    dontShowBox->SetTicked(value);
-  } else {
-    value = dontShowBox->ticked;
-  }
+void GWndHelp::SyncDontShow(bool& value, bool toWindow)
+{
+    if (dontShowBox == nullptr) {
+        return;
+    }
+    if (toWindow) {
+        dontShowBox->SetTicked(value);
+    } else {
+        value = dontShowBox->ticked;
+    }
 }
 
-std::string GWndHelp::VersionText() { return "V. " + Globals.Version; }
-
-void GWndHelp::Attach(LEngine** current) {
-  LEngine::Attach(current);
-  LClip* backdrop = ClipLib::CreateClip(kClipHelpBackground, false);
-  if (backdrop != nullptr) {
-    StampClip(backdrop);
-  }
-  if (background == nullptr) {
-    return;
-  }
-  // A font of our own for one line; it lives only while drawing.
-  BitmapFont font(kClipSmallFont, kFontCharsetAscii);
-  if (font.IsReady()) {
-    font.DrawCentered(background, kVersionY, VersionText().c_str(), 0);
-  }
+std::string GWndHelp::VersionText()
+{
+    return "V. " + Globals.Version;
 }
 
-void GWndHelp::OnControlClick(LClipControl* c) {
-  if (c == nullptr) {
-    return;
-  }
-  if (c == okButton) {
-    SyncDontShow(Globals.DontShowBeginHelp, false);
-    Close(0, 0);
-  } else if (c == dontShowBox) {
-    dontShowBox->Toggle();
-  }
+void GWndHelp::Attach(LEngine** current)
+{
+    LEngine::Attach(current);
+    LClip* backdrop = ClipLib::CreateClip(kClipHelpBackground, false);
+    if (backdrop != nullptr) {
+        StampClip(backdrop);
+    }
+    if (background == nullptr) {
+        return;
+    }
+    // A font of our own for one line; it lives only while drawing.
+    BitmapFont font(kClipSmallFont, kFontCharsetAscii);
+    if (font.IsReady()) {
+        font.DrawCentered(background, kVersionY, VersionText().c_str(), 0);
+    }
 }
 
-int GWndHelp::OnKeyDown(int key, int modifiers) {
-  if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
-    SyncDontShow(Globals.DontShowBeginHelp, false);
-    Close(kResultOk, 0);
-  } else if (key == SDLK_ESCAPE) {
-    Close(kResultCancel, 0);
-  }
-  return LEngine::OnKeyDown(key, modifiers);
+void GWndHelp::OnControlClick(LClipControl* c)
+{
+    if (c == nullptr) {
+        return;
+    }
+    if (c == okButton) {
+        SyncDontShow(Globals.DontShowBeginHelp, false);
+        Close(0, 0);
+    } else if (c == dontShowBox) {
+        dontShowBox->Toggle();
+    }
+}
+
+int GWndHelp::OnKeyDown(int key, int modifiers)
+{
+    if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+        SyncDontShow(Globals.DontShowBeginHelp, false);
+        Close(kResultOk, 0);
+    } else if (key == SDLK_ESCAPE) {
+        Close(kResultCancel, 0);
+    }
+    return LEngine::OnKeyDown(key, modifiers);
 }

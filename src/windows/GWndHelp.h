@@ -12,29 +12,28 @@
 #include "engine/LEngine.h"
 
 class GWndHelp : public LEngine {
- public:
-  static constexpr int kVersionY = 575;  // y of the version text, pixels
+public:
+    static constexpr int kVersionY = 575;  // y of the version text, pixels
 
+    // The help page of w × h at (px, py) with its button and box. The screen
+    // is borrowed (null for a window attached to a parent).
+    GWndHelp(SDL_Surface* screen, int px, int py, int pw, int ph);
+    ~GWndHelp() override = default;
 
-  // The help page of w × h at (px, py) with its button and box. The screen
-  // is borrowed (null for a window attached to a parent).
-  GWndHelp(SDL_Surface* screen, int px, int py, int pw, int ph);
-  ~GWndHelp() override = default;
+    // toWindow: the box takes value; otherwise value takes the box's state.
+    // Used with Globals.DontShowBeginHelp.
+    void SyncDontShow(bool& value, bool toWindow);
 
-  // toWindow: the box takes value; otherwise value takes the box's state.
-  // Used with Globals.DontShowBeginHelp.
-  void SyncDontShow(bool& value, bool toWindow);
+    // Base Attach, the help picture and "V. " + the program version.
+    void Attach(LEngine** current) override;
+    void OnControlClick(LClipControl* c) override;
+    int OnKeyDown(int key, int modifiers) override;
 
-  // Base Attach, the help picture and "V. " + the program version.
-  void Attach(LEngine** current) override;
-  void OnControlClick(LClipControl* c) override;
-  int OnKeyDown(int key, int modifiers) override;
+    // The text printed at the bottom of the page.
+    static std::string VersionText();
 
-  // The text printed at the bottom of the page.
-  static std::string VersionText();
-
-  LClipButton* okButton = nullptr;      // owned through the window's control list
-  LClipCheckBox* dontShowBox = nullptr; // owned through the window's control list
+    LClipButton* okButton = nullptr;       // owned through the window's control list
+    LClipCheckBox* dontShowBox = nullptr;  // owned through the window's control list
 };
 
 #endif  // WINDOWS_GWNDHELP_H

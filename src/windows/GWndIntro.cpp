@@ -13,77 +13,82 @@ namespace {
 
 // A clip of the clip table added to the window; null when the row yields
 // none (only when a test's ProcessExit returned instead of ending the program).
-LClip* AddTableClip(LEngine& window, int clipId) {
-  LClip* c = ClipLib::CreateClip(clipId, false);
-  if (c != nullptr) {
-    window.AddClip(c);
-  }
-  return c;
+LClip* AddTableClip(LEngine& window, int clipId)
+{
+    LClip* c = ClipLib::CreateClip(clipId, false);
+    if (c != nullptr) {
+        window.AddClip(c);
+    }
+    return c;
 }
 
 }  // namespace
 
 GWndIntro::GWndIntro(SDL_Surface* screen, int px, int py, int pw, int ph)
-    : LEngine(screen, px, py, pw, ph, false) {
-  LClip* logo = AddTableClip(*this, kClipIntroLogo);
-  if (logo != nullptr) {
-    logo->mode = CLIP_STOPPED;
-  }
-  AddTableClip(*this, kClipIntroText);
-  drop = AddTableClip(*this, kClipIntroDrop);
-  if (drop != nullptr) {
-    dropStartY = static_cast<int>(drop->y);
-    drop->mode = CLIP_PLAY_FORWARD;
-    drop->SetPeriod(kDropPeriod);
-  }
+    : LEngine(screen, px, py, pw, ph, false)
+{
+    LClip* logo = AddTableClip(*this, kClipIntroLogo);
+    if (logo != nullptr) {
+        logo->mode = CLIP_STOPPED;
+    }
+    AddTableClip(*this, kClipIntroText);
+    drop = AddTableClip(*this, kClipIntroDrop);
+    if (drop != nullptr) {
+        dropStartY = static_cast<int>(drop->y);
+        drop->mode = CLIP_PLAY_FORWARD;
+        drop->SetPeriod(kDropPeriod);
+    }
 }
 
-double GWndIntro::FallSpeed(int loadPercent) {
-  // Floating point on purpose: 0 % divides by zero into a speed of 0, 70 %
-  // into an infinite one.
-  const double p = loadPercent;
-  return 0.5 / ((70.0 - p) * 2000.0 / p / 20.0);
+double GWndIntro::FallSpeed(int loadPercent)
+{
+    // Floating point on purpose: 0 % divides by zero into a speed of 0, 70 %
+    // into an infinite one.
+    const double p = loadPercent;
+    return 0.5 / ((70.0 - p) * 2000.0 / p / 20.0);
 }
 
-void GWndIntro::Attach(LEngine** current) {
-  LEngine::Attach(current);
-  LClip* backdrop = ClipLib::CreateClip(kClipIntroBackground, false);
-  if (backdrop != nullptr) {
-    StampClip(backdrop);
-  }
-  elapsed = 0;
+void GWndIntro::Attach(LEngine** current)
+{
+    LEngine::Attach(current);
+    LClip* backdrop = ClipLib::CreateClip(kClipIntroBackground, false);
+    if (backdrop != nullptr) {
+        StampClip(backdrop);
+    }
+    elapsed = 0;
 }
 
-void GWndIntro::OnTimer(int elapsedMs, int frameMs) {
-  // The drop played its first frames and stopped: it starts falling.
-  if (drop != nullptr && drop->mode == CLIP_STOPPED) {
-    drop->mode = CLIP_PLAY_FORWARD;
-    drop->SetPeriod(kFallPeriod);
-    drop->SetFrame(kFallStep);
-    drop->MoveTo(Waypoint(drop->x, kGroundY, FallSpeed(loadPercent)), true, kKeepDepth);
-  }
+void GWndIntro::OnTimer(int elapsedMs, int frameMs)
+{
+    // The drop played its first frames and stopped: it starts falling.
+    if (drop != nullptr && drop->mode == CLIP_STOPPED) {
+        drop->mode = CLIP_PLAY_FORWARD;
+        drop->SetPeriod(kFallPeriod);
+        drop->SetFrame(kFallStep);
+        drop->MoveTo(Waypoint(drop->x, kGroundY, FallSpeed(loadPercent)), true, kKeepDepth);
+    }
 
-  loadPercent = ClipLib::LoadNext();
-  if (loadPercent == -1) {
-    std::cerr << "Error init ClipLib.\n";
-    std::cerr.flush();
-    Exiter().Exit(kExitCode);
-    return;  // a test's exit returns: this tick ends here
-  }
+    loadPercent = ClipLib::LoadNext();
+    if (loadPercent == -1) {
+        std::cerr << "Error init ClipLib.\n";
+        std::cerr.flush();
+        Exiter().Exit(kExitCode);
+        return;  // a test's exit returns: this tick ends here
+    }
 
-  if (drop != nullptr && drop->cFrame < kSplashStep && drop->y >= kGroundY) {
-    drop->mode = CLIP_PLAY_FORWARD;
-    drop->SetFrame(kSplashStep);
-  }
+    if (drop != nullptr && drop->cFrame < kSplashStep && drop->y >= kGroundY) {
+        drop->mode = CLIP_PLAY_FORWARD;
+        drop->SetFrame(kSplashStep);
+    }
 
-  // One draw per tick keeps the random sequence of the start-up as it was
-  // designed; the value is not used.
-  (void)std::rand();
+    // One draw per tick keeps the random sequence of the start-up as it was
+    // designed; the value is not used.
+    (void)std::rand();
 
-  elapsed += elapsedMs;
-  if (elapsed > kMinShowMs && ClipLib::IsComplete()) {
-    Close(1, 0);
-  } else {
-    LEngine::OnTimer(elapsedMs, frameMs);
-  }
+    elapsed += elapsedMs;
+    if (elapsed > kMinShowMs && ClipLib::IsComplete()) {
+        Close(1, 0);
+    } else {
+        LEngine::OnTimer(elapsedMs, frameMs);
+    }
 }

@@ -18,119 +18,126 @@ constexpr int kStationPeriodSpread = 251;  // rand() % this is added to the base
 // Stations per rain picture along the path before the last one.
 constexpr double kStationsPerRainPicture = 17.0;
 
-int RandomStationPeriod() { return kStationPeriodBase + std::rand() % kStationPeriodSpread; }
+int RandomStationPeriod()
+{
+    return kStationPeriodBase + std::rand() % kStationPeriodSpread;
+}
 
 }  // namespace
 
 const int GWndMap::kStationCentre[kStationCount][2] = {
-    {297, 494}, {255, 505}, {201, 487}, {228, 440}, {298, 448}, {351, 437}, {407, 412},
-    {457, 387}, {403, 355}, {353, 371}, {288, 381}, {233, 390}, {228, 345}, {280, 325},
-    {350, 315}, {394, 314}, {474, 341}, {514, 371}, {564, 341}, {600, 350}, {655, 350},
-    {704, 316}, {659, 318}, {619, 289}, {554, 297}, {484, 302}, {424, 282}, {383, 270},
-    {340, 269}, {291, 273}, {253, 263}, {205, 275}, {194, 331}, {142, 309}, {157, 244},
-    {27, 274},  {93, 269},  {113, 204}, {167, 194}, {217, 199}, {276, 216}, {324, 215},
-    {393, 236}, {452, 247}, {397, 203}, {357, 158}, {302, 153}, {275, 170}, {224, 155},
-    {244, 124}, {209, 64}};
+    {297, 494}, {255, 505}, {201, 487}, {228, 440}, {298, 448}, {351, 437}, {407, 412}, {457, 387},
+    {403, 355}, {353, 371}, {288, 381}, {233, 390}, {228, 345}, {280, 325}, {350, 315}, {394, 314},
+    {474, 341}, {514, 371}, {564, 341}, {600, 350}, {655, 350}, {704, 316}, {659, 318}, {619, 289},
+    {554, 297}, {484, 302}, {424, 282}, {383, 270}, {340, 269}, {291, 273}, {253, 263}, {205, 275},
+    {194, 331}, {142, 309}, {157, 244}, {27, 274},  {93, 269},  {113, 204}, {167, 194}, {217, 199},
+    {276, 216}, {324, 215}, {393, 236}, {452, 247}, {397, 203}, {357, 158}, {302, 153}, {275, 170},
+    {224, 155}, {244, 124}, {209, 64}};
 
-GWndMap::GWndMap(SDL_Surface* screen, int px, int py, int pw, int ph)
-    : GModalWindow(screen, px, py, pw, ph) {}
+GWndMap::GWndMap(SDL_Surface* screen, int px, int py, int pw, int ph) : GModalWindow(screen, px, py, pw, ph)
+{}
 
-int GWndMap::StationClipId(int station, int levelIndex) {
-  if (station < levelIndex) {
-    return kClipMapSun;
-  }
-  if (station == levelIndex) {
-    return kClipMapSunActive;
-  }
-  if (station == kStationCount - 1) {
-    return kClipMapRain4;
-  }
-  // 1..16 rain1, 17..33 rain2, 34..49 rain3: the clouds get heavier every 17 stations.
-  return kClipMapSun + 2 - static_cast<int>(station / -kStationsPerRainPicture);
+int GWndMap::StationClipId(int station, int levelIndex)
+{
+    if (station < levelIndex) {
+        return kClipMapSun;
+    }
+    if (station == levelIndex) {
+        return kClipMapSunActive;
+    }
+    if (station == kStationCount - 1) {
+        return kClipMapRain4;
+    }
+    // 1..16 rain1, 17..33 rain2, 34..49 rain3: the clouds get heavier every 17 stations.
+    return kClipMapSun + 2 - static_cast<int>(station / -kStationsPerRainPicture);
 }
 
-void GWndMap::Open(LEngine** current, int levelIndex) {
-  Attach(current);
-  LClip* backdrop = ClipLib::CreateClip(kClipMapBackground, false);
-  if (backdrop != nullptr) {
-    StampClip(backdrop);
-  }
-  // Clips of an earlier opening go; the map is rebuilt for this level.
-  RemoveAll(true);
-  okButton = nullptr;
-  for (LClip*& s : stations) {
-    s = nullptr;
-  }
-
-  for (int i = 0; i < kStationCount; ++i) {
-    LClip* s = ClipLib::CreateClip(StationClipId(i, levelIndex), false);
-    if (s == nullptr) {
-      continue;
+void GWndMap::Open(LEngine** current, int levelIndex)
+{
+    Attach(current);
+    LClip* backdrop = ClipLib::CreateClip(kClipMapBackground, false);
+    if (backdrop != nullptr) {
+        StampClip(backdrop);
     }
-    AddClip(s);
-    s->SetPos(kStationCentre[i][0], kStationCentre[i][1]);
-    s->SetAnchors(s->PicW / 2, s->PicH / 2);
-    if (i == levelIndex) {
-      s->userValue = kCurrentTimer;
-      s->SetPeriod(kCurrentStationPeriod);
-    } else {
-      s->userValue = 0;
-      s->SetPeriod(RandomStationPeriod());
-      s->mode = CLIP_STOPPED;
+    // Clips of an earlier opening go; the map is rebuilt for this level.
+    RemoveAll(true);
+    okButton = nullptr;
+    for (LClip*& s : stations) {
+        s = nullptr;
     }
-    stations[i] = s;
-  }
-  // The first station always plays, whatever it shows.
-  if (stations[0] != nullptr) {
-    stations[0]->mode = CLIP_PLAY_FORWARD;
-  }
 
-  okButton = CreateControlFromClip<LClipButton>(kClipMapOk, kWindowClickSound);
-  if (okButton != nullptr) {
-    AddControl(okButton);
-  }
+    for (int i = 0; i < kStationCount; ++i) {
+        LClip* s = ClipLib::CreateClip(StationClipId(i, levelIndex), false);
+        if (s == nullptr) {
+            continue;
+        }
+        AddClip(s);
+        s->SetPos(kStationCentre[i][0], kStationCentre[i][1]);
+        s->SetAnchors(s->PicW / 2, s->PicH / 2);
+        if (i == levelIndex) {
+            s->userValue = kCurrentTimer;
+            s->SetPeriod(kCurrentStationPeriod);
+        } else {
+            s->userValue = 0;
+            s->SetPeriod(RandomStationPeriod());
+            s->mode = CLIP_STOPPED;
+        }
+        stations[i] = s;
+    }
+    // The first station always plays, whatever it shows.
+    if (stations[0] != nullptr) {
+        stations[0]->mode = CLIP_PLAY_FORWARD;
+    }
+
+    okButton = CreateControlFromClip<LClipButton>(kClipMapOk, kWindowClickSound);
+    if (okButton != nullptr) {
+        AddControl(okButton);
+    }
 }
 
-void GWndMap::OnTimer(int elapsedMs, int frameMs) {
-  LEngine::OnTimer(elapsedMs, frameMs);
-  Twinkle(elapsedMs);
+void GWndMap::OnTimer(int elapsedMs, int frameMs)
+{
+    LEngine::OnTimer(elapsedMs, frameMs);
+    Twinkle(elapsedMs);
 }
 
-void GWndMap::Twinkle(int elapsedMs) {
-  int running = 0;
-  for (LClip* s : stations) {
-    if (s == nullptr || s->userValue <= 0) {
-      continue;
+void GWndMap::Twinkle(int elapsedMs)
+{
+    int running = 0;
+    for (LClip* s : stations) {
+        if (s == nullptr || s->userValue <= 0) {
+            continue;
+        }
+        // A finished twinkle's timer stays at the limit instead of counting on
+        // for ever (it would overflow after weeks on the map).
+        if (s->userValue < kTwinkleMs) {
+            s->userValue += elapsedMs;
+            if (s->userValue > kTwinkleMs) {
+                s->userValue = kTwinkleMs;
+            }
+        }
+        if (s->userValue < kTwinkleMs) {
+            ++running;
+        } else if (s->mode != CLIP_STOPPED || s->cFrame != 0) {
+            s->mode = CLIP_STOPPED;
+            s->SetFrame(0);
+        }
     }
-    // A finished twinkle's timer stays at the limit instead of counting on
-    // for ever (it would overflow after weeks on the map).
-    if (s->userValue < kTwinkleMs) {
-      s->userValue += elapsedMs;
-      if (s->userValue > kTwinkleMs) {
-        s->userValue = kTwinkleMs;
-      }
+    if (running > kMaxTwinkling) {
+        return;
     }
-    if (s->userValue < kTwinkleMs) {
-      ++running;
-    } else if (s->mode != CLIP_STOPPED || s->cFrame != 0) {
-      s->mode = CLIP_STOPPED;
-      s->SetFrame(0);
+    LClip* picked = stations[std::rand() % kStationCount];
+    if (picked == nullptr || picked->userValue == kCurrentTimer) {
+        return;
     }
-  }
-  if (running > kMaxTwinkling) {
-    return;
-  }
-  LClip* picked = stations[std::rand() % kStationCount];
-  if (picked == nullptr || picked->userValue == kCurrentTimer) {
-    return;
-  }
-  picked->mode = CLIP_PLAY_FORWARD;
-  picked->SetPeriod(RandomStationPeriod());
-  picked->userValue = 1;
+    picked->mode = CLIP_PLAY_FORWARD;
+    picked->SetPeriod(RandomStationPeriod());
+    picked->userValue = 1;
 }
 
-void GWndMap::OnControlClick(LClipControl* c) {
-  if (c != nullptr && c == okButton) {
-    Close(kResultOk, 0);
-  }
+void GWndMap::OnControlClick(LClipControl* c)
+{
+    if (c != nullptr && c == okButton) {
+        Close(kResultOk, 0);
+    }
 }

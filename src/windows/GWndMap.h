@@ -13,39 +13,38 @@
 #include "windows/GModalWindow.h"
 
 class GWndMap : public GModalWindow {
- public:
-  static constexpr int kStationCount = 51;      // one station per level
-  static constexpr int kTwinkleMs = 2000;       // how long one twinkle plays, ms
-  static constexpr int kMaxTwinkling = 2;       // a new twinkle starts only while at most this many run
-  static constexpr int kCurrentTimer = -1;      // twinkle timer of the current level's station
+public:
+    static constexpr int kStationCount = 51;  // one station per level
+    static constexpr int kTwinkleMs = 2000;   // how long one twinkle plays, ms
+    static constexpr int kMaxTwinkling = 2;   // a new twinkle starts only while at most this many run
+    static constexpr int kCurrentTimer = -1;  // twinkle timer of the current level's station
 
+    // Station centres, index 0 (level 1) to 50.
+    static const int kStationCentre[kStationCount][2];
 
-  // Station centres, index 0 (level 1) to 50.
-  static const int kStationCentre[kStationCount][2];
+    // A map window of w × h at (px, py); the main window uses 800 × 600. The
+    // target is borrowed (null for a window attached to a parent).
+    GWndMap(SDL_Surface* screen, int px, int py, int pw, int ph);
+    ~GWndMap() override = default;
 
-  // A map window of w × h at (px, py); the main window uses 800 × 600. The
-  // target is borrowed (null for a window attached to a parent).
-  GWndMap(SDL_Surface* screen, int px, int py, int pw, int ph);
-  ~GWndMap() override = default;
+    void OnTimer(int elapsedMs, int frameMs) override;
+    void OnControlClick(LClipControl* c) override;
 
-  void OnTimer(int elapsedMs, int frameMs) override;
-  void OnControlClick(LClipControl* c) override;
+    // Shows the map as the modal current window for the level index (0-based)
+    // and rebuilds its stations and button from scratch.
+    virtual void Open(LEngine** current, int levelIndex);
 
-  // Shows the map as the modal current window for the level index (0-based)
-  // and rebuilds its stations and button from scratch.
-  virtual void Open(LEngine** current, int levelIndex);
+    // The clip id a station shows for a level index.
+    static int StationClipId(int station, int levelIndex);
 
-  // The clip id a station shows for a level index.
-  static int StationClipId(int station, int levelIndex);
+    // The station clips and the OK button; owned through the window's lists,
+    // null before the first Open.
+    LClipButton* okButton = nullptr;
+    LClip* stations[kStationCount] = {};
 
-  // The station clips and the OK button; owned through the window's lists,
-  // null before the first Open.
-  LClipButton* okButton = nullptr;
-  LClip* stations[kStationCount] = {};
-
- private:
-  // The twinkle step of one tick (see OnTimer).
-  void Twinkle(int elapsedMs);
+private:
+    // The twinkle step of one tick (see OnTimer).
+    void Twinkle(int elapsedMs);
 };
 
 #endif  // WINDOWS_GWNDMAP_H

@@ -8,59 +8,63 @@
 const char kTextNewGame[] = "Start new game?";
 
 GWndMessage::GWndMessage(SDL_Surface* screen, BitmapFont* windowFont, int pw, int ph)
-    : GModalWindow(screen, 0, 0, pw, ph), font(windowFont) {}
+    : GModalWindow(screen, 0, 0, pw, ph), font(windowFont)
+{}
 
 void GWndMessage::Open(LEngine** current, int yesClipId, int noClipId, int headerClipId,
-                       const char* questionText, const char* second) {
-  Attach(current);
-  text = questionText != nullptr ? questionText : "";
-  secondText = second != nullptr ? second : "";
+                       const char* questionText, const char* second)
+{
+    Attach(current);
+    text = questionText != nullptr ? questionText : "";
+    secondText = second != nullptr ? second : "";
 
-  LClip* backdrop = ClipLib::CreateClip(kClipMessageBackground, false);
-  if (backdrop != nullptr) {
-    StampClip(backdrop);
-  }
-  // The header and buttons of the last question go.
-  RemoveAll(true);
-  yesButton = nullptr;
-  noButton = nullptr;
-
-  LClip* header = ClipLib::CreateClip(headerClipId, false);
-  if (header != nullptr) {
-    AddClip(header);
-  }
-  if (font != nullptr && font->IsReady() && background != nullptr) {
-    if (second != nullptr) {
-      font->DrawCentered(background, kFirstLineY, text.c_str(), kTextSpacing);
-      font->DrawCentered(background, kSecondLineY, secondText.c_str(), kTextSpacing);
-    } else {
-      font->DrawCentered(background, kOneLineY, text.c_str(), kTextSpacing);
+    LClip* backdrop = ClipLib::CreateClip(kClipMessageBackground, false);
+    if (backdrop != nullptr) {
+        StampClip(backdrop);
     }
-  }
+    // The header and buttons of the last question go.
+    RemoveAll(true);
+    yesButton = nullptr;
+    noButton = nullptr;
 
-  yesButton = CreateControlFromClip<LClipButton>(yesClipId, kWindowClickSound);
-  if (yesButton != nullptr) {
-    AddControl(yesButton);
-  }
-  if (noClipId != 0) {
-    noButton = CreateControlFromClip<LClipButton>(noClipId, kWindowClickSound);
-    if (noButton != nullptr) {
-      AddControl(noButton);
+    LClip* header = ClipLib::CreateClip(headerClipId, false);
+    if (header != nullptr) {
+        AddClip(header);
     }
-  }
+    if (font != nullptr && font->IsReady() && background != nullptr) {
+        if (second != nullptr) {
+            font->DrawCentered(background, kFirstLineY, text.c_str(), kTextSpacing);
+            font->DrawCentered(background, kSecondLineY, secondText.c_str(), kTextSpacing);
+        } else {
+            font->DrawCentered(background, kOneLineY, text.c_str(), kTextSpacing);
+        }
+    }
+
+    yesButton = CreateControlFromClip<LClipButton>(yesClipId, kWindowClickSound);
+    if (yesButton != nullptr) {
+        AddControl(yesButton);
+    }
+    if (noClipId != 0) {
+        noButton = CreateControlFromClip<LClipButton>(noClipId, kWindowClickSound);
+        if (noButton != nullptr) {
+            AddControl(noButton);
+        }
+    }
 }
 
-bool GWndMessage::Asked(const char* question) const {
-  return question != nullptr && text == question;
+bool GWndMessage::Asked(const char* question) const
+{
+    return question != nullptr && text == question;
 }
 
-void GWndMessage::OnControlClick(LClipControl* c) {
-  if (c == nullptr) {
-    return;
-  }
-  if (c == yesButton) {
-    Close(kResultOk, 0);
-  } else if (c == noButton) {
-    Close(kResultCancel, 0);
-  }
+void GWndMessage::OnControlClick(LClipControl* c)
+{
+    if (c == nullptr) {
+        return;
+    }
+    if (c == yesButton) {
+        Close(kResultOk, 0);
+    } else if (c == noButton) {
+        Close(kResultCancel, 0);
+    }
 }

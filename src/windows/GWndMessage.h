@@ -19,36 +19,35 @@
 extern const char kTextNewGame[];  // "Start new game?"
 
 class GWndMessage : public GModalWindow {
- public:
+public:
+    static constexpr int kTextSpacing = -3;   // letter spacing of the text, pixels
+    static constexpr int kOneLineY = 105;     // top of a single line
+    static constexpr int kFirstLineY = 80;    // top of the first of two lines
+    static constexpr int kSecondLineY = 130;  // top of the second of two lines
 
-  static constexpr int kTextSpacing = -3;      // letter spacing of the text, pixels
-  static constexpr int kOneLineY = 105;        // top of a single line
-  static constexpr int kFirstLineY = 80;       // top of the first of two lines
-  static constexpr int kSecondLineY = 130;     // top of the second of two lines
+    // A message window of w × h at (0, 0) (the main window uses 400 × 250 and
+    // centres it). The screen (null for a window attached to a parent) and the
+    // font are borrowed; the font may be null (no text is drawn).
+    GWndMessage(SDL_Surface* screen, BitmapFont* windowFont, int pw, int ph);
+    ~GWndMessage() override = default;
 
-  // A message window of w × h at (0, 0) (the main window uses 400 × 250 and
-  // centres it). The screen (null for a window attached to a parent) and the
-  // font are borrowed; the font may be null (no text is drawn).
-  GWndMessage(SDL_Surface* screen, BitmapFont* windowFont, int pw, int ph);
-  ~GWndMessage() override = default;
+    // Shows the window as the modal current window with a fresh backdrop, the
+    // header picture, the text (and secondText below it, when not null) and a
+    // Yes button, and a No button unless noClipId is 0. Pictures and buttons
+    // of an earlier opening go. The texts are copied.
+    virtual void Open(LEngine** current, int yesClipId, int noClipId, int headerClipId,
+                      const char* questionText, const char* secondText);
 
-  // Shows the window as the modal current window with a fresh backdrop, the
-  // header picture, the text (and secondText below it, when not null) and a
-  // Yes button, and a No button unless noClipId is 0. Pictures and buttons
-  // of an earlier opening go. The texts are copied.
-  virtual void Open(LEngine** current, int yesClipId, int noClipId, int headerClipId,
-                    const char* questionText, const char* secondText);
+    void OnControlClick(LClipControl* c) override;
 
-  void OnControlClick(LClipControl* c) override;
+    // True when the window was last opened with this question.
+    bool Asked(const char* question) const;
 
-  // True when the window was last opened with this question.
-  bool Asked(const char* question) const;
-
-  BitmapFont* font = nullptr;          // borrowed: the main window's window font
-  LClipButton* yesButton = nullptr;    // owned through the window's control list
-  LClipButton* noButton = nullptr;     // owned through the window's control list; null without No
-  std::string text;                    // the question of the last Open
-  std::string secondText;              // its second line, "" for one line
+    BitmapFont* font = nullptr;        // borrowed: the main window's window font
+    LClipButton* yesButton = nullptr;  // owned through the window's control list
+    LClipButton* noButton = nullptr;   // owned through the window's control list; null without No
+    std::string text;                  // the question of the last Open
+    std::string secondText;            // its second line, "" for one line
 };
 
 #endif  // WINDOWS_GWNDMESSAGE_H

@@ -9,127 +9,150 @@
 namespace {
 
 // A volume is heard only above the off threshold.
-bool Audible(int volume) { return volume > GWndOptions::kOffThreshold; }
+bool Audible(int volume)
+{
+    return volume > GWndOptions::kOffThreshold;
+}
 
 // Reads a slider back into a volume and its on flag.
-void ReadSlider(const GVolume* slider, int& volume, bool& on) {
-  volume = slider != nullptr ? slider->Value() : 0;
-  on = Audible(volume);
-  if (!on) {
-    volume = 0;
-  }
+void ReadSlider(const GVolume* slider, int& volume, bool& on)
+{
+    volume = slider != nullptr ? slider->Value() : 0;
+    on = Audible(volume);
+    if (!on) {
+        volume = 0;
+    }
 }
 
 }  // namespace
 
-GWndOptions::GWndOptions(SDL_Surface* screen, BitmapFont* windowFont, int px, int py, int pw,
-                         int ph, int okClipId, int cancelClipId)
-    : GModalWindow(screen, px, py, pw, ph), font(windowFont) {
-  for (int id : {kClipOptionsMusicBand, kClipOptionsSoundBand}) {
-    LClip* band = ClipLib::CreateClip(id, false);
-    if (band != nullptr) {
-      AddClip(band);
+GWndOptions::GWndOptions(SDL_Surface* screen, BitmapFont* windowFont, int px, int py, int pw, int ph,
+                         int okClipId, int cancelClipId)
+    : GModalWindow(screen, px, py, pw, ph), font(windowFont)
+{
+    for (int id : {kClipOptionsMusicBand, kClipOptionsSoundBand}) {
+        LClip* band = ClipLib::CreateClip(id, false);
+        if (band != nullptr) {
+            AddClip(band);
+        }
     }
-  }
-  soundSlider = new GVolume(this, kClipOptionsSoundBar, kClipOptionsSoundHandle);
-  musicSlider = new GVolume(this, kClipOptionsMusicBar, kClipOptionsMusicHandle);
+    soundSlider = new GVolume(this, kClipOptionsSoundBar, kClipOptionsSoundHandle);
+    musicSlider = new GVolume(this, kClipOptionsMusicBar, kClipOptionsMusicHandle);
 
-  okButton = CreateControlFromClip<LClipButton>(okClipId, kWindowClickSound);
-  if (okButton != nullptr) {
-    AddControl(okButton);
-  }
-  cancelButton = CreateControlFromClip<LClipButton>(cancelClipId, kWindowClickSound);
-  if (cancelButton != nullptr) {
-    AddControl(cancelButton);
-  }
-  fullScreenBox = CreateControlFromClip<LClipCheckBox>(kClipOptionsFullScreenBox, 0);
-  if (fullScreenBox != nullptr) {
-    fullScreenBox->playsClickSound = false;
-    AddControl(fullScreenBox);
-  }
-  tipsBox = CreateControlFromClip<LClipCheckBox>(kClipOptionsTipsBox, 0);
-  if (tipsBox != nullptr) {
-    tipsBox->playsClickSound = false;
-    AddControl(tipsBox);
-  }
+    okButton = CreateControlFromClip<LClipButton>(okClipId, kWindowClickSound);
+    if (okButton != nullptr) {
+        AddControl(okButton);
+    }
+    cancelButton = CreateControlFromClip<LClipButton>(cancelClipId, kWindowClickSound);
+    if (cancelButton != nullptr) {
+        AddControl(cancelButton);
+    }
+    fullScreenBox = CreateControlFromClip<LClipCheckBox>(kClipOptionsFullScreenBox, 0);
+    if (fullScreenBox != nullptr) {
+        fullScreenBox->playsClickSound = false;
+        AddControl(fullScreenBox);
+    }
+    tipsBox = CreateControlFromClip<LClipCheckBox>(kClipOptionsTipsBox, 0);
+    if (tipsBox != nullptr) {
+        tipsBox->playsClickSound = false;
+        AddControl(tipsBox);
+    }
 }
 
-GWndOptions::~GWndOptions() {
-  delete soundSlider;
-  soundSlider = nullptr;
-  delete musicSlider;
-  musicSlider = nullptr;
+GWndOptions::~GWndOptions()
+{
+    delete soundSlider;
+    soundSlider = nullptr;
+    delete musicSlider;
+    musicSlider = nullptr;
 }
 
 void GWndOptions::Exchange(int& soundVolume, int& musicVolume, bool& fullScreen, bool& showTips,
-                           bool& soundOn, bool& musicOn, bool toWindow) {
-  if (toWindow) {
-    // What is off shows at the left end. The settings keep their volumes:
-    // a window opened and cancelled must not change them.
-    const int shownSound = soundOn ? soundVolume : 0;
-    const int shownMusic = musicOn ? musicVolume : 0;
-    if (soundSlider != nullptr) soundSlider->SetValue(shownSound);
-    if (musicSlider != nullptr) musicSlider->SetValue(shownMusic);
-    previewMusic = shownMusic;
-    previewMusicOn = musicOn;
-    if (fullScreenBox != nullptr) fullScreenBox->SetTicked(fullScreen);
-    if (tipsBox != nullptr) tipsBox->SetTicked(showTips);
-    return;
-  }
-  ReadSlider(soundSlider, soundVolume, soundOn);
-  ReadSlider(musicSlider, musicVolume, musicOn);
-  if (fullScreenBox != nullptr) fullScreen = fullScreenBox->ticked;
-  if (tipsBox != nullptr) showTips = tipsBox->ticked;
+                           bool& soundOn, bool& musicOn, bool toWindow)
+{
+    if (toWindow) {
+        // What is off shows at the left end. The settings keep their volumes:
+        // a window opened and cancelled must not change them.
+        const int shownSound = soundOn ? soundVolume : 0;
+        const int shownMusic = musicOn ? musicVolume : 0;
+        if (soundSlider != nullptr)
+            soundSlider->SetValue(shownSound);
+        if (musicSlider != nullptr)
+            musicSlider->SetValue(shownMusic);
+        previewMusic = shownMusic;
+        previewMusicOn = musicOn;
+        if (fullScreenBox != nullptr)
+            fullScreenBox->SetTicked(fullScreen);
+        if (tipsBox != nullptr)
+            tipsBox->SetTicked(showTips);
+        return;
+    }
+    ReadSlider(soundSlider, soundVolume, soundOn);
+    ReadSlider(musicSlider, musicVolume, musicOn);
+    if (fullScreenBox != nullptr)
+        fullScreen = fullScreenBox->ticked;
+    if (tipsBox != nullptr)
+        showTips = tipsBox->ticked;
 }
 
-void GWndOptions::Attach(LEngine** current) {
-  LEngine::Attach(current);
-  LClip* backdrop = ClipLib::CreateClip(kClipOptionsBackground, false);
-  if (backdrop != nullptr) {
-    StampClip(backdrop);
-  }
+void GWndOptions::Attach(LEngine** current)
+{
+    LEngine::Attach(current);
+    LClip* backdrop = ClipLib::CreateClip(kClipOptionsBackground, false);
+    if (backdrop != nullptr) {
+        StampClip(backdrop);
+    }
 }
 
-void GWndOptions::PreviewMusic() {
-  if (musicSlider == nullptr) {
-    return;
-  }
-  const int v = musicSlider->Value();
-  if (v == previewMusic && Audible(v) == previewMusicOn) {
-    return;
-  }
-  previewMusic = v;
-  previewMusicOn = Audible(v);
-  MusicPlayer().SetEnabled(previewMusicOn);
-  MusicPlayer().SetVolume(v);
+void GWndOptions::PreviewMusic()
+{
+    if (musicSlider == nullptr) {
+        return;
+    }
+    const int v = musicSlider->Value();
+    if (v == previewMusic && Audible(v) == previewMusicOn) {
+        return;
+    }
+    previewMusic = v;
+    previewMusicOn = Audible(v);
+    MusicPlayer().SetEnabled(previewMusicOn);
+    MusicPlayer().SetVolume(v);
 }
 
-void GWndOptions::OnTimer(int elapsedMs, int frameMs) {
-  PreviewMusic();
-  LEngine::OnTimer(elapsedMs, frameMs);
+void GWndOptions::OnTimer(int elapsedMs, int frameMs)
+{
+    PreviewMusic();
+    LEngine::OnTimer(elapsedMs, frameMs);
 }
 
-LClipControl* GWndOptions::OnMouseMove(int mx, int my) {
-  if (soundSlider != nullptr) soundSlider->OnDrag(mx - x, my - y);
-  if (musicSlider != nullptr) musicSlider->OnDrag(mx - x, my - y);
-  return LEngine::OnMouseMove(mx, my);
+LClipControl* GWndOptions::OnMouseMove(int mx, int my)
+{
+    if (soundSlider != nullptr)
+        soundSlider->OnDrag(mx - x, my - y);
+    if (musicSlider != nullptr)
+        musicSlider->OnDrag(mx - x, my - y);
+    return LEngine::OnMouseMove(mx, my);
 }
 
-LClipControl* GWndOptions::OnLeftDown(int mx, int my) {
-  if (soundSlider != nullptr) soundSlider->OnPress(mx - x, my - y);
-  if (musicSlider != nullptr) musicSlider->OnPress(mx - x, my - y);
-  return LEngine::OnLeftDown(mx, my);
+LClipControl* GWndOptions::OnLeftDown(int mx, int my)
+{
+    if (soundSlider != nullptr)
+        soundSlider->OnPress(mx - x, my - y);
+    if (musicSlider != nullptr)
+        musicSlider->OnPress(mx - x, my - y);
+    return LEngine::OnLeftDown(mx, my);
 }
 
-void GWndOptions::OnControlClick(LClipControl* c) {
-  if (c == nullptr) {
-    return;
-  }
-  if (c == okButton) {
-    Close(kResultOk, 0);
-  } else if (c == cancelButton) {
-    Close(kResultCancel, 0);
-  } else if (c == fullScreenBox || c == tipsBox) {
-    static_cast<LClipCheckBox*>(c)->Toggle();
-  }
+void GWndOptions::OnControlClick(LClipControl* c)
+{
+    if (c == nullptr) {
+        return;
+    }
+    if (c == okButton) {
+        Close(kResultOk, 0);
+    } else if (c == cancelButton) {
+        Close(kResultCancel, 0);
+    } else if (c == fullScreenBox || c == tipsBox) {
+        static_cast<LClipCheckBox*>(c)->Toggle();
+    }
 }

@@ -19,50 +19,49 @@
 #include "windows/GVolume.h"
 
 class GWndOptions : public GModalWindow {
- public:
-  // A volume at or below this counts as off: the sliders' left end is "off".
-  static constexpr int kOffThreshold = 9;
+public:
+    // A volume at or below this counts as off: the sliders' left end is "off".
+    static constexpr int kOffThreshold = 9;
 
+    // The options window of w × h at (px, py) (the main window uses 400 × 500
+    // and kClipOptionsOk, kClipOptionsCancel) with its sliders, boxes and buttons. The
+    // screen (null for a window attached to a parent) and the font are
+    // borrowed; the font may be null.
+    GWndOptions(SDL_Surface* screen, BitmapFont* windowFont, int px, int py, int pw, int ph,
+                int okClipId = kClipOptionsOk, int cancelClipId = kClipOptionsCancel);
+    // Destroys both sliders.
+    ~GWndOptions() override;
 
-  // The options window of w × h at (px, py) (the main window uses 400 × 500
-  // and kClipOptionsOk, kClipOptionsCancel) with its sliders, boxes and buttons. The
-  // screen (null for a window attached to a parent) and the font are
-  // borrowed; the font may be null.
-  GWndOptions(SDL_Surface* screen, BitmapFont* windowFont, int px, int py, int pw, int ph,
-              int okClipId = kClipOptionsOk, int cancelClipId = kClipOptionsCancel);
-  // Destroys both sliders.
-  ~GWndOptions() override;
+    // toWindow: shows the values (before Attach); a sound or music that is
+    // off shows its slider at the left end. The caller's variables are only
+    // read. Otherwise (after OK) writes the window's values into them: a
+    // slider above kOffThreshold gives that volume and on, at or below it
+    // volume 0 and off.
+    void Exchange(int& soundVolume, int& musicVolume, bool& fullScreen, bool& showTips, bool& soundOn,
+                  bool& musicOn, bool toWindow);
 
-  // toWindow: shows the values (before Attach); a sound or music that is
-  // off shows its slider at the left end. The caller's variables are only
-  // read. Otherwise (after OK) writes the window's values into them: a
-  // slider above kOffThreshold gives that volume and on, at or below it
-  // volume 0 and off.
-  void Exchange(int& soundVolume, int& musicVolume, bool& fullScreen, bool& showTips,
-                bool& soundOn, bool& musicOn, bool toWindow);
+    // Base Attach, then the backdrop picture.
+    void Attach(LEngine** current) override;
+    // The live music preview, then the base tick.
+    void OnTimer(int elapsedMs, int frameMs) override;
+    LClipControl* OnMouseMove(int mx, int my) override;
+    LClipControl* OnLeftDown(int mx, int my) override;
+    void OnControlClick(LClipControl* c) override;
 
-  // Base Attach, then the backdrop picture.
-  void Attach(LEngine** current) override;
-  // The live music preview, then the base tick.
-  void OnTimer(int elapsedMs, int frameMs) override;
-  LClipControl* OnMouseMove(int mx, int my) override;
-  LClipControl* OnLeftDown(int mx, int my) override;
-  void OnControlClick(LClipControl* c) override;
+    // Applies the music slider to the music player when it moved since the
+    // last time (or since Exchange): on when above kOffThreshold, and its
+    // volume. Called by every tick.
+    void PreviewMusic();
 
-  // Applies the music slider to the music player when it moved since the
-  // last time (or since Exchange): on when above kOffThreshold, and its
-  // volume. Called by every tick.
-  void PreviewMusic();
-
-  BitmapFont* font = nullptr;              // borrowed: the main window's window font
-  GVolume* soundSlider = nullptr;          // owned
-  GVolume* musicSlider = nullptr;          // owned
-  LClipButton* okButton = nullptr;         // owned through the window's control list
-  LClipButton* cancelButton = nullptr;     // owned through the window's control list
-  LClipCheckBox* fullScreenBox = nullptr;  // owned through the window's control list
-  LClipCheckBox* tipsBox = nullptr;        // owned through the window's control list
-  int previewMusic = 0;                    // music volume last given to the music player
-  bool previewMusicOn = false;             // music-on state last given to the music player
+    BitmapFont* font = nullptr;              // borrowed: the main window's window font
+    GVolume* soundSlider = nullptr;          // owned
+    GVolume* musicSlider = nullptr;          // owned
+    LClipButton* okButton = nullptr;         // owned through the window's control list
+    LClipButton* cancelButton = nullptr;     // owned through the window's control list
+    LClipCheckBox* fullScreenBox = nullptr;  // owned through the window's control list
+    LClipCheckBox* tipsBox = nullptr;        // owned through the window's control list
+    int previewMusic = 0;                    // music volume last given to the music player
+    bool previewMusicOn = false;             // music-on state last given to the music player
 };
 
 #endif  // WINDOWS_GWNDOPTIONS_H

@@ -9,35 +9,35 @@ struct SDL_Surface;
 // under "Globals." + their name; the run-time fields belong to the shell and
 // are never saved. Every field starts at its default before main runs.
 struct GlobalSettings {
-  // Stored, in the order they are exchanged with the save store.
-  std::string PlayerName = "Manager";  // names the saved game "savep/" + name + ".sav"
-  int SoundVolume = 64;                // sound effects, mixer scale 0..128
-  int MusicVolume = 64;                // music, mixer scale 0..128
-  bool AutoSave = true;                // stored only
-  int Speed = 0;                       // stored only
-  int KindGame = 0;                    // stored only
-  bool DirectSound = true;             // stored only
-  bool FullScreen = true;              // full screen instead of the frameless window
-  bool DemoMode = false;               // stored only
-  bool SoundOn = true;                 // sound effects on
-  bool MusicOn = true;                 // music on
-  bool DontShowBeginHelp = false;      // the help does not open by itself
-  int MainWindowPosX = -1;             // desktop x of the frameless window; -1 centres it
-  int MainWindowPosY = -1;             // desktop y; -1 centres it
-  int MaxLevelPuzzle = 0;              // stored only
-  int MaxLevelStrateg = 0;             // stored only
-  bool ShowTips = true;                // tips shown during play
+    // Stored, in the order they are exchanged with the save store.
+    std::string PlayerName = "Manager";  // names the saved game "savep/" + name + ".sav"
+    int SoundVolume = 64;                // sound effects, mixer scale 0..128
+    int MusicVolume = 64;                // music, mixer scale 0..128
+    bool AutoSave = true;                // stored only
+    int Speed = 0;                       // stored only
+    int KindGame = 0;                    // stored only
+    bool DirectSound = true;             // stored only
+    bool FullScreen = true;              // full screen instead of the frameless window
+    bool DemoMode = false;               // stored only
+    bool SoundOn = true;                 // sound effects on
+    bool MusicOn = true;                 // music on
+    bool DontShowBeginHelp = false;      // the help does not open by itself
+    int MainWindowPosX = -1;             // desktop x of the frameless window; -1 centres it
+    int MainWindowPosY = -1;             // desktop y; -1 centres it
+    int MaxLevelPuzzle = 0;              // stored only
+    int MaxLevelStrateg = 0;             // stored only
+    bool ShowTips = true;                // tips shown during play
 
-  // Stored outside the list above.
-  std::string Version = "1.0";         // "Globals.ver": the whole text of ver.txt
-  int GameType = 1;                    // "Globals.GameType": stored only
+    // Stored outside the list above.
+    std::string Version = "1.0";  // "Globals.ver": the whole text of ver.txt
+    int GameType = 1;             // "Globals.GameType": stored only
 
-  // Run-time fields of the shell, never saved.
-  SDL_Surface* Screen = nullptr;       // the video surface; owned by SDL
-  bool NeedFullRedraw = false;         // the video mode changed: repaint every shell window
-  bool AppInactive = false;            // the application lost the input focus
-  bool WindowDragging = false;         // the left button went down on the drag strip and is held
-  bool ShowTimingInCaption = false;    // diagnostics: frame timing in the caption
+    // Run-time fields of the shell, never saved.
+    SDL_Surface* Screen = nullptr;     // the video surface; owned by SDL
+    bool NeedFullRedraw = false;       // the video mode changed: repaint every shell window
+    bool AppInactive = false;          // the application lost the input focus
+    bool WindowDragging = false;       // the left button went down on the drag strip and is held
+    bool ShowTimingInCaption = false;  // diagnostics: frame timing in the caption
 };
 
 extern GlobalSettings Globals;

@@ -10,18 +10,18 @@
 // row) and shows its resting look. The caller owns it. Null when the row
 // yields no clip (only possible when the clip library's fatal exit was
 // replaced by a test).
-template <class T>
-T* CreateControlFromClip(int clipId, int clickSound) {
-  LClip* source = ClipLib::CreateClip(clipId, false);
-  if (source == nullptr) {
-    return nullptr;
-  }
-  T* control = new T();
-  control->CopyFrom(*source, false);
-  delete source;
-  control->SetState(0);
-  control->SetClickSound(clickSound);
-  return control;
+template <class T> T* CreateControlFromClip(int clipId, int clickSound)
+{
+    LClip* source = ClipLib::CreateClip(clipId, false);
+    if (source == nullptr) {
+        return nullptr;
+    }
+    T* control = new T();
+    control->CopyFrom(*source, false);
+    delete source;
+    control->SetState(0);
+    control->SetClickSound(clickSound);
+    return control;
 }
 
 #endif  // WINDOWS_WINDOWCLIPS_H

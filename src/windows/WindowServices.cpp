@@ -25,7 +25,7 @@ Music* installedMusic = nullptr;
 DisplayMode* installedDisplay = nullptr;
 WebLink* installedWebLink = nullptr;
 
-} // namespace
+}  // namespace
 
 Music& MusicPlayer()
 {

@@ -45,4 +45,4 @@ Music* InstallMusic(Music* music);
 DisplayMode* InstallDisplayMode(DisplayMode* display);
 WebLink* InstallWebLink(WebLink* link);
 
-#endif // WINDOWS_WINDOWSERVICES_H
+#endif  // WINDOWS_WINDOWSERVICES_H

@@ -6,8 +6,7 @@
 #include "engine/LEngine.h"
 #include "game/objects/ObjectSettings.h"
 
-BallPool::BallPool(LEngine* engine, int count)
-    : engine_(engine)
+BallPool::BallPool(LEngine* engine, int count) : engine_(engine)
 {
     balls_.reserve(count);
     for (int i = 0; i < count; ++i) {

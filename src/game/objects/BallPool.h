@@ -10,13 +10,13 @@ class LEngine;
 // One small ball of a drop's halo. The records live in the BallPool; a halo
 // holds pointers to the records it uses.
 struct HaloBall {
-    int    layer   = -1;    // −1 in front of the drop, +1 behind it (depth layer − 10)
-    int    angle   = 0;     // 0 … 35, row of RingOffsetTable (ten degrees per step)
-    int    variant = 0;     // colour group 0 … 13 of the strip
-    int    ring    = 0;     // 0 … 4; also added to the group's first frame
-    double vx      = 0.0;   // velocity, pixels per update
-    double vy      = 0.0;
-    std::unique_ptr<LClip> clip;   // shown while a halo uses it
+    int layer = -1;   // −1 in front of the drop, +1 behind it (depth layer − 10)
+    int angle = 0;    // 0 … 35, row of RingOffsetTable (ten degrees per step)
+    int variant = 0;  // colour group 0 … 13 of the strip
+    int ring = 0;     // 0 … 4; also added to the group's first frame
+    double vx = 0.0;  // velocity, pixels per update
+    double vy = 0.0;
+    std::unique_ptr<LClip> clip;  // shown while a halo uses it
 };
 
 // The halo ball clips shared by every halo of one game. The game owns the
@@ -26,7 +26,7 @@ struct HaloBall {
 // draw list.
 class BallPool final {
 public:
-    static constexpr int kBalls = 600;   // the halos of a game never need more
+    static constexpr int kBalls = 600;  // the halos of a game never need more
 
     // count hidden, stopped ball clips. The engine (borrowed; it must outlive
     // the pool) is where acquired balls are shown.
@@ -51,8 +51,8 @@ public:
     LEngine* Engine() const { return engine_; }
 
 private:
-    LEngine* engine_;   // not owned
-    std::vector<std::unique_ptr<HaloBall>> balls_;   // stable addresses for the halos
+    LEngine* engine_;                               // not owned
+    std::vector<std::unique_ptr<HaloBall>> balls_;  // stable addresses for the halos
 };
 
-#endif // GAME_OBJECTS_BALLPOOL_H
+#endif  // GAME_OBJECTS_BALLPOOL_H

@@ -13,18 +13,18 @@
 
 namespace {
 
-constexpr int    kDropDepth         = -10;     // a ball's depth is layer + this
-constexpr int    kChainDepth        = -11;     // balls of a drop on the tree
-constexpr int    kChainBalls        = 9;       // balls of a chained drop
-constexpr int    kSpinUpdates       = 35;      // the spinning states end after 36 updates
-constexpr int    kBallSpawnOffset   = 20;      // new balls appear at the drop's top-left + this
-constexpr int    kColourGroups      = 14;      // colour groups of the strip
-constexpr int    kStartRefillBase   = 30000;   // ms
-constexpr int    kStartRefillRange  = 22499;   // ms, random part of the first refill period
-constexpr int    kRefillRange       = 14999;   // ms, random part of later refill periods
-constexpr double kSettleSpeed       = 0.005;   // pixels per update
-constexpr double kBandInset         = 5.0;     // pixels the band is narrowed by on each edge
-constexpr double kRainbowSpeed      = 0.005;   // fastest flight into the band
+constexpr int kDropDepth = -10;           // a ball's depth is layer + this
+constexpr int kChainDepth = -11;          // balls of a drop on the tree
+constexpr int kChainBalls = 9;            // balls of a chained drop
+constexpr int kSpinUpdates = 35;          // the spinning states end after 36 updates
+constexpr int kBallSpawnOffset = 20;      // new balls appear at the drop's top-left + this
+constexpr int kColourGroups = 14;         // colour groups of the strip
+constexpr int kStartRefillBase = 30000;   // ms
+constexpr int kStartRefillRange = 22499;  // ms, random part of the first refill period
+constexpr int kRefillRange = 14999;       // ms, random part of later refill periods
+constexpr double kSettleSpeed = 0.005;    // pixels per update
+constexpr double kBandInset = 5.0;        // pixels the band is narrowed by on each edge
+constexpr double kRainbowSpeed = 0.005;   // fastest flight into the band
 
 double Sign(double v)
 {
@@ -36,7 +36,7 @@ int WrapAngle(int a)
     return a >= kRingAngles ? a - kRingAngles : a;
 }
 
-} // namespace
+}  // namespace
 
 int HaloBallCount(int row)
 {
@@ -48,8 +48,8 @@ int HaloBallCount(int row)
     return n;
 }
 
-bool HaloSpringStep(double& cx, double& cy, double tx, double ty,
-                    double& vx, double& vy, double k, double damping)
+bool HaloSpringStep(double& cx, double& cy, double tx, double ty, double& vx, double& vy, double k,
+                    double damping)
 {
     const double dx = cx - tx;
     const double dy = cy - ty;
@@ -63,8 +63,8 @@ bool HaloSpringStep(double& cx, double& cy, double tx, double ty,
     vy += RandUnit() * std::fabs(0.2 * vy) * Sign(ax);
     vx -= damping * vx;
     vy -= damping * vy;
-    if (std::fabs(vx) < kSettleSpeed && std::fabs(vy) < kSettleSpeed &&
-        std::fabs(dx) < 1.0 && std::fabs(dy) < 1.0) {
+    if (std::fabs(vx) < kSettleSpeed && std::fabs(vy) < kSettleSpeed && std::fabs(dx) < 1.0 &&
+        std::fabs(dy) < 1.0) {
         cx = tx;
         cy = ty;
         return true;
@@ -75,11 +75,9 @@ bool HaloSpringStep(double& cx, double& cy, double tx, double ty,
 }
 
 DropHalo::DropHalo(LEngine* engine, BallPool* balls, SparkPool* sparks)
-    : engine_(engine), needsUpdate_(true), state_(kInactive),
-      lastX_(-1000.0), lastY_(-1000.0), param_(0), stiffness_(0.02), damping_(0.1),
-      counter_(0), drop_(nullptr), pool_(balls), sparks_(sparks)
-{
-}
+    : engine_(engine), needsUpdate_(true), state_(kInactive), lastX_(-1000.0), lastY_(-1000.0), param_(0),
+      stiffness_(0.02), damping_(0.1), counter_(0), drop_(nullptr), pool_(balls), sparks_(sparks)
+{}
 
 DropHalo::~DropHalo()
 {
@@ -350,8 +348,8 @@ void DropHalo::Reset()
 
 void DropHalo::Tick(int elapsedMs, double x, double y, int step)
 {
-    const bool refills = (state_ >= kStarted && state_ <= kHoverOk) ||
-                         state_ == kToRainbow || state_ == kFlight;
+    const bool refills = (state_ >= kStarted && state_ <= kHoverOk) || state_ == kToRainbow ||
+                         state_ == kFlight;
     if (refills && refillTimer_.Step(elapsedMs)) {
         refillTimer_.Start(kStartRefillBase + std::rand() % kRefillRange, true);
         // A drop that sank deeper carries fewer balls; one that rose gets more.
@@ -417,7 +415,7 @@ void DropHalo::Tick(int elapsedMs, double x, double y, int step)
         case kFlight: {
             if (std::rand() % 2 == 0)
                 b->angle = WrapAngle(b->angle + 1);
-            static const int kJitterRings[3] = { kRing15, kRing10, kRing20 };
+            static const int kJitterRings[3] = {kRing15, kRing10, kRing20};
             ring = kJitterRings[std::rand() % 3];
             break;
         }

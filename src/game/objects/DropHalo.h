@@ -31,8 +31,8 @@ int HaloBallCount(int row);
 // constant k and damping. Draws two rand() values. Returns true when the ball
 // has settled: it is then placed exactly on the target; otherwise it moved
 // by its new velocity.
-bool HaloSpringStep(double& cx, double& cy, double tx, double ty,
-                    double& vx, double& vy, double k, double damping);
+bool HaloSpringStep(double& cx, double& cy, double tx, double ty, double& vx, double& vy, double k,
+                    double damping);
 
 // The halo of small coloured balls that floats around a drop on springs.
 // The drop drives the state changes and ticks it with its position; ball
@@ -40,16 +40,16 @@ bool HaloSpringStep(double& cx, double& cy, double tx, double ty,
 class DropHalo final {
 public:
     enum HaloState {
-        kInactive    = 0,
-        kStarted     = 1,   // ring 15
-        kSettled     = 2,   // ring 15, softer spring: the drop is at rest
-        kHoverBad    = 3,   // ring 10
-        kHoverOk     = 4,   // ring 20, then ring 10 during the hover animation
-        kSpin        = 5,   // spins for 36 updates, then settles
-        kTreeSparkle = 6,   // spins for 36 updates, then chains
-        kChain       = 7,   // on the tree
-        kToRainbow   = 8,   // flying into the rainbow band, bursting on arrival
-        kFlight      = 9    // jitters between rings while the drop flies
+        kInactive = 0,
+        kStarted = 1,      // ring 15
+        kSettled = 2,      // ring 15, softer spring: the drop is at rest
+        kHoverBad = 3,     // ring 10
+        kHoverOk = 4,      // ring 20, then ring 10 during the hover animation
+        kSpin = 5,         // spins for 36 updates, then settles
+        kTreeSparkle = 6,  // spins for 36 updates, then chains
+        kChain = 7,        // on the tree
+        kToRainbow = 8,    // flying into the rainbow band, bursting on arrival
+        kFlight = 9        // jitters between rings while the drop flies
     };
 
     // A halo without balls in engine (the window of the drop; not owned).
@@ -117,19 +117,19 @@ private:
     // Hands a ball back to the pool it came from.
     void GiveBack(HaloBall& b);
 
-    LEngine*                engine_;        // window of the drop's clips; not owned
-    bool                    needsUpdate_;   // some ball has not settled yet
-    int                     state_;
-    std::vector<HaloBall*>  balls_;         // borrowed from pool_
-    double                  lastX_, lastY_; // drop position at the last update
-    int                     param_;         // hover animation length (states 3, 4)
-    double                  stiffness_;     // spring constant k
-    double                  damping_;
-    GameCounter             refillTimer_;   // repeating, random period
-    int                     counter_;       // updates so far in the spinning states
-    HaloDrop*               drop_;          // the owning drop; not owned
-    BallPool*               pool_;          // where balls come from; not owned, may be null
-    SparkPool*              sparks_;        // where balls burst; not owned, may be null
+    LEngine* engine_;   // window of the drop's clips; not owned
+    bool needsUpdate_;  // some ball has not settled yet
+    int state_;
+    std::vector<HaloBall*> balls_;  // borrowed from pool_
+    double lastX_, lastY_;          // drop position at the last update
+    int param_;                     // hover animation length (states 3, 4)
+    double stiffness_;              // spring constant k
+    double damping_;
+    GameCounter refillTimer_;  // repeating, random period
+    int counter_;              // updates so far in the spinning states
+    HaloDrop* drop_;           // the owning drop; not owned
+    BallPool* pool_;           // where balls come from; not owned, may be null
+    SparkPool* sparks_;        // where balls burst; not owned, may be null
 };
 
-#endif // GAME_OBJECTS_DROPHALO_H
+#endif  // GAME_OBJECTS_DROPHALO_H

@@ -15,20 +15,18 @@
 namespace {
 
 constexpr int kMaxPercent = 100;
-constexpr int kEndPointInset = 25;   // half the soft edge: the end point sits in its middle
+constexpr int kEndPointInset = 25;  // half the soft edge: the end point sits in its middle
 
 int ClampPercent(int percent)
 {
     return std::max(GameRain::kMinPercent, std::min(kMaxPercent, percent));
 }
 
-} // namespace
+}  // namespace
 
 GameRain::GameRain(LEngine* engine)
-    : stepCounter_(0, true), engine_(engine),
-      current_(0), target_(0), fadeStart_(0), visibleStart_(0)
-{
-}
+    : stepCounter_(0, true), engine_(engine), current_(0), target_(0), fadeStart_(0), visibleStart_(0)
+{}
 
 GameRain::~GameRain()
 {
@@ -114,8 +112,8 @@ void GameRain::Reveal(int percent)
         int top = 0;
         int h = 0;
         BandRect(fadeStart_, rw, top, h);
-        SDL_Rect r = { static_cast<Sint16>(fadeStart_), static_cast<Sint16>(top),
-                       static_cast<Uint16>(rw), static_cast<Uint16>(std::max(0, h)) };
+        SDL_Rect r = {static_cast<Sint16>(fadeStart_), static_cast<Sint16>(top), static_cast<Uint16>(rw),
+                      static_cast<Uint16>(std::max(0, h))};
         clip_->SetAlpha(0, &r, false);
         Invalidate(r.x, r.y, r.w, r.h);
     }
@@ -127,8 +125,8 @@ void GameRain::Reveal(int percent)
         int top = 0;
         int h = 0;
         BandRect(visible, rw, top, h);
-        SDL_Rect r = { static_cast<Sint16>(visible), static_cast<Sint16>(top),
-                       static_cast<Uint16>(rw), static_cast<Uint16>(std::max(0, h)) };
+        SDL_Rect r = {static_cast<Sint16>(visible), static_cast<Sint16>(top), static_cast<Uint16>(rw),
+                      static_cast<Uint16>(std::max(0, h))};
         clip_->SetAlpha(255, &r, false);
         Invalidate(r.x, r.y, r.w, r.h);
     }
@@ -139,8 +137,8 @@ void GameRain::Reveal(int percent)
         int top = 0;
         int h = 0;
         BandRect(fadeStart_, ew, top, h);
-        SDL_Rect r = { static_cast<Sint16>(fadeStart_), static_cast<Sint16>(top),
-                       static_cast<Uint16>(ew), static_cast<Uint16>(std::max(0, h)) };
+        SDL_Rect r = {static_cast<Sint16>(fadeStart_), static_cast<Sint16>(top), static_cast<Uint16>(ew),
+                      static_cast<Uint16>(std::max(0, h))};
         clip_->SetAlphaChannel(0, 255, &r);
         Invalidate(r.x, r.y, r.w, r.h);
     }

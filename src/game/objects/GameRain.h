@@ -15,9 +15,9 @@ class LEngine;
 // part, and creeps towards its target by one percent every 100 ms.
 class GameRain final {
 public:
-    static constexpr int kMinPercent   = 6;     // the stub next to the tree
-    static constexpr int kSoftEdge     = 50;    // pixels of the opacity ramp
-    static constexpr int kStepPeriodMs = 100;   // one percent per step
+    static constexpr int kMinPercent = 6;      // the stub next to the tree
+    static constexpr int kSoftEdge = 50;       // pixels of the opacity ramp
+    static constexpr int kStepPeriodMs = 100;  // one percent per step
 
     // No picture yet: Reset makes it. The engine shows the arc's clip and
     // is not owned.
@@ -64,13 +64,13 @@ private:
     void BandRect(int x, int w, int& top, int& h) const;
     void Invalidate(int x, int y, int w, int h);
 
-    std::unique_ptr<LClip> clip_;   // clip 146
-    GameCounter stepCounter_;   // 100 ms, repeating
-    LEngine*    engine_;        // not owned
-    int         current_;       // last percentage passed to Reveal, before clamping
-    int         target_;
-    int         fadeStart_;     // left edge of the soft edge, picture x
-    int         visibleStart_;  // left edge of the fully shown part, picture x
+    std::unique_ptr<LClip> clip_;  // clip 146
+    GameCounter stepCounter_;      // 100 ms, repeating
+    LEngine* engine_;              // not owned
+    int current_;                  // last percentage passed to Reveal, before clamping
+    int target_;
+    int fadeStart_;     // left edge of the soft edge, picture x
+    int visibleStart_;  // left edge of the fully shown part, picture x
 };
 
-#endif // GAME_OBJECTS_GAMERAIN_H
+#endif  // GAME_OBJECTS_GAMERAIN_H

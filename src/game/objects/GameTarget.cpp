@@ -26,15 +26,14 @@ std::string SlotKey(int i)
     return key;
 }
 
-} // namespace
+}  // namespace
 
 static_assert(GameTarget::kTreeEmpty == RunningGame::kTreeEmpty, "one empty-tree marker");
 static_assert(GameTarget::kTreeFull == RunningGame::kTreeFull, "one full-tree marker");
 
 GameTarget::GameTarget(LEngine* engine, bool visible, RunningGame* game)
     : engine_(engine), game_(game), visible_(visible), state_(kLanding)
-{
-}
+{}
 
 Tips* GameTarget::RunningTips() const
 {
@@ -105,7 +104,7 @@ TargetMarker* GameTarget::Marker(int i) const
 
 void GameTarget::FreeEnds(int& left, int& right) const
 {
-    left  = -1;
+    left = -1;
     right = -1;
     bool seenFilled = false;
     for (int i = 0; i < SlotCount(); ++i) {
@@ -121,10 +120,10 @@ void GameTarget::FreeEnds(int& left, int& right) const
         }
     }
     if (!seenFilled) {
-        left  = kTreeEmpty;
+        left = kTreeEmpty;
         right = kTreeEmpty;
     } else if (left == -1 && right == -1) {
-        left  = kTreeFull;
+        left = kTreeFull;
         right = kTreeFull;
     }
 }
@@ -205,7 +204,7 @@ void GameTarget::UpdateHighlights(bool showTip, bool force)
     int right = 0;
     FreeEnds(left, right);
     if (right == -1) {
-        right = kSlots;   // no slot below the run
+        right = kSlots;  // no slot below the run
     }
     if (Tips* tips = RunningTips()) {
         tips->Hide(kTipTree);

@@ -26,25 +26,25 @@ struct HaloBall;
 class GameTarget final {
 public:
     enum TreeState {
-        kLanding    = 0,   // a drop was accepted or the tree loaded: waits for arrival
-        kIdle       = 1,
-        kBorn       = 2,   // right after a reset
-        kCollecting = 3,   // the seven drops fly to the rainbow point
-        kReturning  = 4    // the markers fly back
+        kLanding = 0,  // a drop was accepted or the tree loaded: waits for arrival
+        kIdle = 1,
+        kBorn = 2,        // right after a reset
+        kCollecting = 3,  // the seven drops fly to the rainbow point
+        kReturning = 4    // the markers fly back
     };
 
-    static constexpr int kSlots        = 7;
-    static constexpr int kTreeEmpty    = -1000000;   // any colour may start the run
-    static constexpr int kTreeFull     = -1000001;   // the run is complete
-    static constexpr int kRainbowX     = 560;
-    static constexpr int kRainbowY     = 330;
-    static constexpr int kDropDepth    = -10;        // drops on their way to the rainbow point
-    static constexpr int kTipTree      = 1;          // "put a drop here"
-    static constexpr int kTipRainbow   = 3;          // the seven colours go to the rainbow
-    static constexpr int kSoundRainbow = kSoundCommonDrops;   // the seven go to the rainbow
-    static constexpr double kCollectSpeed = 0.0001;  // times the distance, per 30 ms
-    static constexpr double kReturnSpeed  = 0.00002;
-    static constexpr double kHiddenBoost  = 1.0;     // moves end at once when hidden
+    static constexpr int kSlots = 7;
+    static constexpr int kTreeEmpty = -1000000;  // any colour may start the run
+    static constexpr int kTreeFull = -1000001;   // the run is complete
+    static constexpr int kRainbowX = 560;
+    static constexpr int kRainbowY = 330;
+    static constexpr int kDropDepth = -10;                   // drops on their way to the rainbow point
+    static constexpr int kTipTree = 1;                       // "put a drop here"
+    static constexpr int kTipRainbow = 3;                    // the seven colours go to the rainbow
+    static constexpr int kSoundRainbow = kSoundCommonDrops;  // the seven go to the rainbow
+    static constexpr double kCollectSpeed = 0.0001;          // times the distance, per 30 ms
+    static constexpr double kReturnSpeed = 0.00002;
+    static constexpr double kHiddenBoost = 1.0;  // moves end at once when hidden
 
     // engine (borrowed; it must outlive the tree) shows the clips of the
     // markers and the drops. game (borrowed, may be null: no tips) is the
@@ -89,7 +89,11 @@ public:
     void SendToRainbow();
     // Appends the collected halo balls to out (the tree keeps its list).
     void TakeCollectedBalls(std::vector<HaloBall*>& out) const;
-    static void RainbowPoint(int& x, int& y) { x = kRainbowX; y = kRainbowY; }
+    static void RainbowPoint(int& x, int& y)
+    {
+        x = kRainbowX;
+        y = kRainbowY;
+    }
     // The pointer over a resting slot drop makes it sparkle.
     void OnMouseMove(int x, int y);
     void FadeMarkers();
@@ -128,11 +132,11 @@ private:
 
     LEngine* engine_;    // not owned
     RunningGame* game_;  // not owned; may be null
-    bool     visible_;
-    int      state_;
-    std::vector<std::unique_ptr<GameDrop>>     slots_;    // owned; null = empty
+    bool visible_;
+    int state_;
+    std::vector<std::unique_ptr<GameDrop>> slots_;        // owned; null = empty
     std::vector<std::unique_ptr<TargetMarker>> markers_;  // owned
-    std::vector<HaloBall*> collected_;   // borrowed from the ball pool until the game takes them
+    std::vector<HaloBall*> collected_;  // borrowed from the ball pool until the game takes them
 };
 
-#endif // GAME_OBJECTS_GAMETARGET_H
+#endif  // GAME_OBJECTS_GAMETARGET_H

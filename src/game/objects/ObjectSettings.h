@@ -1,8 +1,7 @@
 #ifndef GAME_OBJECTS_OBJECTSETTINGS_H
 #define GAME_OBJECTS_OBJECTSETTINGS_H
 
-
 // "No position": ask for the default place of a tip bubble.
-constexpr int kNoPosition           = -999999;
+constexpr int kNoPosition = -999999;
 
-#endif // GAME_OBJECTS_OBJECTSETTINGS_H
+#endif  // GAME_OBJECTS_OBJECTSETTINGS_H

@@ -30,4 +30,4 @@ int RainCurveB(int x);
 // truncated toward zero).
 int RainCurveLookup(const RainPoint* points, int x);
 
-#endif // GAME_OBJECTS_RAINCURVES_H
+#endif  // GAME_OBJECTS_RAINCURVES_H

@@ -13,4 +13,4 @@ inline double RandUnit()
     return (std::rand() & 0x7FFF) / 32767.0;
 }
 
-#endif // GAME_OBJECTS_RANDUNIT_H
+#endif  // GAME_OBJECTS_RANDUNIT_H

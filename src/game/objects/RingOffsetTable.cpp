@@ -8,9 +8,9 @@ int32_t RingOffsetTable[kRingAngles][kRingColumns];
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr double kRadii[4] = { 15.0, 10.0, 20.0, 3.0 };
-constexpr int kRingCentre = 12;   // pixels from the drop's top-left to the ring centre
-constexpr int kJitter = 6;        // rand() % 6 added to every value
+constexpr double kRadii[4] = {15.0, 10.0, 20.0, 3.0};
+constexpr int kRingCentre = 12;  // pixels from the drop's top-left to the ring centre
+constexpr int kJitter = 6;       // rand() % 6 added to every value
 
 int Offset(double product)
 {
@@ -18,7 +18,7 @@ int Offset(double product)
     return v + std::rand() % kJitter;
 }
 
-} // namespace
+}  // namespace
 
 void FillRingOffsetTable()
 {

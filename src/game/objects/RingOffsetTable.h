@@ -11,12 +11,7 @@
 constexpr int kRingAngles = 36;
 constexpr int kRingColumns = 8;
 
-enum RingIndex {
-    kRing15 = 0,
-    kRing10 = 1,
-    kRing20 = 2,
-    kRing3  = 3
-};
+enum RingIndex { kRing15 = 0, kRing10 = 1, kRing20 = 2, kRing3 = 3 };
 
 extern int32_t RingOffsetTable[kRingAngles][kRingColumns];
 
@@ -27,4 +22,4 @@ void FillRingOffsetTable();
 int RingOffsetX(int angle, int ring);
 int RingOffsetY(int angle, int ring);
 
-#endif // GAME_OBJECTS_RINGOFFSETTABLE_H
+#endif  // GAME_OBJECTS_RINGOFFSETTABLE_H

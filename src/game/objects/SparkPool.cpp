@@ -14,18 +14,15 @@
 
 namespace {
 
-constexpr int    kSparkDepth    = -100;   // in front of drops and balls
-constexpr int    kSparkSteps    = 6;      // steps a spark plays
-constexpr int    kReverseStart  = 5;      // a reverse spark starts on the last frame of its group
-constexpr int    kColourGroups  = 14;     // colour groups of the strip
-constexpr double kSparkLift     = 0.02;   // upward pull per tick, pixels per tick²
+constexpr int kSparkDepth = -100;    // in front of drops and balls
+constexpr int kSparkSteps = 6;       // steps a spark plays
+constexpr int kReverseStart = 5;     // a reverse spark starts on the last frame of its group
+constexpr int kColourGroups = 14;    // colour groups of the strip
+constexpr double kSparkLift = 0.02;  // upward pull per tick, pixels per tick²
 
-} // namespace
+}  // namespace
 
-SparkPool::SparkPool()
-    : engine_(nullptr), created_(false), dirty_(false)
-{
-}
+SparkPool::SparkPool() : engine_(nullptr), created_(false), dirty_(false) {}
 
 SparkPool::~SparkPool()
 {
@@ -44,7 +41,7 @@ void SparkPool::Create(LEngine* engine, int count)
         if (clip == nullptr)
             continue;
         clip->SetVisible(false);
-        sparks_.push_back(Spark{ 0, 0, false, 0, 0.0, 0.0, std::unique_ptr<LClip>(clip) });
+        sparks_.push_back(Spark{0, 0, false, 0, 0.0, 0.0, std::unique_ptr<LClip>(clip)});
     }
     created_ = true;
     dirty_ = true;

@@ -14,11 +14,11 @@ class LEngine;
 class SparkPool final {
 public:
     struct Spark {
-        uint32_t startTime;   // ms since start when the spark was fired; 0 when idle
-        int      colour;      // colour value: 2 × halo colour group
-        bool     keepTime;    // a child of a burst keeps its parent's start time
-        int      targetStep;  // the step at which the spark ends
-        double   vx, vy;      // pixels per tick
+        uint32_t startTime;  // ms since start when the spark was fired; 0 when idle
+        int colour;          // colour value: 2 × halo colour group
+        bool keepTime;       // a child of a burst keeps its parent's start time
+        int targetStep;      // the step at which the spark ends
+        double vx, vy;       // pixels per tick
         std::unique_ptr<LClip> clip;
     };
 
@@ -58,10 +58,10 @@ private:
     Spark* Acquire();
     void Release(Spark& s);
 
-    LEngine*            engine_;    // window of the spark clips; not owned
-    bool                created_;
-    bool                dirty_;     // start times changed: sort before the next walk
-    std::vector<Spark>  sparks_;    // kept in ascending start time
+    LEngine* engine_;  // window of the spark clips; not owned
+    bool created_;
+    bool dirty_;                 // start times changed: sort before the next walk
+    std::vector<Spark> sparks_;  // kept in ascending start time
 };
 
-#endif // GAME_OBJECTS_SPARKPOOL_H
+#endif  // GAME_OBJECTS_SPARKPOOL_H

@@ -12,10 +12,9 @@ constexpr char TargetMarker::kCollectScript[];
 constexpr char TargetMarker::kFadeScript[];
 
 TargetMarker::TargetMarker(LEngine* engine)
-    : engine_(engine), targetX_(0), targetY_(0), startY_(0),
-      homeX_(0), homeY_(0), visible_(true), state_(kNone)
-{
-}
+    : engine_(engine), targetX_(0), targetY_(0), startY_(0), homeX_(0), homeY_(0), visible_(true),
+      state_(kNone)
+{}
 
 TargetMarker::~TargetMarker()
 {
@@ -30,8 +29,8 @@ void TargetMarker::RemoveClip()
 void TargetMarker::Setup(int slot, int x, int y, bool visible)
 {
     RemoveClip();
-    homeX_   = x;
-    homeY_   = y;
+    homeX_ = x;
+    homeY_ = y;
     visible_ = visible;
     clip_.reset(ClipLib::CreateClip(kClipTargetMarkerFirst + slot, false));
     if (clip_ == nullptr) {
@@ -73,7 +72,7 @@ void TargetMarker::Pulse()
 {
     Play(kPeriodMs, kPulseScript);
     if (clip_ != nullptr) {
-        clip_->SetVisible(visible_);   // a marker that faded out comes back
+        clip_->SetVisible(visible_);  // a marker that faded out comes back
     }
     state_ = kPulse;
 }
@@ -109,7 +108,7 @@ void TargetMarker::Return(int x, int y, double speed)
     Play(clip_->GetPeriod(), nullptr);
     targetX_ = x;
     targetY_ = y;
-    startY_  = static_cast<int>(clip_->y);
+    startY_ = static_cast<int>(clip_->y);
     clip_->MoveTo(Waypoint(x, y, speed, false), true, kKeepDepth);
     clip_->mode = CLIP_STOPPED;
     if (state_ != kReturn) {
@@ -155,7 +154,7 @@ bool TargetMarker::IsMoving() const
 
 void TargetMarker::Tick(int elapsedMs)
 {
-    (void)elapsedMs;   // the window animates the clip; the marker follows its steps
+    (void)elapsedMs;  // the window animates the clip; the marker follows its steps
     if (clip_ == nullptr) {
         return;
     }

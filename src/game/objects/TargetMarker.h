@@ -12,22 +12,14 @@ class LEngine;
 // flies back from the rainbow point growing as it goes.
 class TargetMarker final {
 public:
-    enum MarkerState {
-        kNone    = 0,
-        kBirth   = 1,
-        kPulse   = 2,
-        kOff     = 3,
-        kCollect = 4,
-        kFadeOut = 5,
-        kReturn  = 6
-    };
+    enum MarkerState { kNone = 0, kBirth = 1, kPulse = 2, kOff = 3, kCollect = 4, kFadeOut = 5, kReturn = 6 };
 
-    static constexpr int kDepth       = -9;
-    static constexpr int kPeriodMs    = 200;
-    static constexpr int kCollectMs   = 40;
-    static constexpr char kPulseScript[]   = "7,6,5,4,5,6";
+    static constexpr int kDepth = -9;
+    static constexpr int kPeriodMs = 200;
+    static constexpr int kCollectMs = 40;
+    static constexpr char kPulseScript[] = "7,6,5,4,5,6";
     static constexpr char kCollectScript[] = "7,6,5,4,3,2,1,0,s0";
-    static constexpr char kFadeScript[]    = "7,6,5,4,3,2,1,0,i";
+    static constexpr char kFadeScript[] = "7,6,5,4,3,2,1,0,i";
 
     // A marker without picture in engine (borrowed; it must outlive the marker).
     explicit TargetMarker(LEngine* engine);
@@ -51,16 +43,16 @@ public:
     void Return(int x, int y, double speed);
     void SetPosition(int x, int y);
     void SetVisible(bool v);
-    int  CentreX() const;
-    int  CentreY() const;
+    int CentreX() const;
+    int CentreY() const;
     // The clip has waypoints left.
     bool IsMoving() const;
     // Birth ends in Pulse, Collect in None; Return's frame follows the flight.
     void Tick(int elapsedMs);
 
-    int    State() const { return state_; }
-    int    HomeX() const { return homeX_; }
-    int    HomeY() const { return homeY_; }
+    int State() const { return state_; }
+    int HomeX() const { return homeX_; }
+    int HomeY() const { return homeY_; }
     // The marker's clip (owned by the marker), or null.
     LClip* Clip() const { return clip_.get(); }
 
@@ -70,13 +62,13 @@ private:
     bool AtLastStep() const;
     void RemoveClip();
 
-    LEngine* engine_;          // not owned
-    std::unique_ptr<LClip> clip_;   // in engine_'s draw list
-    int      targetX_, targetY_;
-    int      startY_;          // clip y when the Return flight began
-    int      homeX_, homeY_;
-    bool     visible_;
-    int      state_;
+    LEngine* engine_;              // not owned
+    std::unique_ptr<LClip> clip_;  // in engine_'s draw list
+    int targetX_, targetY_;
+    int startY_;  // clip y when the Return flight began
+    int homeX_, homeY_;
+    bool visible_;
+    int state_;
 };
 
-#endif // GAME_OBJECTS_TARGETMARKER_H
+#endif  // GAME_OBJECTS_TARGETMARKER_H

@@ -26,17 +26,18 @@ namespace {
 const char kTipsCharset[] =
     " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
 
-constexpr int kTextInsetX     = 15;      // text inset left and right, pixels
-constexpr int kTextInsetY     = 30;      // text inset top and bottom, pixels
-constexpr int kLetterSpacing  = -2;
-constexpr int kLineGap        = -5;
-constexpr int kArrowPeriodMs  = 400;
-constexpr int kBubbleFreeDepth = -3000;  // placement 6: a bubble without an arrow
-constexpr int kFadeEnd        = 254;     // a display ends once its fade exceeds this
-constexpr double kDriftSpeed  = 0.001;   // upward drift of a fading bubble
-constexpr int kDriftTarget    = -1000;   // y the fading bubble drifts towards
-constexpr int kPlayAreaRight  = kPlayAreaLeft + kPlayAreaWidth;   // 585
+constexpr int kTextInsetX = 15;  // text inset left and right, pixels
+constexpr int kTextInsetY = 30;  // text inset top and bottom, pixels
+constexpr int kLetterSpacing = -2;
+constexpr int kLineGap = -5;
+constexpr int kArrowPeriodMs = 400;
+constexpr int kBubbleFreeDepth = -3000;                         // placement 6: a bubble without an arrow
+constexpr int kFadeEnd = 254;                                   // a display ends once its fade exceeds this
+constexpr double kDriftSpeed = 0.001;                           // upward drift of a fading bubble
+constexpr int kDriftTarget = -1000;                             // y the fading bubble drifts towards
+constexpr int kPlayAreaRight = kPlayAreaLeft + kPlayAreaWidth;  // 585
 
+// clang-format off
 const TipRecord kTable[Tips::kTipCount] = {
     { 0, 6, 0, 0, 11, nullptr, 0, 0, 1, false, Tips::kNever },
     { 1, 3, 3, 6, 1, "A pulsating cloud shows that you can place the drop of the proper color on it.",
@@ -71,6 +72,7 @@ const TipRecord kTable[Tips::kTipCount] = {
     { 17, 6, 1, 1, 1, nullptr, 0, 0, -1, false, Tips::kNever },
     { 18, 6, 7, 7, 1, "Click to play current level.", 0, 0, -1, false, Tips::kNever },
 };
+// clang-format on
 
 // Time differences in 64 bits: the "never" stamp is far in the past.
 int64_t Since(int now, int then)
@@ -78,11 +80,11 @@ int64_t Since(int now, int then)
     return static_cast<int64_t>(now) - static_cast<int64_t>(then);
 }
 
-} // namespace
+}  // namespace
 
 Tips::Tips(LEngine* engine, RunningGame* game)
-    : textWidth_(0), engine_(engine), game_(game), shown_(true), time_(0), lastTipTime_(kNever),
-      level_(0), font_()
+    : textWidth_(0), engine_(engine), game_(game), shown_(true), time_(0), lastTipTime_(kNever), level_(0),
+      font_()
 {
     std::copy(kTable, kTable + kTipCount, table_);
     if (engine_ != nullptr)
@@ -129,10 +131,8 @@ void Tips::DefaultPosition(int bubbleW, int bubbleH, int& x, int& y)
     y = (kPlayAreaHeight - bubbleH) / 4;
 }
 
-void Tips::BubblePosition(int placement, bool flip, int x, int y,
-                          int arrowW, int arrowH, int bubbleW, int bubbleH,
-                          int textWidth, int arrowDepth,
-                          int& bx, int& by, int& depth)
+void Tips::BubblePosition(int placement, bool flip, int x, int y, int arrowW, int arrowH, int bubbleW,
+                          int bubbleH, int textWidth, int arrowDepth, int& bx, int& by, int& depth)
 {
     depth = arrowDepth;
     switch (placement) {
@@ -187,7 +187,7 @@ void Tips::Show(int id, int x, int y, const char* text, bool force)
     else if (placement == 3)
         flip = x < 300;
 
-    Display d = { id, nullptr, nullptr, 0, 0 };
+    Display d = {id, nullptr, nullptr, 0, 0};
     if (engine_ != nullptr) {
         int arrowId;
         if (placement >= 3 && placement <= 5)
@@ -219,9 +219,9 @@ void Tips::Show(int id, int x, int y, const char* text, bool force)
             engine_->AddClip(d.bubble.get());
             const int bw = d.bubble->PicW;
             const int bh = d.bubble->PicH;
-            SDL_Rect box = { static_cast<Sint16>(kTextInsetX), static_cast<Sint16>(kTextInsetY),
-                             static_cast<Uint16>(std::max(0, bw - 2 * kTextInsetX)),
-                             static_cast<Uint16>(std::max(0, bh - 2 * kTextInsetY)) };
+            SDL_Rect box = {static_cast<Sint16>(kTextInsetX), static_cast<Sint16>(kTextInsetY),
+                            static_cast<Uint16>(std::max(0, bw - 2 * kTextInsetX)),
+                            static_cast<Uint16>(std::max(0, bh - 2 * kTextInsetY))};
             textWidth_ = bw - 2 * kTextInsetX;
             if (font_ != nullptr && d.bubble->Surface() != nullptr) {
                 const std::string wrapped = font_->WrapText(text, box.w, kLetterSpacing);
@@ -247,8 +247,8 @@ void Tips::Show(int id, int x, int y, const char* text, bool force)
         int bx = 0;
         int by = 0;
         int depth = 0;
-        BubblePosition(placement, flip, x, y, aw, ah, d.bubble->PicW, d.bubble->PicH,
-                       textWidth_, az, bx, by, depth);
+        BubblePosition(placement, flip, x, y, aw, ah, d.bubble->PicW, d.bubble->PicH, textWidth_, az, bx, by,
+                       depth);
         d.bubble->SetPos(bx, by);
         d.bubble->z = depth;
         engine_->InvalidateOrder();

@@ -11,18 +11,18 @@ class RunningGame;
 
 // One row of the tip table: the rules of one tip and its run-time counts.
 struct TipRecord {
-    int         id;             // equal to the row index
-    int         placement;      // bubble placement 0 … 6
-    int         maxPerLevel;
-    int         maxPerGame;
-    int         priority;       // 0: exempt from every limit; otherwise shown only after
-                                // every tip of a smaller nonzero priority in this level
-    const char* text;           // null for the tips that are never requested with their own text
-    int         shownInGame;    // reset by Clear
-    int         shownInLevel;   // reset by NewLevel
-    int         levelParity;    // −1 any level, else only when level % 2 equals it
-    bool        showing;        // the tip's bubble is on screen
-    int         lastShown;      // tips clock at the last showing; kNever = never
+    int id;         // equal to the row index
+    int placement;  // bubble placement 0 … 6
+    int maxPerLevel;
+    int maxPerGame;
+    int priority;      // 0: exempt from every limit; otherwise shown only after
+                       // every tip of a smaller nonzero priority in this level
+    const char* text;  // null for the tips that are never requested with their own text
+    int shownInGame;   // reset by Clear
+    int shownInLevel;  // reset by NewLevel
+    int levelParity;   // −1 any level, else only when level % 2 equals it
+    bool showing;      // the tip's bubble is on screen
+    int lastShown;     // tips clock at the last showing; kNever = never
 };
 
 // Short help texts in a speech bubble with an arrow pointing at what they
@@ -31,20 +31,20 @@ struct TipRecord {
 // lives 7 s, then fades while drifting upward; a click dismisses it early.
 class Tips final {
 public:
-    static constexpr int kTipCount      = 19;
-    static constexpr int kNever         = -9999999;   // "never shown" time stamp
-    static constexpr int kLifeMs        = 7000;       // a bubble starts fading once older than this − 1
-    static constexpr int kSameTipMs     = 100000;     // spacing of one tip
-    static constexpr int kAnyTipMs      = 17000;      // spacing of any two tips
-    static constexpr int kFadeStep      = 3;          // alpha removed per tick while fading
+    static constexpr int kTipCount = 19;
+    static constexpr int kNever = -9999999;    // "never shown" time stamp
+    static constexpr int kLifeMs = 7000;       // a bubble starts fading once older than this − 1
+    static constexpr int kSameTipMs = 100000;  // spacing of one tip
+    static constexpr int kAnyTipMs = 17000;    // spacing of any two tips
+    static constexpr int kFadeStep = 3;        // alpha removed per tick while fading
 
     // One bubble on screen.
     struct Display {
-        int    id;
-        std::unique_ptr<LClip> bubble;   // may be null (no window, no picture)
+        int id;
+        std::unique_ptr<LClip> bubble;  // may be null (no window, no picture)
         std::unique_ptr<LClip> arrow;
-        int    age;      // ms
-        int    fade;     // 0: not fading; otherwise alpha removed so far
+        int age;   // ms
+        int fade;  // 0: not fading; otherwise alpha removed so far
     };
 
     // Creates the tips font. The engine shows the bubbles and is not owned;
@@ -99,26 +99,24 @@ public:
 
     // Where a bubble of placement, flipped or not, goes for an arrow at
     // (x, y): top-left corner and depth. textWidth is bubble width − 30.
-    static void BubblePosition(int placement, bool flip, int x, int y,
-                               int arrowW, int arrowH, int bubbleW, int bubbleH,
-                               int textWidth, int arrowDepth,
-                               int& bx, int& by, int& depth);
+    static void BubblePosition(int placement, bool flip, int x, int y, int arrowW, int arrowH, int bubbleW,
+                               int bubbleH, int textWidth, int arrowDepth, int& bx, int& by, int& depth);
     // The default bubble place: centred in the play area, a quarter down.
     static void DefaultPosition(int bubbleW, int bubbleH, int& x, int& y);
 
 private:
     void DestroyDisplay(Display& d);
 
-    TipRecord            table_[kTipCount];
-    int                  textWidth_;     // text area width of the last bubble
-    LEngine*             engine_;        // not owned
-    RunningGame*         game_;          // not owned; may be null
-    bool                 shown_;         // the player's setting
+    TipRecord table_[kTipCount];
+    int textWidth_;      // text area width of the last bubble
+    LEngine* engine_;    // not owned
+    RunningGame* game_;  // not owned; may be null
+    bool shown_;         // the player's setting
     std::vector<Display> displays_;
-    int                  time_;          // the tips clock, ms
-    int                  lastTipTime_;
-    int                  level_;
+    int time_;  // the tips clock, ms
+    int lastTipTime_;
+    int level_;
     std::unique_ptr<BitmapFont> font_;
 };
 
-#endif // GAME_OBJECTS_TIPS_H
+#endif  // GAME_OBJECTS_TIPS_H
