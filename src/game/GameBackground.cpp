@@ -6,7 +6,7 @@
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
-#include "game/OwnedClip.h"
+#include "game/WindowPicture.h"
 #include "game/objects/GameRain.h"
 
 GameBackground::GameBackground() = default;

@@ -4,7 +4,7 @@
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
-#include "game/OwnedClip.h"
+#include "game/WindowPicture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/LEngine.h"
 #include "engine/SurfaceUtils.h"
 #include "game/GameConstants.h"
-#include "game/OwnedClip.h"
+#include "game/WindowPicture.h"
 #include "game/RunningGame.h"
 #include "game/objects/DropHalo.h"
 #include "game/objects/RainCurves.h"

@@ -8,7 +8,7 @@
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
 #include "game/GameDrop.h"
-#include "game/OwnedClip.h"
+#include "game/WindowPicture.h"
 #include "game/RunningGame.h"
 #include "game/objects/RainCurves.h"
 #include "game/objects/Tips.h"

@@ -35,3 +35,13 @@ WindowPicture NewBlankPicture(LEngine* window, int w, int h, int x, int y, int d
         window->AddClip(c);
     return WindowPicture(c, PictureRemover{window});
 }
+
+void DestroyClip(LEngine* engine, std::unique_ptr<LClip>& clip)
+{
+    if (clip == nullptr)
+        return;
+    if (engine != nullptr && engine->RemoveClip(clip.get(), true))
+        static_cast<void>(clip.release());  // the engine has destroyed it
+    else
+        clip.reset();
+}

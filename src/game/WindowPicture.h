@@ -23,4 +23,10 @@ WindowPicture NewWindowPicture(LEngine* window, int id, bool visible);
 // added to window (may be null).
 WindowPicture NewBlankPicture(LEngine* window, int w, int h, int x, int y, int depth);
 
+// For a clip held in a plain std::unique_ptr<LClip> (one whose window is
+// known only at the time it goes): destroys it and leaves clip null. A clip
+// in the engine's draw list is taken out and destroyed by the engine, so that
+// its area is repainted; any other is deleted here. engine may be null.
+void DestroyClip(LEngine* engine, std::unique_ptr<LClip>& clip);
+
 #endif  // GAME_WINDOWPICTURE_H

@@ -10,7 +10,7 @@
 #include "game/GameConstants.h"
 #include "game/objects/ObjectSettings.h"
 #include "resources/LSound.h"
-#include "game/OwnedClip.h"
+#include "game/WindowPicture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
 #include "game/GameServices.h"
-#include "game/OwnedClip.h"
+#include "game/WindowPicture.h"
 #include "game/objects/ObjectSettings.h"
 #include "game/objects/RandUnit.h"
 

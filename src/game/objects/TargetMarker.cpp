@@ -5,7 +5,7 @@
 #include "engine/EngineConstants.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
-#include "game/OwnedClip.h"
+#include "game/WindowPicture.h"
 
 constexpr char TargetMarker::kPulseScript[];
 constexpr char TargetMarker::kCollectScript[];
