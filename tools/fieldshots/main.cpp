@@ -30,6 +30,7 @@
 #include "ShotPng.h"
 #include "TestKit.h"
 
+#include "engine/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
@@ -46,8 +47,6 @@
 namespace {
 
 constexpr int kLandscape = 8;            // b1.jpg
-constexpr int kFrameFirst = 61;          // bg_0_0 … bg_598_318: the main window's frame
-constexpr int kFrameLast = 66;
 constexpr int kCloud = 147;
 constexpr int kLightVertical = 131;
 constexpr int kLightHorizontal = 132;
@@ -168,7 +167,7 @@ int main(int argc, char** argv)
 
     LEngine* w = new LEngine(screen, 0, 0, 800, 600, false);
     w->StampClip(ClipLib::CreateClip(kLandscape, false));
-    for (int id = kFrameFirst; id <= kFrameLast; ++id) {
+    for (int id = kClipFrameFirst; id <= kClipFrameLast; ++id) {
         w->AddClip(ClipLib::CreateClip(id, false));
     }
     GameRain rain(w);

@@ -23,6 +23,7 @@
 #include "ShotPng.h"
 #include "TestKit.h"
 
+#include "engine/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
@@ -31,13 +32,23 @@
 #include "game/GameBackground.h"
 #include "game/GameField.h"
 #include "game/GameHost.h"
+#include "game/GameServices.h"
 
 namespace {
 
-constexpr int kFrameFirst = 61;   // bg_0_0 … bg_598_318: the main window's frame
-constexpr int kFrameLast = 66;
-
 std::string gOut = "../shots/game";
+
+// Simulated time: the sparks stamp their bursts with the game clock, and
+// the order of those stamps decides which spark slot is reused and so how
+// many random draws follow. With the wall clock the later pictures changed
+// from run to run.
+class SimulatedClock final : public Clock {
+public:
+    uint32_t Ticks() override { return now; }
+    uint32_t now = 0;
+};
+
+SimulatedClock gClock;
 
 // The main window's part: nothing is shown, the test closes the map.
 class ShotHost final : public GameHost {
@@ -54,6 +65,7 @@ struct Shots {
 
     void Tick()
     {
+        gClock.now += 20;
         w->OnTimer(20, 20);
         game->Tick(20);
     }
@@ -120,9 +132,10 @@ int main(int argc, char** argv)
         return 1;
     std::srand(5);
     Game::PrepareRingTable();
+    InstallClock(&gClock);
 
     LEngine* w = new LEngine(screen, 0, 0, 800, 600, false);
-    for (int id = kFrameFirst; id <= kFrameLast; ++id)
+    for (int id = kClipFrameFirst; id <= kClipFrameLast; ++id)
         w->AddClip(ClipLib::CreateClip(id, false));
     ShotHost host;
     Game* game = new Game(w, &host, GameSettings());

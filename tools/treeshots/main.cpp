@@ -16,6 +16,7 @@
 #include "ShotPng.h"
 #include "TestKit.h"
 
+#include "engine/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
@@ -31,8 +32,6 @@
 
 namespace {
 
-constexpr int kFrameFirst = 61;   // the main window's frame pictures
-constexpr int kFrameLast  = 66;
 
 std::string gOut = "../shots/tree";
 
@@ -105,7 +104,7 @@ int main(int argc, char** argv)
     FillRingOffsetTable();
 
     LEngine* w = new LEngine(screen, 0, 0, 800, 600, false);
-    for (int id = kFrameFirst; id <= kFrameLast; ++id) {
+    for (int id = kClipFrameFirst; id <= kClipFrameLast; ++id) {
         w->AddClip(ClipLib::CreateClip(id, false));
     }
     SparkPool sparks;
