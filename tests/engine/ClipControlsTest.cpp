@@ -31,7 +31,7 @@ class ClipControlsTest : public ::testing::Test {
     screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 200, 200, 32, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0);
     window = std::make_unique<ClickWindow>(screen, 0, 0, 200, 200, false);
     window->Attach(&CurrentWindow);
-    sound = std::make_unique<enginetest::RecordingSound>();
+    sound = std::make_unique<testkit::RecordingSound>();
     HoverTaken = false;
   }
   void TearDown() override {
@@ -51,7 +51,7 @@ class ClipControlsTest : public ::testing::Test {
   };
   SDL_Surface* screen = nullptr;
   std::unique_ptr<ClickWindow> window;
-  std::unique_ptr<enginetest::RecordingSound> sound;
+  std::unique_ptr<testkit::RecordingSound> sound;
 };
 
 }  // namespace

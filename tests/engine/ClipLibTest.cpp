@@ -3,7 +3,7 @@
 
 #include "engine/ClipTestImages.h"
 #include "engine/LClip.h"
-#include "engine/ServiceDoubles.h"
+#include "ServiceDoubles.h"
 #include "resources/LPackFile.h"
 #include "platform/BuildSettings.h"
 
@@ -45,7 +45,7 @@ protected:
     {
         ASSERT_TRUE(cliptest::EnsureVideo()) << SDL_GetError();
         LPackFile::Close();
-        exits = std::make_unique<enginetest::RecordingExit>();
+        exits = std::make_unique<testkit::RecordingExit>();
 
         logo = dir.File("LogoIntro.bmp");
         logoMask = dir.File("LogoIntro_mask.bmp");
@@ -105,7 +105,7 @@ protected:
         return results;
     }
 
-    std::unique_ptr<enginetest::RecordingExit> exits;
+    std::unique_ptr<testkit::RecordingExit> exits;
     cliptest::TempDir dir;
     std::string logo, logoMask, mist, rain, rainMask;
     std::vector<ClipDef> table;
@@ -306,7 +306,7 @@ protected:
         ASSERT_TRUE(cliptest::GeneratedDataPresent());
         ASSERT_TRUE(cliptest::EnsureVideo()) << SDL_GetError();
         ClipLib::UseTable(nullptr, 0);
-        exits = std::make_unique<enginetest::RecordingExit>();
+        exits = std::make_unique<testkit::RecordingExit>();
     }
 
     void TearDown() override
@@ -349,7 +349,7 @@ protected:
         EXPECT_EQ(ClipLib::GetPrototype(129)->image, ClipLib::GetPrototype(130)->image);
     }
 
-    std::unique_ptr<enginetest::RecordingExit> exits;
+    std::unique_ptr<testkit::RecordingExit> exits;
 };
 
 TEST_F(ClipLibDataTest, LoadsEveryRowFromThePack)

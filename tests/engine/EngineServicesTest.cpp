@@ -13,9 +13,9 @@ namespace {
 // puts back exactly the one installed before it, down to the silent default.
 TEST(EngineServices, InstallReturnsThePreviousAndNullRestoresTheDefault) {
   {
-    enginetest::RecordingSound outer;
+    testkit::RecordingSound outer;
     {
-      enginetest::RecordingSound inner;
+      testkit::RecordingSound inner;
       Sound().Play(5, 2);
       EXPECT_TRUE(outer.played.empty());
       EXPECT_EQ(inner.played, (std::vector<std::pair<int, int>>{{5, 2}}));
@@ -31,7 +31,7 @@ TEST(EngineServices, InstallReturnsThePreviousAndNullRestoresTheDefault) {
   EXPECT_EQ(InstallSoundEffects(nullptr), nullptr);
 
   {
-    enginetest::RecordingExit exits;
+    testkit::RecordingExit exits;
     Exiter().Exit(4);
     EXPECT_EQ(exits.codes, std::vector<int>{4});
     EXPECT_EQ(InstallProcessExit(nullptr), &exits);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ServiceDoubles.h"
 #include "TestKit.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineServices.h"
@@ -18,31 +19,32 @@
 
 namespace gameflow {
 
-std::vector<int>& Sounds()
+namespace {
+
+// The sound service of the whole program: every effect the game plays.
+testkit::RecordingSound& Recorder()
 {
-    static std::vector<int> sounds;
-    return sounds;
+    static testkit::RecordingSound recorder;
+    return recorder;
+}
+
+} // namespace
+
+const std::vector<int>& Sounds()
+{
+    static std::vector<int> ids;
+    ids.clear();
+    for (const std::pair<int, int>& play : Recorder().played)
+        ids.push_back(play.first);
+    return ids;
 }
 
 void ClearSounds()
 {
-    Sounds().clear();
+    Recorder().played.clear();
 }
 
 namespace {
-
-// The sound service of the whole program: every effect the game plays goes
-// into Sounds().
-class RecordingSound final : public SoundEffects {
-public:
-    int Play(int soundId, int) override
-    {
-        Sounds().push_back(soundId);
-        return 1;
-    }
-    void SetEnabled(bool) override {}
-    void SetVolume(int) override {}
-};
 
 LEngine* gWindow = nullptr;
 
@@ -71,8 +73,7 @@ LEngine* Window()
         window = new LEngine(testkit::OpenScreen(), 0, 0, 800, 600, false);
         testkit::LoadWholeClipTable();
         Game::PrepareRingTable();
-        static RecordingSound recorder;
-        InstallSoundEffects(&recorder);
+        Recorder();  // installed from now on
         mkdir("savep", 0755);
     }
     return window;

@@ -32,7 +32,7 @@ public:
 };
 
 // Sounds played by game code since the last Clear (the real player stays silent).
-std::vector<int>& Sounds();
+const std::vector<int>& Sounds();
 void ClearSounds();
 
 // A game in the shared window with a recording host, the state changes

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ServiceDoubles.h"
 #include "engine/ClipLib.h"
 #include "game/Game.h"
 #include "platform/FileSystem.h"
@@ -56,7 +57,6 @@ class GMainWindowTest : public ::testing::Test {
     Globals.AppInactive = false;
     MakeDir("savep");
     std::remove(PlayerSaveFile().c_str());
-    previousSound = InstallSoundEffects(&sound);
     previousMusic = InstallMusic(&music);
     previousDisplay = InstallDisplayMode(&display);
     previousLink = InstallWebLink(&link);
@@ -67,7 +67,6 @@ class GMainWindowTest : public ::testing::Test {
     win = nullptr;
     std::remove(PlayerSaveFile().c_str());
     Globals = saved;
-    InstallSoundEffects(previousSound);
     InstallMusic(previousMusic);
     InstallDisplayMode(previousDisplay);
     InstallWebLink(previousLink);
@@ -96,11 +95,10 @@ class GMainWindowTest : public ::testing::Test {
 
   static bool loaded;
   GlobalSettings saved;
-  windowtest::RecordingSound sound;
+  testkit::RecordingSound sound;  // installed while the fixture lives
   windowtest::RecordingMusic music;
   windowtest::RecordingDisplay display;
   windowtest::RecordingWebLink link;
-  SoundEffects* previousSound = nullptr;
   Music* previousMusic = nullptr;
   DisplayMode* previousDisplay = nullptr;
   WebLink* previousLink = nullptr;

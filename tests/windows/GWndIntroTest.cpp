@@ -10,7 +10,7 @@
 
 #include "engine/ClipLib.h"
 #include "engine/ClipTable.h"
-#include "engine/ServiceDoubles.h"
+#include "ServiceDoubles.h"
 #include "resources/LPackFile.h"
 #include "WindowTestSupport.h"
 
@@ -31,7 +31,7 @@ class GWndIntroTest : public ::testing::Test {
     ASSERT_TRUE(windowtest::GeneratedDataPresent());
     ASSERT_TRUE(windowtest::EnsureVideo()) << SDL_GetError();
     ClipLib::UseTable(nullptr, 0);
-    exits = std::make_unique<enginetest::RecordingExit>();
+    exits = std::make_unique<testkit::RecordingExit>();
     current = nullptr;
   }
   void TearDown() override {
@@ -42,7 +42,7 @@ class GWndIntroTest : public ::testing::Test {
   }
 
   LEngine* current = nullptr;
-  std::unique_ptr<enginetest::RecordingExit> exits;
+  std::unique_ptr<testkit::RecordingExit> exits;
 };
 
 // Even with every row loaded before it appears, the intro stays up for more

@@ -51,16 +51,6 @@ class RecordingRoot : public LEngine {
   int closings = 0;
 };
 
-// Sound effects that play nothing and log every setting in order ("on",
-// "off", "volume 80"): the real player ignores a volume while it is off.
-class RecordingSound : public SoundEffects {
- public:
-  int Play(int, int) override { return -1; }
-  void SetEnabled(bool on) override { settings.push_back(on ? "on" : "off"); }
-  void SetVolume(int volume) override { settings.push_back("volume " + std::to_string(volume)); }
-  std::vector<std::string> settings;
-};
-
 // The music player as the windows last set it.
 class RecordingMusic : public Music {
  public:

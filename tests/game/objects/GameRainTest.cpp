@@ -7,7 +7,7 @@
 #include "game/objects/ObjectSettings.h"
 #include "resources/LSound.h"
 #include "game/objects/RainCurves.h"
-#include "game/objects/SoundRecorder.h"
+#include "ServiceDoubles.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ protected:
         return steps;
     }
 
-    SoundRecorder sounds;
+    testkit::RecordingSound sounds;
     GameRain rain{ objfix::Window() };
 };
 
@@ -62,9 +62,9 @@ TEST_F(GameRainTest, EveryStepDownPlaysTheShrinkSound)
     EXPECT_EQ(10, StepToTarget());
     EXPECT_EQ(40, rain.Current());
     EXPECT_EQ(10, sounds.Count(kSoundRemoveRain));
-    EXPECT_EQ(10u, sounds.ids.size()) << "and nothing else";
-    for (int mode : sounds.modes)
-        EXPECT_EQ(2, mode) << "on the first free channel, over whatever plays";
+    EXPECT_EQ(10u, sounds.played.size()) << "and nothing else";
+    for (const std::pair<int, int>& play : sounds.played)
+        EXPECT_EQ(2, play.second) << "on the first free channel, over whatever plays";
 }
 
 TEST_F(GameRainTest, TargetsOutsideTheRangeShowStubOrWholeArc)

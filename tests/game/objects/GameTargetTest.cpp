@@ -13,7 +13,7 @@
 #include "game/RunningGame.h"
 #include "game/SkyTestSupport.h"
 #include "game/objects/BallPool.h"
-#include "game/objects/SoundRecorder.h"
+#include "ServiceDoubles.h"
 #include "game/objects/TargetMarker.h"
 #include "game/objects/Tips.h"
 #include "resources/LSaveStore.h"
@@ -107,7 +107,7 @@ protected:
     std::unique_ptr<GameTarget> tree;
     std::unique_ptr<Tips> tips;
     FakeGame game;
-    SoundRecorder sounds;
+    testkit::RecordingSound sounds;
 };
 
 TEST_F(GameTargetTest, CollectsARunOfColoursFromEitherEnd)

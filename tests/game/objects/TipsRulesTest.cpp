@@ -8,7 +8,7 @@
 #include "game/RunningGame.h"
 #include "game/objects/ObjectSettings.h"
 #include "resources/LSound.h"
-#include "game/objects/SoundRecorder.h"
+#include "ServiceDoubles.h"
 #include "resources/LSaveStore.h"
 
 // The rules of the tip table, without a window: Tips(nullptr) keeps the
@@ -47,7 +47,7 @@ protected:
 
     FakeGame game;
     Tips tips{ nullptr, &game };
-    SoundRecorder sounds;
+    testkit::RecordingSound sounds;
 };
 
 } // namespace
