@@ -7,8 +7,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "TestKit.h"
 #include "platform/BuildSettings.h"
 #include "resources/LPackFile.h"
 #include "windows/Globals.h"
@@ -21,26 +23,19 @@ namespace {
 class TextResourcesTest : public testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/raintree-text-XXXXXX";
-    base_ = mkdtemp(name);
-    fs::create_directories(base_ + "/run");
-    fs::create_directories(base_ + "/_800");
-    old_ = fs::current_path();
-    fs::current_path(base_ + "/run");
+    folder_ = std::make_unique<testkit::RunFolder>("text");
     Globals = GlobalSettings();
     ASSERT_FALSE(LPackFile::IsOpen()) << "these tests read loose files";
   }
   void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(base_);
+    folder_.reset();
     Globals = GlobalSettings();
   }
   void WriteData(const std::string& name, const std::string& bytes) {
-    std::ofstream(base_ + "/_800/" + name, std::ios::binary) << bytes;
+    std::ofstream(folder_->DataFile(name), std::ios::binary) << bytes;
   }
 
-  std::string base_;
-  fs::path old_;
+  std::unique_ptr<testkit::RunFolder> folder_;
 };
 
 TEST_F(TextResourcesTest, VersionTextIsKeptByteForByte) {

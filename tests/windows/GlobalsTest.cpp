@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "TestKit.h"
 #include "resources/LPackFile.h"
 #include "resources/LSaveStore.h"
 
@@ -33,19 +35,13 @@ const std::vector<std::string> kKeysInOrder = {
 class SettingsTest : public testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/raintree-settings-XXXXXX";
-    base_ = mkdtemp(name);
-    fs::create_directories(base_ + "/run/save");
-    fs::create_directories(base_ + "/_800");
-    old_ = fs::current_path();
-    fs::current_path(base_ + "/run");
+    folder_ = std::make_unique<testkit::RunFolder>("settings");
     Globals = GlobalSettings();
     ASSERT_FALSE(LPackFile::IsOpen()) << "these tests read loose files";
   }
   void TearDown() override {
     LSaveStore::Close();
-    fs::current_path(old_);
-    fs::remove_all(base_);
+    folder_.reset();
     Globals = GlobalSettings();
   }
   // Writes save/globals.sav holding exactly these entries.
@@ -63,8 +59,7 @@ class SettingsTest : public testing::Test {
     return entries;
   }
 
-  std::string base_;
-  fs::path old_;
+  std::unique_ptr<testkit::RunFolder> folder_;
 };
 
 TEST_F(SettingsTest, DefaultsBeforeAnythingIsLoaded) {

@@ -1,5 +1,7 @@
 #include "TestKit.h"
 
+#include <filesystem>
+
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +37,19 @@ ScratchDir::~ScratchDir()
     if (!path_.empty()) {
         nftw(path_.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
     }
+}
+
+RunFolder::RunFolder(const std::string& tag) : dir_("/tmp", tag)
+{
+    std::filesystem::create_directories(dir_.File("run/save"));
+    std::filesystem::create_directories(dir_.File("_800"));
+    oldFolder_ = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir_.File("run"));
+}
+
+RunFolder::~RunFolder()
+{
+    std::filesystem::current_path(oldFolder_);
 }
 
 void UseDummyDrivers()

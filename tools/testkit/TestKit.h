@@ -30,6 +30,24 @@ private:
     std::string path_;
 };
 
+// A scratch folder laid out like the game's: run/ (the working folder while
+// this lives, with save/) and _800/ beside it for loose data. The old working
+// folder comes back when it goes.
+class RunFolder {
+public:
+    explicit RunFolder(const std::string& tag = "run");
+    ~RunFolder();
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+
+    // Full path of name inside _800/.
+    std::string DataFile(const std::string& name) const { return dir_.File("_800/" + name); }
+
+private:
+    ScratchDir dir_;
+    std::string oldFolder_;
+};
+
 // Chooses SDL's dummy video and audio drivers unless the environment already
 // names others; call before SDL starts.
 void UseDummyDrivers();
