@@ -28,6 +28,10 @@ PACKAGES=(
   clang-format-14 clang-tidy-14
   # benchmark reference cipher, desktop metadata check
   libssl-dev appstream-util desktop-file-utils
+  # a window manager under Xvfb for full-screen and scaled-window checks
+  openbox
+  # the Debian package (scripts/build-deb.sh) and its lint
+  debhelper dpkg-dev fakeroot lintian
 )
 
 missing=()
