@@ -286,6 +286,9 @@ private:
     // The developer keys' level number in the panel.
     void FillLevelBox();
     void Hover();
+    // The hover test of the field for the point (x, y): the drop there lights
+    // up as acceptable or not.
+    void HoverField(int x, int y);
     void PlaySound(int id);
     int CloudCentreY() const;
 

@@ -66,6 +66,17 @@ void Game::OnClick(int x, int y)
     if (state_ == PLAYER_TURN && field_->Contains(x, y)) {
         const int column = (x - field_->OriginX()) / GameField::kCellW;
         const int row = (y - GameField::kTop) / GameField::kCellH;
+        // A click in the same frame as the move onto the drop (a tap, a quick
+        // hand) comes before the tick's hover test has lit the drop up; the
+        // test runs for the click's point first, so the click counts as one
+        // after a pause does.
+        const GameDrop* target = field_->At(column, row);
+        if (target != nullptr && target->State() != GameDrop::HOVER_OK &&
+            target->State() != GameDrop::HOVER_BAD) {
+            mouseX_ = x;
+            mouseY_ = y;
+            HoverField(x, y);
+        }
         GameDrop* drop = field_->PickDrop(column, row, badClicks_).release();  // SendToTree owns it
         if (drop != nullptr) {
             badClicks_ = 0;
@@ -133,11 +144,16 @@ void Game::Hover()
     int y = mouseY_;
     if (IsDemo())
         demonstration_->CursorPosition(x, y);
-    if (field_->Contains(x, y)) {
-        int lower = 0, upper = 0;
-        tree_->FreeEnds(lower, upper);
-        field_->Hover((x - field_->OriginX()) / GameField::kCellW, (y - GameField::kTop) / GameField::kCellH,
-                      lower, upper);
-    }
+    HoverField(x, y);
     tree_->OnMouseMove(x, y);
+}
+
+void Game::HoverField(int x, int y)
+{
+    if (!field_->Contains(x, y))
+        return;
+    int lower = 0, upper = 0;
+    tree_->FreeEnds(lower, upper);
+    field_->Hover((x - field_->OriginX()) / GameField::kCellW, (y - GameField::kTop) / GameField::kCellH,
+                  lower, upper);
 }

@@ -310,3 +310,61 @@ TEST(GameFlow, AddOneDropBringsAcceptableColours)
         EXPECT_TRUE(newKinds[i] == 2 || newKinds[i] == 4) << newKinds[i];
     EXPECT_EQ(f.game->State(), Game::PLAYER_TURN);
 }
+
+// A click that comes in the same frame as the move onto a drop (a tap, a
+// quick hand) does what the same click after a pause does: a movable drop
+// leaves for the tree, a covered one lights up as a bad click and stays.
+struct QuickClickCase {
+    const char* name;
+    bool covered;      // the drop under the top one of its column
+    bool pauseFirst;   // one tick between the move and the click
+};
+
+class QuickClickTest : public ::testing::TestWithParam<QuickClickCase> {};
+
+TEST_P(QuickClickTest, MoveAndClickInOneFrameCountAsAPausedClick)
+{
+    const QuickClickCase c = GetParam();
+    Fixture f(31);
+    ASSERT_TRUE(f.StartToPlayerTurn());
+    GameField& field = f.game->Field();
+    int x = 0, y = 0;
+    field.MovableDropPoint(false, x, y);
+    ASSERT_NE(x, GameField::kNoPoint);
+    const int column = (x - field.OriginX()) / GameField::kCellW;
+    int row = field.TopRow(column);
+    if (c.covered) {
+        ++row;
+        ASSERT_NE(field.At(column, row), nullptr) << "column " << column << " has one drop";
+        y = GameField::kTop + row * GameField::kCellH + GameField::kCellH / 2;
+    }
+    // The pointer was elsewhere long enough for every hover look to end.
+    f.game->OnMouseMove(0, 0);
+    f.Run(2000);
+    ASSERT_EQ(f.game->State(), Game::PLAYER_TURN);
+    const GameDrop* drop = field.At(column, row);
+    ASSERT_NE(drop, nullptr);
+    ASSERT_NE(drop->State(), GameDrop::HOVER_OK);
+    ASSERT_NE(drop->State(), GameDrop::HOVER_BAD);
+
+    f.game->OnMouseMove(x, y);
+    if (c.pauseFirst)
+        f.Tick();
+    f.game->OnClick(x, y);
+
+    if (c.covered) {
+        EXPECT_EQ(f.game->State(), Game::PLAYER_TURN);
+        EXPECT_EQ(field.At(column, row), drop);
+        EXPECT_EQ(drop->State(), GameDrop::HOVER_BAD);
+    } else {
+        EXPECT_EQ(f.game->State(), Game::DROP_TO_TREE);
+        EXPECT_EQ(field.At(column, row), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GameInput, QuickClickTest,
+                         ::testing::Values(QuickClickCase{"MovableQuick", false, false},
+                                           QuickClickCase{"MovablePaused", false, true},
+                                           QuickClickCase{"CoveredQuick", true, false},
+                                           QuickClickCase{"CoveredPaused", true, true}),
+                         [](const ::testing::TestParamInfo<QuickClickCase>& p) { return p.param.name; });
