@@ -6,6 +6,7 @@
 #include "engine/EngineConstants.h"
 #include "engine/LEngine.h"
 #include "platform/BuildSettings.h"
+#include "platform/StopSignals.h"
 #include "windows/Globals.h"
 #include "app/SdlShellServices.h"
 #include "app/AppConstants.h"
@@ -29,6 +30,14 @@ void MainLoop::Run()
 
 bool MainLoop::RunPass()
 {
+    if (StopRequested()) {
+        CloseForStop();
+        // The shell is not asked for another window: after the loading
+        // window it would open the main one.
+        if (CurrentWindow == nullptr) {
+            return false;
+        }
+    }
     if (CurrentWindow == nullptr) {
         if (sequence_ == nullptr || !sequence_->Next()) {
             return false;
@@ -59,6 +68,19 @@ bool MainLoop::RunPass()
         Globals.NeedFullRedraw = false;
     }
     return true;
+}
+
+void MainLoop::CloseForStop()
+{
+    // Every window closes as Alt+F4 closes the topmost one, the main window
+    // last; whoever owns them then saves the game and the settings.
+    for (int i = 0; i < kMaxStopCloses && CurrentWindow != nullptr; ++i) {
+        LEngine* window = CurrentWindow;
+        window->Close(0, 0);
+        if (CurrentWindow == window) {
+            break;  // it stays: the loop goes on and the next pass tries again
+        }
+    }
 }
 
 void MainLoop::RunFrame(uint32_t now, uint32_t elapsed)

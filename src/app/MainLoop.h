@@ -50,7 +50,9 @@ public:
     // Frame start = now; the first frame comes 20 ms later.
     void StartClock();
 
-    // One pass of the loop. Returns false when the window sequence ended it.
+    // One pass of the loop. Returns false when the window sequence ended it,
+    // or when a stop signal (StopSignals.h) arrived: every window is then
+    // closed as Alt+F4 closes them and the loop ends without a new one.
     bool RunPass();
 
     // Passes until the window sequence ends the loop.
@@ -85,6 +87,8 @@ public:
 
 private:
     void RunFrame(uint32_t now, uint32_t elapsed);
+    void CloseForStop();
+    static constexpr int kMaxStopCloses = 16;  // windows closed in one pass at most
     void ClosePeriod();
     void DragStep(uint32_t elapsed);
     SDL_Surface* TryMode(bool fullScreen);

@@ -56,12 +56,12 @@ SdlServices& TheSdlServices()
     return services;
 }
 
-void InstallSdlServices()
+void InstallSdlServices(bool audio)
 {
     SdlServices& s = TheSdlServices();
-    InstallSoundEffects(&s.sound);
+    InstallSoundEffects(audio ? &s.sound : nullptr);
     InstallProcessExit(&s.exit);
-    InstallMusic(&s.music);
+    InstallMusic(audio ? &s.music : nullptr);
     InstallDisplayMode(&s.display);
     InstallWebLink(&s.webLink);
 }

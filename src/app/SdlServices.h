@@ -63,8 +63,9 @@ struct SdlServices {
 
 SdlServices& TheSdlServices();
 
-// Makes every service of TheSdlServices() the installed one.
-void InstallSdlServices();
+// Makes every service of TheSdlServices() the installed one; without audio
+// the sound effects and the music stay the inert defaults.
+void InstallSdlServices(bool audio = true);
 // Installs null everywhere: the inert defaults again.
 void UninstallSdlServices();
 

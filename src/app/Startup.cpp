@@ -19,6 +19,8 @@
 #include "platform/BuildSettings.h"
 #include "windows/Globals.h"
 #include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "platform/StopSignals.h"
 #include "platform/SystemInfo.h"
 #include "app/SdlServices.h"
 #include "app/TextResources.h"
@@ -88,16 +90,25 @@ bool ShellSequence::Next()
     if (state_ == kLoading) {
         delete loading_;
         loading_ = nullptr;
-        GMainWindow* window = new GMainWindow(Globals.Screen, 0, 0, kWindowWidth, kWindowHeight);
-        window->SetPaused(Globals.AppInactive);
-        main_ = window;
+        main_ = new GMainWindow(Globals.Screen, 0, 0, kWindowWidth, kWindowHeight);
+        main_->SetPaused(Globals.AppInactive);
         state_ = kPlaying;
-        window->Attach(&CurrentWindow);
+        main_->Attach(&CurrentWindow);
         return true;
     }
+    DeleteMainWindow();
+    return false;
+}
+
+void ShellSequence::DeleteMainWindow()
+{
+    if (main_ == nullptr) {
+        return;
+    }
+    main_->DropGame();
+    saveFailure_ = main_->SaveFailure();
     delete main_;
     main_ = nullptr;
-    return false;
 }
 
 std::vector<LEngine*> ShellSequence::ShellWindows()
@@ -119,13 +130,14 @@ void ShellSequence::DeleteWindows()
     }
     delete loading_;
     loading_ = nullptr;
-    delete main_;
-    main_ = nullptr;
+    DeleteMainWindow();
 }
 
 bool StartUp(ShellSequence& sequence, int& exitCode)
 {
     exitCode = 0;
+    // A logout, kill or Ctrl+C from here on closes the game with its save.
+    InstallStopSignalHandlers();
     const size_t titleLength = std::strlen(kGameTitle);
     LSaveStore::SetKey(reinterpret_cast<const unsigned char*>(kGameTitle), titleLength);
 
@@ -145,10 +157,8 @@ bool StartUp(ShellSequence& sequence, int& exitCode)
 
     LoadGlobals();
 
-    // SDL would turn SIGINT and SIGTERM into a quit request, which the game
-    // does not act on (its frameless window closes through its own controls),
-    // so Ctrl+C, kill and a desktop logout could not end it. Without SDL's
-    // handlers the signals end the process as they do any other program.
+    // SDL would turn SIGINT and SIGTERM into a quit request that nothing
+    // reads; the game's own handlers (installed at the top) close it instead.
     setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
 
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
@@ -157,12 +167,12 @@ bool StartUp(ShellSequence& sequence, int& exitCode)
         exitCode = 1;
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
-        std::cerr << "Warning: unable to initialize audio: " << SDL_GetError() << "\n";
+    // A machine without a working sound server still plays, silently.
+    const bool audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!audio) {
+        std::cerr << "Warning: unable to initialize audio: " << SDL_GetError() << "\n"
+                  << "Sound and music are off for this run.\n";
         std::cerr.flush();
-        SDL_Quit();
-        exitCode = 0;
-        return false;
     }
     LogVideoInfo();
     atexit(SDL_Quit);
@@ -183,27 +193,47 @@ bool StartUp(ShellSequence& sequence, int& exitCode)
         return false;
     }
 
-    // From here on the program runs on: the windows get the real services.
-    InstallSdlServices();
+    // From here on the program runs on: the windows get the real services
+    // (without audio the sound and the music stay the inert ones).
+    InstallSdlServices(audio);
     sequence.StartLoading();
     SDL_Flip(Globals.Screen);
 
-    LSound::Init();
-    LSound::SetVolume(Globals.SoundVolume, -1);
-    LSound::enabled = Globals.SoundOn;
+    if (audio) {
+        LSound::Init();
+        LSound::SetVolume(Globals.SoundVolume, -1);
+        LSound::enabled = Globals.SoundOn;
 
-    LMusic::LoadPlaylist(kMusicPattern);
-    LMusic::SetVolume(Globals.MusicVolume);
-    LMusic::SetEnabled(Globals.MusicOn);
+        LMusic::LoadPlaylist(kMusicPattern);
+        LMusic::SetVolume(Globals.MusicVolume);
+        LMusic::SetEnabled(Globals.MusicOn);
+    }
     return true;
 }
 
 int ShutDown(ShellSequence& sequence)
 {
     sequence.DeleteWindows();
-    SaveGlobals();
+    std::string settingsFailure;
+    SaveGlobals(&settingsFailure);
     ReleaseMediaBeforeSdlQuit();
     SDL_Quit();
+    const std::string& gameFailure = sequence.SaveFailure();
+    if (!gameFailure.empty() || !settingsFailure.empty()) {
+        std::string text = std::string(kGameTitle) + " could not save everything before closing.";
+        if (!gameFailure.empty()) {
+            text += "\n" + gameFailure;
+        }
+        if (!settingsFailure.empty()) {
+            text += "\n" + settingsFailure;
+        }
+        if (StopRequested()) {
+            std::cerr << text << "\n";
+        } else {
+            ShowMessage("%s", text.c_str());
+        }
+    }
+    RemoveStopSignalHandlers();
     std::cerr << kRuleLine << "Exit. Ok.\n" << kRuleLine;
     std::cerr.flush();
     UninstallSdlServices();

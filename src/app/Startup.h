@@ -5,10 +5,12 @@
 #ifndef APP_STARTUP_H
 #define APP_STARTUP_H
 
+#include <string>
 #include <vector>
 
 #include "app/MainLoop.h"
 
+class GMainWindow;
 class GWndIntro;
 
 // The shell's window sequence. The main loop asks it for the next window
@@ -31,22 +33,29 @@ public:
 
     // Loading state: deletes the loading window and attaches a new main window
     // (paused when the application is inactive); true. Playing state: deletes
-    // the main window; false, the loop ends.
+    // the main window (its game saved first, see SaveFailure); false, the
+    // loop ends.
     bool Next() override;
     std::vector<LEngine*> ShellWindows() override;
 
-    // Deletes both windows (null afterwards). The loop must not run after this
-    // without a new StartLoading.
+    // Deletes both windows (null afterwards), the main window's game saved
+    // first. The loop must not run after this without a new StartLoading.
     void DeleteWindows();
 
     int State() const { return state_; }
     GWndIntro* LoadingWindow() const { return loading_; }
-    LEngine* MainWindow() const { return main_; }
+    GMainWindow* MainWindow() const { return main_; }
+    // Why the game could not be saved when the main window went; empty when
+    // it was saved or there was none.
+    const std::string& SaveFailure() const { return saveFailure_; }
 
 private:
+    void DeleteMainWindow();
+
     int state_ = kLoading;
     GWndIntro* loading_ = nullptr;  // owned
-    LEngine* main_ = nullptr;       // owned (the game's main window)
+    GMainWindow* main_ = nullptr;   // owned (the game's main window)
+    std::string saveFailure_;
 };
 
 // Runs the start-up up to the point where the main loop takes over: cipher
@@ -55,12 +64,17 @@ private:
 // and desktop services (SdlServices.h), the loading window and sound and
 // music. Returns true when the loop should run; false with the process's
 // exit code in exitCode when the program ends here (1: no video subsystem or
-// no clip library; 0: no audio device).
+// no clip library). Without a usable audio device the warning is logged and
+// the game runs silent: the sound and music services stay inert for this
+// run and the settings keep what the player chose.
 bool StartUp(ShellSequence& sequence, int& exitCode);
 
 // After the loop: deletes the shell windows, saves the settings, releases the
-// sound, music and clip images, stops SDL, writes the exit banner to the
-// log and uninstalls the services. Returns the exit code, 0.
+// sound, music and clip images and stops SDL. A game or settings file that
+// could not be written is told to the player in a message box (only in the
+// log when a stop signal ended the game: nobody may be there to answer).
+// Then it writes the exit banner to the log and uninstalls the services.
+// Returns the exit code, 0.
 int ShutDown(ShellSequence& sequence);
 
 // StartUp, the main loop, ShutDown. The exit code of the program.

@@ -131,6 +131,9 @@ public:
     // or without a save file). A game that cannot be written is reported in
     // the log with the reason; the file saved before stays as it was.
     virtual void Save();
+    // Why the last save failed (the log line's text); empty when it succeeded
+    // or none was tried.
+    const std::string& SaveFailure() const { return saveFailure_; }
     // The main window paused or resumed the game; nothing changes in play.
     virtual void Pause();
     virtual void Resume();
@@ -290,6 +293,7 @@ private:
     // up as acceptable or not.
     void HoverField(int x, int y);
     void PlaySound(int id);
+    void ReportSaveFailure(const std::string& text);
     int CloudCentreY() const;
 
     LEngine* window_;  // borrowed: the main window
@@ -321,6 +325,7 @@ private:
     int32_t badClicks_ = 0;
     bool helpAtStart_ = false;  // the first OpenHelp is refused
     std::string saveFile_;
+    std::string saveFailure_;  // why the last save failed, empty after a good one
     int32_t mouseX_ = -1;
     int32_t mouseY_ = -1;
 

@@ -18,15 +18,14 @@ namespace {
 
 const char* const kPrefix = "Game.";
 
-// One line in the log for a game that could not be written (the file the
-// game was saved to before stays as it was). error: errno of the failure,
-// 0 when there is none.
-void ReportSaveFailure(const std::string& path, const char* what, int error)
+// The text of a game that could not be written (the file the game was saved
+// to before stays as it was). error: errno of the failure, 0 when there is none.
+std::string SaveFailureText(const std::string& path, const char* what, int error)
 {
-    std::cerr << "Game not saved to " << path << ": " << what;
+    std::string text = "Game not saved to " + path + ": " + what;
     if (error != 0)
-        std::cerr << " (" << std::strerror(error) << ")";
-    std::cerr << "\n";
+        text += std::string(" (") + std::strerror(error) + ")";
+    return text;
 }
 
 // A state a restored game can go on from. The window states are left out:
@@ -129,9 +128,10 @@ void Game::Save()
         needNewGame_ = true;
     if (saveFile_.empty())
         return;
+    saveFailure_.clear();
     errno = 0;
     if (!LSaveStore::OpenWrite(saveFile_)) {
-        ReportSaveFailure(saveFile_, "the file cannot be created", errno);
+        ReportSaveFailure(SaveFailureText(saveFile_, "the file cannot be created", errno));
         return;
     }
     const std::string p = kPrefix;
@@ -142,7 +142,13 @@ void Game::Save()
     tips_->Save(kPrefix);
     errno = 0;
     if (!LSaveStore::Close())
-        ReportSaveFailure(saveFile_, "the file cannot be written", errno);
+        ReportSaveFailure(SaveFailureText(saveFile_, "the file cannot be written", errno));
+}
+
+void Game::ReportSaveFailure(const std::string& text)
+{
+    saveFailure_ = text;
+    std::cerr << text << "\n";
 }
 
 bool Game::Load()

@@ -104,6 +104,7 @@ void GMainWindow::DropGame()
     }
     SettleGame();
     game->Save();
+    saveFailure_ = game->SaveFailure();
     delete game;
     game = nullptr;
 }

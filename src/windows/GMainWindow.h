@@ -11,6 +11,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "engine/BitmapFont.h"
 #include "engine/ClipId.h"
 #include "engine/LClipButton.h"
@@ -99,6 +101,14 @@ public:
     // The game runs to a stable state, is saved, and the demonstration starts.
     void RequestDemo();
 
+    // Runs the game to a stable state (as quitting does), saves and destroys
+    // it, if any. The shell calls it before it deletes the window, to learn
+    // whether the game was saved (SaveFailure).
+    void DropGame();
+    // Why the last game this window dropped could not be saved; empty when it
+    // was saved (or there was nothing to save).
+    const std::string& SaveFailure() const { return saveFailure_; }
+
     // Places child (at its own size) centred in the play area (inPlayArea) or
     // on the screen, never left of or above 0.
     void CentreWindow(LEngine* child, bool inPlayArea) const;
@@ -122,9 +132,6 @@ public:
 private:
     // Applies the options window's values after OK.
     void ApplyOptions();
-    // Runs the game to a stable state (as quitting does), saves and destroys
-    // it, if any.
-    void DropGame();
     // A game taken away without the quit handshake (the window closed by
     // Alt+F4, or a game replaced) first runs fast to a stable state, at most
     // kSettleFrames frames: a save taken on the won screens would otherwise
@@ -133,6 +140,7 @@ private:
     void SettleGame();
     static constexpr int kSettleFrames = 3000;
     static constexpr int kSettleFrameMs = 20;
+    std::string saveFailure_;
 };
 
 #endif  // WINDOWS_GMAINWINDOW_H

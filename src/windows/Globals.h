@@ -62,7 +62,8 @@ void ExchangeGlobals(const char* prefix, int direction);
 void LoadGlobals();
 
 // Writes "save/globals.sav": "Globals.ver", the seventeen settings, "Globals.GameType".
-// A save that fails leaves the file as it was and writes one log line with the reason.
-void SaveGlobals();
+// A save that fails leaves the file as it was, writes one log line with the
+// reason and returns false, with the line's text in failure when given.
+bool SaveGlobals(std::string* failure = nullptr);
 
 #endif

@@ -59,24 +59,27 @@ void LoadGlobals()
 
 namespace {
 
-// One log line for a save that failed; errno holds the file system's reason
+// The log line for a save that failed; errno holds the file system's reason
 // (it is 0 when the settings themselves could not be coded).
-void ReportSaveFailure()
+bool ReportSaveFailure(std::string* failure)
 {
     const int reason = errno;
-    std::cerr << "Settings not saved to " << kSettingsFile << ": "
-              << (reason != 0 ? std::strerror(reason) : "the settings could not be coded") << "\n";
+    const std::string text = std::string("Settings not saved to ") + kSettingsFile + ": " +
+                             (reason != 0 ? std::strerror(reason) : "the settings could not be coded");
+    std::cerr << text << "\n";
     std::cerr.flush();
+    if (failure != nullptr)
+        *failure = text;
+    return false;
 }
 
 }  // namespace
 
-void SaveGlobals()
+bool SaveGlobals(std::string* failure)
 {
     errno = 0;
     if (!LSaveStore::OpenWrite(kSettingsFile)) {
-        ReportSaveFailure();
-        return;
+        return ReportSaveFailure(failure);
     }
     std::string version = Globals.Version;
     LSaveStore::Exchange(kPrefix, "ver", version, 1);
@@ -84,6 +87,7 @@ void SaveGlobals()
     LSaveStore::Exchange(kPrefix, "GameType", Globals.GameType, 1);
     errno = 0;
     if (!LSaveStore::Close()) {
-        ReportSaveFailure();  // the file written before stays as it was
+        return ReportSaveFailure(failure);  // the file written before stays as it was
     }
+    return true;
 }
