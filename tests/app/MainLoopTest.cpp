@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <memory>
 #include <deque>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/BuildSettings.h"
 #include "windows/Globals.h"
 #include "app/ShellServices.h"
+#include "platform/StopSignals.h"
 
 namespace {
 
@@ -618,5 +620,35 @@ TEST_F(MainLoopTest, TheWindowSequenceRunsOnlyWithoutACurrentWindow) {
   EXPECT_FALSE(bare.RunPass()) << "no window and no sequence: nothing to run";
 }
 
-}  // namespace
+// A logout or kill: the first stop signal closes every window as Alt+F4
+// closes them, topmost first, and the loop ends without asking for another
+// window (after the loading window the shell would open the main one). The
+// signal itself only raised a flag; a second one would end the process, so
+// the three signals are back at their default actions.
+TEST_F(MainLoopTest, AStopSignalClosesEveryWindowAndEndsTheLoop) {
+  InstallStopSignalHandlers();
+  RecordingWindow& w = Root();
+  RecordingWindow child(nullptr, 100, 100, 200, 100);
+  child.Attach(&CurrentWindow);
+  RecordingWindow next(screen, 0, 0, 800, 600);
+  sequence.next = {&next};
 
+  ASSERT_TRUE(loop.RunPass()) << "nothing asked yet";
+  ASSERT_EQ(0, raise(SIGTERM));
+  EXPECT_TRUE(StopRequested());
+  EXPECT_EQ(SIGTERM, StopSignal());
+  for (int s : {SIGTERM, SIGHUP, SIGINT}) {
+    struct sigaction now = {};
+    sigaction(s, nullptr, &now);
+    EXPECT_EQ(SIG_DFL, now.sa_handler) << "signal " << s;
+  }
+
+  EXPECT_FALSE(loop.RunPass());
+  EXPECT_EQ(nullptr, CurrentWindow);
+  EXPECT_EQ((std::vector<std::string>{"childclosed 0 0"}), w.calls);
+  EXPECT_EQ(0, sequence.asked);
+  RemoveStopSignalHandlers();
+  EXPECT_FALSE(StopRequested());
+}
+
+}  // namespace

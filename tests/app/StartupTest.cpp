@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "KitAssert.h"
@@ -25,6 +27,7 @@
 #include "windows/GMainWindow.h"
 #include "windows/GWndIntro.h"
 #include "windows/WindowServices.h"
+#include "platform/StopSignals.h"
 
 namespace fs = std::filesystem;
 
@@ -175,6 +178,72 @@ TEST(Startup, LooseFilesOnlyReachTheGameAndAltF4EndsThroughTheShutdown) {
   EXPECT_EQ(19u, LSaveStore::Entries().size());
   LSaveStore::Close();
   EXPECT_TRUE(fs::exists(folder.Run() / "savep/Manager.sav")) << "the main window saves the game";
+}
+
+// No sound device: the game still starts, silently, and the settings keep
+// what the player chose. Then the desktop logs out while the main window is
+// up and the player folder cannot be written: the signal closes the game
+// through the shutdown, and the failed save is in the log with the reason.
+TEST(Startup, WithoutAudioTheGamePlaysSilentlyAndALogoutClosesItThroughTheShutdown) {
+  LooseRunFolder folder;
+  ASSERT_TRUE(folder.HasData());
+  Globals = GlobalSettings();
+  ASSERT_TRUE(Globals.SoundOn && Globals.MusicOn);
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::string oldDriver = before != nullptr ? before : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+
+  ShellSequence sequence;
+  int exitCode = -1;
+  testing::internal::CaptureStderr();
+  const bool started = StartUp(sequence, exitCode);
+  const std::string startLog = testing::internal::GetCapturedStderr();
+  if (before != nullptr) setenv("SDL_AUDIODRIVER", oldDriver.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+  ASSERT_TRUE(started) << startLog;
+  EXPECT_NE(std::string::npos, startLog.find("Warning: unable to initialize audio: ")) << startLog;
+  EXPECT_NE(&TheSdlServices().sound, &Sound()) << "no device: the sound service stays inert";
+  EXPECT_NE(&TheSdlServices().music, &MusicPlayer());
+  EXPECT_FALSE(LSound::IsReady());
+  EXPECT_FALSE(LMusic::IsEnabled());
+  EXPECT_TRUE(Globals.SoundOn && Globals.MusicOn) << "the player's choice stays";
+
+  int ticks = 0;
+  while (CurrentWindow != nullptr && ticks < 2000) {
+    CurrentWindow->Tick(20, 20);
+    ++ticks;
+  }
+  ASSERT_TRUE(sequence.Next());
+  ASSERT_NE(nullptr, sequence.MainWindow());
+
+  // The player folder turns into a file: the game cannot be saved.
+  fs::remove_all(folder.Run() / "savep");
+  { std::ofstream(folder.Run() / "savep") << "not a folder"; }
+
+  MainLoop& loop = TheMainLoop();
+  loop.SetWindowSequence(&sequence);
+  loop.StartClock();
+  ASSERT_EQ(0, raise(SIGTERM));
+  EXPECT_FALSE(loop.RunPass()) << "the loop ends at the signal";
+  loop.SetWindowSequence(nullptr);
+  EXPECT_EQ(nullptr, CurrentWindow);
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(0, ShutDown(sequence));
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(nullptr, sequence.MainWindow());
+  EXPECT_NE(std::string::npos, log.find("Game not saved to savep/Manager.sav")) << log;
+  EXPECT_NE(std::string::npos, log.find("could not save everything before closing")) << log;
+  EXPECT_NE(std::string::npos, log.find("Exit. Ok.")) << log;
+  EXPECT_FALSE(StopRequested()) << "the handlers are gone after the shutdown";
+
+  // The settings were written, with the player's sound and music choice.
+  ASSERT_TRUE(LSaveStore::OpenRead("save/globals.sav"));
+  bool soundOn = false, musicOn = false;
+  LSaveStore::Exchange("Globals.", "SoundOn", soundOn, 0);
+  LSaveStore::Exchange("Globals.", "MusicOn", musicOn, 0);
+  LSaveStore::Close();
+  EXPECT_TRUE(soundOn);
+  EXPECT_TRUE(musicOn);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The ways the game ends before its first window, run against the real binary
-# in an empty run folder each:
+# The ways the game ends before its first window, and how a running game ends
+# on a stop signal, run against the real binary in an empty run folder each:
 #   exit-codes.sh RAINTREE_BINARY DATA_DIR
 # DATA_DIR is the loose generated data (build/_800); a case that needs it gets
 # it as ../_800 beside its run folder.
@@ -12,7 +12,6 @@ failures=0
 # name | environment | loose data (yes/no) | exit code | stream | expected text | text that must be absent
 # (a missing picture is fatal with exit(-1), seen by the shell as 255)
 cases=(
-  "no audio device|SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=no-such-driver|yes|0|stderr|Warning: unable to initialize audio: |Video info"
   "no video subsystem|SDL_VIDEODRIVER=no-such-driver SDL_AUDIODRIVER=dummy|yes|1|stdout|Unable to initialize SDL (windib): |Video info"
   "no pictures anywhere|SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy|no|255|stderr|. Please reinstall.|Exit. Ok."
 )
@@ -39,27 +38,65 @@ for row in "${cases[@]}"; do
   fi
   rm -rf "$base"
 done
-# A termination signal (Ctrl+C, kill, the desktop logging out) ends the
-# running game like any other program; it must not be swallowed as a window
-# quit request, which the game does not act on. The signal goes once the
-# video system is up (the log's video block is written).
-base=$(mktemp -d /tmp/raintree-exit-XXXXXX)
-mkdir "$base/run"
-ln -s "$data" "$base/_800"
-(cd "$base/run" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec "$game" >"$base/stdout" 2>"$base/stderr" </dev/null) &
-pid=$!
-for _ in $(seq 300); do
-  grep -q "Video info" "$base/stderr" 2>/dev/null && break
-  sleep 0.1
-done
+# start_game ENV...: the game in a fresh run folder with the loose data, in
+# the background; waits until its video block is in the log (the signal
+# handlers are in place long before). Sets base and pid.
+start_game() {
+  base=$(mktemp -d /tmp/raintree-exit-XXXXXX)
+  mkdir "$base/run"
+  ln -s "$data" "$base/_800"
+  (cd "$base/run" && exec env "$@" "$game" >"$base/stdout" 2>"$base/stderr" </dev/null) &
+  pid=$!
+  for _ in $(seq 300); do
+    grep -q "Video info" "$base/stderr" 2>/dev/null && break
+    sleep 0.1
+  done
+}
+check() {  # check CONDITION-EXIT-STATUS NAME: counts a failure and shows the log
+  if [ "$1" = 0 ]; then
+    echo "ok   $2"
+  else
+    echo "FAIL $2"; echo "--- stderr"; tail -8 "$base/stderr"
+    failures=$((failures + 1))
+  fi
+}
+
+# No audio device: the game plays on silently; the warning is in the log.
+# A termination signal (a logout, kill, Ctrl+C) then closes it as the
+# player's own quit does: settings written, exit banner, exit code 0.
+start_game SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=no-such-driver
+sleep 3
+kill -0 "$pid" 2>/dev/null
+check $? "no audio device: the game is still running 3 s after its video started"
+grep -qF "Warning: unable to initialize audio: " "$base/stderr"
+check $? "no audio device: the warning is in the log"
 kill -TERM "$pid"
 wait "$pid"
 rc=$?
-if [ "$rc" = 143 ]; then
-  echo "ok   SIGTERM ends the running game (exit $rc)"
-else
-  echo "FAIL SIGTERM: exit code $rc, expected 143 (killed by the signal)"
-  failures=$((failures + 1))
-fi
+[ "$rc" = 0 ] && grep -q '^Exit. Ok.$' "$base/stderr" && [ -s "$base/run/save/globals.sav" ]
+check $? "SIGTERM closes the game with exit code 0 (was $rc), the exit banner and the settings saved"
+rm -rf "$base"
+
+# SIGHUP (the terminal or session went away) and SIGINT (Ctrl+C) do the same.
+for sig in HUP INT; do
+  start_game SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+  kill -"$sig" "$pid"
+  wait "$pid"
+  rc=$?
+  [ "$rc" = 0 ] && grep -q '^Exit. Ok.$' "$base/stderr"
+  check $? "SIG$sig closes the game with exit code 0 (was $rc)"
+  rm -rf "$base"
+done
+
+# A second signal while the game closes ends it at once, by that signal
+# (a different one: the same signal sent twice before the first is handled
+# arrives only once; of two pending, the lower number is handled first, so
+# the process dies of SIGTERM, 143, or of SIGINT, 130).
+start_game SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+kill -TERM "$pid"; kill -INT "$pid"
+wait "$pid"
+rc=$?
+{ [ "$rc" = 130 ] || [ "$rc" = 143 ]; } && ! grep -q '^Exit. Ok.$' "$base/stderr"
+check $? "a second signal during the close ends the game at once (exit $rc)"
 rm -rf "$base"
 exit $failures
