@@ -86,25 +86,9 @@ wait_screen 10 map is_level_map "the level map after Enter closed the help"
 xg_click "$MAP_OK_X" "$MAP_OK_Y"
 wait_screen 10 main is_main_window "the main window after the map's OK"
 
-# Drops fall from the cloud until the field settles: the top drop of every
-# column stays where it is for three looks in a row (the game then waits a
-# second before the player's turn).
+# Drops fall from the cloud until the field settles.
 columns=11  # the first level's field
-previous=
-same=0
-for try in $(seq 60); do
-  xg_shot poll
-  rows=$(top_rows "$XG_OUT/poll.png" "$columns")
-  if [ "$rows" = "$previous" ] && ! grep -q -- '-1' <<<"$rows"; then
-    same=$((same + 1))
-    [ "$same" -ge 2 ] && break
-  else
-    same=0
-  fi
-  previous=$rows
-  sleep 0.5
-done
-[ "$same" -ge 2 ] || die "drops: the field did not settle (top rows:$rows)"
+rows=$(settled_top_rows 30 "$columns") || die "drops: the field did not settle (top rows:$rows)"
 shot_step drops "$XG_OUT/poll.png" "drops fell and settled; top drop row per column:$rows"
 
 # The top drop of a column is movable while the tree is empty (any colour may

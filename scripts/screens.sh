@@ -68,6 +68,29 @@ top_rows() {
       END { line = ""; for (c = 0; c < cols; c++) line = line " " ((c in top) ? top[c] : -1); print line }'
 }
 
+# settled_top_rows SECONDS COLUMNS: waits until the drops falling from the
+# cloud have settled (the top drop of every column stays where it is for
+# three looks in a row; the game then waits a second before the player's
+# turn) and prints top_rows of $XG_OUT/poll.png. False when they have not
+# within about SECONDS.
+settled_top_rows() {
+  local limit=$1 columns=$2 previous="" same=0 rows="" try
+  for try in $(seq $((limit * 2))); do
+    xg_shot poll
+    rows=$(top_rows "$XG_OUT/poll.png" "$columns")
+    if [ "$rows" = "$previous" ] && ! grep -q -- '-1' <<<"$rows"; then
+      same=$((same + 1))
+      [ "$same" -ge 2 ] && break
+    else
+      same=0
+    fi
+    previous=$rows
+    sleep 0.5
+  done
+  echo "$rows"
+  [ "$same" -ge 2 ]
+}
+
 # score_digit IMAGE: reads a one-digit score from the score box with the
 # game's own digit pictures (ScoreFont.tga, glyphs between magenta marks in
 # its top row): prints the digit whose picture matches best, or nothing.

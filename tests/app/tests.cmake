@@ -18,6 +18,11 @@ if(TARGET raintree)
     add_test(NAME startup_e2e_play
       COMMAND ${CMAKE_SOURCE_DIR}/scripts/e2e-play.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/e2e)
     set_tests_properties(startup_e2e_play PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+    # A move and click in one instant sends a drop; a logout (SIGTERM) saves
+    # the level and the next start restores it.
+    add_test(NAME startup_e2e_signal
+      COMMAND ${CMAKE_SOURCE_DIR}/scripts/e2e-signal.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/e2e-signal)
+    set_tests_properties(startup_e2e_signal PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
   endif()
 endif()
 # The real video mode on an X server: the screenshot of the X screen must
