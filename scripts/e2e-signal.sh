@@ -7,7 +7,8 @@
 #   the same instant (a tap, a quick hand): the drop goes to the tree and the
 #   score box reads 1; SIGTERM ends the game within 2 seconds with exit code
 #   0 and the exit banner; a second start restores the level: the score box
-#   reads 1 and the tree shows the drop as it did before the signal.
+#   reads 1 and the tree shows the drop as it did before the signal; then the
+#   X server stops under the game, which saves the level and ends with code 1.
 #
 #   scripts/e2e-signal.sh [BUILD_DIR [OUT_DIR]]
 #
@@ -99,11 +100,15 @@ echo "ok   02-on-tree: one move-and-click command on column $col (row $row) sent
 # --- the desktop logs out ---
 t0=$(date +%s.%N)
 kill -TERM "$XG_GAME_PID"
-xg_wait_game_exit 2 || die "SIGTERM: the game still runs 2 s later"
+XG_GAME_RC=0
+wait "$XG_GAME_PID" || XG_GAME_RC=$?
+XG_GAME_PID=
 t1=$(date +%s.%N)
+took=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f", b - a }')
 [ "$XG_GAME_RC" = 0 ] || die "SIGTERM: exit code $XG_GAME_RC"
 grep -q '^Exit. Ok.$' "$XG_OUT/game.err" || die "SIGTERM: no exit banner in the log"
-echo "ok   03-sigterm: the game ended with exit code 0 and the exit banner in $(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f", b - a }') s"
+awk -v t="$took" 'BEGIN { exit !(t <= 2.0) }' || die "SIGTERM: the game took $took s to close"
+echo "ok   03-sigterm: the game ended with exit code 0 and the exit banner in $took s"
 "$packtool" dump-save "$base/game/savep/Manager.sav" >"$XG_OUT/Manager.txt" || die "savep/Manager.sav does not read back"
 grep -qx 'Game.Score=1' "$XG_OUT/Manager.txt" || die "savep/Manager.sav: $(grep '^Game.Score=' "$XG_OUT/Manager.txt")"
 echo "ok   savep/Manager.sav holds Game.Score=1"
@@ -123,7 +128,14 @@ restored_vs_empty=$(tree_difference "$XG_OUT/04-restored.png" "$XG_OUT/01-settle
 awk -v s="$restored_vs_sent" -v e="$restored_vs_empty" 'BEGIN { exit !(s < e) }' \
   || die "restored tree: differs from the tree before the signal by $restored_vs_sent, from the empty tree by $restored_vs_empty"
 echo "ok   04-restored: the score box reads 1; the tree differs from the one before the signal by $restored_vs_sent and from the empty tree by $restored_vs_empty"
-kill -TERM "$XG_GAME_PID"
-xg_wait_game_exit 5 || die "second SIGTERM: the game did not end"
-[ "$XG_GAME_RC" = 0 ] || die "second SIGTERM: exit code $XG_GAME_RC"
-echo "ok   the second run ended with exit code 0 on SIGTERM; screenshots in $XG_OUT"
+
+# --- the X server goes away under the running game ---
+rm -f "$base/game/savep/Manager.sav"
+xg_stop_xvfb
+xg_wait_game_exit 10 || die "display lost: the game still runs 10 s later"
+[ "$XG_GAME_RC" = 1 ] || die "display lost: exit code $XG_GAME_RC, expected 1 (not a signal)"
+grep -q '^Exit. Display lost.$' "$XG_OUT/game.err" || die "display lost: no closing line in the log"
+"$packtool" dump-save "$base/game/savep/Manager.sav" >"$XG_OUT/Manager-lost.txt" \
+  || die "display lost: the game was not saved"
+grep -qx 'Game.Score=1' "$XG_OUT/Manager-lost.txt" || die "display lost: $(grep '^Game.Score=' "$XG_OUT/Manager-lost.txt")"
+echo "ok   05-display-lost: the X server stopped; the game saved the level (Game.Score=1) and ended with exit code 1; screenshots in $XG_OUT"

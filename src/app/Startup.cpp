@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +70,31 @@ void SetWindowIcon()
         SDL_FreeSurface(icon);
     }
     delete[] data;
+}
+
+// The shell of the running game, for the last save when the display goes.
+ShellSequence* runningSequence = nullptr;
+
+// Xlib calls this when the connection to the X server is lost (the server
+// stopped, the session ended) and ends the process when it returns; SDL
+// and the exit handlers would then work on a dead connection and crash.
+// The game and the settings touch no display, so they are saved first, and
+// the process ends at once with code 1.
+int OnDisplayLost(Display*)
+{
+    static bool leaving = false;
+    if (!leaving) {
+        leaving = true;
+        std::cerr << "The connection to the display was lost: saving the game and closing.\n";
+        if (runningSequence != nullptr) {
+            runningSequence->DeleteWindows();
+        }
+        SaveGlobals();
+        std::cerr << kRuleLine << "Exit. Display lost.\n" << kRuleLine;
+    }
+    std::cerr.flush();
+    std::fflush(nullptr);
+    _exit(1);
 }
 
 }  // namespace
@@ -175,6 +202,7 @@ bool StartUp(ShellSequence& sequence, int& exitCode)
         std::cerr.flush();
     }
     LogVideoInfo();
+    XSetIOErrorHandler(OnDisplayLost);
     atexit(SDL_Quit);
     atexit(ReleaseMediaBeforeSdlQuit);  // runs before SDL_Quit
     SDL_EnableKeyRepeat(kKeyRepeatDelayMs, kKeyRepeatIntervalMs);
@@ -249,8 +277,11 @@ int RunGame()
     }
     MainLoop& loop = TheMainLoop();
     loop.SetWindowSequence(&sequence);
+    runningSequence = &sequence;
     loop.StartClock();
     loop.Run();
     loop.SetWindowSequence(nullptr);
-    return ShutDown(sequence);
+    exitCode = ShutDown(sequence);
+    runningSequence = nullptr;
+    return exitCode;
 }
