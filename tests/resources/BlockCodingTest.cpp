@@ -85,6 +85,14 @@ TEST(BlockCoding, DecodeMatchesTheOneByOneReference)
                                           plainLen, &ctx),
                               expected);
                     EXPECT_EQ(fast, plain);
+                    // In place, as the pack reads its entries.
+                    Bytes inPlace = src;
+                    EXPECT_EQ(DecodeBlock(inPlace.data() + srcShift, block.size(), inPlace.data() + srcShift,
+                                          plainLen, &ctx),
+                              expected);
+                    EXPECT_TRUE(std::equal(inPlace.begin() + srcShift,
+                                           inPlace.end() - kCodedBlockOverhead + 8,
+                                           plain.begin() + dstShift));
                 }
             }
         }
