@@ -2,7 +2,7 @@
 // (Init, then LoadNext until IsComplete) once from data.dat and once from the
 // loose files under ../_800, alternating over several rounds in one run.
 // Prints the CPU time of each source (median of the rounds), their ratio
-// (target: pack at most 1.5 times the loose files) and the share of the
+// (target: pack at most 1.3 times the loose files) and the share of the
 // intro's 3 seconds the load takes.
 //
 // Run from the game's run folder (build/game); the program moves there itself
@@ -25,7 +25,8 @@
 namespace {
 
 const int kRounds = 5;
-const double kIntroMs = 3000.0;  // the intro stays up at least this long
+const double kIntroMs = 3000.0;   // the intro stays up at least this long
+const double kTargetRatio = 1.3;  // pack at most this many times the loose files
 
 double CpuMs()
 {
@@ -100,10 +101,10 @@ int main(int, char**)
     std::printf("cliplib_load: %d rows, median of %d rounds (CPU time)\n", kClipCount, kRounds);
     std::printf("  data.dat     %8.1f ms\n", packMs);
     std::printf("  loose files  %8.1f ms\n", looseMs);
-    std::printf("  ratio pack/loose  %.2f  (target <= 1.50: %s)\n", ratio,
-                ratio <= 1.5 ? "met" : "NOT met");
-    std::printf("  share of the intro's 3 s: pack %.1f %%, loose %.1f %%\n",
-                100.0 * packMs / kIntroMs, 100.0 * looseMs / kIntroMs);
+    std::printf("  ratio pack/loose  %.2f  (target <= %.2f: %s)\n", ratio, kTargetRatio,
+                ratio <= kTargetRatio ? "met" : "NOT met");
+    std::printf("  share of the intro's 3 s: pack %.1f %%, loose %.1f %%\n", 100.0 * packMs / kIntroMs,
+                100.0 * looseMs / kIntroMs);
     SDL_Quit();
     return 0;
 }

@@ -1,4 +1,6 @@
-// DecodeBlock on arbitrary bytes, and EncodeBlock/DecodeBlock round trips.
+// DecodeBlock on arbitrary bytes, and EncodeBlock/DecodeBlock round trips;
+// every decode is held against the one-by-one reference decoder (same result,
+// same bytes written).
 // Input: byte 0 selects the mode, bytes 1-2 the capacity, the rest is data.
 #include <cstddef>
 #include <cstdint>
@@ -20,9 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
         // asks (capacity rounded down to 8, plus 8), so any write past it is
         // caught by AddressSanitizer.
         fuzz::Bytes out((capacity & ~size_t(7)) + 8);
+        fuzz::Bytes reference(out.size());
         int result = DecodeBlock(data, len, out.data(), capacity, &ctx);
         fuzz::Check(result <= static_cast<int>(capacity), "result above capacity");
         fuzz::Check(result >= kDecodeBadLength, "unknown negative result");
+        fuzz::Check(DecodeBlockOneByOne(data, len, reference.data(), capacity, &ctx) == result,
+                    "result differs from the reference");
+        fuzz::Check(out == reference, "bytes differ from the reference");
         return 0;
     }
 
@@ -35,7 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
         damaged = true;
     }
     fuzz::Bytes out(len + 8);
+    fuzz::Bytes reference(len + 8);
     int result = DecodeBlock(coded.data(), coded.size(), out.data(), len, &ctx);
+    fuzz::Check(DecodeBlockOneByOne(coded.data(), coded.size(), reference.data(), len, &ctx) == result,
+                "result differs from the reference");
+    fuzz::Check(out == reference, "bytes differ from the reference");
     if (!damaged) {
         fuzz::Check(result == static_cast<int>(len), "round trip length");
         fuzz::Check(len == 0 || std::memcmp(out.data(), data, len) == 0, "round trip bytes");

@@ -67,8 +67,53 @@ int EncodeBlock(const unsigned char* src, size_t len, unsigned char* dst, size_t
     return static_cast<int>(total);
 }
 
-int DecodeBlock(const unsigned char* src, size_t len, unsigned char* dst, size_t capacity,
-                const BlowfishContext* ctx)
+namespace {
+
+// Deciphers blocks 8-byte blocks from in to out, one at a time; returns the
+// sum of the plain words.
+uint32_t DecipherOneByOne(const unsigned char* in, unsigned char* out, size_t blocks,
+                          const BlowfishContext* ctx)
+{
+    uint32_t sum = 0;
+    for (size_t b = 0; b < blocks; ++b, in += 8, out += 8) {
+        uint32_t l = LoadBigEndian(in);
+        uint32_t r = LoadBigEndian(in + 4);
+        BlowfishDecipher(ctx, &l, &r);
+        sum += l + r;
+        StoreBigEndian(out, l);
+        StoreBigEndian(out + 4, r);
+    }
+    return sum;
+}
+
+// The same, four blocks at a time (each block is enciphered on its own, so
+// they do not depend on each other); the last blocks of an uneven count go
+// one at a time.
+uint32_t DecipherInterleaved(const unsigned char* in, unsigned char* out, size_t blocks,
+                             const BlowfishContext* ctx)
+{
+    uint32_t sum = 0;
+    size_t b = 0;
+    for (; b + 4 <= blocks; b += 4, in += 32, out += 32) {
+        uint32_t l[4];
+        uint32_t r[4];
+        for (int k = 0; k < 4; ++k) {
+            l[k] = LoadBigEndian(in + 8 * k);
+            r[k] = LoadBigEndian(in + 8 * k + 4);
+        }
+        BlowfishDecipher4(ctx, l, r);
+        for (int k = 0; k < 4; ++k) {
+            sum += l[k] + r[k];
+            StoreBigEndian(out + 8 * k, l[k]);
+            StoreBigEndian(out + 8 * k + 4, r[k]);
+        }
+    }
+    return sum + DecipherOneByOne(in, out, blocks - b, ctx);
+}
+
+// Everything DecodeBlock does around the deciphering, which interleaved picks.
+int Decode(const unsigned char* src, size_t len, unsigned char* dst, size_t capacity,
+           const BlowfishContext* ctx, bool interleaved)
 {
     // The shape first: everything below reads at fixed offsets from the end.
     if (len < static_cast<size_t>(kCodedBlockOverhead) || (len - kCodedBlockOverhead) % 8 != 0 ||
@@ -94,20 +139,25 @@ int DecodeBlock(const unsigned char* src, size_t len, unsigned char* dst, size_t
         return kDecodeBadLength;
 
     const uint32_t checksum = LoadBigEndian(src + len - 9);
-    uint32_t sum = 0;
-    const unsigned char* in = src;
-    unsigned char* out = dst;
-    for (size_t b = 0; b < blocks; ++b, in += 8, out += 8) {
-        uint32_t l = LoadBigEndian(in);
-        uint32_t r = LoadBigEndian(in + 4);
-        BlowfishDecipher(ctx, &l, &r);
-        sum += l + r;
-        StoreBigEndian(out, l);
-        StoreBigEndian(out + 4, r);
-    }
+    const uint32_t sum = interleaved ? DecipherInterleaved(src, dst, blocks, ctx)
+                                     : DecipherOneByOne(src, dst, blocks, ctx);
     if (sum != checksum)
         return kDecodeBadChecksum;
     if (flag == kFlagWhole)
         return static_cast<int>(capacity);
     return static_cast<int>(stored);
+}
+
+}  // namespace
+
+int DecodeBlock(const unsigned char* src, size_t len, unsigned char* dst, size_t capacity,
+                const BlowfishContext* ctx)
+{
+    return Decode(src, len, dst, capacity, ctx, true);
+}
+
+int DecodeBlockOneByOne(const unsigned char* src, size_t len, unsigned char* dst, size_t capacity,
+                        const BlowfishContext* ctx)
+{
+    return Decode(src, len, dst, capacity, ctx, false);
 }

@@ -36,8 +36,17 @@ int EncodeBlock(const unsigned char* src, size_t len, unsigned char* dst, size_t
 // bytes (at most capacity + 8, and always less than len). Nothing outside
 // src[0, len) is read and nothing is written to dst unless the block's length,
 // flag and stored length are all acceptable. On a checksum mismatch dst holds
-// the deciphered bytes. No pointer is retained.
+// the deciphered bytes. dst may be src itself (the block is then decoded in
+// place: the fields after the last block are read before any block is
+// written), but must not overlap it otherwise. No pointer is retained.
+// Deciphers four blocks at a time.
 int DecodeBlock(const unsigned char* src, size_t len, unsigned char* dst, size_t capacity,
                 const BlowfishContext* ctx);
+
+// The same decoding, one block after the other: the plain reference that the
+// tests and bench/blowfish_decode hold DecodeBlock against. Same contract, same
+// results, same bytes.
+int DecodeBlockOneByOne(const unsigned char* src, size_t len, unsigned char* dst, size_t capacity,
+                        const BlowfishContext* ctx);
 
 #endif

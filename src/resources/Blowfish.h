@@ -69,4 +69,39 @@ inline void BlowfishDecipher(const BlowfishContext* ctx, uint32_t* left, uint32_
     *right = l;
 }
 
+// Deciphers four independent blocks side by side (left[k], right[k] are the
+// halves of block k); the same result as BlowfishDecipher on each. One block
+// alone is a chain of table look-ups that each wait for the one before; four
+// chains in one round give the processor look-ups to overlap.
+inline void BlowfishDecipher4(const BlowfishContext* ctx, uint32_t left[4], uint32_t right[4])
+{
+    const uint32_t* p = ctx->P;
+    uint32_t l0 = left[0] ^ p[17];
+    uint32_t l1 = left[1] ^ p[17];
+    uint32_t l2 = left[2] ^ p[17];
+    uint32_t l3 = left[3] ^ p[17];
+    uint32_t r0 = right[0];
+    uint32_t r1 = right[1];
+    uint32_t r2 = right[2];
+    uint32_t r3 = right[3];
+    for (int i = 16; i >= 2; i -= 2) {
+        r0 ^= BlowfishF(ctx, l0) ^ p[i];
+        r1 ^= BlowfishF(ctx, l1) ^ p[i];
+        r2 ^= BlowfishF(ctx, l2) ^ p[i];
+        r3 ^= BlowfishF(ctx, l3) ^ p[i];
+        l0 ^= BlowfishF(ctx, r0) ^ p[i - 1];
+        l1 ^= BlowfishF(ctx, r1) ^ p[i - 1];
+        l2 ^= BlowfishF(ctx, r2) ^ p[i - 1];
+        l3 ^= BlowfishF(ctx, r3) ^ p[i - 1];
+    }
+    left[0] = r0 ^ p[0];
+    left[1] = r1 ^ p[0];
+    left[2] = r2 ^ p[0];
+    left[3] = r3 ^ p[0];
+    right[0] = l0;
+    right[1] = l1;
+    right[2] = l2;
+    right[3] = l3;
+}
+
 #endif

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <memory>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -211,13 +210,11 @@ int LPackFile::Read(const std::string& name, unsigned char* buffer, int capacity
             const uint32_t codedLen = record.end - record.begin;
             if (codedLen > static_cast<uint32_t>(capacity))
                 continue;
-            // Read straight over, never zeroed first.
-            std::unique_ptr<unsigned char[]> coded(new (std::nothrow) unsigned char[codedLen]);
-            if (!coded || !ReadAt(pack.fd, coded.get(), codedLen, record.begin))
+            // The coded bytes go straight into buffer (codedLen fits) and are
+            // decoded there in place: no second buffer, no second copy.
+            if (!ReadAt(pack.fd, buffer, codedLen, record.begin))
                 continue;
-            // The decoder writes less than codedLen bytes, so buffer is big enough.
-            int result = DecodeBlock(coded.get(), codedLen, buffer, static_cast<size_t>(capacity),
-                                     &pack.cipher);
+            int result = DecodeBlock(buffer, codedLen, buffer, static_cast<size_t>(capacity), &pack.cipher);
             if (result == record.size)
                 return result;
         }
@@ -283,10 +280,9 @@ int LPackFile::DecodeRecord(size_t index, std::vector<unsigned char>* plain)
         return kReadFailed;
     const LPackRecord& record = pack.directory[index];
     const uint32_t codedLen = record.end - record.begin;
-    std::vector<unsigned char> coded(codedLen);
-    if (!ReadAt(pack.fd, coded.data(), codedLen, record.begin))
+    // Decoded in place, as Read does; the capacity is the coded length, as Read uses.
+    plain->resize(codedLen);
+    if (!ReadAt(pack.fd, plain->data(), codedLen, record.begin))
         return kReadFailed;
-    // Room for every deciphered block; the capacity is the coded length, as Read uses.
-    plain->assign(codedLen, 0);
-    return DecodeBlock(coded.data(), codedLen, plain->data(), codedLen, &pack.cipher);
+    return DecodeBlock(plain->data(), codedLen, plain->data(), codedLen, &pack.cipher);
 }

@@ -34,7 +34,7 @@ TEST(BlockCoding, RoundTripAndLayoutForEveryRemainder)
         Bytes coded(codedLen + 5, 0xEE);
         ASSERT_EQ(EncodeBlock(plain.data(), plain.size(), coded.data(), coded.size(), &ctx, false),
                   static_cast<int>(codedLen));
-        EXPECT_EQ(coded[codedLen], 0xEE);           // nothing past the block
+        EXPECT_EQ(coded[codedLen], 0xEE);  // nothing past the block
         EXPECT_EQ(coded[codedLen - 1], 'n');
         EXPECT_EQ(BigEndianAt(coded, codedLen - 5), plainLen);
 
@@ -47,8 +47,55 @@ TEST(BlockCoding, RoundTripAndLayoutForEveryRemainder)
         EXPECT_EQ(BigEndianAt(coded, codedLen - 9), sum);
 
         Bytes out(plainLen + 8, 0);
-        EXPECT_EQ(DecodeBlock(coded.data(), codedLen, out.data(), plainLen, &ctx), static_cast<int>(plainLen));
+        EXPECT_EQ(DecodeBlock(coded.data(), codedLen, out.data(), plainLen, &ctx),
+                  static_cast<int>(plainLen));
         EXPECT_TRUE(std::equal(plain.begin(), plain.end(), out.begin()));
+    }
+}
+
+// DecodeBlock deciphers several blocks at a time; the one-by-one decoder is the
+// plain reference. Every length around the group of four blocks, source and
+// output at every misalignment, well-formed and damaged: the same result and
+// the same bytes, including the padding block and what lies past it.
+TEST(BlockCoding, DecodeMatchesTheOneByOneReference)
+{
+    const BlowfishContext ctx = testutil::TitleContext();
+    const size_t lengths[] = {0,  1,  7,  8,  9,  15, 16, 23, 24, 25,  31,
+                              32, 33, 39, 40, 47, 56, 63, 64, 65, 100, 1001};
+    for (size_t plainLen : lengths) {
+        const Bytes coded = testutil::Encode(Pattern(plainLen), ctx);
+        // Damage: none, in the first block, in the last (padding) block, in the checksum.
+        for (int damage = 0; damage < 4; ++damage) {
+            Bytes block = coded;
+            const size_t at[] = {0, 0, coded.size() - 10, coded.size() - 9};
+            if (damage > 0)
+                block[at[damage]] ^= 0x40;
+            for (size_t srcShift = 0; srcShift < 4; ++srcShift) {
+                for (size_t dstShift = 0; dstShift < 8; dstShift += 3) {
+                    SCOPED_TRACE(::testing::Message() << "plain " << plainLen << " damage " << damage
+                                                      << " src+" << srcShift << " dst+" << dstShift);
+                    Bytes src(srcShift, 0);
+                    src.insert(src.end(), block.begin(), block.end());
+                    Bytes fast(plainLen + 24, 0xEE);
+                    Bytes plain = fast;
+                    const int expected = DecodeBlockOneByOne(src.data() + srcShift, block.size(),
+                                                             plain.data() + dstShift, plainLen, &ctx);
+                    EXPECT_EQ(expected, damage == 0 ? static_cast<int>(plainLen) : kDecodeBadChecksum);
+                    EXPECT_EQ(DecodeBlock(src.data() + srcShift, block.size(), fast.data() + dstShift,
+                                          plainLen, &ctx),
+                              expected);
+                    EXPECT_EQ(fast, plain);
+                    // In place, as the pack reads its entries.
+                    Bytes inPlace = src;
+                    EXPECT_EQ(DecodeBlock(inPlace.data() + srcShift, block.size(), inPlace.data() + srcShift,
+                                          plainLen, &ctx),
+                              expected);
+                    EXPECT_TRUE(std::equal(inPlace.begin() + srcShift,
+                                           inPlace.end() - kCodedBlockOverhead + 8,
+                                           plain.begin() + dstShift));
+                }
+            }
+        }
     }
 }
 
@@ -108,7 +155,7 @@ TEST(BlockCoding, EveryChangedEncipheredByteFailsTheChecksum)
 TEST(BlockCoding, MalformedLengthsAreRefusedWithoutWriting)
 {
     const BlowfishContext ctx = testutil::TitleContext();
-    const Bytes coded = testutil::Encode(Pattern(30), ctx);   // 41 bytes
+    const Bytes coded = testutil::Encode(Pattern(30), ctx);  // 41 bytes
     Bytes out(128, 0xEE);
     for (size_t len : {0, 1, 5, 16, 18, 24, 26, 40}) {
         // Keep the tail (length and flag) at the end so only the shape is wrong.
@@ -121,9 +168,10 @@ TEST(BlockCoding, MalformedLengthsAreRefusedWithoutWriting)
         Bytes wrong = coded;
         for (int i = 0; i < 4; ++i)
             wrong[wrong.size() - 5 + i] = static_cast<unsigned char>(stored >> (24 - 8 * i));
-        EXPECT_EQ(DecodeBlock(wrong.data(), wrong.size(), out.data(), 2000, &ctx), kDecodeBadLength) << stored;
+        EXPECT_EQ(DecodeBlock(wrong.data(), wrong.size(), out.data(), 2000, &ctx), kDecodeBadLength)
+            << stored;
     }
     EXPECT_EQ(out, Bytes(128, 0xEE));
 }
 
-} // namespace
+}  // namespace
