@@ -378,7 +378,7 @@ cairo_surface_t* DrawTargetMarker(int c)
     const double cx = kMarkerW / 2.0, cy = kCy;
     return MakeStrip(kMarkerW, kMarkerH, 8, [c, cx, cy](cairo_t* cr, int i) {
         static const double kSize[8] = {0.25, 0.45, 0.65, 0.82, 1.0, 0.95, 0.9, 0.78};
-        static const double kLit[8] = {0.35, 0.45, 0.55, 0.6, 1.0, 0.8, 0.55, 0.0};
+        static const double kLit[8] = {0.35, 0.45, 0.55, 0.6, 1.0, 0.88, 0.75, 0.0};
         const Rgb colour = RainbowColour(c);
         const Rgb calm = {0.80, 0.82, 0.86};
         const double size = kSize[i], lit = kLit[i];
@@ -386,7 +386,7 @@ cairo_surface_t* DrawTargetMarker(int c)
         if (lit > 0) {
             SoftGlow(cr, cx, cy, 10 + 15 * size * lit, Lighter(colour, 0.25), 0.3 + 0.4 * lit);
         }
-        CloudPuffs(cr, cx, cy, w, h, Mix(calm, Lighter(colour, 0.5), lit), lit > 0 ? 0.65 + 0.35 * lit : 0.8,
+        CloudPuffs(cr, cx, cy, w, h, Mix(calm, Lighter(colour, 0.5), lit), lit > 0 ? 0.65 + 0.35 * lit : 0.7,
                    11 + c);
         if (i >= 3) {
             cairo_save(cr);
