@@ -260,9 +260,9 @@ cairo_surface_t* DrawBonus(BonusKind kind)
 
 namespace {
 
-// A soft white puff over a drop; `amount` (0..1) scales its size and opacity.
-// It stays close around the drop's own outline, so neighbouring puffs barely
-// meet.
+// A soft white puff around a drop (the mist lies behind the drops, so it
+// shows around the outline); `amount` (0..1) scales its size and opacity.
+// It stays close to the drop, so neighbouring puffs barely meet.
 void MistPuff(cairo_t* cr, double amount)
 {
     const double cx = kMistW / 2.0, cy = kMistH / 2.0 + 2;
