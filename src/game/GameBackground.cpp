@@ -52,6 +52,14 @@ void GameBackground::FillMist(int alpha)
     }
     SDL_Surface* s = mist_->Surface();
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, static_cast<Uint8>(alpha)));
+    // The mist ends short of the right edge of the screen, where the sky still
+    // shows between the tree and the frame; it thins out towards its edge so
+    // that no line is seen there.
+    for (int i = 0; i < kMistFadeW && i < s->w; ++i) {
+        SDL_Rect column = {static_cast<Sint16>(s->w - 1 - i), 0, 1, static_cast<Uint16>(s->h)};
+        const int a = alpha * (2 * i + 1) / (2 * kMistFadeW);
+        SDL_FillRect(s, &column, SDL_MapRGBA(s->format, 255, 255, 255, static_cast<Uint8>(a)));
+    }
     mist_->changed = true;
 }
 

@@ -20,6 +20,7 @@ public:
     static constexpr int kMistW = 700;  // pixels
     static constexpr int kMistH = 600;
     static constexpr int kMistAlpha = 150;     // alpha at percent 0
+    static constexpr int kMistFadeW = 100;     // the mist thins out over its rightmost columns
     static constexpr int kWhitenStep = 5;      // alpha added per Whiten
     static constexpr int kLastLandscape = 59;  // b52.jpg
 

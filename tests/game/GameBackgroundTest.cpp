@@ -58,9 +58,18 @@ TEST_F(GameBackgroundTest, LevelStartStampsTheLandscapeAndShowsTheWholeMist)
     EXPECT_TRUE(mist->Visible);
     EXPECT_NE(skytest::ListIndex(*window, mist), -1);
     EXPECT_EQ(MistAlphaAt(*mist, 0, 0), 150);
-    EXPECT_EQ(MistAlphaAt(*mist, 699, 599), 150);
+    EXPECT_EQ(MistAlphaAt(*mist, 599, 599), 150);
+    // Over its last 100 columns the mist thins out to nothing, a little at each.
+    int previous = 150;
+    for (int x = 600; x < 700; ++x) {
+        const int a = MistAlphaAt(*mist, x, 300);
+        EXPECT_LE(a, previous) << "x " << x;
+        EXPECT_GE(a, previous - 3) << "x " << x;
+        previous = a;
+    }
+    EXPECT_LE(previous, 1);
     EXPECT_EQ(sky->Whiteness(), 150);
-    ASSERT_NE(sky->Cloud().Clip(), nullptr);   // Cloud1
+    ASSERT_NE(sky->Cloud().Clip(), nullptr);  // Cloud1
     EXPECT_EQ(sky->Cloud().Percent(), 0);
     ASSERT_NE(sky->Rain(), nullptr);
     EXPECT_NE(sky->Rain()->Clip(), nullptr);
@@ -80,7 +89,10 @@ TEST_F(GameBackgroundTest, LevelStartStampsTheLandscapeAndShowsTheWholeMist)
 
 TEST_F(GameBackgroundTest, MistClearsWithThePercent)
 {
-    struct Case { int percent; int alpha; };
+    struct Case {
+        int percent;
+        int alpha;
+    };
     const Case cases[] = {{0, 150}, {50, 75}, {99, 1}, {1, 148}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.percent);
@@ -108,7 +120,7 @@ TEST_F(GameBackgroundTest, WhiteningAddsFivePerStepAndNeverShowsAHiddenMist)
     for (int i = 0; i < 12; ++i) {
         sky->Whiten();
     }
-    EXPECT_EQ(sky->Whiteness(), 210);   // 11 columns struck and the end screen
+    EXPECT_EQ(sky->Whiteness(), 210);  // 11 columns struck and the end screen
     EXPECT_EQ(MistAlphaAt(*sky->Mist(), 5, 5), 210);
     EXPECT_TRUE(sky->Mist()->Visible);
 
@@ -127,7 +139,7 @@ TEST_F(GameBackgroundTest, WhiteningAddsFivePerStepAndNeverShowsAHiddenMist)
 TEST_F(GameBackgroundTest, FastForwardLeavesMistCloudAndArcAlone)
 {
     sky->SetPercent(30);
-    sky->Cloud().Clip()->userValue = 7;   // tags the cloud picture
+    sky->Cloud().Clip()->userValue = 7;  // tags the cloud picture
     sky->SetVisible(false);
     sky->SetPercent(90);
     EXPECT_EQ(sky->MistAlpha(), 105);
@@ -149,11 +161,11 @@ TEST_F(GameBackgroundTest, FastForwardLeavesMistCloudAndArcAlone)
 TEST_F(GameBackgroundTest, ReleaseTakesEveryPictureOutOfTheWindow)
 {
     const size_t before = window->clips.size();
-    ASSERT_GE(before, 3u);   // mist, cloud, arc
+    ASSERT_GE(before, 3u);  // mist, cloud, arc
     sky->Release();
     EXPECT_EQ(window->clips.size(), before - 3);
     EXPECT_EQ(sky->Mist(), nullptr);
     EXPECT_EQ(sky->Cloud().Clip(), nullptr);
 }
 
-} // namespace
+}  // namespace

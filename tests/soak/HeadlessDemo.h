@@ -1,9 +1,10 @@
-// The real game run headless in its demonstration, frame by frame on
-// simulated time: the program's own start-up in a scratch run folder (its own
+// The real game run headless, in its demonstration or in a game of the
+// player's, frame by frame on simulated time: the program's own start-up in a scratch run folder (its own
 // save/ and savep/, with ../_800 and, on request, data.dat linked to the
 // built data), every clip row loaded at once instead of over the intro, the
 // main window attached and the demonstration requested through its button's
-// path. Each Frame() is one pass of the main loop at 20 ms: tick, the music
+// path (or, on request, the player's first game is left to start on its own).
+// Each Frame() is one pass of the main loop at 20 ms: tick, the music
 // player's update, CollectDirty with rendering, and presentation. Shared by
 // the soak test (tests/soak) and bench/frame_cost. Main thread only; one
 // instance at a time (the game's state is process-wide).
@@ -23,6 +24,7 @@
 #include "engine/DirtyList.h"
 #include "engine/EngineConstants.h"
 #include "engine/LEngine.h"
+#include "engine/WindowResults.h"
 #include "game/Game.h"
 #include "resources/LMusic.h"
 #include "windows/Globals.h"
@@ -38,10 +40,11 @@ public:
     HeadlessDemo& operator=(const HeadlessDemo&) = delete;
     ~HeadlessDemo() { Stop(); }
 
-    // Starts the game from runDir (the build's game folder) and requests the
-    // demonstration. Music stays off so the mixer thread only mixes effects;
-    // the help page does not open by itself. False with a reason in error.
-    bool Start(const std::string& runDir, bool withPack, std::string& error)
+    // Starts the game from runDir (the build's game folder) and, unless
+    // requestDemo is false, requests the demonstration. Music stays off so the
+    // mixer thread only mixes effects; the help page does not open by itself.
+    // False with a reason in error.
+    bool Start(const std::string& runDir, bool withPack, std::string& error, bool requestDemo = true)
     {
         testkit::UseDummyDrivers();
         if (!MakeRunFolder(runDir, withPack, error)) {
@@ -76,7 +79,9 @@ public:
         window_->FullRedraw();
         DirtyList.clear();
         srand(20240601);
-        window_->RequestDemo();
+        if (requestDemo) {
+            window_->RequestDemo();
+        }
         return true;
     }
 
@@ -102,6 +107,22 @@ public:
         }
         TheMainLoop().Present(DirtyList, CurrentWindow->renderMode);
         DirtyList.clear();
+    }
+
+    // Closes every window above the main window as their OK buttons do (the
+    // level map of a new game, for one). False when none was open.
+    bool CloseChildWindows()
+    {
+        bool closed = false;
+        while (CurrentWindow != nullptr && CurrentWindow != window_) {
+            LEngine* child = CurrentWindow;
+            child->Close(kResultOk, 0);
+            if (CurrentWindow == child) {
+                break;  // it refused to close
+            }
+            closed = true;
+        }
+        return closed;
     }
 
     // Asks for a new demonstration as the demonstration button does: the game
@@ -156,11 +177,11 @@ private:
     }
 
     ShellSequence sequence_;
-    GMainWindow* window_ = nullptr;    // owned by sequence_
+    GMainWindow* window_ = nullptr;  // owned by sequence_
     bool started_ = false;
     long frames_ = 0;
     std::unique_ptr<testkit::ScratchDir> scratch_;  // removed by Stop
-    std::string root_;                 // the scratch run folder
+    std::string root_;                              // the scratch run folder
     char previousDir_[4096] = {0};
 };
 

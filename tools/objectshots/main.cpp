@@ -4,6 +4,7 @@
 //   halo_states.png                      a drop with its halo in each of the ten states
 //   sparks.png                           spark bursts, forward and backward
 //   tip_placement_<n>.png                a tip bubble of each placement the tip table uses
+//   tips_sheet.png                       the bubble of every tip with a text, justified as shown
 // Usage (from build/game): objectshots [output folder, default ../shots/objects]
 #include <SDL/SDL.h>
 
@@ -17,6 +18,8 @@
 #include "ShotPng.h"
 #include "TestKit.h"
 
+#include "engine/BitmapFont.h"
+#include "engine/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
@@ -31,8 +34,8 @@
 
 namespace {
 
-constexpr int kLandscape = 8;     // b1.jpg
-constexpr int kDropNone = 174;    // resting drop picture, + colour
+constexpr int kLandscape = 8;   // b1.jpg
+constexpr int kDropNone = 174;  // resting drop picture, + colour
 
 std::string gOut;
 
@@ -81,20 +84,20 @@ private:
     int row_;
     double x_;
     double y_;
-    LClip* clip_;   // owned by the window's list
+    LClip* clip_;  // owned by the window's list
 };
 
 void ArcShots(SDL_Surface* screen)
 {
-    for (int p : { 6, 50, 100 }) {
+    for (int p : {6, 50, 100}) {
         std::unique_ptr<LEngine> w = NewScene(screen);
         GameRain rain(w.get());
         rain.Reset();
         rain.Reveal(p);
         int ex = 0, ey = 0;
         rain.EndPoint(p, ex, ey);
-        std::printf("arc %d%%: soft edge %d..%d, end point (%d, %d)\n",
-                    p, rain.FadeStart(), rain.VisibleStart(), ex, ey);
+        std::printf("arc %d%%: soft edge %d..%d, end point (%d, %d)\n", p, rain.FadeStart(),
+                    rain.VisibleStart(), ex, ey);
         Shoot(*w, screen, "arc_" + std::to_string(p) + ".png");
     }
 }
@@ -160,13 +163,18 @@ void SparkShots(SDL_Surface* screen, SparkPool& sparks)
 
 void TipShots(SDL_Surface* screen)
 {
-    struct Shot { int placement; int id; int x; int y; };
+    struct Shot {
+        int placement;
+        int id;
+        int x;
+        int y;
+    };
     const Shot shots[] = {
-        { 0, 11, 300, 400 },               // at a covered drop in the lower field
-        { 1, 9, 544, 552 },                // beside the drop count
-        { 2, 8, 230, 60 },                 // at the cloud
-        { 3, 3, 560, 330 },                // at the rainbow point
-        { 6, 16, kNoPosition, kNoPosition },
+        {0, 11, 300, 400},  // at a covered drop in the lower field
+        {1, 9, 544, 552},   // beside the drop count
+        {2, 8, 230, 60},    // at the cloud
+        {3, 3, 560, 330},   // at the rainbow point
+        {6, 16, kNoPosition, kNoPosition},
     };
     for (const Shot& s : shots) {
         std::unique_ptr<LEngine> w = NewScene(screen);
@@ -178,7 +186,45 @@ void TipShots(SDL_Surface* screen)
     }
 }
 
-} // namespace
+// Every tip that has a text, each in the bubble the game draws for it, side
+// by side on one sheet with its id written above it.
+void TipsSheet(SDL_Surface* screen)
+{
+    const int columns = 3, cellW = 300, cellH = 150;
+    std::vector<int> ids;
+    for (int id = 0; id < Tips::kTipCount; ++id) {
+        Tips probe(nullptr);
+        if (probe.Tip(id) != nullptr && probe.Tip(id)->text != nullptr) {
+            ids.push_back(id);
+        }
+    }
+    const int rows = (static_cast<int>(ids.size()) + columns - 1) / columns;
+    SDL_Surface* sheet = SDL_CreateRGBSurface(SDL_SWSURFACE, columns * cellW, rows * cellH, 32, 0x00FF0000,
+                                              0x0000FF00, 0x000000FF, 0);
+    SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 150, 190, 225));
+    BitmapFont label(kClipTipsFont, kFontCharsetAscii);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        std::unique_ptr<LEngine> w = NewScene(screen);
+        Tips tips(w.get());
+        tips.NewLevel(0);
+        tips.Show(ids[i], kNoPosition, kNoPosition, nullptr, true);
+        const int x = static_cast<int>(i % columns) * cellW + 10;
+        const int y = static_cast<int>(i / columns) * cellH + 6;
+        label.DrawText(sheet, x, y, ("tip " + std::to_string(ids[i])).c_str(), -2);
+        if (tips.Displays().empty() || tips.Displays()[0].bubble == nullptr) {
+            std::printf("tip %d: no bubble\n", ids[i]);
+            continue;
+        }
+        const LClip& bubble = *tips.Displays()[0].bubble;
+        SDL_Rect src = bubble.frameRect;
+        SDL_Rect dst = {static_cast<Sint16>(x), static_cast<Sint16>(y + 24), 0, 0};
+        SDL_BlitSurface(bubble.Surface(), &src, sheet, &dst);
+    }
+    WritePng(sheet, "tips_sheet.png");
+    SDL_FreeSurface(sheet);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -202,6 +248,7 @@ int main(int argc, char** argv)
     HaloShots(screen, sparks);
     SparkShots(screen, sparks);
     TipShots(screen);
+    TipsSheet(screen);
 
     ClipLib::Shutdown();
     SDL_Quit();

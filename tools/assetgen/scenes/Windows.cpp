@@ -16,9 +16,31 @@ namespace {
 const Rgb kInk = Hex(0x4A5490);
 const Rgb kTitle = Hex(0x5A64B8);
 
-// A soft sky panel with a cloud-white rim, filling w x h.
+// A soft sky panel with a cloud-white rim, set in a violet frame that runs
+// out to the picture's edges, so the window fills its whole rectangle: the
+// square outer corners belong to the frame, the rounded ones to the panel.
 void Panel(cairo_t* cr, double w, double h, uint32_t seed)
 {
+    const double inset = 7, radius = 20;
+    cairo_pattern_t* frame = cairo_pattern_create_linear(0, 0, w * 0.3, h);
+    AddStop(frame, 0, Hex(0xA99BDF));
+    AddStop(frame, 1, Hex(0x7F86C9));
+    cairo_set_source(cr, frame);
+    cairo_paint(cr);
+    cairo_pattern_destroy(frame);
+    // A light bevel along the outer edge and a shade along the panel's.
+    cairo_rectangle(cr, 1, 1, w - 2, h - 2);
+    SetColour(cr, Hex(0xFFFFFF), 0.45);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    RoundedRect(cr, inset - 1.5, inset - 1.5, w - 2 * inset + 3, h - 2 * inset + 3, radius + 1.5);
+    SetColour(cr, Hex(0x4A5490), 0.35);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+
+    cairo_save(cr);
+    RoundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, radius);
+    cairo_clip(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
     AddStop(g, 0, Hex(0xBFE1F7));
     AddStop(g, 0.5, Hex(0xE4F3FB));
@@ -34,12 +56,13 @@ void Panel(cairo_t* cr, double w, double h, uint32_t seed)
         SetColour(cr, Hex(0xFFFFFF), 0.35);
         cairo_fill(cr);
     }
+    cairo_restore(cr);
     // Rim: a white border with a soft violet line inside.
-    RoundedRect(cr, 4, 4, w - 8, h - 8, 22);
+    RoundedRect(cr, inset + 1.5, inset + 1.5, w - 2 * inset - 3, h - 2 * inset - 3, radius - 1.5);
     SetColour(cr, Hex(0xFFFFFF), 0.9);
-    cairo_set_line_width(cr, 6);
+    cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    RoundedRect(cr, 10, 10, w - 20, h - 20, 18);
+    RoundedRect(cr, inset + 6, inset + 6, w - 2 * inset - 12, h - 2 * inset - 12, radius - 5);
     SetColour(cr, Hex(0xA99BDF), 0.6);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
@@ -131,7 +154,8 @@ bool WriteOptions(AssetWriter& out)
         DrawText(cr, "off", 84, 243, TextAlign::Left);
         DrawText(cr, "loud", 316, 243, TextAlign::Right);
         // A row of the seven drops as a quiet ornament above the buttons.
-        for (int i = 0; i < 7; ++i) Drop(cr, 110 + i * 30, 395, 8, i);
+        for (int i = 0; i < 7; ++i)
+            Drop(cr, 110 + i * 30, 395, 8, i);
     }
     bool ok = out.WriteJpeg("Interface/Options/BG.jpg", s.get(), 92);
     // The two strips behind the sliders are cut from the same picture, so
@@ -162,7 +186,13 @@ bool WriteMessage(AssetWriter& out)
         SurfacePtr h = NewSurface(400, 60);
         CairoPtr crp = NewContext(h.get());
         cairo_t* cr = crp.get();
-        Glow(cr, 200, 34, 150, Hex(0xFFFFFF), 0.6);
+        // A flat glow behind the title that fades out inside the picture, so
+        // neither the window's frame nor the picture's edges show through it.
+        cairo_save(cr);
+        cairo_translate(cr, 200, 34);
+        cairo_scale(cr, 1, 0.17);
+        Glow(cr, 0, 0, 150, Hex(0xFFFFFF), 0.6);
+        cairo_restore(cr);
         SelectFont(cr, 28, true);
         DrawOutlinedText(cr, text, 200, 48, TextAlign::Centre, kTitle, Hex(0xFFFFFF), 4);
         const std::string b = std::string("Interface/Message/") + base;
@@ -192,7 +222,8 @@ bool WriteHelp(AssetWriter& out)
     const int colours[4][5] = {{-1, 2, -1, -1, 5}, {0, 3, -1, 6, 1}, {4, 1, 2, 0, 3}, {6, 5, 3, 4, 2}};
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 5; ++c)
-            if (colours[r][c] >= 0) Drop(cr, 70 + c * 32, 160 + r * 30, 10, colours[r][c]);
+            if (colours[r][c] >= 0)
+                Drop(cr, 70 + c * 32, 160 + r * 30, 10, colours[r][c]);
     SmallCloud(cr, 134, 132, 90);
     Arrow(cr, 102, 170, 250, 150);
     Drop(cr, 270, 150, 12, 2);
@@ -210,7 +241,8 @@ bool WriteHelp(AssetWriter& out)
     for (int i = 0; i < 3; ++i) {
         Glow(cr, 500 + i * 12, 130 + i * 6, 26, Hex(0x7CC77E), 0.8);
     }
-    for (int i = 0; i < 7; ++i) Drop(cr, 478 + i * 4 + (i > 3 ? 10 : 0), 135 + i * 24, 9, i);
+    for (int i = 0; i < 7; ++i)
+        Drop(cr, 478 + i * 4 + (i > 3 ? 10 : 0), 135 + i * 24, 9, i);
     TextLines(cr, 530, 150, 14,
               {"The tree keeps one drop", "of every colour, red to", "violet. A new drop must fit",
                "next to either end of the", "colours already there."});
@@ -220,8 +252,9 @@ bool WriteHelp(AssetWriter& out)
     SetColour(cr, Hex(0xFFFFFF), 0.55);
     cairo_fill(cr);
     RainbowRibbon(cr, 130, 480, 80, 28);
-    TextLines(cr, 225, 380, 14, {"Seven colours on", "the tree make the", "rainbow grow. Clear", "the field down to the",
-                                 "target to win!"});
+    TextLines(cr, 225, 380, 14,
+              {"Seven colours on", "the tree make the", "rainbow grow. Clear", "the field down to the",
+               "target to win!"});
 
     // 4. The cloud and the bonus drops.
     RoundedRect(cr, 420, 330, 340, 190, 16);
@@ -251,8 +284,9 @@ bool WriteHelp(AssetWriter& out)
         SetColour(cr, Hex(0xF2A93B));
         cairo_fill(cr);
     }
-    TextLines(cr, 570, 375, 14, {"Click the cloud for", "more drops. Bonus", "drops that reach the", "top bring lightning",
-                                 "or extra drops."});
+    TextLines(cr, 570, 375, 14,
+              {"Click the cloud for", "more drops. Bonus", "drops that reach the", "top bring lightning",
+               "or extra drops."});
 
     // Footer: the check box (drawn by the game at 6, 543) and its label.
     SelectFont(cr, 15, true);

@@ -20,34 +20,46 @@ namespace {
 
 struct FontStyle {
     Face face;
-    double size;       // pixels
-    double pad;        // room left and right of each glyph, pixels
+    double size;  // pixels
+    double pad;   // room left and right of each glyph, pixels
     Rgb fill;
     Rgb outline;
     double outlineWidth;  // 0 = none
     double shadow;        // opacity of a soft drop shadow, 0 = none
     int height;           // strip height including the marker row; 0 = from the font
     double baseline;      // baseline row; 0 = from the font
+    double condense = 1;  // width of the letters against the face's own, 1 = as drawn
 };
+
+// The face at the style's size, narrowed by its condense factor.
+void UseStyleFont(cairo_t* cr, const FontStyle& st)
+{
+    UseFont(cr, st.face, st.size);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, st.size * st.condense, st.size);
+    cairo_set_font_matrix(cr, &m);
+}
 
 const Rgb kSeparator = {1.0, 0.0, 1.0};  // magenta: never part of a glyph
 const Rgb kRunMark = {0.0, 0.0, 0.0};
 
-std::string Printable() {
+std::string Printable()
+{
     std::string s;
-    for (int ch = 32; ch <= 126; ++ch) s.push_back(static_cast<char>(ch));
+    for (int ch = 32; ch <= 126; ++ch)
+        s.push_back(static_cast<char>(ch));
     return s;
 }
 
 struct GlyphBox {
-    int x;       // first column of the run
-    int w;       // run length
-    double dx;   // pen x relative to the run start
+    int x;      // first column of the run
+    int w;      // run length
+    double dx;  // pen x relative to the run start
 };
 
 // Lays out the glyph runs and returns the strip width.
-int Layout(cairo_t* cr, const std::string& chars, const FontStyle& st,
-           std::vector<GlyphBox>& boxes) {
+int Layout(cairo_t* cr, const std::string& chars, const FontStyle& st, std::vector<GlyphBox>& boxes)
+{
     int x = 1;  // column 0 is the separator sample
     for (char ch : chars) {
         char text[2] = {ch, 0};
@@ -55,9 +67,13 @@ int Layout(cairo_t* cr, const std::string& chars, const FontStyle& st,
         cairo_text_extents(cr, text, &e);
         double left = std::min(0.0, e.x_bearing);
         double right = std::max(e.x_advance, e.x_bearing + e.width);
-        if (ch == ' ') left = 0, right = e.x_advance;
+        // The blank keeps the face's own width in a condensed style: narrow
+        // letters read best with a full word space between them.
+        if (ch == ' ')
+            left = 0, right = e.x_advance / st.condense;
         int w = static_cast<int>(std::ceil(right - left + 2 * st.pad));
-        if (w < 1) w = 1;
+        if (w < 1)
+            w = 1;
         boxes.push_back({x, w, st.pad - left});
         x += w + 1;  // one separator column between runs
     }
@@ -65,10 +81,11 @@ int Layout(cairo_t* cr, const std::string& chars, const FontStyle& st,
 }
 
 // Renders the strip; coverageOnly draws white glyphs on transparent (for a mask).
-cairo_surface_t* RenderStrip(const std::string& chars, const FontStyle& st, bool coverageOnly) {
+cairo_surface_t* RenderStrip(const std::string& chars, const FontStyle& st, bool coverageOnly)
+{
     cairo_surface_t* probe = NewSurface(1, 1);
     cairo_t* pc = cairo_create(probe);
-    UseFont(pc, st.face, st.size);
+    UseStyleFont(pc, st);
     std::vector<GlyphBox> boxes;
     int width = Layout(pc, chars, st, boxes);
     cairo_font_extents_t fe;
@@ -83,7 +100,7 @@ cairo_surface_t* RenderStrip(const std::string& chars, const FontStyle& st, bool
 
     cairo_surface_t* s = NewSurface(width, height);
     cairo_t* cr = cairo_create(s);
-    UseFont(cr, st.face, st.size);
+    UseStyleFont(cr, st);
     for (size_t i = 0; i < chars.size(); ++i) {
         const GlyphBox& b = boxes[i];
         char text[2] = {chars[i], 0};
@@ -133,7 +150,8 @@ cairo_surface_t* RenderStrip(const std::string& chars, const FontStyle& st, bool
     SetRgb(cr, coverageOnly ? Rgb{1, 1, 1} : kSeparator);
     cairo_fill(cr);
     if (!coverageOnly) {
-        for (const GlyphBox& b : boxes) cairo_rectangle(cr, b.x, 0, b.w, 1);
+        for (const GlyphBox& b : boxes)
+            cairo_rectangle(cr, b.x, 0, b.w, 1);
         SetRgb(cr, kRunMark);
         cairo_fill(cr);
     }
@@ -144,20 +162,26 @@ cairo_surface_t* RenderStrip(const std::string& chars, const FontStyle& st, bool
 
 }  // namespace
 
-cairo_surface_t* DrawFontForWindows() {
+cairo_surface_t* DrawFontForWindows()
+{
     // Window texts ("Start new game?") on the light window backgrounds:
     // deep blue letters with a white rim. Drawn with spacing -3.
     FontStyle st{Face::SansBold, 18, 1.5, {0.16, 0.22, 0.48}, {1, 1, 1}, 1.4, 0.25, 0, 0};
     return RenderStrip(Printable(), st, false);
 }
 
-cairo_surface_t* DrawTipsFont() {
+cairo_surface_t* DrawTipsFont()
+{
     // Tip texts inside the pale bubbles; drawn with spacing -2 and line gap -5.
-    FontStyle st{Face::SansBold, 13, 1.0, {0.22, 0.23, 0.42}, {1, 1, 1}, 0, 0, 0, 0};
+    // The letters are narrowed so that a line holds more words: the bubbles
+    // justify every line but the last, and with few words to a line the
+    // blanks between them grew wide.
+    FontStyle st{Face::SansBold, 13, 1.0, {0.22, 0.23, 0.42}, {1, 1, 1}, 0, 0, 0, 0, 0.86};
     return RenderStrip(Printable(), st, false);
 }
 
-cairo_surface_t* DrawScoreFont() {
+cairo_surface_t* DrawScoreFont()
+{
     // Panel digits. The panel writes them (box height - 21) / 2 + 3 below the
     // box top, one row lower than the strip's (the marker row is skipped), so
     // the digits sit high in the strip to come out centred in the box.
@@ -165,7 +189,8 @@ cairo_surface_t* DrawScoreFont() {
     return RenderStrip("0123456789", st, false);
 }
 
-void DrawFontSmall(cairo_surface_t** colour, cairo_surface_t** mask) {
+void DrawFontSmall(cairo_surface_t** colour, cairo_surface_t** mask)
+{
     // A plain small face. The colour picture is flat ink (the mask gives the
     // letter shapes) in colours that a colour-cube palette holds exactly, so
     // the GIF needs no dithering and the marker row keeps its two colours.

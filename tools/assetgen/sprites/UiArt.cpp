@@ -13,33 +13,43 @@ namespace sprites {
 
 namespace {
 
-const Rgb kInk = {0.13, 0.20, 0.46};      // text on light plates
+const Rgb kInk = {0.13, 0.20, 0.46};  // text on light plates
 const Rgb kWhite = {1, 1, 1};
 const Rgb kGold = {1.0, 0.80, 0.30};
 
 enum Look { kNormal = 0, kPressed = 1, kHover = 2 };
 
 // Chooses the largest size (down to `minSize`) at which text fits `room`.
-double FitFont(cairo_t* cr, Face face, const std::string& text, double size, double minSize,
-               double room) {
+double FitFont(cairo_t* cr, Face face, const std::string& text, double size, double minSize, double room)
+{
     for (; size > minSize; size -= 0.5) {
         UseFont(cr, face, size);
-        if (TextWidth(cr, text) <= room) return size;
+        if (TextWidth(cr, text) <= room)
+            return size;
     }
     UseFont(cr, face, minSize);
     return minSize;
 }
 
 // A glossy pill plate with a label; look selects normal, pressed or hover.
-void Plate(cairo_t* cr, double w, double h, int look, const std::string& label,
-           double fontSize) {
+void Plate(cairo_t* cr, double w, double h, int look, const std::string& label, double fontSize)
+{
     const double x = 2, y = 2, pw = w - 4, ph = h - 5, r = ph / 2;
     const double press = (look == kPressed) ? 1.0 : 0.0;
     Rgb top, bottom;
     switch (look) {
-        case kPressed: top = {0.55, 0.72, 0.92}; bottom = {0.72, 0.86, 0.99}; break;
-        case kHover: top = {0.97, 0.99, 1.0}; bottom = {0.62, 0.84, 1.0}; break;
-        default: top = {0.86, 0.94, 1.0}; bottom = {0.52, 0.74, 0.96}; break;
+    case kPressed:
+        top = {0.55, 0.72, 0.92};
+        bottom = {0.72, 0.86, 0.99};
+        break;
+    case kHover:
+        top = {0.97, 0.99, 1.0};
+        bottom = {0.62, 0.84, 1.0};
+        break;
+    default:
+        top = {0.86, 0.94, 1.0};
+        bottom = {0.52, 0.74, 0.96};
+        break;
     }
     // Drop shadow (not under a pressed plate, which sits down on the page).
     if (look != kPressed) {
@@ -87,34 +97,49 @@ struct ButtonSpec {
     int w, h;
 };
 
-ButtonSpec Spec(ButtonId id) {
+ButtonSpec Spec(ButtonId id)
+{
     // The side column's buttons end at x = 795 so that their right edges line
     // up; the others are sized for their windows (see the positions they use).
     switch (id) {
-        case ButtonId::NewGame: return {"New game", 795 - 710, 34};
-        case ButtonId::Options: return {"Options", 795 - 683, 34};
-        case ButtonId::Demo: return {"Demo", 795 - 710, 34};
-        case ButtonId::Help: return {"Help", 795 - 696, 34};
-        case ButtonId::MoreGames: return {"More games", 795 - 712, 34};
-        case ButtonId::Quit: return {"Quit", 795 - 726, 34};
-        case ButtonId::SiteLink: return {"Our site", 795 - 694, 26};
-        case ButtonId::Ok: return {"OK", 84, 36};
-        case ButtonId::Cancel: return {"Cancel", 110, 36};
-        case ButtonId::Yes: return {"Yes", 80, 36};
-        case ButtonId::No: return {"No", 80, 36};
-        case ButtonId::MapOk: return {"Play", 120, 42};
+    case ButtonId::NewGame:
+        return {"New game", 795 - 710, 34};
+    case ButtonId::Options:
+        return {"Options", 795 - 683, 34};
+    case ButtonId::Demo:
+        return {"Demo", 795 - 710, 34};
+    case ButtonId::Help:
+        return {"Help", 795 - 696, 34};
+    case ButtonId::MoreGames:
+        return {"More games", 795 - 712, 34};
+    case ButtonId::Quit:
+        return {"Quit", 795 - 726, 34};
+    case ButtonId::SiteLink:
+        return {"Our site", 795 - 694, 26};
+    case ButtonId::Ok:
+        return {"OK", 84, 36};
+    case ButtonId::Cancel:
+        return {"Cancel", 110, 36};
+    case ButtonId::Yes:
+        return {"Yes", 80, 36};
+    case ButtonId::No:
+        return {"No", 80, 36};
+    case ButtonId::MapOk:
+        return {"Play", 120, 42};
     }
     return {"", 80, 34};
 }
 
 }  // namespace
 
-static bool InSideColumn(ButtonId id) {
+static bool InSideColumn(ButtonId id)
+{
     return id == ButtonId::NewGame || id == ButtonId::Options || id == ButtonId::Demo ||
            id == ButtonId::Help || id == ButtonId::MoreGames || id == ButtonId::Quit;
 }
 
-cairo_surface_t* DrawButton(ButtonId id) {
+cairo_surface_t* DrawButton(ButtonId id)
+{
     ButtonSpec sp = Spec(id);
     cairo_surface_t* probe = NewSurface(1, 1);
     cairo_t* pc = cairo_create(probe);
@@ -122,19 +147,18 @@ cairo_surface_t* DrawButton(ButtonId id) {
     if (InSideColumn(id)) {
         // One letter size for the whole column: the one the narrowest label fits.
         ButtonSpec narrow = Spec(ButtonId::NewGame);
-        size = FitFont(pc, Face::SansBold, narrow.label, narrow.h * 0.48, 9,
-                       narrow.w - narrow.h * 0.4);
+        size = FitFont(pc, Face::SansBold, narrow.label, narrow.h * 0.48, 9, narrow.w - narrow.h * 0.4);
     }
     cairo_destroy(pc);
     cairo_surface_destroy(probe);
-    return MakeStrip(sp.w, sp.h, 3, [&](cairo_t* cr, int look) {
-        Plate(cr, sp.w, sp.h, look, sp.label, size);
-    });
+    return MakeStrip(sp.w, sp.h, 3,
+                     [&](cairo_t* cr, int look) { Plate(cr, sp.w, sp.h, look, sp.label, size); });
 }
 
 // The emblem: a rainbow arc over a round tree, with a drop; used by the logo
 // pictures and the icons. Drawn in a unit box scaled to (x, y, s).
-static void Emblem(cairo_t* cr, double x, double y, double s, bool badge) {
+static void Emblem(cairo_t* cr, double x, double y, double s, bool badge)
+{
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, s / 100.0, s / 100.0);
@@ -174,7 +198,8 @@ static void Emblem(cairo_t* cr, double x, double y, double s, bool badge) {
     cairo_restore(cr);
 }
 
-cairo_surface_t* DrawIcon(int size, bool fullBleed) {
+cairo_surface_t* DrawIcon(int size, bool fullBleed)
+{
     cairo_surface_t* s = NewSurface(size, size);
     cairo_t* cr = cairo_create(s);
     if (fullBleed) {
@@ -193,7 +218,8 @@ cairo_surface_t* DrawIcon(int size, bool fullBleed) {
 }
 
 // Check box looks: 0 normal, 1 pressed, 2 hover, then the same three ticked.
-cairo_surface_t* DrawCheckBox() {
+cairo_surface_t* DrawCheckBox()
+{
     const int size = 30;
     return MakeStrip(size, size, 6, [](cairo_t* cr, int f) {
         int look = f % 3;
@@ -242,7 +268,8 @@ cairo_surface_t* DrawCheckBox() {
 
 // Slider: the bar is 232 x 16 at (84, y); the handle's top is 13 pixels above
 // the bar's, so a 22 x 42 handle overhangs the bar equally above and below.
-cairo_surface_t* DrawSliderBar() {
+cairo_surface_t* DrawSliderBar()
+{
     return MakeStrip(232, 16, 1, [](cairo_t* cr, int) {
         // A groove that widens from quiet to loud.
         cairo_new_path(cr);
@@ -264,7 +291,8 @@ cairo_surface_t* DrawSliderBar() {
     });
 }
 
-cairo_surface_t* DrawSliderFill() {
+cairo_surface_t* DrawSliderFill()
+{
     return MakeStrip(232, 16, 1, [](cairo_t* cr, int) {
         RoundedRect(cr, 1, 3, 230, 10, 5);
         cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 232, 0);
@@ -278,7 +306,8 @@ cairo_surface_t* DrawSliderFill() {
     });
 }
 
-cairo_surface_t* DrawSliderHandle() {
+cairo_surface_t* DrawSliderHandle()
+{
     return MakeStrip(22, 42, 2, [](cairo_t* cr, int f) {
         double press = f;
         RoundedRect(cr, 3, 3, 17, 38, 8);
@@ -308,7 +337,8 @@ cairo_surface_t* DrawSliderHandle() {
 
 // Panel ------------------------------------------------------------------
 
-cairo_surface_t* DrawScoreBoxes() {
+cairo_surface_t* DrawScoreBoxes()
+{
     // Frame d - 1 holds a rounded box wide enough for d digits, centred, as
     // the number is drawn centred in the box.
     const int w = kScoreBoxW, h = kScoreBoxH;
@@ -335,7 +365,8 @@ namespace {
 
 // A line of white-rimmed text in a w x h picture, centred or left-aligned.
 cairo_surface_t* TextLine(const char* text, int w, int h, double size, bool left, Rgb ink,
-                          Face face = Face::SansBold) {
+                          Face face = Face::SansBold)
+{
     return MakeStrip(w, h, 1, [=](cairo_t* cr, int) {
         double fsize = FitFont(cr, face, text, size, 8, w - 6);
         UseFont(cr, face, fsize);
@@ -344,15 +375,15 @@ cairo_surface_t* TextLine(const char* text, int w, int h, double size, bool left
         double baseline = h / 2.0 + fe.ascent * 0.36;
         double cx = left ? 3 + TextWidth(cr, text) / 2 : w / 2.0;
         // Soft shadow, then the rimmed letters.
-        DrawTextCentered(cr, text, cx + 1, baseline + 1, {0.1, 0.1, 0.3}, {0.1, 0.1, 0.3},
-                         fsize * 0.1, 0.25);
+        DrawTextCentered(cr, text, cx + 1, baseline + 1, {0.1, 0.1, 0.3}, {0.1, 0.1, 0.3}, fsize * 0.1, 0.25);
         DrawTextCentered(cr, text, cx, baseline, ink, kWhite, std::max(1.2, fsize * 0.08));
     });
 }
 
 }  // namespace
 
-cairo_surface_t* DrawTextPicture(const char* which) {
+cairo_surface_t* DrawTextPicture(const char* which)
+{
     if (std::strcmp(which, "drops") == 0)  // label left of the drops box at (499, 552)
         return TextLine("drops", 70, 26, 17, false, kInk);
     if (std::strcmp(which, "slash") == 0)  // at (571, 550), left of the target number
@@ -371,8 +402,7 @@ cairo_surface_t* DrawTextPicture(const char* which) {
             UseFont(cr, Face::SerifBold, 44);
             DrawTextCentered(cr, "Pause", 140, 55, kInk, kWhite, 2.5);
             UseFont(cr, Face::SansBold, 14);
-            DrawTextCentered(cr, "press a key or click to go on", 140, 80,
-                             {0.30, 0.36, 0.60}, kWhite, 1.2);
+            DrawTextCentered(cr, "press a key or click to go on", 140, 80, {0.30, 0.36, 0.60}, kWhite, 1.2);
         });
     if (std::strcmp(which, "saving") == 0)  // at (180, 250) while closing
         return MakeStrip(240, 70, 1, [](cairo_t* cr, int) {
@@ -385,9 +415,26 @@ cairo_surface_t* DrawTextPicture(const char* which) {
     return TextLine(which, 200, 26, 16, false, kInk);
 }
 
-cairo_surface_t* DrawGameOver() {
-    // An opaque card (the picture has no mask) over the middle of the field.
+cairo_surface_t* DrawGameOver()
+{
+    // An opaque card (the picture has no mask) over the middle of the field:
+    // a dusky frame out to the picture's edges around a rounded rainy card,
+    // so no corner of the rectangle is left unpainted.
     return MakeStrip(346, 140, 1, [](cairo_t* cr, int) {
+        cairo_pattern_t* f = cairo_pattern_create_linear(0, 0, 0, 140);
+        cairo_pattern_add_color_stop_rgb(f, 0, 0.44, 0.46, 0.68);
+        cairo_pattern_add_color_stop_rgb(f, 1, 0.36, 0.36, 0.58);
+        cairo_set_source(cr, f);
+        cairo_paint(cr);
+        cairo_pattern_destroy(f);
+        cairo_rectangle(cr, 1, 1, 344, 138);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+
+        cairo_save(cr);
+        RoundedRect(cr, 5, 5, 336, 130, 14);
+        cairo_clip(cr);
         cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 140);
         cairo_pattern_add_color_stop_rgb(g, 0, 0.58, 0.64, 0.82);
         cairo_pattern_add_color_stop_rgb(g, 1, 0.80, 0.78, 0.90);
@@ -405,19 +452,20 @@ cairo_surface_t* DrawGameOver() {
         cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
-        RoundedRect(cr, 5, 5, 336, 130, 14);
+        cairo_restore(cr);
+        RoundedRect(cr, 6.5, 6.5, 333, 127, 12.5);
         cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
         UseFont(cr, Face::SerifBold, 46);
         DrawTextCentered(cr, "Game over", 173, 72, {0.30, 0.28, 0.52}, kWhite, 2.5);
         UseFont(cr, Face::SansBold, 15);
-        DrawTextCentered(cr, "The field is full of drops.", 173, 104, {0.25, 0.25, 0.45},
-                         kWhite, 1.2);
+        DrawTextCentered(cr, "The field is full of drops.", 173, 104, {0.25, 0.25, 0.45}, kWhite, 1.2);
     });
 }
 
-cairo_surface_t* DrawClickOnCloud() {
+cairo_surface_t* DrawClickOnCloud()
+{
     // A prompt ribbon under the cloud with an arrow pointing up at it.
     return MakeStrip(432, 66, 1, [](cairo_t* cr, int) {
         cairo_new_path(cr);
@@ -441,12 +489,12 @@ cairo_surface_t* DrawClickOnCloud() {
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
         UseFont(cr, Face::SansBold, 19);
-        DrawTextCentered(cr, "Click on the cloud to add drops", 216, 45, {0.50, 0.25, 0.10},
-                         kWhite, 1.4);
+        DrawTextCentered(cr, "Click on the cloud to add drops", 216, 45, {0.50, 0.25, 0.10}, kWhite, 1.4);
     });
 }
 
-cairo_surface_t* DrawDemoMouse() {
+cairo_surface_t* DrawDemoMouse()
+{
     // A pointer whose tip is at (2, 2); frame 1 is the click with a ripple.
     return MakeStrip(32, 32, 2, [](cairo_t* cr, int f) {
         if (f == 1) {
@@ -478,7 +526,8 @@ cairo_surface_t* DrawDemoMouse() {
 
 // Tips -------------------------------------------------------------------
 
-cairo_surface_t* DrawTipsBubble() {
+cairo_surface_t* DrawTipsBubble()
+{
     // Text goes into (15, 30, w - 30, h - 60); a little cloud sits in the
     // top margin above it.
     const int w = kTipsW, h = kTipsH;
@@ -514,7 +563,8 @@ cairo_surface_t* DrawTipsBubble() {
     });
 }
 
-cairo_surface_t* DrawTipsArrow(ArrowDir dir) {
+cairo_surface_t* DrawTipsArrow(ArrowDir dir)
+{
     // A speech-bubble tail pointing at the thing the tip explains. The anchor
     // is the point: left arrow (0, h/2), right (w, h/2), up (w/2, 0), down (w/2, h).
     // Frame 1 is a brighter beat of the same tail.
@@ -524,10 +574,20 @@ cairo_surface_t* DrawTipsArrow(ArrowDir dir) {
         cairo_save(cr);
         // Draw pointing left in a 28 x 22 box, then turn into place.
         switch (dir) {
-            case ArrowDir::Left: break;
-            case ArrowDir::Right: cairo_translate(cr, 28, 22); cairo_rotate(cr, M_PI); break;
-            case ArrowDir::Up: cairo_translate(cr, 22, 0); cairo_rotate(cr, M_PI / 2); break;
-            case ArrowDir::Down: cairo_translate(cr, 0, 28); cairo_rotate(cr, -M_PI / 2); break;
+        case ArrowDir::Left:
+            break;
+        case ArrowDir::Right:
+            cairo_translate(cr, 28, 22);
+            cairo_rotate(cr, M_PI);
+            break;
+        case ArrowDir::Up:
+            cairo_translate(cr, 22, 0);
+            cairo_rotate(cr, M_PI / 2);
+            break;
+        case ArrowDir::Down:
+            cairo_translate(cr, 0, 28);
+            cairo_rotate(cr, -M_PI / 2);
+            break;
         }
         double tip = f ? 1.5 : 3;
         cairo_new_path(cr);
