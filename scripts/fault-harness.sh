@@ -189,9 +189,10 @@ player_is_folder() { rm -f savep/Manager.sav && mkdir savep/Manager.sav; }
 cases=()
 add() { cases+=("$1|$2"); }
 
-# The seeded draws of this run (bash's generator, seeded).
+# The seeded draws of this run: bash's generator, seeded, and read only in
+# this shell (a subshell would reseed it), so draw sets $drawn.
 RANDOM=$seed
-draw() { echo $(((RANDOM << 15 | RANDOM) % $1)); }
+draw() { drawn=$(((RANDOM << 15 | RANDOM) % $1)); }
 
 add "pack intact" "pack_intact"
 add "pack missing, loose files" "pack_none"
@@ -205,7 +206,7 @@ add "pack record past the end" "pack_variant_cut past_end 32768"
 add "pack music damaged" "pack_variant music"
 add "pack sound effects damaged" "pack_variant sound"
 for i in $(seq 4); do
-  off=$(draw "$pack_size")
+  draw "$pack_size"; off=$drawn
   add "pack byte $off changed" "pack_flip $off $((RANDOM % 255 + 1))"
 done
 add "settings random bytes" "globals_bytes 700 $seed"
@@ -226,15 +227,15 @@ if [ $full = 1 ]; then
   for i in $(seq 1 40); do add "pack cut at $((pack_size * i / 41))" "pack_cut $((pack_size * i / 41))"; done
   # Changed bytes: the header and directory get their share, the rest across the file.
   for i in $(seq 60); do
-    off=$(draw "$entries_at")
+    draw "$entries_at"; off=$drawn
     add "pack byte $off changed" "pack_flip $off $((RANDOM % 255 + 1))"
   done
   for i in $(seq 440); do
-    off=$(draw "$pack_size")
+    draw "$pack_size"; off=$drawn
     add "pack byte $off changed" "pack_flip $off $((RANDOM % 255 + 1))"
   done
   for i in $(seq 20); do
-    off=$(draw "$pack_size"); len=$((1 + $(draw 200000)))
+    draw "$pack_size"; off=$drawn; draw 200000; len=$((1 + drawn))
     add "pack $len bytes zeroed at $off" "pack_zero $off $len"
   done
   add "pack directory zeroed" "pack_zero 12 $dir_len"
