@@ -20,7 +20,9 @@
 #   - leaves every save file that was valid before it still readable
 #     (packtool dump-save).
 # A run's time is up RAINTREE_AFTER_GAME seconds after the main window read
-# the saved game (its access time changes), or at --limit.
+# the saved game (its access time changes), or at --limit (30 s); a run
+# that burnt more than 15 s of CPU by then without reaching the main window
+# loops for ever (a failure; on a busy machine a slow start is not one).
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -29,11 +31,12 @@ full=0
 binary=""
 jobs=2
 seed=1
-limit=20
+limit=30
 keep=""
 only=""
 after_game=${RAINTREE_AFTER_GAME:-2}
 grace=10
+spin_cpu=15
 while [ $# -gt 1 ]; do
   case $1 in
     --full) full=1; shift ;;
@@ -225,15 +228,6 @@ if [ $full = 1 ]; then
   done
   for i in $(seq 1 15); do add "pack cut at $((12 + dir_len * i / 16))" "pack_cut $((12 + dir_len * i / 16))"; done
   for i in $(seq 1 40); do add "pack cut at $((pack_size * i / 41))" "pack_cut $((pack_size * i / 41))"; done
-  # Changed bytes: the header and directory get their share, the rest across the file.
-  for i in $(seq 60); do
-    draw "$entries_at"; off=$drawn
-    add "pack byte $off changed" "pack_flip $off $((RANDOM % 255 + 1))"
-  done
-  for i in $(seq 440); do
-    draw "$pack_size"; off=$drawn
-    add "pack byte $off changed" "pack_flip $off $((RANDOM % 255 + 1))"
-  done
   for i in $(seq 20); do
     draw "$pack_size"; off=$drawn; draw 200000; len=$((1 + drawn))
     add "pack $len bytes zeroed at $off" "pack_zero $off $len"
@@ -271,6 +265,16 @@ if [ $full = 1 ]; then
   add "saved game is a folder" "player_is_folder"
   add "saved game empty" "player_cut 0"
   add "settings empty" "globals_cut 0"
+  # Last, so that a run stopped early has done every other kind of case.
+  # Changed bytes: the header and directory get their share, the rest across the file.
+  for i in $(seq 60); do
+    draw "$entries_at"; off=$drawn
+    add "pack byte $off changed" "pack_flip $off $((RANDOM % 255 + 1))"
+  done
+  for i in $(seq 440); do
+    draw "$pack_size"; off=$drawn
+    add "pack byte $off changed" "pack_flip $off $((RANDOM % 255 + 1))"
+  done
 fi
 
 if [ -n "$only" ]; then
@@ -337,6 +341,7 @@ run_case() {
       done_at=$((read_at + after_game))
     fi
     if [ "$now" -ge "$done_at" ]; then
+      cpu=$(awk '{print int(($14 + $15) / 100)}' "/proc/$pid/stat" 2>/dev/null)
       kill -TERM "$pid" 2>/dev/null
       local waited=0
       while kill -0 "$pid" 2>/dev/null && [ $waited -lt $((grace * 10)) ]; do sleep 0.1; waited=$((waited + 1)); done
@@ -344,8 +349,16 @@ run_case() {
         kill -KILL "$pid" 2>/dev/null; wait "$pid"; outcome="hung"
       else
         wait "$pid"; rc=$?; outcome="running"
-        # The game may close itself on SIGTERM (status 0); dying of it is fine too.
-        case $rc in 0 | 143) ;; *) outcome="exit $rc after SIGTERM" ;; esac
+        # The game may close itself on SIGTERM (status 0), die of it, or
+        # have reached one of its own ends just then.
+        case $rc in 0 | 1 | 143 | 255) ;; *) outcome="exit $rc after SIGTERM" ;; esac
+        # A saved game that was never read: the start did not reach the main
+        # window. On a busy machine that is slowness; a start that burnt
+        # more than spin_cpu seconds of CPU meanwhile loops for ever.
+        if [ "$outcome" = running ] && [ -n "$stamp" ] && [ -z "${read_at:-}" ]; then
+          outcome="running, main window not reached"
+          [ "${cpu:-0}" -gt "$spin_cpu" ] && outcome="spinning"
+        fi
       fi
       break
     fi
@@ -355,7 +368,8 @@ run_case() {
 
   verdict=ok
   case $outcome in
-    "exit 0" | "exit 1" | "exit 255" | running) ;;
+    "exit 0" | "exit 1" | "exit 255" | running*) ;;
+    spinning) verdict=FAIL; detail="more than $spin_cpu s of CPU without reaching the main window" ;;
     *) verdict=FAIL; detail="ended with $outcome" ;;
   esac
   if grep -qE "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$dir/stderr"; then
