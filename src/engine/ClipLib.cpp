@@ -11,8 +11,7 @@ namespace {
 
 const char kLoadErrorFormat[] = "Error loading file %s. Please reinstall.";
 
-// The library's state. One instance for the process; its destructor frees
-// the cached prototypes at program exit if Shutdown was not called before.
+// The library's state. One instance for the process.
 struct ClipLibState {
     const ClipDef* table = kClipTable;                 // definition rows; borrowed, static
     int rows = kClipCount;                             // number of rows in table
@@ -23,10 +22,15 @@ struct ClipLibState {
     void Clear() { prototypes.clear(); }
 };
 
+// Made once and never destroyed: Shutdown is the one place that frees the
+// cached prototypes. A static object would be destroyed at process exit in
+// the reverse order of its first use, which can come before the start-up's
+// exit handler that calls Shutdown (a fatal exit during loading), and that
+// handler would then free the cache a second time.
 ClipLibState& State()
 {
-    static ClipLibState state;
-    return state;
+    static ClipLibState* const state = new ClipLibState();
+    return *state;
 }
 
 void FatalLoadError(const ClipDef& def)

@@ -13,7 +13,8 @@ class LClip;
 // share the prototype's image by reference count. Start-up loads the first
 // rows with Init, the intro window loads the rest one row per tick with
 // LoadNext. There is one library for the whole process, so the interface is
-// static; the cache lives until Shutdown or program exit.
+// static; the cache lives until Shutdown, which the start-up also has run
+// at process exit.
 class ClipLib final {
 public:
     // Rows processed by Init before the intro window takes over.
@@ -43,8 +44,8 @@ public:
     // library keeps ownership; the caller must not destroy it.
     static LClip* GetPrototype(int id);
 
-    // Destroys every cached prototype (call before SDL shuts down; also done
-    // at program exit).
+    // Destroys every cached prototype (call before SDL shuts down). Safe at
+    // any time, also from an exit handler and more than once.
     static void Shutdown();
 
     // Test seam: swaps the definition table (null: the game's own table) and

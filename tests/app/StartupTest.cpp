@@ -34,10 +34,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // base/run is the working folder; base/_800 mirrors the generated loose data
-// through links, without icon.bmp.
+// through links, without icon.bmp (and without leftOut, a file one folder
+// deep such as "Interface/LogoIntro.jpg", when given).
 class LooseRunFolder {
  public:
-  LooseRunFolder() {
+  explicit LooseRunFolder(const std::string& leftOut = "") {
     char name[] = "/tmp/raintree-startup-XXXXXX";
     base_ = mkdtemp(name);
     const char* binary = std::getenv("RAINTREE_BINARY_DIR");
@@ -45,8 +46,15 @@ class LooseRunFolder {
     fs::create_directories(base_ / "run");
     fs::create_directories(base_ / "_800");
     std::error_code ec;
+    const fs::path leftOutFolder = fs::path(leftOut).parent_path();
     for (const fs::directory_entry& e : fs::directory_iterator(source_, ec)) {
-      if (e.path().filename() != "icon.bmp") {
+      if (!leftOut.empty() && e.path().filename() == leftOutFolder) {
+        fs::create_directories(base_ / "_800" / leftOutFolder);
+        for (const fs::directory_entry& f : fs::directory_iterator(e.path(), ec)) {
+          if (f.path().filename() != fs::path(leftOut).filename())
+            fs::create_symlink(f.path(), base_ / "_800" / leftOutFolder / f.path().filename(), ec);
+        }
+      } else if (e.path().filename() != "icon.bmp") {
         fs::create_directory_symlink(e.path(), base_ / "_800" / e.path().filename(), ec);
         if (ec) fs::create_symlink(e.path(), base_ / "_800" / e.path().filename(), ec);
       }
@@ -244,6 +252,30 @@ TEST(Startup, WithoutAudioTheGamePlaysSilentlyAndALogoutClosesItThroughTheShutdo
   LSaveStore::Close();
   EXPECT_TRUE(soundOn);
   EXPECT_TRUE(musicOn);
+}
+
+// A picture that is missing once the first rows are cached is fatal: the
+// message, then exit code -1 (255 to the shell). The exit handlers free the
+// cache before SDL stops; the clip library must still be there for them (it
+// was once destroyed first, and the process died of SIGSEGV instead).
+TEST(StartupDeathTest, MissingPictureAfterTheFirstRowsEndsWithItsExitCode) {
+  // A fresh process, so that the clip library is first used after the
+  // start-up registered its exit handlers, as in the game.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  {
+    LooseRunFolder probe("Interface/LogoIntro.jpg");
+    ASSERT_TRUE(probe.HasData());
+  }
+  EXPECT_EXIT(
+      {
+        LooseRunFolder folder("Interface/LogoIntro.jpg");
+        ShellSequence sequence;
+        int exitCode = 0;
+        StartUp(sequence, exitCode);
+        std::exit(100 + exitCode);  // not reached: the loading window's logo is fatal
+      },
+      testing::ExitedWithCode(255),
+      "Error loading file ../_800/Interface/LogoIntro.jpg. Please reinstall.");
 }
 
 }  // namespace

@@ -15,6 +15,13 @@ if(TARGET raintree)
 
   # A whole session played with mouse and keys on a private X server.
   if(TARGET packtool)
+    # The fast set of the fault harness: the real game, headless, on damaged
+    # packs and hostile save files; no run may end by a signal or hang, and
+    # valid saves stay readable. The full set: scripts/fault-harness.sh --full.
+    add_test(NAME startup_fault_harness
+      COMMAND ${CMAKE_SOURCE_DIR}/scripts/fault-harness.sh ${CMAKE_BINARY_DIR})
+    set_tests_properties(startup_fault_harness PROPERTIES TIMEOUT 600)
+
     add_test(NAME startup_e2e_play
       COMMAND ${CMAKE_SOURCE_DIR}/scripts/e2e-play.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/e2e)
     set_tests_properties(startup_e2e_play PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)

@@ -53,6 +53,33 @@ std::string Escape(const std::string& text, bool escapeEquals)
     return out;
 }
 
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The reverse of Escape: \xHH becomes its byte; anything else stays.
+std::string Unescape(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' && HexDigit(text[i + 2]) >= 0 &&
+            HexDigit(text[i + 3]) >= 0) {
+            out += static_cast<char>(HexDigit(text[i + 2]) * 16 + HexDigit(text[i + 3]));
+            i += 3;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 bool ReadWholeFile(const std::string& path, Bytes* data)
 {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -184,7 +211,7 @@ bool MakeParents(const std::string& root, const std::string& rel)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int PackBuild(const std::string& out, const std::string& dir)
 {
@@ -289,8 +316,8 @@ int PackVerify(const std::string& file)
         else if (result == kDecodeTooLong || result == kDecodeBadLength)
             reason = "malformed coded block";
         else if (result != record.size)
-            reason = "decodes to " + std::to_string(result) + " bytes, directory says "
-                     + std::to_string(record.size);
+            reason = "decodes to " + std::to_string(result) + " bytes, directory says " +
+                     std::to_string(record.size);
         else if (duplicate)
             reason = "duplicate name";
         if (!reason.empty()) {
@@ -355,5 +382,43 @@ int DumpSave(const std::string& file)
     for (const auto& entry : LSaveStore::Entries())
         std::printf("%s=%s\n", Escape(entry.first, true).c_str(), Escape(entry.second, false).c_str());
     LSaveStore::Close();
+    return 0;
+}
+
+int WriteSave(const std::string& file)
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::string line;
+    int c;
+    size_t lineNumber = 0;
+    bool more = true;
+    while (more) {
+        line.clear();
+        while ((c = std::getchar()) != EOF && c != '\n')
+            line += static_cast<char>(c);
+        more = c != EOF;
+        ++lineNumber;
+        if (line.empty())
+            continue;
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos) {
+            std::fprintf(stderr, "packtool: line %zu has no '='\n", lineNumber);
+            return 1;
+        }
+        entries.emplace_back(Unescape(line.substr(0, equals)), Unescape(line.substr(equals + 1)));
+    }
+    if (!LSaveStore::OpenWrite(file)) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "packtool: cannot write %s\n", file.c_str());
+        return 1;
+    }
+    bool ok = true;
+    for (auto& entry : entries)
+        ok = LSaveStore::Exchange("", entry.first, entry.second, 1) && ok;
+    ok = LSaveStore::Close() && ok;
+    if (!ok) {
+        std::fprintf(stderr, "packtool: cannot write %s\n", file.c_str());
+        return 1;
+    }
     return 0;
 }

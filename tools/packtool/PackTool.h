@@ -24,4 +24,9 @@ int PackExtract(const std::string& file, const std::string& dir);
 // bytes, '\' and '=' in keys escaped as \xHH.
 int DumpSave(const std::string& file);
 
+// Writes a save-store file from key=value lines read from standard input, in
+// the form DumpSave prints (\xHH for any byte; the first '=' ends the key).
+// Lines without '=' are refused.
+int WriteSave(const std::string& file);
+
 #endif

@@ -11,12 +11,13 @@ int Usage()
                "       packtool list FILE\n"
                "       packtool verify FILE\n"
                "       packtool extract FILE DIR\n"
-               "       packtool dump-save FILE\n",
+               "       packtool dump-save FILE\n"
+               "       packtool write-save FILE < KEY=VALUE lines\n",
                stderr);
     return 2;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -33,5 +34,7 @@ int main(int argc, char** argv)
         return PackExtract(argv[2], argv[3]);
     if (std::strcmp(command, "dump-save") == 0 && argc == 3)
         return DumpSave(argv[2]);
+    if (std::strcmp(command, "write-save") == 0 && argc == 3)
+        return WriteSave(argv[2]);
     return Usage();
 }

@@ -23,8 +23,10 @@ struct RunResult {
     std::string out;
 };
 
-// Runs packtool with args (no shell); collects its standard output.
-RunResult RunPackTool(const std::vector<std::string>& args, const TempDir& scratch)
+// Runs packtool with args (no shell), standard input from the file input
+// (none when empty); collects its standard output.
+RunResult RunPackTool(const std::vector<std::string>& args, const TempDir& scratch,
+                      const std::string& input = "")
 {
     const char* binaryDir = std::getenv("RAINTREE_BINARY_DIR");
     const std::string tool = std::string(binaryDir ? binaryDir : "..") + "/tools/packtool/packtool";
@@ -35,6 +37,8 @@ RunResult RunPackTool(const std::vector<std::string>& args, const TempDir& scrat
         dup2(fd, 1);
         int null = open("/dev/null", O_WRONLY);
         dup2(null, 2);
+        if (!input.empty())
+            dup2(open(input.c_str(), O_RDONLY), 0);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(tool.c_str()));
         for (const std::string& a : args)
@@ -171,4 +175,37 @@ TEST_F(PackToolTest, DumpSavePrintsEntriesInFileOrderWithEscapes)
     EXPECT_NE(RunPackTool({"dump-save", scratch / "missing.sav"}, scratch).status, 0);
 }
 
-} // namespace
+TEST_F(PackToolTest, WriteSaveReadsWhatDumpSavePrints)
+{
+    // Escaped bytes in keys and values, an '=' inside a value, an empty value,
+    // a 10,000-byte value; the file has no line break at its end.
+    const std::string lines = scratch / "lines.txt";
+    const std::string longName(10000, 'n');
+    const std::string text = "Game.odd\\x3dkey=a\\x0ab\\x5cc=d\\x01\n"
+                             "\n"
+                             "Game.Empty=\n"
+                             "Globals.PlayerName=" +
+                             longName;
+    testutil::WriteFile(lines, ToBytes(text));
+    const std::string save = scratch / "written.sav";
+    ASSERT_EQ(RunPackTool({"write-save", save}, scratch, lines).status, 0);
+
+    ASSERT_TRUE(LSaveStore::OpenRead(save));
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Game.odd=key", std::string("a\nb\\c=d\x01", 8)},
+        {"Game.Empty", ""},
+        {"Globals.PlayerName", longName}};
+    EXPECT_EQ(LSaveStore::Entries(), expected);
+    LSaveStore::Close();
+    EXPECT_EQ(RunPackTool({"dump-save", save}, scratch).out,
+              "Game.odd\\x3dkey=a\\x0ab\\x5cc=d\\x01\nGame.Empty=\nGlobals.PlayerName=" + longName + "\n");
+
+    // A line that is not key=value writes nothing.
+    testutil::WriteFile(lines, ToBytes("Game.Level=3\nno equals sign\n"));
+    const std::string refused = scratch / "refused.sav";
+    EXPECT_NE(RunPackTool({"write-save", refused}, scratch, lines).status, 0);
+    struct stat st;
+    EXPECT_NE(stat(refused.c_str(), &st), 0);
+}
+
+}  // namespace
