@@ -2,10 +2,12 @@
 # Builds the Debian package raintree-arcus_<version>_<arch>.deb with
 # dpkg-buildpackage from a clean copy of the tree (the files git knows of, as
 # they are in the working tree, without build folders or anything ignored),
-# then runs lintian on it: any error fails the script, warnings are shown.
+# then runs lintian on it and on the source package: any error fails the
+# script, warnings are shown.
 #   scripts/build-deb.sh [OUT_DIR]      (default: build-deb in the tree)
 # OUT_DIR receives the .deb and build.log (the dpkg-buildpackage output);
-# OUT_DIR/work the copy, the debug symbols package, .buildinfo and .changes.
+# OUT_DIR/work the source package, the debug symbols package, .buildinfo and
+# .changes.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$src/build-deb}
@@ -39,6 +41,11 @@ else
   (cd "$src" && tar --exclude='./build*' --exclude=./.git -cf - .) | tar -xf - -C "$copy"
 fi
 
+# The source package too (a small tarball of the copy), so that lintian sees
+# debian/copyright and debian/control as well.
+(cd "$work" && dpkg-source --build "$package-$version" >"$out/source.log" 2>&1) \
+  || { cat "$out/source.log" >&2; exit 1; }
+
 # One job per core unless the caller chose.
 export DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS:-parallel=$(nproc)}
 echo "build-deb: dpkg-buildpackage in $copy (log: $out/build.log)"
@@ -54,6 +61,6 @@ mv "$work/$deb_name" "$out/"
 # The build folder inside the copy is large and no longer needed.
 rm -rf "$copy"
 
-echo "build-deb: lintian $deb_name"
-lintian --fail-on error "$out/$deb_name"
+echo "build-deb: lintian $deb_name and the source package"
+lintian --fail-on error "$out/$deb_name" "$work/${package}_${version}.dsc"
 echo "build-deb: $out/$deb_name"
