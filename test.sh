@@ -36,3 +36,12 @@ if [ -f fuzz/CMakeLists.txt ]; then
   cmake --build "$FUZZ_DIR" --target fuzz_all
   ctest --test-dir "$FUZZ_DIR" --output-on-failure -L fuzz
 fi
+
+# The Debian package: dpkg-buildpackage from a clean copy of the tree (lintian
+# must report no error), then unpacked into a scratch folder, its
+# dependencies checked against the libraries the game links, and the
+# unpacked launcher started on a private X server.
+DEB_DIR=${DEB_DIR:-build-deb}
+./scripts/build-deb.sh "$DEB_DIR"
+deb=$DEB_DIR/raintree-arcus_$(dpkg-parsechangelog -S Version)_$(dpkg-architecture -qDEB_HOST_ARCH).deb
+tests/packaging/deb-test.sh "$deb" "$BUILD_DIR/_800"

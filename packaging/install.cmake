@@ -7,9 +7,14 @@
 #   share/icons/hicolor/NxN/apps/raintree-arcus.png (48, 128, 256; drawn by assetgen)
 include(GNUInstallDirs)
 
+# A distribution with a layout of its own passes the folders (relative to the
+# prefix) as cache variables: debian/rules puts the launcher in games/, the
+# game in lib/games/raintree-arcus and the pack in share/games/raintree-arcus.
 set(RAINTREE_PACKAGE raintree-arcus)
-set(RAINTREE_INSTALL_GAMEDIR ${CMAKE_INSTALL_LIBEXECDIR}/${RAINTREE_PACKAGE})
-set(RAINTREE_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/${RAINTREE_PACKAGE})
+set(RAINTREE_INSTALL_GAMEDIR ${CMAKE_INSTALL_LIBEXECDIR}/${RAINTREE_PACKAGE}
+    CACHE STRING "Folder of the game program, relative to the prefix")
+set(RAINTREE_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/${RAINTREE_PACKAGE}
+    CACHE STRING "Folder of the packed data, relative to the prefix")
 
 # The launcher finds the game relative to itself, so the install can move.
 file(RELATIVE_PATH RAINTREE_BIN_TO_GAMEDIR /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${RAINTREE_INSTALL_GAMEDIR})

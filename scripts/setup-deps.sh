@@ -31,7 +31,8 @@ PACKAGES=(
   # a window manager under Xvfb for full-screen and scaled-window checks
   openbox
   # the Debian package (scripts/build-deb.sh) and its lint
-  debhelper dpkg-dev fakeroot lintian
+  # (dpkg-buildpackage checks that build-essential is installed)
+  build-essential debhelper dpkg-dev fakeroot lintian
 )
 
 missing=()
