@@ -123,9 +123,9 @@ public:
         }
         return got;
     }
-    SDL_Surface* SetVideoMode(int w, int h, int bpp, uint32_t flags) override
+    SDL_Surface* SetVideoMode(int w, int h, int bpp, uint32_t flags, int windowScale) override
     {
-        return real_.SetVideoMode(w, h, bpp, flags);
+        return real_.SetVideoMode(w, h, bpp, flags, windowScale);
     }
     int DesktopBitsPerPixel() override { return real_.DesktopBitsPerPixel(); }
     const char* LastError() override { return real_.LastError(); }

@@ -9,6 +9,7 @@
 #include "windows/Globals.h"
 #include "app/SdlShellServices.h"
 #include "app/AppConstants.h"
+#include "app/WindowScale.h"
 
 namespace {
 const char* const kTimingIconCaption = "66666";
@@ -272,13 +273,14 @@ bool MainLoop::PumpEvents()
 SDL_Surface* MainLoop::TryMode(bool fullScreen)
 {
     if (fullScreen) {
-        return services_->SetVideoMode(kWindowWidth, kWindowHeight, kFullScreenBpp, SDL_FULLSCREEN);
+        return services_->SetVideoMode(kWindowWidth, kWindowHeight, kFullScreenBpp, SDL_FULLSCREEN, 1);
     }
     int bpp = services_->DesktopBitsPerPixel();
     if (bpp <= 0) {
         bpp = kFallbackBpp;
     }
-    SDL_Surface* screen = services_->SetVideoMode(kWindowWidth, kWindowHeight, bpp, SDL_NOFRAME);
+    SDL_Surface* screen = services_->SetVideoMode(kWindowWidth, kWindowHeight, bpp, SDL_NOFRAME,
+                                                  WindowFactor());
     if (screen != nullptr) {
         PlaceMainWindow();
     }
@@ -304,17 +306,29 @@ void MainLoop::SetVideoMode()
     Globals.NeedFullRedraw = true;
 }
 
+int MainLoop::WindowFactor()
+{
+    if (windowFactor_ == 0) {
+        int w = -1, h = -1;
+        services_->DesktopSize(w, h);
+        windowFactor_ = WindowScale::Choose(scaleSetting_.c_str(), w, h);
+    }
+    return windowFactor_;
+}
+
 void MainLoop::PlaceMainWindow()
 {
     int w = -1, h = -1;
     services_->DesktopSize(w, h);
+    const int width = kWindowWidth * WindowFactor();
+    const int height = kWindowHeight * WindowFactor();
     int& x = Globals.MainWindowPosX;
     int& y = Globals.MainWindowPosY;
     if (w != -1 && h != -1 && !(x < w && y < h && x != -1 && y != -1)) {
-        x = (w - kWindowWidth) / 2;
-        y = (h - kWindowHeight) / 2;
+        x = (w - width) / 2;
+        y = (h - height) / 2;
     }
-    PlaceWindow(x, y, kWindowWidth, kWindowHeight);
+    PlaceWindow(x, y, width, height);
 }
 
 void MainLoop::PlaceWindow(int x, int y, int width, int height)

@@ -21,7 +21,11 @@ public:
     virtual bool PollEvent(SDL_Event& event) = 0;
 
     // Display. SetVideoMode returns the screen surface (owned by SDL) or null.
-    virtual SDL_Surface* SetVideoMode(int width, int height, int bitsPerPixel, uint32_t flags) = 0;
+    // The surface is width x height; a window (not full screen) is shown
+    // windowScale times as large on the desktop, sharp, and mouse events still
+    // come in the surface's own pixels.
+    virtual SDL_Surface* SetVideoMode(int width, int height, int bitsPerPixel, uint32_t flags,
+                                      int windowScale) = 0;
     // Bits per pixel of the desktop format, or 0 when the video system does not say.
     virtual int DesktopBitsPerPixel() = 0;
     // The video system's text for its last failure.

@@ -20,7 +20,9 @@
 #include "windows/Globals.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemInfo.h"
+#include "app/MainLoop.h"
 #include "app/SdlServices.h"
+#include "app/SdlShellServices.h"
 #include "app/TextResources.h"
 #include "app/VideoInfo.h"
 #include "windows/GMainWindow.h"
@@ -144,6 +146,12 @@ bool StartUp(ShellSequence& sequence, int& exitCode)
     std::cerr.flush();
 
     LoadGlobals();
+
+    // The frameless window is shown at a whole-number scale with sharp pixels
+    // on a large desktop; RAINTREE_SCALE ("1" to "8" or "auto") overrides the
+    // factor chosen from the desktop size.
+    SdlShellServices::PrepareScaling();
+    TheMainLoop().SetScaleSetting(std::getenv("RAINTREE_SCALE"));
 
     // SDL would turn SIGINT and SIGTERM into a quit request, which the game
     // does not act on (its frameless window closes through its own controls),
