@@ -129,10 +129,10 @@ public:
     }
     int DesktopBitsPerPixel() override { return real_.DesktopBitsPerPixel(); }
     const char* LastError() override { return real_.LastError(); }
-    void UpdateRect(SDL_Surface* screen, int x, int y, int w, int h) override
+    void UpdateRects(SDL_Surface* screen, const std::vector<SDL_Rect>& rects) override
     {
         Presented();
-        real_.UpdateRect(screen, x, y, w, h);
+        real_.UpdateRects(screen, rects);
     }
     void Flip(SDL_Surface* screen) override
     {

@@ -162,14 +162,23 @@ void MainLoop::Present(const DirtyRectList& list, int renderMode)
         services_->Flip(screen);
         return;
     }
+    presented_.clear();
     for (const DirtyRect& r : list) {
         int left = r.left < 0 ? 0 : r.left;
         int top = r.top < 0 ? 0 : r.top;
         int right = r.right > screen->w ? screen->w : r.right;
         int bottom = r.bottom > screen->h ? screen->h : r.bottom;
         if (left < right && top < bottom) {
-            services_->UpdateRect(screen, left, top, right - left, bottom - top);
+            SDL_Rect cut;
+            cut.x = static_cast<Sint16>(left);
+            cut.y = static_cast<Sint16>(top);
+            cut.w = static_cast<Uint16>(right - left);
+            cut.h = static_cast<Uint16>(bottom - top);
+            presented_.push_back(cut);
         }
+    }
+    if (!presented_.empty()) {
+        services_->UpdateRects(screen, presented_);
     }
 }
 

@@ -8,8 +8,9 @@
 #include "engine/DirtyList.h"
 #include "engine/LEngine.h"
 
+#include <SDL.h>
+
 class ShellServices;
-struct SDL_Surface;
 
 // What the shell's start-up provides to the loop: which window comes next and
 // which shell windows exist.
@@ -89,8 +90,9 @@ public:
     // Sets the caption back to the game title (it may show the timing).
     void RefreshCaption();
 
-    // Sends the rectangles of list, cut to the screen, to the display; with
-    // renderMode 1 flips the whole screen instead.
+    // Sends the rectangles of list, cut to the screen, to the display in one
+    // call (empty ones are left out); with renderMode 1 flips the whole screen
+    // instead.
     void Present(const DirtyRectList& list, int renderMode);
 
     const FrameTiming& Timing() const { return timing_; }
@@ -111,6 +113,7 @@ private:
     std::string scaleSetting_;  // RAINTREE_SCALE as given; "" = auto
     int windowFactor_ = 0;      // 0 until chosen
     FrameTiming timing_;
+    std::vector<SDL_Rect> presented_;  // the rectangles of the frame being presented
 };
 
 // The process-wide loop on the real SDL and X11 services.

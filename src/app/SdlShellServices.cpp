@@ -69,9 +69,13 @@ const char* SdlShellServices::LastError()
     return SDL_GetError();
 }
 
-void SdlShellServices::UpdateRect(SDL_Surface* screen, int x, int y, int w, int h)
+void SdlShellServices::UpdateRects(SDL_Surface* screen, const std::vector<SDL_Rect>& rects)
 {
-    SDL_UpdateRect(screen, x, y, w, h);
+    if (!rects.empty()) {
+        // SDL_UpdateRects does not change the rectangles; its 1.2 signature
+        // just does not say so.
+        SDL_UpdateRects(screen, static_cast<int>(rects.size()), const_cast<SDL_Rect*>(rects.data()));
+    }
 }
 
 void SdlShellServices::Flip(SDL_Surface* screen)

@@ -20,7 +20,7 @@ public:
                               int windowScale) override;
     int DesktopBitsPerPixel() override;
     const char* LastError() override;
-    void UpdateRect(SDL_Surface* screen, int x, int y, int w, int h) override;
+    void UpdateRects(SDL_Surface* screen, const std::vector<SDL_Rect>& rects) override;
     void Flip(SDL_Surface* screen) override;
     void SetCaption(const char* title, const char* icon) override;
     void DesktopSize(int& width, int& height) override;

@@ -33,6 +33,7 @@ class FakeServices : public ShellServices {
   struct Mode { int w, h, bpp; uint32_t flags; int scale; };
   std::vector<Mode> modes;
   std::vector<std::array<int, 4>> updates;
+  int updateCalls = 0;  // each call is one redraw of the display
   int flips = 0;
   std::vector<std::pair<std::string, std::string>> captions;  // icon "-" when not given
   int desktopW = 1920, desktopH = 1080;
@@ -59,7 +60,10 @@ class FakeServices : public ShellServices {
   }
   int DesktopBitsPerPixel() override { return desktopBpp; }
   const char* LastError() override { return "no such mode"; }
-  void UpdateRect(SDL_Surface*, int x, int y, int w, int h) override { updates.push_back({x, y, w, h}); }
+  void UpdateRects(SDL_Surface*, const std::vector<SDL_Rect>& rects) override {
+    ++updateCalls;
+    for (const SDL_Rect& r : rects) updates.push_back({r.x, r.y, r.w, r.h});
+  }
   void Flip(SDL_Surface*) override { ++flips; }
   void SetCaption(const char* title, const char* icon) override {
     captions.emplace_back(title, icon ? icon : "-");
@@ -316,9 +320,14 @@ TEST_F(MainLoopTest, PresentCutsRectanglesToTheScreen) {
   loop.Present(list, LEngine::kRenderDirty);
   EXPECT_EQ((std::vector<std::array<int, 4>>{{0, 5, 30, 20}, {790, 590, 10, 10}, {0, 0, 800, 600}}),
             fake.updates);
+  EXPECT_EQ(1, fake.updateCalls) << "one frame, one redraw of the display";
   EXPECT_EQ(0, fake.flips);
 
   fake.updates.clear();
+  fake.updateCalls = 0;
+  loop.Present({{-50, 0, -10, 10, nullptr}}, LEngine::kRenderDirty);
+  EXPECT_EQ(0, fake.updateCalls) << "nothing on the screen, nothing to show";
+
   loop.Present(list, LEngine::kRenderFull);
   EXPECT_TRUE(fake.updates.empty());
   EXPECT_EQ(1, fake.flips);
