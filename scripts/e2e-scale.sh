@@ -133,11 +133,14 @@ click_game() {
   xdotool mousemove --sync $p click 1
 }
 
-# wait_window SECONDS W H: until the game's window is W x H.
+# wait_window SECONDS W H [X Y]: until the game's window is W x H (at X, Y).
+# A new window is placed by the window manager first and then moved by the
+# game, so its place may settle a moment after its size.
 wait_window() {
-  local limit=$1 w=$2 h=$3 i
+  local limit=$1 w=$2 h=$3 x=${4:-} y=${5:-} i
   for i in $(seq $((limit * 4))); do
-    if window_geometry && [ "$WIN_W" = "$w" ] && [ "$WIN_H" = "$h" ]; then
+    if window_geometry && [ "$WIN_W" = "$w" ] && [ "$WIN_H" = "$h" ] &&
+      { [ -z "$x" ] || { [ "$WIN_X" = "$x" ] && [ "$WIN_Y" = "$y" ]; }; }; then
       return 0
     fi
     sleep 0.25
@@ -177,12 +180,11 @@ ok "full screen covers the desktop (${WIN_W}x${WIN_H}); the picture is ${PIC_W}x
 win_w=$((800 * factor))
 win_h=$((600 * factor))
 xg_key F4
-wait_window 10 "$win_w" "$win_h" || die "F4: the window is ${WIN_W:-?}x${WIN_H:-?}, expected ${win_w}x${win_h}"
-grep -q "^Window scale: $factor " "$XG_OUT/game.err" || die "the log does not name scale $factor"
 centre_x=$(((desk_w - win_w) / 2))
 centre_y=$(((desk_h - win_h) / 2))
-[ "$WIN_X" = "$centre_x" ] && [ "$WIN_Y" = "$centre_y" ] ||
-  die "F4: the window is at ($WIN_X, $WIN_Y), the centre is ($centre_x, $centre_y)"
+wait_window 10 "$win_w" "$win_h" "$centre_x" "$centre_y" ||
+  die "F4: the window is ${WIN_W:-?}x${WIN_H:-?} at (${WIN_X:-?}, ${WIN_Y:-?}), expected ${win_w}x${win_h} at ($centre_x, $centre_y)"
+grep -q "^Window scale: $factor " "$XG_OUT/game.err" || die "the log does not name scale $factor"
 ok "F4 opened the window at ${WIN_W}x${WIN_H}, centred at ($WIN_X, $WIN_Y)"
 wait_game 10 window-help is_help_page "the help page in the scaled window"
 # Sharp: every game pixel is a square of factor x factor equal screen pixels,
@@ -273,9 +275,8 @@ xg_key F4
 wait_window 10 "$desk_w" "$desk_h" || die "F4: full screen did not come back (window ${WIN_W}x${WIN_H})"
 wait_game 10 fullscreen-again is_main_frame "the main window in full screen"
 xg_key F4
-wait_window 10 "$win_w" "$win_h" || die "F4: the window did not come back (${WIN_W}x${WIN_H})"
-[ "$WIN_X" = "$moved_x" ] && [ "$WIN_Y" = "$moved_y" ] ||
-  die "F4: the window came back at ($WIN_X, $WIN_Y), it was at ($moved_x, $moved_y)"
+wait_window 10 "$win_w" "$win_h" "$moved_x" "$moved_y" ||
+  die "F4: the window came back ${WIN_W}x${WIN_H} at ($WIN_X, $WIN_Y); it was ${win_w}x${win_h} at ($moved_x, $moved_y)"
 wait_game 10 window-again is_main_frame "the main window in the scaled window again"
 ok "F4 to full screen and back: ${WIN_W}x${WIN_H} at ($WIN_X, $WIN_Y) again"
 
