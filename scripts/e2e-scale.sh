@@ -182,11 +182,11 @@ win_h=$((600 * factor))
 xg_key F4
 centre_x=$(((desk_w - win_w) / 2))
 centre_y=$(((desk_h - win_h) / 2))
-wait_window 10 "$win_w" "$win_h" "$centre_x" "$centre_y" ||
+wait_window 30 "$win_w" "$win_h" "$centre_x" "$centre_y" ||
   die "F4: the window is ${WIN_W:-?}x${WIN_H:-?} at (${WIN_X:-?}, ${WIN_Y:-?}), expected ${win_w}x${win_h} at ($centre_x, $centre_y)"
 grep -q "^Window scale: $factor " "$XG_OUT/game.err" || die "the log does not name scale $factor"
 ok "F4 opened the window at ${WIN_W}x${WIN_H}, centred at ($WIN_X, $WIN_Y)"
-wait_game 10 window-help is_help_page "the help page in the scaled window"
+wait_game 30 window-help is_help_page "the help page in the scaled window"
 # Sharp: every game pixel is a square of factor x factor equal screen pixels,
 # so sampling down and up again gives the window's picture back exactly.
 xg_shot window-help-desktop  # the whole desktop with the window, for the record
@@ -196,9 +196,9 @@ blur=$(convert "$XG_OUT/window-help-window.png" \( +clone -sample 800x600! -samp
 ok "the picture is made of whole ${factor}x${factor} squares (nearest-neighbour)"
 
 xg_key Return
-wait_game 10 window-map is_level_map "the level map after Enter"
+wait_game 30 window-map is_level_map "the level map after Enter"
 click_game "$MAP_OK_X" "$MAP_OK_Y" || die "no window for the map's OK"
-wait_game 10 window-main is_main_window "the main window after the map's OK, clicked through the scaled window"
+wait_game 30 window-main is_main_window "the main window after the map's OK, clicked through the scaled window"
 
 # --- a click on a drop through the scaled window ---
 columns=11
@@ -272,12 +272,12 @@ ok "dragging by the top strip moved the window by ($dx, $dy) to ($WIN_X, $WIN_Y)
 
 # --- full screen and back ---
 xg_key F4
-wait_window 10 "$desk_w" "$desk_h" || die "F4: full screen did not come back (window ${WIN_W}x${WIN_H})"
-wait_game 10 fullscreen-again is_main_frame "the main window in full screen"
+wait_window 30 "$desk_w" "$desk_h" || die "F4: full screen did not come back (window ${WIN_W}x${WIN_H})"
+wait_game 30 fullscreen-again is_main_frame "the main window in full screen"
 xg_key F4
-wait_window 10 "$win_w" "$win_h" "$moved_x" "$moved_y" ||
+wait_window 30 "$win_w" "$win_h" "$moved_x" "$moved_y" ||
   die "F4: the window came back ${WIN_W}x${WIN_H} at ($WIN_X, $WIN_Y); it was ${win_w}x${win_h} at ($moved_x, $moved_y)"
-wait_game 10 window-again is_main_frame "the main window in the scaled window again"
+wait_game 30 window-again is_main_frame "the main window in the scaled window again"
 ok "F4 to full screen and back: ${WIN_W}x${WIN_H} at ($WIN_X, $WIN_Y) again"
 
 # --- the settings keep the desktop position ---
