@@ -159,7 +159,15 @@ quit_with_alt_f4() {
 }
 
 xg_start_xvfb || die "Xvfb did not start"
-openbox --sm-disable >"$XG_OUT/openbox.log" 2>&1 &
+# openbox without key bindings: its own Alt+F4 would close the window as a
+# quit request, which the game leaves alone; here the key reaches the game.
+cat >"$XG_OUT/openbox-rc.xml" <<'RC'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <keyboard></keyboard>
+</openbox_config>
+RC
+openbox --sm-disable --config-file "$XG_OUT/openbox-rc.xml" >"$XG_OUT/openbox.log" 2>&1 &
 wm_pid=$!
 for i in $(seq 50); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break

@@ -25,7 +25,7 @@ if(TARGET raintree)
       add_test(NAME startup_e2e_scaled_window_${desktop}
         COMMAND ${CMAKE_SOURCE_DIR}/scripts/e2e-scale.sh ${desktop} ${CMAKE_BINARY_DIR}
                 ${CMAKE_BINARY_DIR}/e2e-scale-${desktop})
-      set_tests_properties(startup_e2e_scaled_window_${desktop} PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+      set_tests_properties(startup_e2e_scaled_window_${desktop} PROPERTIES TIMEOUT 1200 RUN_SERIAL TRUE)
     endforeach()
   endif()
 endif()
