@@ -13,17 +13,25 @@
 // data comes from data.dat. CPU time is the main thread's own
 // (CLOCK_THREAD_CPUTIME_ID), so the mixer's thread is not counted.
 //
-// Usage: bench_frame_cost [simulated minutes, default 10] 2>/dev/null
-// (the game's log goes to standard error).
+// Usage: bench_frame_cost [simulated minutes, default 10] [window] 2>/dev/null
+// (the game's log goes to standard error). With "window" the game switches to
+// the frameless window after start-up, as F4 does; on a real display
+// (SDL_VIDEODRIVER=x11 under an X server) the window has the scale chosen
+// from the desktop or RAINTREE_SCALE, and the figures include presenting the
+// changed areas in it.
 #include <SDL/SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
+#include "app/MainLoop.h"
+#include "engine/LEngine.h"
 #include "soak/HeadlessDemo.h"
+#include "windows/Globals.h"
 
 namespace {
 
@@ -69,6 +77,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot start the game: %s\n", error.c_str());
         return 1;
     }
+    const bool windowed = argc > 2 && std::strcmp(argv[2], "window") == 0;
+    if (windowed) {
+        Globals.FullScreen = false;
+        SetVideoMode();
+        LEngine* root = CurrentWindow;
+        while (root->parent != nullptr) {
+            root = root->parent;
+        }
+        root->target = Globals.Screen;  // the new mode's surface, as the loop does
+        Globals.NeedFullRedraw = false;
+        demo.FullRedrawFrame();
+    }
     // The game first runs to a stable state; then the demonstration deals
     // its first level.
     for (int i = 0; i < 3000 && !demo.DemoRunning(); ++i) {
@@ -104,8 +124,9 @@ int main(int argc, char** argv)
     const Stats r = Summarise(fullUs);
     const double budgetUs = kFrameMs * 1000.0;
     std::printf("frame_cost: %ld frames of %d ms (%.1f simulated minutes) of the demonstration, "
-                "800x600x%d screen, data.dat\n",
-                frames, kFrameMs, minutes, depth);
+                "800x600x%d screen (%s, window scale %d), data.dat\n",
+                frames, kFrameMs, minutes, depth, windowed ? "frameless window" : "full screen",
+                windowed ? TheMainLoop().WindowFactor() : 1);
     std::printf("  mean clips counted per frame (NClp): %.1f\n", clipSum / frames);
     std::printf("  CPU per frame, us        mean   median      p99      max\n");
     std::printf("  frame (tick..present) %7.1f  %7.1f  %7.1f  %7.1f\n", f.mean, f.median, f.p99, f.max);

@@ -123,16 +123,16 @@ public:
         }
         return got;
     }
-    SDL_Surface* SetVideoMode(int w, int h, int bpp, uint32_t flags) override
+    SDL_Surface* SetVideoMode(int w, int h, int bpp, uint32_t flags, int windowScale) override
     {
-        return real_.SetVideoMode(w, h, bpp, flags);
+        return real_.SetVideoMode(w, h, bpp, flags, windowScale);
     }
     int DesktopBitsPerPixel() override { return real_.DesktopBitsPerPixel(); }
     const char* LastError() override { return real_.LastError(); }
-    void UpdateRect(SDL_Surface* screen, int x, int y, int w, int h) override
+    void UpdateRects(SDL_Surface* screen, const std::vector<SDL_Rect>& rects) override
     {
         Presented();
-        real_.UpdateRect(screen, x, y, w, h);
+        real_.UpdateRects(screen, rects);
     }
     void Flip(SDL_Surface* screen) override
     {

@@ -10,6 +10,7 @@
 #include "windows/Globals.h"
 #include "app/SdlShellServices.h"
 #include "app/AppConstants.h"
+#include "app/WindowScale.h"
 
 namespace {
 const char* const kTimingIconCaption = "66666";
@@ -183,14 +184,23 @@ void MainLoop::Present(const DirtyRectList& list, int renderMode)
         services_->Flip(screen);
         return;
     }
+    presented_.clear();
     for (const DirtyRect& r : list) {
         int left = r.left < 0 ? 0 : r.left;
         int top = r.top < 0 ? 0 : r.top;
         int right = r.right > screen->w ? screen->w : r.right;
         int bottom = r.bottom > screen->h ? screen->h : r.bottom;
         if (left < right && top < bottom) {
-            services_->UpdateRect(screen, left, top, right - left, bottom - top);
+            SDL_Rect cut;
+            cut.x = static_cast<Sint16>(left);
+            cut.y = static_cast<Sint16>(top);
+            cut.w = static_cast<Uint16>(right - left);
+            cut.h = static_cast<Uint16>(bottom - top);
+            presented_.push_back(cut);
         }
+    }
+    if (!presented_.empty()) {
+        services_->UpdateRects(screen, presented_);
     }
 }
 
@@ -294,13 +304,14 @@ bool MainLoop::PumpEvents()
 SDL_Surface* MainLoop::TryMode(bool fullScreen)
 {
     if (fullScreen) {
-        return services_->SetVideoMode(kWindowWidth, kWindowHeight, kFullScreenBpp, SDL_FULLSCREEN);
+        return services_->SetVideoMode(kWindowWidth, kWindowHeight, kFullScreenBpp, SDL_FULLSCREEN, 1);
     }
     int bpp = services_->DesktopBitsPerPixel();
     if (bpp <= 0) {
         bpp = kFallbackBpp;
     }
-    SDL_Surface* screen = services_->SetVideoMode(kWindowWidth, kWindowHeight, bpp, SDL_NOFRAME);
+    SDL_Surface* screen = services_->SetVideoMode(kWindowWidth, kWindowHeight, bpp, SDL_NOFRAME,
+                                                  WindowFactor());
     if (screen != nullptr) {
         PlaceMainWindow();
     }
@@ -326,17 +337,29 @@ void MainLoop::SetVideoMode()
     Globals.NeedFullRedraw = true;
 }
 
+int MainLoop::WindowFactor()
+{
+    if (windowFactor_ == 0) {
+        int w = -1, h = -1;
+        services_->DesktopSize(w, h);
+        windowFactor_ = WindowScale::Choose(scaleSetting_.c_str(), w, h);
+    }
+    return windowFactor_;
+}
+
 void MainLoop::PlaceMainWindow()
 {
     int w = -1, h = -1;
     services_->DesktopSize(w, h);
+    const int width = kWindowWidth * WindowFactor();
+    const int height = kWindowHeight * WindowFactor();
     int& x = Globals.MainWindowPosX;
     int& y = Globals.MainWindowPosY;
     if (w != -1 && h != -1 && !(x < w && y < h && x != -1 && y != -1)) {
-        x = (w - kWindowWidth) / 2;
-        y = (h - kWindowHeight) / 2;
+        x = (w - width) / 2;
+        y = (h - height) / 2;
     }
-    PlaceWindow(x, y, kWindowWidth, kWindowHeight);
+    PlaceWindow(x, y, width, height);
 }
 
 void MainLoop::PlaceWindow(int x, int y, int width, int height)

@@ -2,13 +2,15 @@
 #define APP_MAINLOOP_H
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/DirtyList.h"
 #include "engine/LEngine.h"
 
+#include <SDL.h>
+
 class ShellServices;
-struct SDL_Surface;
 
 // What the shell's start-up provides to the loop: which window comes next and
 // which shell windows exist.
@@ -64,12 +66,23 @@ public:
 
     // Sets the 800 x 600 mode from Globals.FullScreen (falling back once to the
     // other mode, which is then kept in Globals.FullScreen), stores the surface
-    // in Globals.Screen and sets Globals.NeedFullRedraw. When no mode can be set
-    // prints "Unable to set video mode: ..." and ends the process with code 1.
+    // in Globals.Screen and sets Globals.NeedFullRedraw. The frameless window
+    // is shown WindowFactor() times as large. When no mode can be set prints
+    // "Unable to set video mode: ..." and ends the process with code 1.
     void SetVideoMode();
 
-    // Moves the frameless window to Globals.MainWindowPosX/Y, centring it (and
-    // storing the centred position) when that position is unusable.
+    // The player's choice of window scale (RAINTREE_SCALE: "1" to "8", "auto",
+    // or null for auto). Takes effect at the first windowed mode.
+    void SetScaleSetting(const char* setting) { scaleSetting_ = setting != nullptr ? setting : ""; }
+
+    // Screen pixels per game pixel of the frameless window: the setting's
+    // factor, or the largest that fits the desktop (WindowScale). Chosen once,
+    // at the first call, from the desktop size.
+    int WindowFactor();
+
+    // Moves the frameless window to Globals.MainWindowPosX/Y (a desktop
+    // position), centring it in its scaled size (and storing the centred
+    // position) when that position is unusable.
     void PlaceMainWindow();
 
     // Sets the caption to the game title, then moves and sizes the game window
@@ -79,8 +92,9 @@ public:
     // Sets the caption back to the game title (it may show the timing).
     void RefreshCaption();
 
-    // Sends the rectangles of list, cut to the screen, to the display; with
-    // renderMode 1 flips the whole screen instead.
+    // Sends the rectangles of list, cut to the screen, to the display in one
+    // call (empty ones are left out); with renderMode 1 flips the whole screen
+    // instead.
     void Present(const DirtyRectList& list, int renderMode);
 
     const FrameTiming& Timing() const { return timing_; }
@@ -100,7 +114,10 @@ private:
     uint32_t dragElapsed_ = 0;                 // ms of frame time since the last drag step
     int lastCursorX_ = 0;                      // desktop cursor at the last drag step or press
     int lastCursorY_ = 0;
+    std::string scaleSetting_;  // RAINTREE_SCALE as given; "" = auto
+    int windowFactor_ = 0;      // 0 until chosen
     FrameTiming timing_;
+    std::vector<SDL_Rect> presented_;  // the rectangles of the frame being presented
 };
 
 // The process-wide loop on the real SDL and X11 services.

@@ -3,6 +3,9 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "resources/LMusic.h"
 
 namespace {
@@ -35,9 +38,20 @@ bool SdlShellServices::PollEvent(SDL_Event& event)
     return SDL_PollEvent(&event) != 0;
 }
 
-SDL_Surface* SdlShellServices::SetVideoMode(int width, int height, int bitsPerPixel, uint32_t flags)
+void SdlShellServices::PrepareScaling()
+{
+    setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
+}
+
+SDL_Surface* SdlShellServices::SetVideoMode(int width, int height, int bitsPerPixel, uint32_t flags,
+                                            int windowScale)
 {
     RememberDesktopSize();
+    // sdl12-compat opens a window (not full screen) this many times as large
+    // and scales the picture into it; it reads the factor at every mode set
+    // and hands the mouse events back in the surface's own pixels.
+    std::string factor = std::to_string(windowScale > 0 ? windowScale : 1);
+    setenv("SDL12COMPAT_WINDOW_SCALING", factor.c_str(), 1);
     return SDL_SetVideoMode(width, height, bitsPerPixel, flags);
 }
 
@@ -55,9 +69,13 @@ const char* SdlShellServices::LastError()
     return SDL_GetError();
 }
 
-void SdlShellServices::UpdateRect(SDL_Surface* screen, int x, int y, int w, int h)
+void SdlShellServices::UpdateRects(SDL_Surface* screen, const std::vector<SDL_Rect>& rects)
 {
-    SDL_UpdateRect(screen, x, y, w, h);
+    if (!rects.empty()) {
+        // SDL_UpdateRects does not change the rectangles; its 1.2 signature
+        // just does not say so.
+        SDL_UpdateRects(screen, static_cast<int>(rects.size()), const_cast<SDL_Rect*>(rects.data()));
+    }
 }
 
 void SdlShellServices::Flip(SDL_Surface* screen)

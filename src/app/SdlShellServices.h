@@ -8,13 +8,19 @@
 // no X11 window exists (the dummy driver) the desktop calls do nothing.
 class SdlShellServices final : public ShellServices {
 public:
+    // Asks sdl12-compat for sharp (nearest-neighbour) scaling of the screen,
+    // unless the player chose a method with SDL12COMPAT_SCALE_METHOD. It is
+    // read when SDL starts its video, so this must run before SDL_Init.
+    static void PrepareScaling();
+
     uint32_t Ticks() override;
     void Delay(uint32_t ms) override;
     bool PollEvent(SDL_Event& event) override;
-    SDL_Surface* SetVideoMode(int width, int height, int bitsPerPixel, uint32_t flags) override;
+    SDL_Surface* SetVideoMode(int width, int height, int bitsPerPixel, uint32_t flags,
+                              int windowScale) override;
     int DesktopBitsPerPixel() override;
     const char* LastError() override;
-    void UpdateRect(SDL_Surface* screen, int x, int y, int w, int h) override;
+    void UpdateRects(SDL_Surface* screen, const std::vector<SDL_Rect>& rects) override;
     void Flip(SDL_Surface* screen) override;
     void SetCaption(const char* title, const char* icon) override;
     void DesktopSize(int& width, int& height) override;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 // Everything the main loop takes from the outside world: the clock, the event
 // queue, the display, the desktop and the music player. The game uses
@@ -21,12 +22,19 @@ public:
     virtual bool PollEvent(SDL_Event& event) = 0;
 
     // Display. SetVideoMode returns the screen surface (owned by SDL) or null.
-    virtual SDL_Surface* SetVideoMode(int width, int height, int bitsPerPixel, uint32_t flags) = 0;
+    // The surface is width x height; a window (not full screen) is shown
+    // windowScale times as large on the desktop, sharp, and mouse events still
+    // come in the surface's own pixels.
+    virtual SDL_Surface* SetVideoMode(int width, int height, int bitsPerPixel, uint32_t flags,
+                                      int windowScale) = 0;
     // Bits per pixel of the desktop format, or 0 when the video system does not say.
     virtual int DesktopBitsPerPixel() = 0;
     // The video system's text for its last failure.
     virtual const char* LastError() = 0;
-    virtual void UpdateRect(SDL_Surface* screen, int x, int y, int w, int h) = 0;
+    // Shows the rectangles of the screen surface on the display, in one go:
+    // sdl12-compat redraws its whole window once per call, so a frame's
+    // changed areas travel together.
+    virtual void UpdateRects(SDL_Surface* screen, const std::vector<SDL_Rect>& rects) = 0;
     virtual void Flip(SDL_Surface* screen) = 0;
     // Sets the window caption and, when icon is not null, the icon caption.
     virtual void SetCaption(const char* title, const char* icon) = 0;

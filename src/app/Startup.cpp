@@ -24,7 +24,9 @@
 #include "platform/MessageBox.h"
 #include "platform/StopSignals.h"
 #include "platform/SystemInfo.h"
+#include "app/MainLoop.h"
 #include "app/SdlServices.h"
+#include "app/SdlShellServices.h"
 #include "app/TextResources.h"
 #include "app/VideoInfo.h"
 #include "windows/GMainWindow.h"
@@ -183,6 +185,12 @@ bool StartUp(ShellSequence& sequence, int& exitCode)
     std::cerr.flush();
 
     LoadGlobals();
+
+    // The frameless window is shown at a whole-number scale with sharp pixels
+    // on a large desktop; RAINTREE_SCALE ("1" to "8" or "auto") overrides the
+    // factor chosen from the desktop size.
+    SdlShellServices::PrepareScaling();
+    TheMainLoop().SetScaleSetting(std::getenv("RAINTREE_SCALE"));
 
     // SDL would turn SIGINT and SIGTERM into a quit request that nothing
     // reads; the game's own handlers (installed at the top) close it instead.

@@ -32,9 +32,10 @@ class FakeServices : public ShellServices {
   bool fullScreenWorks = true;
   bool windowedWorks = true;
   int desktopBpp = 24;
-  struct Mode { int w, h, bpp; uint32_t flags; };
+  struct Mode { int w, h, bpp; uint32_t flags; int scale; };
   std::vector<Mode> modes;
   std::vector<std::array<int, 4>> updates;
+  int updateCalls = 0;  // each call is one redraw of the display
   int flips = 0;
   std::vector<std::pair<std::string, std::string>> captions;  // icon "-" when not given
   int desktopW = 1920, desktopH = 1080;
@@ -54,14 +55,17 @@ class FakeServices : public ShellServices {
     events.pop_front();
     return true;
   }
-  SDL_Surface* SetVideoMode(int w, int h, int bpp, uint32_t flags) override {
-    modes.push_back({w, h, bpp, flags});
+  SDL_Surface* SetVideoMode(int w, int h, int bpp, uint32_t flags, int scale) override {
+    modes.push_back({w, h, bpp, flags, scale});
     bool works = (flags & SDL_FULLSCREEN) ? fullScreenWorks : windowedWorks;
     return works ? screen : nullptr;
   }
   int DesktopBitsPerPixel() override { return desktopBpp; }
   const char* LastError() override { return "no such mode"; }
-  void UpdateRect(SDL_Surface*, int x, int y, int w, int h) override { updates.push_back({x, y, w, h}); }
+  void UpdateRects(SDL_Surface*, const std::vector<SDL_Rect>& rects) override {
+    ++updateCalls;
+    for (const SDL_Rect& r : rects) updates.push_back({r.x, r.y, r.w, r.h});
+  }
   void Flip(SDL_Surface*) override { ++flips; }
   void SetCaption(const char* title, const char* icon) override {
     captions.emplace_back(title, icon ? icon : "-");
@@ -318,9 +322,14 @@ TEST_F(MainLoopTest, PresentCutsRectanglesToTheScreen) {
   loop.Present(list, LEngine::kRenderDirty);
   EXPECT_EQ((std::vector<std::array<int, 4>>{{0, 5, 30, 20}, {790, 590, 10, 10}, {0, 0, 800, 600}}),
             fake.updates);
+  EXPECT_EQ(1, fake.updateCalls) << "one frame, one redraw of the display";
   EXPECT_EQ(0, fake.flips);
 
   fake.updates.clear();
+  fake.updateCalls = 0;
+  loop.Present({{-50, 0, -10, 10, nullptr}}, LEngine::kRenderDirty);
+  EXPECT_EQ(0, fake.updateCalls) << "nothing on the screen, nothing to show";
+
   loop.Present(list, LEngine::kRenderFull);
   EXPECT_TRUE(fake.updates.empty());
   EXPECT_EQ(1, fake.flips);
@@ -466,6 +475,74 @@ TEST_F(MainLoopTest, PlaceMainWindowCentresUnusablePositions) {
     ASSERT_EQ(1u, fake.captions.size()) << "the caption is set before the window is moved";
     EXPECT_EQ(kGameTitle, fake.captions[0].first);
   }
+}
+
+TEST_F(MainLoopTest, TheFramelessWindowIsScaledAndCentredOnALargeDesktop) {
+  struct Case {
+    const char* setting;
+    int desktopW, desktopH;
+    int factor, x, y;
+  } cases[] = {
+      {nullptr, 2560, 1440, 2, 480, 120},  // 1600 x 1200 in the middle
+      {nullptr, 3840, 2160, 3, 720, 180},  // 2400 x 1800
+      {"1", 3840, 2160, 1, 1520, 780},
+      {"oops", 2560, 1440, 2, 480, 120},   // not understood: as auto
+  };
+  for (const Case& c : cases) {
+    FakeServices services;
+    services.screen = screen;
+    services.desktopW = c.desktopW;
+    services.desktopH = c.desktopH;
+    MainLoop scaled(&services);
+    scaled.SetScaleSetting(c.setting);
+    Globals.FullScreen = false;
+    Globals.MainWindowPosX = Globals.MainWindowPosY = -1;
+    scaled.SetVideoMode();
+    ASSERT_EQ(1u, services.modes.size());
+    EXPECT_EQ(800, services.modes[0].w) << "the game still draws 800 x 600";
+    EXPECT_EQ(600, services.modes[0].h);
+    EXPECT_EQ(c.factor, services.modes[0].scale) << c.desktopW;
+    ASSERT_EQ(1u, services.moves.size());
+    EXPECT_EQ((std::array<int, 4>{c.x, c.y, 800 * c.factor, 600 * c.factor}), services.moves[0]);
+    EXPECT_EQ(c.x, Globals.MainWindowPosX) << "the stored position is a desktop position";
+    EXPECT_EQ(c.y, Globals.MainWindowPosY);
+
+    // Full screen is never scaled by the loop; back in the window, the same size.
+    Globals.FullScreen = true;
+    scaled.SetVideoMode();
+    EXPECT_EQ(1, services.modes[1].scale);
+    Globals.FullScreen = false;
+    scaled.SetVideoMode();
+    EXPECT_EQ(c.factor, services.modes[2].scale);
+    EXPECT_EQ(services.moves[0], services.moves.back()) << "back at the stored position";
+  }
+}
+
+TEST_F(MainLoopTest, DraggingTheScaledWindowFollowsTheDesktopCursor) {
+  fake.desktopW = 3840;
+  fake.desktopH = 2160;
+  Root();
+  Globals.FullScreen = false;
+  Globals.MainWindowPosX = 700;
+  Globals.MainWindowPosY = 300;
+  fake.cursorX = 1500;
+  fake.cursorY = 320;
+  // The press comes in game pixels (sdl12-compat maps the window's pixels
+  // back): the top strip is the game's top 40 pixels, 120 on the desktop.
+  fake.events = {Button(true, SDL_BUTTON_LEFT, 400, 39)};
+  ASSERT_TRUE(loop.RunPass());
+  ASSERT_TRUE(Globals.WindowDragging);
+  fake.cursorX = 1400;
+  fake.cursorY = 350;
+  for (int i = 0; i < 5; ++i) {
+    fake.now += 20;
+    loop.RunPass();
+  }
+  ASSERT_EQ(1u, fake.moves.size());
+  EXPECT_EQ((std::array<int, 4>{600, 330, 2400, 1800}), fake.moves[0])
+      << "moved by the cursor's desktop movement, at the scaled size";
+  EXPECT_EQ(600, Globals.MainWindowPosX);
+  EXPECT_EQ(330, Globals.MainWindowPosY);
 }
 
 TEST_F(MainLoopTest, SetVideoModeOpensTheRequestedMode) {

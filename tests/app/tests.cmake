@@ -30,6 +30,15 @@ if(TARGET raintree)
     add_test(NAME startup_e2e_signal
       COMMAND ${CMAKE_SOURCE_DIR}/scripts/e2e-signal.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/e2e-signal)
     set_tests_properties(startup_e2e_signal PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+
+    # The frameless window scaled up on large desktops, under a window
+    # manager: size, a drop clicked through it, dragging, full screen and back.
+    foreach(desktop 2560x1440 3840x2160)
+      add_test(NAME startup_e2e_scaled_window_${desktop}
+        COMMAND ${CMAKE_SOURCE_DIR}/scripts/e2e-scale.sh ${desktop} ${CMAKE_BINARY_DIR}
+                ${CMAKE_BINARY_DIR}/e2e-scale-${desktop})
+      set_tests_properties(startup_e2e_scaled_window_${desktop} PROPERTIES TIMEOUT 1200 RUN_SERIAL TRUE)
+    endforeach()
   endif()
 endif()
 # The real video mode on an X server: the screenshot of the X screen must
