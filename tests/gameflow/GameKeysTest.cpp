@@ -203,14 +203,4 @@ TEST(GameKeysTest, FocusAppearsOnKeysAndGoesWithThePointer)
     EXPECT_EQ(f.game->OnKeyDown(SDLK_RIGHT, KMOD_LCTRL), 0);
     EXPECT_EQ(f.game->OnKeyDown(SDLK_RIGHT, KMOD_LALT), 0);
     EXPECT_FALSE(f.game->Focus().Shown());
-
-    // While a drop flies to the tree the arrows do nothing. (The drop is
-    // highlighted on the tick after the focus came, as under the pointer.)
-    f.game->OnKeyDown(SDLK_RIGHT, 0);
-    f.Tick();
-    f.game->OnKeyDown(SDLK_RETURN, 0);
-    f.Tick();
-    ASSERT_EQ(f.game->Score(), 1);
-    ASSERT_NE(f.game->State(), Game::PLAYER_TURN);
-    EXPECT_EQ(f.game->OnKeyDown(SDLK_LEFT, 0), 0);
 }

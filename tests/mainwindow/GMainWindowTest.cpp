@@ -595,6 +595,7 @@ TEST_F(GMainWindowTest, OptionsByKeys) {
   Globals.MusicVolume = 64;
   Globals.MusicOn = true;
   Globals.ShowTips = true;
+  Globals.FullScreen = false;
   Open();
   win->ShowOptions();
   GWndOptions* o = win->options;
@@ -668,7 +669,7 @@ TEST_F(GMainWindowTest, ChildWindowsByKeys) {
   EXPECT_EQ(current, win);
   EXPECT_TRUE(Globals.DontShowBeginHelp);
 
-  win->ShowLevelMap(3);
+  Tick();  // the level map comes up
   ASSERT_EQ(current, win->map);
   win->map->OnKeyDown(SDLK_TAB, 0);
   EXPECT_NE(win->map->Focus().Focused(), nullptr);
