@@ -82,6 +82,7 @@ enum ClipId : int {
     kClipTipsFont = 213,
     kClipTipsBackground = 214,
     kClipPauseText = 215,
+    kClipFocusRing = 216,  // the keyboard focus ring (nine-slice source)
 };
 
 #endif  // ENGINE_CLIPID_H

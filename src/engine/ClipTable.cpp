@@ -223,5 +223,6 @@ const ClipDef kClipTable[kClipCount] = {
     /* 213 */ {"../_800/Game/TipsFont.tga", "", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
     /* 214 */ {"../_800/Game/TipsBackground.jpg", "../_800/Game/TipsBackground.gif", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
     /* 215 */ {"../_800/Game/TextPause.tga", "", 1, kClipPreload, 160, 200, -5000, 0, 0, "", "", "", 200},
+    /* 216 */ {"../_800/Interface/FocusRing.tga", "", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
 };
 // clang-format on

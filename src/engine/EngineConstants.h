@@ -54,4 +54,10 @@ constexpr int kMaxPictureSide = 16383;
 // end of the data is followed by an empty one and the reader stops there.
 constexpr size_t kGifPadding = 512;
 
+// The keyboard focus ring: corner size of its nine-slice source picture
+// (as the art tool draws it) and the depth of the ring around a control,
+// in front of every control and picture of a window but the pause text.
+constexpr int kFocusRingCorner = 16;
+constexpr int kControlFocusDepth = -4000;
+
 #endif  // ENGINE_ENGINECONSTANTS_H

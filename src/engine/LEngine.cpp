@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "engine/EngineConstants.h"
+#include "engine/EngineServices.h"
 #include "engine/SurfaceUtils.h"
 
 LEngine* CurrentWindow = nullptr;
@@ -214,6 +215,8 @@ bool LEngine::RemoveClip(LClip* c, bool destroy)
 
 void LEngine::RemoveControl(LClipControl* c, bool destroy)
 {
+    if (focus_.Focused() == c)
+        focus_.Hide();
     RemoveClip(c, false);
     auto it = std::find(controls.begin(), controls.end(), c);
     if (it != controls.end()) {
@@ -232,6 +235,7 @@ void LEngine::RemoveControl(LClipControl* c, bool destroy)
 
 void LEngine::RemoveAll(bool destroy)
 {
+    focus_.Hide();  // the ring belongs to the focus, not to the lists
     if (destroy) {
         // A clip may sit in more than one list; destroy each exactly once.
         std::unordered_set<LClip*> destroyed;
@@ -386,6 +390,7 @@ void LEngine::Tick(int elapsedMs, int frameMs)
 
 LClipControl* LEngine::OnMouseMove(int mx, int my)
 {
+    focus_.PointerAt(mx, my);
     if (leftDown) {
         for (const LClipControl* c : controls) {
             if (c->pressed) {
@@ -443,6 +448,22 @@ int LEngine::OnKeyDown(int key, int modifiers)
         }
     }
     return 0;
+}
+
+bool LEngine::OnFocusKey(int key, int modifiers)
+{
+    if (key == SDLK_TAB && (modifiers & (KMOD_CTRL | KMOD_ALT)) == 0) {
+        focus_.Move(controls, (modifiers & KMOD_SHIFT) != 0);
+        return true;
+    }
+    LClipControl* c = focus_.Focused();
+    if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && c != nullptr) {
+        if (c->playsClickSound)
+            Sound().Play(c->clickSound, 0);
+        OnControlClick(c);
+        return true;
+    }
+    return false;
 }
 
 int LEngine::OnRightDown(int, int)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/ClipRenderer.h"
+#include "engine/ControlFocus.h"
 #include "engine/DirtyList.h"
 #include "engine/DirtyRect.h"
 #include "engine/LClip.h"
@@ -113,6 +114,13 @@ public:
     // Depth of the window clip, or kRootWindowDepth without one.
     int WindowDepth() const;
 
+    // The keyboard focus over the controls: Tab and Shift+Tab move it, Enter
+    // or keypad Enter presses the focused control (its click sound, then
+    // OnControlClick). True when the key was used; a window's OnKeyDown asks
+    // this first, so Enter keeps its own meaning while no focus is shown.
+    bool OnFocusKey(int key, int modifiers);
+    ControlFocus& Focus() { return focus_; }
+
     // Repaints the whole window: background and every visible clip.
     void FullRedraw();
     // Sorts if needed, then repaints all (render mode 1, or when a full
@@ -169,6 +177,7 @@ private:
     uint32_t listVersion_ = 0;  // bumped whenever clips are added or removed
     std::vector<LClip*> walk_;  // scratch list of the tick
     ClipRenderer renderer_;     // paints clips onto the draw surface
+    ControlFocus focus_{this};  // its ring is in the draw list only while shown
 };
 
 #endif  // ENGINE_LENGINE_H

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/ClipId.h"
+#include "engine/FocusRing.h"
 #include "engine/EngineServices.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
@@ -27,6 +28,7 @@ Game::Game(LEngine* window, GameHost* host, const GameSettings& settings)
 
     tree_.reset(new GameTarget(window_, true, this));
     tips_.reset(new Tips(window_, this));
+    keyRing_ = std::make_unique<FocusRing>(window_, kKeyFocusDepth);
     tips_->SetShown(settings.showTips);
     field_.reset(new GameField(window_));
     background_.reset(new GameBackground());
@@ -61,6 +63,7 @@ Game::Game(LEngine* window, GameHost* host, const GameSettings& settings)
 
 Game::~Game()
 {
+    keyRing_.reset();
     flightList_.clear();
     indicator_.reset();
     field_.reset();

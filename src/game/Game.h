@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "game/GameCounter.h"
+#include "game/KeyFocus.h"
 #include "game/RunningGame.h"
 #include "game/WindowPicture.h"
 
 class BallPool;
+class FocusRing;
 class Demonstration;
 class GameBackground;
 class GameDrop;
@@ -143,11 +145,16 @@ public:
     void OnMapClosed();
     // Sets up the level `Level()` (run when the level map closes).
     virtual void StartLevel();
-    // The developer keys (SDL key numbers and modifier masks). Returns 0.
+    // The developer keys and the keys of play (SDL key numbers and modifier
+    // masks): in the player's turn the arrows, Home and End move the keyboard
+    // focus over the top drops and the cloud (KeyFocus); Enter clicks where
+    // the focus is (anywhere outside the field while it is hidden, which goes
+    // on from the end screens, and shows the focus first in the player's
+    // turn). Returns 1 when the key moved the focus or clicked, else 0.
     virtual int OnKeyDown(int key, int modifiers);
     // Mouse handlers, window coordinates. Only OnLeftDown acts (a click, or
     // the end of the demonstration); the pointer position is remembered for
-    // the hover highlight. All return 0.
+    // the hover highlight, and a move hides the keyboard focus. All return 0.
     virtual int OnMouseMove(int x, int y);
     virtual int OnLeftUp(int x, int y);
     virtual int OnLeftDown(int x, int y);
@@ -187,6 +194,15 @@ public:
     // Normal play (true) or fast-forward while closing (false).
     void SetAnimated(bool a);
     bool IsExiting() const { return exiting_; }
+    // Hides the keyboard focus (the window's buttons took the keyboard).
+    void HideKeyFocus();
+    const KeyFocus& Focus() const { return keyFocus_; }
+    // The point the keyboard focus stands for (the centre of the focused
+    // drop's cell or of the cloud); false when it is hidden or points at
+    // nothing.
+    bool KeyPoint(int& x, int& y) const;
+    // The ring around the focused drop or the cloud.
+    const FocusRing& KeyRing() const { return *keyRing_; }
 
     // --- RunningGame ---
     Tips* GetTips() override;
@@ -292,6 +308,9 @@ private:
     // The hover test of the field for the point (x, y): the drop there lights
     // up as acceptable or not.
     void HoverField(int x, int y);
+    // Keeps the keyboard focus on a drop and its ring where it points.
+    void FollowKeyFocus();
+    std::vector<bool> FilledColumns() const;
     void PlaySound(int id);
     void ReportSaveFailure(const std::string& text);
     int CloudCentreY() const;
@@ -328,6 +347,8 @@ private:
     std::string saveFailure_;  // why the last save failed, empty after a good one
     int32_t mouseX_ = -1;
     int32_t mouseY_ = -1;
+    KeyFocus keyFocus_;
+    std::unique_ptr<FocusRing> keyRing_;
 
     // Counters. The first ten are saved (kSavedCounterNames order).
     GameCounter addDropWave_;        // "CounterAddDropWave"

@@ -19,4 +19,8 @@ constexpr int kCellHeight = 35;
 // free channel (mode 2 of the sound service), so that they overlap.
 constexpr int kSoundAnyChannel = 2;
 
+// Depth of the keyboard focus ring around a drop or the cloud: in front of
+// the field, the cloud and the frame, behind the tips and the pause text.
+constexpr int kKeyFocusDepth = -1000;
+
 #endif  // GAME_GAMECONSTANTS_H

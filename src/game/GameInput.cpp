@@ -4,9 +4,13 @@
 
 #include <SDL/SDL.h>
 
+#include <cmath>
+
+#include "engine/FocusRing.h"
 #include "engine/LClip.h"
 #include "game/Demonstration.h"
 #include "game/GameBackground.h"
+#include "game/GameCloud.h"
 #include "game/GameDrop.h"
 #include "game/GameField.h"
 #include "game/GameHost.h"
@@ -20,6 +24,8 @@ void Game::Resume() {}
 
 int Game::OnMouseMove(int x, int y)
 {
+    if (x != mouseX_ || y != mouseY_)
+        HideKeyFocus();  // the pointer takes over again
     // Remembered for the hover highlight of the next tick.
     mouseX_ = x;
     mouseY_ = y;
@@ -72,11 +78,8 @@ void Game::OnClick(int x, int y)
         // after a pause does.
         const GameDrop* target = field_->At(column, row);
         if (target != nullptr && target->State() != GameDrop::HOVER_OK &&
-            target->State() != GameDrop::HOVER_BAD) {
-            mouseX_ = x;
-            mouseY_ = y;
+            target->State() != GameDrop::HOVER_BAD)
             HoverField(x, y);
-        }
         GameDrop* drop = field_->PickDrop(column, row, badClicks_).release();  // SendToTree owns it
         if (drop != nullptr) {
             badClicks_ = 0;
@@ -134,8 +137,85 @@ int Game::OnKeyDown(int key, int modifiers)
         VerticalLightning(4);
     } else if (key == SDLK_r && noneHeld) {
         HorizontalLightning();
+    } else if (KeyFocus::IsFocusKey(key) && (modifiers & (KMOD_CTRL | KMOD_ALT)) == 0) {
+        if (state_ != PLAYER_TURN || IsDemo())
+            return 0;
+        keyFocus_.OnKey(key, FilledColumns(), background_->Cloud().Clip() != nullptr);
+        FollowKeyFocus();
+        return 1;
+    } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & (KMOD_CTRL | KMOD_ALT)) == 0) {
+        if (state_ == PLAYER_TURN && !IsDemo() && !keyFocus_.Shown()) {
+            keyFocus_.OnKey(SDLK_DOWN, FilledColumns(), false);  // show where the focus is first
+            FollowKeyFocus();
+            return 1;
+        }
+        int x = -1, y = -1;  // off the field, the cloud and the tips
+        KeyPoint(x, y);
+        OnLeftDown(x, y);
+        return 1;
     }
     return 0;
+}
+
+void Game::HideKeyFocus()
+{
+    keyFocus_.Hide();
+    if (keyRing_ != nullptr)
+        keyRing_->Hide();
+}
+
+std::vector<bool> Game::FilledColumns() const
+{
+    std::vector<bool> filled(static_cast<size_t>(field_->Columns()));
+    for (int c = 0; c < field_->Columns(); ++c)
+        filled[static_cast<size_t>(c)] = field_->TopRow(c) < kFieldRows;
+    return filled;
+}
+
+bool Game::KeyPoint(int& x, int& y) const
+{
+    if (!keyFocus_.Shown() || IsDemo())
+        return false;
+    if (keyFocus_.Where() == KeyFocus::Place::kCloud) {
+        const GameCloud& cloud = background_->Cloud();
+        if (cloud.Clip() == nullptr)
+            return false;
+        x = cloud.CentreX();
+        y = cloud.CentreY();
+        return true;
+    }
+    const int c = keyFocus_.Column();
+    if (c < 0 || c >= field_->Columns() || field_->TopRow(c) >= kFieldRows)
+        return false;
+    x = field_->OriginX() + c * kCellWidth + kCellWidth / 2;
+    y = kFieldTop + field_->TopRow(c) * kCellHeight + kCellHeight / 2;
+    return true;
+}
+
+void Game::FollowKeyFocus()
+{
+    if (!keyFocus_.Shown())
+        return;
+    keyFocus_.Follow(FilledColumns(), background_->Cloud().Clip() != nullptr);
+    int x = 0, y = 0;
+    if (!KeyPoint(x, y)) {
+        keyRing_->Hide();
+        return;
+    }
+    SDL_Rect r;
+    if (keyFocus_.Where() == KeyFocus::Place::kCloud) {
+        const LClip* cloud = background_->Cloud().Clip();
+        r.x = static_cast<Sint16>(std::trunc(cloud->x) - cloud->AlignX);
+        r.y = static_cast<Sint16>(std::trunc(cloud->y) - cloud->AlignY);
+        r.w = static_cast<Uint16>(cloud->PicW);
+        r.h = static_cast<Uint16>(cloud->PicH);
+    } else {
+        r.x = static_cast<Sint16>(x - kCellWidth / 2);
+        r.y = static_cast<Sint16>(y - kCellHeight / 2);
+        r.w = kCellWidth;
+        r.h = kCellHeight;
+    }
+    keyRing_->Show(r);
 }
 
 void Game::Hover()
@@ -144,6 +224,8 @@ void Game::Hover()
     int y = mouseY_;
     if (IsDemo())
         demonstration_->CursorPosition(x, y);
+    else
+        KeyPoint(x, y);  // the keyboard focus rests where the pointer would
     HoverField(x, y);
     tree_->OnMouseMove(x, y);
 }

@@ -609,6 +609,8 @@ void Game::Tick(int ms)
         if (state_ == before)
             break;
     }
-    // 10. The pointer (or the demonstration cursor) highlights drops.
+    // 10. The pointer (or the demonstration cursor, or the keyboard focus)
+    // highlights drops.
+    FollowKeyFocus();
     Hover();
 }

@@ -228,14 +228,20 @@ int GMainWindow::OnKeyDown(int key, int modifiers)
         SetPaused(false);
         return 0;
     }
+    if (OnFocusKey(key, modifiers)) {
+        // Tab, or Enter on a focused button: the buttons have the keyboard.
+        if (game != nullptr)
+            game->HideKeyFocus();
+        return 0;
+    }
     LEngine::OnKeyDown(key, modifiers);
     if (key == SDLK_SPACE) {
         SetPaused(true);
     } else if (key == SDLK_F1 && game != nullptr) {
         game->OpenHelp();
     }
-    if (game != nullptr) {
-        game->OnKeyDown(key, modifiers);
+    if (game != nullptr && game->OnKeyDown(key, modifiers) != 0) {
+        Focus().Hide();  // the field has the keyboard
     }
     return 0;
 }

@@ -64,8 +64,11 @@ public:
     int OnRightUp(int mx, int my) override;
     LClipControl* OnLeftDown(int mx, int my) override;
     LClipControl* OnLeftUp(int mx, int my) override;
-    // Any key ends a pause and goes nowhere else; otherwise SPACE pauses, F1
-    // asks the game for the help page, and the key reaches the game.
+    // Any key ends a pause and goes nowhere else; otherwise Tab and Shift+Tab
+    // move the keyboard focus over the buttons and Enter presses the focused
+    // one, SPACE pauses, F1 asks the game for the help page, and the key
+    // reaches the game (the arrows and Enter of play take the keyboard focus
+    // away from the buttons).
     int OnKeyDown(int key, int modifiers) override;
     int OnWheelDown(int mx, int my) override;
     int OnWheelUp(int mx, int my) override;

@@ -71,6 +71,8 @@ void GWndHelp::OnControlClick(LClipControl* c)
 
 int GWndHelp::OnKeyDown(int key, int modifiers)
 {
+    if (OnFocusKey(key, modifiers))
+        return 0;  // Tab, or Enter on the focused control
     if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
         SyncDontShow(Globals.DontShowBeginHelp, false);
         Close(kResultOk, 0);

@@ -143,6 +143,21 @@ LClipControl* GWndOptions::OnLeftDown(int mx, int my)
     return LEngine::OnLeftDown(mx, my);
 }
 
+int GWndOptions::OnKeyDown(int key, int modifiers)
+{
+    if (key == SDLK_LEFT || key == SDLK_RIGHT) {
+        const LClipControl* focused = Focus().Focused();
+        for (GVolume* slider : {soundSlider, musicSlider}) {
+            if (slider != nullptr && focused == slider->handle) {
+                slider->SetValue(slider->Value() + (key == SDLK_RIGHT ? kVolumeKeyStep : -kVolumeKeyStep));
+                Focus().Refresh();
+                return 0;
+            }
+        }
+    }
+    return GModalWindow::OnKeyDown(key, modifiers);
+}
+
 void GWndOptions::OnControlClick(LClipControl* c)
 {
     if (c == nullptr) {

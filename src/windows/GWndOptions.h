@@ -46,6 +46,9 @@ public:
     void OnTimer(int elapsedMs, int frameMs) override;
     LClipControl* OnMouseMove(int mx, int my) override;
     LClipControl* OnLeftDown(int mx, int my) override;
+    // Left and Right move the slider whose handle has the keyboard focus by
+    // kVolumeKeyStep; any other key as in every modal window.
+    int OnKeyDown(int key, int modifiers) override;
     void OnControlClick(LClipControl* c) override;
 
     // Applies the music slider to the music player when it moved since the

@@ -8,4 +8,8 @@
 // Sound played by every button and box of these windows (the click).
 constexpr int kWindowClickSound = 4;
 
+// One press of Left or Right moves a focused volume slider by this much of
+// its 0 ... 128 (sixteen presses from silent to full).
+constexpr int kVolumeKeyStep = 8;
+
 #endif  // WINDOWS_WINDOWCONSTANTS_H

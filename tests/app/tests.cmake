@@ -39,6 +39,10 @@ if(TARGET raintree)
                 ${CMAKE_BINARY_DIR}/e2e-scale-${desktop})
       set_tests_properties(startup_e2e_scaled_window_${desktop} PROPERTIES TIMEOUT 1200 RUN_SERIAL TRUE)
     endforeach()
+    # A level played by keyboard alone, to a rainbow segment and the saved score.
+    add_test(NAME startup_e2e_keys
+      COMMAND ${CMAKE_SOURCE_DIR}/scripts/e2e-keys.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/e2e-keys)
+    set_tests_properties(startup_e2e_keys PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
   endif()
 endif()
 # The real video mode on an X server: the screenshot of the X screen must

@@ -5,6 +5,7 @@
 
 #include "EngineTestSupport.h"
 #include "ServiceDoubles.h"
+#include "engine/FocusRing.h"
 #include "engine/LClipButton.h"
 #include "engine/LClipCheckBox.h"
 #include "engine/LEngine.h"
@@ -247,4 +248,123 @@ TEST_F(ClipControlsTest, SilentWithoutSoundOrService) {
   EXPECT_TRUE(button->OnMouseDown(5, 5));
   EXPECT_TRUE(button->pressed);
   EXPECT_EQ(button->state, LClipButton::STATE_PRESSED);
+}
+
+// Tab and Shift+Tab walk the visible controls in reading order (top to
+// bottom, left to right), whatever the list order, and wrap; a hidden
+// control is skipped.
+TEST_F(ClipControlsTest, TabMovesTheFocusOverVisibleControlsAndWraps) {
+  LClipButton* a = MakeControl<LClipButton>(3, 10, 10);
+  LClipCheckBox* b = MakeControl<LClipCheckBox>(6, 10, 40);
+  LClipButton* hidden = MakeControl<LClipButton>(3, 10, 70);
+  LClipButton* d = MakeControl<LClipButton>(3, 50, 40);  // right of b on its row
+  for (LClipControl* c : std::vector<LClipControl*>{d, hidden, b, a}) window->AddControl(c);
+  hidden->SetVisible(false);
+
+  struct TabStep {
+    int modifiers;
+    LClipControl* focused;
+  };
+  const TabStep steps[] = {{0, a}, {0, b}, {0, d}, {0, a}, {KMOD_LSHIFT, d}, {KMOD_LSHIFT, b}, {KMOD_RSHIFT, a}};
+  EXPECT_EQ(window->Focus().Focused(), nullptr);
+  int n = 0;
+  for (const TabStep& s : steps) {
+    EXPECT_TRUE(window->OnFocusKey(SDLK_TAB, s.modifiers)) << "step " << n;
+    EXPECT_EQ(window->Focus().Focused(), s.focused) << "step " << n;
+    ++n;
+  }
+  // The first Shift+Tab starts at the last control.
+  window->Focus().Hide();
+  window->OnFocusKey(SDLK_TAB, KMOD_LSHIFT);
+  EXPECT_EQ(window->Focus().Focused(), d);
+  // Ctrl+Tab and Alt+Tab belong to others.
+  EXPECT_FALSE(window->OnFocusKey(SDLK_TAB, KMOD_LCTRL));
+  EXPECT_FALSE(window->OnFocusKey(SDLK_TAB, KMOD_LALT));
+  EXPECT_EQ(window->Focus().Focused(), d);
+}
+
+// Enter presses the focused control as a click does (sound, then the
+// window's OnControlClick); without a shown focus Enter is not taken, so
+// the window's own Enter still works.
+TEST_F(ClipControlsTest, EnterPressesTheFocusedControlOnly) {
+  LClipButton* ok = MakeControl<LClipButton>(3, 10, 10);
+  ok->SetClickSound(7);
+  LClipCheckBox* box = MakeControl<LClipCheckBox>(6, 10, 40);
+  window->AddControl(ok);
+  window->AddControl(box);
+
+  EXPECT_FALSE(window->OnFocusKey(SDLK_RETURN, 0));
+  EXPECT_FALSE(window->OnFocusKey(SDLK_KP_ENTER, 0));
+  EXPECT_TRUE(window->clicks.empty());
+
+  window->OnFocusKey(SDLK_TAB, 0);
+  EXPECT_TRUE(window->OnFocusKey(SDLK_RETURN, 0));
+  EXPECT_EQ(window->clicks, std::vector<LClipControl*>{ok});
+  const std::vector<std::pair<int, int>> played = {{7, 0}};
+  EXPECT_EQ(sound->played, played);
+
+  window->OnFocusKey(SDLK_TAB, 0);
+  EXPECT_TRUE(window->OnFocusKey(SDLK_KP_ENTER, 0));
+  EXPECT_TRUE(box->ticked);
+  EXPECT_EQ(sound->played.size(), 1u);  // the box has no click sound
+  // Other keys are not the focus's.
+  EXPECT_FALSE(window->OnFocusKey(SDLK_SPACE, 0));
+  EXPECT_FALSE(window->OnFocusKey(SDLK_LEFT, 0));
+}
+
+// The pointer moving hides the focus; the same position again (a repeated
+// event) does not. A control taken out of the window loses the focus.
+TEST_F(ClipControlsTest, PointerMoveAndRemovalEndTheFocus) {
+  LClipButton* a = MakeControl<LClipButton>(3, 10, 10);
+  LClipButton* b = MakeControl<LClipButton>(3, 10, 40);
+  window->AddControl(a);
+  window->AddControl(b);
+  window->OnMouseMove(150, 150);
+  window->OnFocusKey(SDLK_TAB, 0);
+  window->OnMouseMove(150, 150);
+  EXPECT_EQ(window->Focus().Focused(), a);
+  window->OnMouseMove(151, 150);
+  EXPECT_EQ(window->Focus().Focused(), nullptr);
+  EXPECT_FALSE(window->OnFocusKey(SDLK_RETURN, 0));
+
+  window->OnFocusKey(SDLK_TAB, 0);
+  window->OnFocusKey(SDLK_TAB, 0);
+  EXPECT_EQ(window->Focus().Focused(), b);
+  window->RemoveControl(b, true);
+  EXPECT_EQ(window->Focus().Focused(), nullptr);
+  EXPECT_FALSE(window->OnFocusKey(SDLK_RETURN, 0));
+  window->OnFocusKey(SDLK_TAB, 0);
+  window->RemoveAll(true);
+  EXPECT_EQ(window->Focus().Focused(), nullptr);
+  EXPECT_FALSE(window->OnFocusKey(SDLK_RETURN, 0));
+}
+
+// The ring picture keeps its corners and repeats its edges and middle at
+// any size: every pixel comes from the slice it belongs to.
+TEST(FocusRingTest, NineSliceCopiesCornersAndRepeatsEdges) {
+  // A 9 × 9 source with 3-pixel corners: each pixel's colour names its
+  // source position.
+  SDL_Surface* src = SDL_CreateRGBSurface(SDL_SWSURFACE, 9, 9, 32, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 9; ++x)
+      static_cast<Uint32*>(src->pixels)[y * src->pitch / 4 + x] = SDL_MapRGBA(src->format, Uint8(x), Uint8(y), 0, Uint8(100 + x + y));
+  struct Size {
+    int w, h;
+  };
+  for (const Size size : {Size{9, 9}, Size{20, 11}, Size{6, 30}}) {
+    SDL_Surface* dst = SDL_CreateRGBSurface(SDL_SWSURFACE, size.w, size.h, 32, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u);
+    FocusRing::NineSlice(src, 3, dst);
+    auto expected = [](int d, int n) { return d < 3 ? d : d >= n - 3 ? 9 - (n - d) : 3 + (d - 3) % 3; };
+    int wrong = 0;
+    for (int y = 0; y < size.h; ++y)
+      for (int x = 0; x < size.w; ++x) {
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(static_cast<Uint32*>(dst->pixels)[y * dst->pitch / 4 + x], dst->format, &r, &g, &b, &a);
+        const int sx = expected(x, size.w), sy = expected(y, size.h);
+        if (r != sx || g != sy || a != 100 + sx + sy) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0) << size.w << " x " << size.h;
+    SDL_FreeSurface(dst);
+  }
+  SDL_FreeSurface(src);
 }

@@ -125,7 +125,7 @@ TEST_F(ClipLibTest, LoadsRowByRowReportingPercent)
     while (ClipLib::RowsDone() <= 99) {
         percent = ClipLib::LoadNext();
     }
-    EXPECT_EQ(percent, 46);  // after row 99: 100 * 100 / 216
+    EXPECT_EQ(percent, 100 * 100 / kClipCount);  // after row 99
     EXPECT_NE(ClipLib::GetPrototype(74), nullptr);
     EXPECT_EQ(ClipLib::GetPrototype(129), nullptr);
 
@@ -133,9 +133,9 @@ TEST_F(ClipLibTest, LoadsRowByRowReportingPercent)
         percent = ClipLib::LoadNext();
     }
     EXPECT_EQ(percent, 100);
-    EXPECT_EQ(ClipLib::RowsDone(), 216);
+    EXPECT_EQ(ClipLib::RowsDone(), kClipCount);
     EXPECT_EQ(ClipLib::LoadNext(), 100);  // nothing more to load
-    EXPECT_EQ(ClipLib::RowsDone(), 216);
+    EXPECT_EQ(ClipLib::RowsDone(), kClipCount);
     for (int id : {74, 129, 130, 146}) {
         EXPECT_NE(ClipLib::GetPrototype(id), nullptr) << id;
     }

@@ -11,6 +11,7 @@
 
 #include "ServiceDoubles.h"
 #include "engine/ClipLib.h"
+#include "engine/FocusRing.h"
 #include "game/Game.h"
 #include "platform/FileSystem.h"
 #include "resources/LPackFile.h"
@@ -524,3 +525,163 @@ TEST_F(GMainWindowTest, ButtonActions) {
 }
 
 }  // namespace
+
+// Tab walks the seven buttons top to bottom with a ring around the focused
+// one; Enter presses it. The arrows give the keyboard to the field, Tab
+// takes it back; a key while paused only ends the pause.
+TEST_F(GMainWindowTest, TabAndEnterWorkTheButtons) {
+  Open();
+  // Top to bottom: logo, new game, options, demonstration, help, quit, site link.
+  const GMainWindow::ButtonIndex order[] = {GMainWindow::kLogo, GMainWindow::kNewGame, GMainWindow::kOptions,
+                                            GMainWindow::kDemo, GMainWindow::kHelp,    GMainWindow::kQuit,
+                                            GMainWindow::kSiteLink};
+  for (GMainWindow::ButtonIndex b : order) {
+    win->OnKeyDown(SDLK_TAB, 0);
+    ASSERT_EQ(win->Focus().Focused(), win->buttons[b]) << b;
+    const LClip* ring = win->Focus().Ring().Clip();
+    ASSERT_TRUE(win->Focus().Ring().Shown());
+    EXPECT_EQ(int(ring->x), int(win->buttons[b]->x) - FocusRing::kMargin) << b;
+    EXPECT_EQ(ring->PicH, win->buttons[b]->PicH + 2 * FocusRing::kMargin) << b;
+  }
+  win->OnKeyDown(SDLK_TAB, KMOD_LSHIFT);
+  EXPECT_EQ(win->Focus().Focused(), win->buttons[GMainWindow::kQuit]);
+
+  // Space pauses, and Tab while paused only ends the pause.
+  win->OnKeyDown(SDLK_SPACE, 0);
+  ASSERT_TRUE(win->IsPaused());
+  win->OnKeyDown(SDLK_TAB, 0);
+  EXPECT_FALSE(win->IsPaused());
+  EXPECT_EQ(win->Focus().Focused(), win->buttons[GMainWindow::kQuit]);
+
+  // Enter on the options button opens the options, as a click does.
+  win->OnKeyDown(SDLK_TAB, KMOD_LSHIFT);
+  win->OnKeyDown(SDLK_TAB, KMOD_LSHIFT);
+  win->OnKeyDown(SDLK_TAB, KMOD_LSHIFT);
+  ASSERT_EQ(win->Focus().Focused(), win->buttons[GMainWindow::kOptions]);
+  const size_t sounds = sound.played.size();
+  win->OnKeyDown(SDLK_RETURN, 0);
+  EXPECT_EQ(current, win->options);
+  EXPECT_TRUE(win->IsPaused());
+  EXPECT_EQ(sound.played.size(), sounds + 1);  // the button's click
+  win->options->OnKeyDown(SDLK_ESCAPE, 0);
+  ASSERT_EQ(current, win);
+
+  // In the player's turn an arrow gives the keyboard to the field.
+  win->game->SetState(Game::NEW_GAME);
+  for (int t = 0; t < 3000 && win->game->State() != Game::PLAYER_TURN; ++t) {
+    if (current != win) current->OnKeyDown(SDLK_RETURN, 0);  // the level map
+    Tick();
+  }
+  ASSERT_EQ(win->game->State(), Game::PLAYER_TURN);
+  win->OnKeyDown(SDLK_TAB, 0);
+  ASSERT_NE(win->Focus().Focused(), nullptr);
+  win->OnKeyDown(SDLK_RIGHT, 0);
+  EXPECT_EQ(win->Focus().Focused(), nullptr);
+  EXPECT_FALSE(win->Focus().Ring().Shown());
+  EXPECT_TRUE(win->game->Focus().Shown());
+  win->OnKeyDown(SDLK_TAB, 0);
+  EXPECT_FALSE(win->game->Focus().Shown());
+  EXPECT_FALSE(win->game->KeyRing().Shown());
+  // The pointer moving hides the buttons' focus.
+  win->OnMouseMove(300, 300);
+  win->OnMouseMove(301, 300);
+  EXPECT_EQ(win->Focus().Focused(), nullptr);
+}
+
+// The options window by keys: Tab from the music slider down to Cancel;
+// Left and Right move a focused slider one step; Enter toggles a focused
+// box and presses a focused button; without a focus Enter is still OK.
+TEST_F(GMainWindowTest, OptionsByKeys) {
+  Globals.MusicVolume = 64;
+  Globals.MusicOn = true;
+  Globals.ShowTips = true;
+  Globals.FullScreen = false;
+  Open();
+  win->ShowOptions();
+  GWndOptions* o = win->options;
+  ASSERT_EQ(current, o);
+  const LClipControl* order[] = {o->musicSlider->handle, o->soundSlider->handle, o->fullScreenBox, o->tipsBox,
+                                 o->okButton, o->cancelButton};
+  for (const LClipControl* c : order) {
+    o->OnKeyDown(SDLK_TAB, 0);
+    EXPECT_EQ(o->Focus().Focused(), c);
+  }
+  o->OnKeyDown(SDLK_TAB, 0);  // round to the music slider
+  ASSERT_EQ(o->Focus().Focused(), o->musicSlider->handle);
+  o->OnKeyDown(SDLK_RIGHT, 0);
+  EXPECT_EQ(o->musicSlider->Value(), 64 + kVolumeKeyStep);
+  o->OnKeyDown(SDLK_LEFT, 0);
+  o->OnKeyDown(SDLK_LEFT, 0);
+  EXPECT_EQ(o->musicSlider->Value(), 64 - kVolumeKeyStep);
+  EXPECT_EQ(int(o->Focus().Ring().Clip()->x), o->musicSlider->HandleLeft() - FocusRing::kMargin);
+  Tick();
+  EXPECT_EQ(music.volume, 64 - kVolumeKeyStep);  // previewed as a drag is
+  for (int i = 0; i < 40; ++i) o->OnKeyDown(SDLK_LEFT, 0);
+  EXPECT_EQ(o->musicSlider->Value(), 0);  // stops at the end
+  const int sound0 = o->soundSlider->Value();
+
+  o->OnKeyDown(SDLK_TAB, 0);
+  o->OnKeyDown(SDLK_TAB, 0);
+  o->OnKeyDown(SDLK_TAB, 0);
+  ASSERT_EQ(o->Focus().Focused(), o->tipsBox);
+  o->OnKeyDown(SDLK_LEFT, 0);  // not a slider: nothing
+  EXPECT_EQ(o->soundSlider->Value(), sound0);
+  o->OnKeyDown(SDLK_RETURN, 0);
+  EXPECT_EQ(current, o);  // the box toggled, the window stays
+  EXPECT_FALSE(o->tipsBox->ticked);
+
+  o->OnKeyDown(SDLK_TAB, 0);
+  o->OnKeyDown(SDLK_TAB, 0);
+  ASSERT_EQ(o->Focus().Focused(), o->cancelButton);
+  o->OnKeyDown(SDLK_RETURN, 0);  // Cancel: nothing is kept
+  EXPECT_EQ(current, win);
+  EXPECT_TRUE(Globals.ShowTips);
+  EXPECT_EQ(Globals.MusicVolume, 64);
+
+  // Opened again with the pointer moved: no focus, Enter is OK.
+  win->ShowOptions();
+  o->OnMouseMove(10, 10);
+  o->OnKeyDown(SDLK_TAB, 0);
+  o->OnKeyDown(SDLK_TAB, 0);
+  o->OnKeyDown(SDLK_TAB, 0);
+  o->OnKeyDown(SDLK_RETURN, 0);  // the full-screen box
+  o->OnMouseMove(12, 10);
+  EXPECT_EQ(o->Focus().Focused(), nullptr);
+  o->OnKeyDown(SDLK_RETURN, 0);
+  EXPECT_EQ(current, win);
+  EXPECT_TRUE(Globals.FullScreen);
+}
+
+// The help page, the level map and the question by keys.
+TEST_F(GMainWindowTest, ChildWindowsByKeys) {
+  Globals.DontShowBeginHelp = false;
+  Open();
+  ASSERT_EQ(current, win->help);
+  // Box first (it stands higher), then OK.
+  win->help->OnKeyDown(SDLK_TAB, 0);
+  ASSERT_EQ(win->help->Focus().Focused(), win->help->dontShowBox);
+  win->help->OnKeyDown(SDLK_RETURN, 0);
+  EXPECT_EQ(current, win->help);
+  EXPECT_TRUE(win->help->dontShowBox->ticked);
+  win->help->OnKeyDown(SDLK_TAB, 0);
+  ASSERT_EQ(win->help->Focus().Focused(), win->help->okButton);
+  win->help->OnKeyDown(SDLK_RETURN, 0);
+  EXPECT_EQ(current, win);
+  EXPECT_TRUE(Globals.DontShowBeginHelp);
+
+  Tick();  // the level map comes up
+  ASSERT_EQ(current, win->map);
+  win->map->OnKeyDown(SDLK_TAB, 0);
+  EXPECT_NE(win->map->Focus().Focused(), nullptr);
+  win->map->OnKeyDown(SDLK_KP_ENTER, 0);
+  EXPECT_EQ(current, win);
+
+  win->AskNewGame();
+  ASSERT_EQ(current, win->message);
+  win->message->OnKeyDown(SDLK_TAB, KMOD_LSHIFT);  // from the right: No
+  ASSERT_EQ(win->message->Focus().Focused(), win->message->noButton);
+  const int state = win->game->State();
+  win->message->OnKeyDown(SDLK_RETURN, 0);
+  EXPECT_EQ(current, win);
+  EXPECT_EQ(win->game->State(), state);  // No: the game goes on
+}

@@ -294,7 +294,11 @@ bool WriteHelp(AssetWriter& out)
     DrawText(cr, "Don't show this page at start", 46, 566, TextAlign::Left);
     SelectFont(cr, 13, false);
     SetColour(cr, kInk, 0.8);
-    DrawText(cr, "F1 opens this page again. SPACE pauses.", 704, 548, TextAlign::Right);
+    // The keys that play the game without a mouse.
+    DrawText(cr, "Keys: Left/Right pick a top drop, Up the cloud, Down back, Enter clicks.", 704, 534,
+             TextAlign::Right);
+    DrawText(cr, "Tab moves over the buttons. F1 opens this page again. SPACE pauses.", 704, 550,
+             TextAlign::Right);
     return out.WriteJpeg("Interface/Help/helpBG.jpg", s.get(), 92);
 }
 

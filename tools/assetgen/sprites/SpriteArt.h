@@ -57,6 +57,12 @@ cairo_surface_t* DrawTextPicture(const char* which);  // see UiArt.cpp for the n
 cairo_surface_t* DrawGameOver();
 cairo_surface_t* DrawClickOnCloud();
 cairo_surface_t* DrawDemoMouse();      // 2 frames
+// The keyboard focus ring: a nine-slice source, kFocusRingFrame square with
+// kFocusRingCorner-pixel corners; the engine stretches it around a control,
+// a drop or the cloud.
+constexpr int kFocusRingFrame = 40;
+constexpr int kFocusRingCorner = 16;
+cairo_surface_t* DrawFocusRing();
 
 // Tips.
 cairo_surface_t* DrawTipsBubble();

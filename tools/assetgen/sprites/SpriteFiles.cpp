@@ -139,13 +139,14 @@ bool DrawPanel(AssetWriter& out) {
     ok = Tga(out, "Game/TextPause.tga", DrawTextPicture("pause")) && ok;
     ok = Tga(out, "Game/TextSaving.tga", DrawTextPicture("saving")) && ok;
     ok = Tga(out, "Game/DemoMouse.tga", DrawDemoMouse()) && ok;
+    ok = Tga(out, "Interface/FocusRing.tga", DrawFocusRing()) && ok;
     ok = JpegMask(out, "Game/ClickOnCloud", DrawClickOnCloud()) && ok;
     cairo_surface_t* over = DrawGameOver();
     ok = out.WriteGifColour("Interface/MainWindow/gameover.gif", over) && ok;
     cairo_surface_destroy(over);
     return ok;
 }
-ASSETGEN_REGISTER(sprite_panel, "126,127,133,134,136-140,215", DrawPanel);
+ASSETGEN_REGISTER(sprite_panel, "126,127,133,134,136-140,215,216", DrawPanel);
 
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
     auto* bytes = static_cast<std::vector<uint8_t>*>(closure);

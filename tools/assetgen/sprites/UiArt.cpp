@@ -524,6 +524,35 @@ cairo_surface_t* DrawDemoMouse()
     });
 }
 
+cairo_surface_t* DrawFocusRing() {
+    // A warm sun-gold band with a white inner glint and a dark outline, so
+    // that it reads on the pale sky, the dark frame and the bright buttons
+    // alike; a faint golden glow spreads outwards.
+    const int s = kFocusRingFrame;
+    return MakeStrip(s, s, 1, [s](cairo_t* cr, int) {
+        for (int k = 0; k < 3; ++k) {
+            cairo_new_path(cr);
+            RoundedRect(cr, 1.5 + k, 1.5 + k, s - 3 - 2 * k, s - 3 - 2 * k, 12 - k);
+            cairo_set_source_rgba(cr, 1, 0.80, 0.25, 0.12 + 0.10 * k);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+        }
+        cairo_new_path(cr);
+        RoundedRect(cr, 5, 5, s - 10, s - 10, 9);
+        cairo_set_source_rgb(cr, 0.10, 0.12, 0.25);
+        cairo_set_line_width(cr, 6);
+        cairo_stroke_preserve(cr);
+        cairo_set_source_rgb(cr, 1, 0.78, 0.18);
+        cairo_set_line_width(cr, 3.5);
+        cairo_stroke(cr);
+        cairo_new_path(cr);
+        RoundedRect(cr, 6.5, 6.5, s - 13, s - 13, 8);
+        cairo_set_source_rgba(cr, 1, 1, 0.92, 0.9);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    });
+}
+
 // Tips -------------------------------------------------------------------
 
 cairo_surface_t* DrawTipsBubble()
