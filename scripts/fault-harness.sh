@@ -171,12 +171,17 @@ player_write() { "$packtool" write-save "savep/${1:-Manager}.sav" >/dev/null; }
 globals_hostile() { hostile_lines "$fixtures/globals.txt" "$1" "${2:-$seed}" | sed 's/^Globals\.ver=.*/Globals.ver='"$version"'/' | globals_write; }
 player_hostile() { hostile_lines "$fixtures/player.txt" "$1" "${2:-$seed}" | player_write; }
 # The settings with the player name given (escaped as dump-save prints it).
-globals_name() { sed 's/^Globals\.PlayerName=.*/Globals.PlayerName='"${1//\\/\\\\}"'/' "$fixtures/globals.txt" | globals_write; }
+globals_name() {
+  local name=${1-}
+  sed 's/^Globals\.PlayerName=.*/Globals.PlayerName='"${name//\\/\\\\}"'/' "$fixtures/globals.txt" | globals_write
+}
 globals_other_version() { sed 's/^Globals\.ver=.*/Globals.ver=9.9/;s/=1$/=0/' "$fixtures/globals.txt" | globals_write; }
 # A player whose valid name leads to the file the rest of the case damages.
 globals_named_player() { globals_name Zed; }
-globals_unknown_keys() { { cat "$fixtures/globals.txt"; seq -f "Globals.Unknown%g=%g" 1 "$1"; } | globals_write; }
-player_unknown_keys() { { cat "$fixtures/player.txt"; seq -f "Game.Unknown%g=%g" 1 "$1"; } | player_write; }
+# The fixture followed by n keys the game does not know.
+unknown_keys() { cat "$1"; awk -v n="$2" -v p="$3" 'BEGIN { for (i = 1; i <= n; i++) printf "%sUnknown%d=%d\n", p, i, i }'; }
+globals_unknown_keys() { unknown_keys "$fixtures/globals.txt" "$1" Globals. | globals_write; }
+player_unknown_keys() { unknown_keys "$fixtures/player.txt" "$1" Game. | player_write; }
 globals_bytes() { random_bytes "$1" "$2" >save/globals.sav; }
 player_bytes() { random_bytes "$1" "$2" >"savep/${3:-Manager}.sav"; }
 globals_cut() { truncate -s "$1" save/globals.sav; }
