@@ -267,7 +267,9 @@ for stepno in 1 2 3 4 5 6; do
   xdotool mousemove --sync $((gx0 + dx * stepno / 6)) $((gy0 + dy * stepno / 6))
   sleep 0.2
 done
-sleep 0.6  # the loop moves the window every 100 ms of frames
+# The loop moves the window every 100 ms of frames: the button stays down
+# until the window has caught up with the pointer (or 10 s passed).
+wait_window 10 "$win_w" "$win_h" $((start_x + dx)) $((start_y + dy))
 xdotool mouseup 1
 sleep 0.5
 window_geometry || die "drag: the window is gone"
