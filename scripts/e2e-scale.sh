@@ -97,7 +97,8 @@ picture_geometry() {
 # 800 x 600 ($XG_OUT/NAME.png).
 shot_game() {
   picture_geometry || return 1
-  import -display "$DISPLAY" -window "$WIN_ID" "$XG_OUT/$1-window.png" 2>/dev/null || return 1
+  # import may wait for good on a window that is being replaced (F4): cut it short.
+  timeout 30 import -display "$DISPLAY" -window "$WIN_ID" "$XG_OUT/$1-window.png" 2>/dev/null || return 1
   local filter=-sample
   [ $((PIC_W % 800)) = 0 ] || filter=-resize  # a full screen at a fractional scale
   convert "$XG_OUT/$1-window.png" -crop "${PIC_W}x${PIC_H}+$((PIC_X - WIN_X))+$((PIC_Y - WIN_Y))" +repage \
