@@ -97,7 +97,8 @@ picture_geometry() {
 # 800 x 600 ($XG_OUT/NAME.png).
 shot_game() {
   picture_geometry || return 1
-  import -display "$DISPLAY" -window "$WIN_ID" "$XG_OUT/$1-window.png" 2>/dev/null || return 1
+  # import may wait for good on a window that is being replaced (F4): cut it short.
+  timeout 30 import -display "$DISPLAY" -window "$WIN_ID" "$XG_OUT/$1-window.png" 2>/dev/null || return 1
   local filter=-sample
   [ $((PIC_W % 800)) = 0 ] || filter=-resize  # a full screen at a fractional scale
   convert "$XG_OUT/$1-window.png" -crop "${PIC_W}x${PIC_H}+$((PIC_X - WIN_X))+$((PIC_Y - WIN_Y))" +repage \
@@ -267,7 +268,9 @@ for stepno in 1 2 3 4 5 6; do
   xdotool mousemove --sync $((gx0 + dx * stepno / 6)) $((gy0 + dy * stepno / 6))
   sleep 0.2
 done
-sleep 0.6  # the loop moves the window every 100 ms of frames
+# The loop moves the window every 100 ms of frames: the button stays down
+# until the window has caught up with the pointer (or 10 s passed).
+wait_window 10 "$win_w" "$win_h" $((start_x + dx)) $((start_y + dy))
 xdotool mouseup 1
 sleep 0.5
 window_geometry || die "drag: the window is gone"
