@@ -61,17 +61,19 @@ wait_screen() {
   xg_wait_for "$limit" poll "$check" || die "$name: $what did not show within ${limit}s"
   shot_step "$name" "$XG_OUT/poll.png" "$what"
 }
-# The ring of the focus is golden: count strongly yellow pixels in a region.
-golden_pixels() {
+# The focus ring is a gold band in a dark navy outline; the outline's
+# colour is found nowhere else on the sky, the drops or the buttons in
+# such numbers. ring_pixels IMAGE X Y W H counts its pixels in a region.
+ring_pixels() {
   local image=$1 x=$2 y=$3 w=$4 h=$5
   convert "$image" -crop "${w}x${h}+${x}+${y}" +repage txt:- |
-    awk -F'[()]' 'NR > 1 { split($2, c, ","); if (c[1] > 200 && c[2] > 150 && c[2] < 230 && c[3] < 110) n++ }
+    awk -F'[()]' 'NR > 1 { split($2, c, ","); if (c[1] < 70 && c[2] < 75 && c[3] < 120 && c[3] > c[1] + 15) n++ }
                   END { print n + 0 }'
 }
-# ring_rise BEFORE AFTER X Y W H: how many more ring-gold pixels the region
-# shows after than before (a ring drawn there adds hundreds).
+# ring_rise BEFORE AFTER X Y W H: how many more ring pixels the region shows
+# after than before (a ring drawn there adds a few hundred).
 ring_rise() {
-  echo $(($(golden_pixels "$2" "$3" "$4" "$5" "$6") - $(golden_pixels "$1" "$3" "$4" "$5" "$6")))
+  echo $(($(ring_pixels "$2" "$3" "$4" "$5" "$6") - $(ring_pixels "$1" "$3" "$4" "$5" "$6")))
 }
 start_game() {
   SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} xg_start_game "$base/game" "$build/game/raintree"
@@ -121,9 +123,9 @@ xg_key Tab
 xg_key Tab
 sleep 0.5
 xg_shot poll
-golden=$(ring_rise "$XG_OUT/before-focus.png" "$XG_OUT/poll.png" 690 250 110 50)
-[ "$golden" -gt 150 ] || die "focus on the new-game button: no ring around it ($golden golden pixels)"
-shot_step focus-button "$XG_OUT/poll.png" "Tab, Tab: the ring around the new-game button ($golden more ring-gold pixels)"
+ring=$(ring_rise "$XG_OUT/before-focus.png" "$XG_OUT/poll.png" 690 250 110 50)
+[ "$ring" -gt 120 ] || die "focus on the new-game button: no ring around it ($ring ring pixels)"
+shot_step focus-button "$XG_OUT/poll.png" "Tab, Tab: the ring around the new-game button ($ring more ring pixels)"
 xg_key Tab
 sleep 0.3
 xg_key Return
@@ -134,8 +136,8 @@ xg_key Right
 xg_key Right
 sleep 0.5
 xg_shot poll
-golden=$(ring_rise "$XG_OUT/before-slider.png" "$XG_OUT/poll.png" 150 140 300 70)
-[ "$golden" -gt 150 ] || die "options: no ring around the music slider ($golden golden pixels)"
+ring=$(ring_rise "$XG_OUT/before-slider.png" "$XG_OUT/poll.png" 150 140 300 70)
+[ "$ring" -gt 120 ] || die "options: no ring around the music slider ($ring ring pixels)"
 shot_step focus-slider "$XG_OUT/poll.png" "Tab, Right, Right: the music slider's handle moved, ringed"
 xg_key Escape
 wait_screen 10 options-closed is_main_window "the main window after Escape"
@@ -147,18 +149,18 @@ xg_shot poll
 # The first Right shows the focus on the first column's top drop: the ring
 # lies around that cell.
 row0=$(awk '{ print $1 }' <<<"$rows")
-golden=$(ring_rise "$XG_OUT/before-focus.png" "$XG_OUT/poll.png" $(($(field_origin_x "$columns") - 8)) \
+ring=$(ring_rise "$XG_OUT/before-focus.png" "$XG_OUT/poll.png" $(($(field_origin_x "$columns") - 8)) \
   $((FIELD_TOP + CELL_H * row0 - 8)) $((CELL_W + 16)) $((CELL_H + 16)))
-[ "$golden" -gt 150 ] || die "focus on a drop: no ring in the field ($golden golden pixels)"
-shot_step focus-drop "$XG_OUT/poll.png" "Right: the ring around the first column's top drop ($golden more ring-gold pixels)"
+[ "$ring" -gt 120 ] || die "focus on a drop: no ring in the field ($ring ring pixels)"
+shot_step focus-drop "$XG_OUT/poll.png" "Right: the ring around the first column's top drop ($ring more ring pixels)"
 xg_key Up
 sleep 0.5
 xg_shot poll
 # The cloud (Cloud1.tga, 258 x 200 at (156, -6)): its ring's left side,
 # which no tip bubble covers.
-golden=$(ring_rise "$XG_OUT/before-focus.png" "$XG_OUT/poll.png" 144 0 20 200)
-[ "$golden" -gt 150 ] || die "focus on the cloud: no ring around it ($golden golden pixels)"
-shot_step focus-cloud "$XG_OUT/poll.png" "Up: the ring around the cloud ($golden more ring-gold pixels)"
+ring=$(ring_rise "$XG_OUT/before-focus.png" "$XG_OUT/poll.png" 144 0 20 200)
+[ "$ring" -gt 120 ] || die "focus on the cloud: no ring around it ($ring ring pixels)"
+shot_step focus-cloud "$XG_OUT/poll.png" "Up: the ring around the cloud ($ring more ring pixels)"
 xg_key Down
 sleep 0.3
 
