@@ -206,9 +206,17 @@ void Game::FollowKeyFocus()
     if (keyFocus_.Where() == KeyFocus::Place::kCloud) {
         const LClip* cloud = background_->Cloud().Clip();
         r.x = static_cast<Sint16>(std::trunc(cloud->x) - cloud->AlignX);
-        r.y = static_cast<Sint16>(std::trunc(cloud->y) - cloud->AlignY);
+        int top = static_cast<int>(std::trunc(cloud->y)) - cloud->AlignY;
+        int height = cloud->PicH;
+        // The cloud's picture starts above the window: the ring stays whole
+        // inside it.
+        if (top < FocusRing::kMargin) {
+            height -= FocusRing::kMargin - top;
+            top = FocusRing::kMargin;
+        }
+        r.y = static_cast<Sint16>(top);
         r.w = static_cast<Uint16>(cloud->PicW);
-        r.h = static_cast<Uint16>(cloud->PicH);
+        r.h = static_cast<Uint16>(height > 0 ? height : 0);
     } else {
         r.x = static_cast<Sint16>(x - kCellWidth / 2);
         r.y = static_cast<Sint16>(y - kCellHeight / 2);
