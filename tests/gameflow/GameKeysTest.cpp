@@ -187,7 +187,11 @@ TEST(GameKeysTest, FocusAppearsOnKeysAndGoesWithThePointer)
     const LClip* cloud = f.game->Background().Cloud().Clip();
     ASSERT_NE(cloud, nullptr);
     EXPECT_EQ(ring->PicW, cloud->PicW + 2 * FocusRing::kMargin);
-    EXPECT_EQ(ring->PicH, cloud->PicH + 2 * FocusRing::kMargin);
+    // The cloud's picture starts above the window; the ring stays whole in it
+    // and still ends below the picture.
+    const int cloudBottom = int(cloud->y) - cloud->AlignY + cloud->PicH;
+    EXPECT_GE(int(ring->y), 0);
+    EXPECT_EQ(int(ring->y) + ring->PicH, cloudBottom + FocusRing::kMargin);
     ASSERT_TRUE(f.game->KeyPoint(x, y));
     EXPECT_TRUE(f.game->Background().Cloud().Contains(x, y));
 
