@@ -92,12 +92,12 @@ void Plate(cairo_t* cr, double w, double h, int look, const std::string& label, 
     }
 }
 
-struct ButtonSpec {
+struct ButtonLook {
     const char* label;
     int w, h;
 };
 
-ButtonSpec Spec(ButtonId id)
+ButtonLook LookOf(ButtonId id)
 {
     // The side column's buttons end at x = 795 so that their right edges line
     // up; the others are sized for their windows (see the positions they use).
@@ -140,13 +140,13 @@ static bool InSideColumn(ButtonId id)
 
 cairo_surface_t* DrawButton(ButtonId id)
 {
-    ButtonSpec sp = Spec(id);
+    ButtonLook sp = LookOf(id);
     cairo_surface_t* probe = NewSurface(1, 1);
     cairo_t* pc = cairo_create(probe);
     double size = FitFont(pc, Face::SansBold, sp.label, sp.h * 0.48, 9, sp.w - sp.h * 0.4);
     if (InSideColumn(id)) {
         // One letter size for the whole column: the one the narrowest label fits.
-        ButtonSpec narrow = Spec(ButtonId::NewGame);
+        ButtonLook narrow = LookOf(ButtonId::NewGame);
         size = FitFont(pc, Face::SansBold, narrow.label, narrow.h * 0.48, 9, narrow.w - narrow.h * 0.4);
     }
     cairo_destroy(pc);
