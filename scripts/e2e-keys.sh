@@ -29,38 +29,10 @@ packtool=$build/tools/packtool/packtool
 # shellcheck source=screens.sh
 . "$here/screens.sh"
 
-rm -rf "$XG_OUT"
-mkdir -p "$XG_OUT"
-base=$(mktemp -d /tmp/raintree-e2e-keys-XXXXXX)
-mkdir "$base/game"
-ln -s "$build/game/data.dat" "$base/game/data.dat"
-ln -s "$XG_DATA" "$base/_800"
-finish() {
-  xg_kill_game
-  xg_stop_xvfb
-  rm -rf "$base"
-}
-trap finish EXIT
+# shellcheck source=e2e-steps.sh
+. "$here/e2e-steps.sh"
+e2e_run_folder "$build" raintree-e2e-keys
 
-step=0
-shot_step() {
-  step=$((step + 1))
-  local name
-  name=$(printf '%02d-%s' "$step" "$1")
-  cp "$2" "$XG_OUT/$name.png"
-  echo "ok   $name: $3 (${SECONDS}s)"
-}
-die() {
-  echo "FAIL $*"
-  xg_shot failure 2>/dev/null && echo "     screen at the failure: $XG_OUT/failure.png"
-  echo "     game log: $XG_OUT/game.err"
-  exit 1
-}
-wait_screen() {
-  local limit=$1 name=$2 check=$3 what=$4
-  xg_wait_for "$limit" poll "$check" || die "$name: $what did not show within ${limit}s"
-  shot_step "$name" "$XG_OUT/poll.png" "$what"
-}
 # The focus ring is a gold band in a dark navy outline; the outline's
 # colour is found nowhere else on the sky, the drops or the buttons in
 # such numbers. ring_pixels IMAGE X Y W H counts its pixels in a region.
@@ -74,18 +46,6 @@ ring_pixels() {
 # after than before (a ring drawn there adds a few hundred).
 ring_rise() {
   echo $(($(ring_pixels "$2" "$3" "$4" "$5" "$6") - $(ring_pixels "$1" "$3" "$4" "$5" "$6")))
-}
-start_game() {
-  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} xg_start_game "$base/game" "$build/game/raintree"
-}
-quit_with_alt_f4() {
-  local press
-  for press in 1 2 3 4 5 6; do
-    xg_wait_game_exit 0 && return 0
-    xg_key alt+F4
-    xg_wait_game_exit 5 && return 0
-  done
-  return 1
 }
 
 xg_start_xvfb || die "Xvfb did not start"

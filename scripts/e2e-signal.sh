@@ -25,28 +25,10 @@ packtool=$build/tools/packtool/packtool
 # shellcheck source=screens.sh
 . "$here/screens.sh"
 
-rm -rf "$XG_OUT"
-mkdir -p "$XG_OUT"
-base=$(mktemp -d /tmp/raintree-e2e-signal-XXXXXX)
-mkdir "$base/game"
-ln -s "$build/game/data.dat" "$base/game/data.dat"
-ln -s "$XG_DATA" "$base/_800"
-finish() {
-  xg_kill_game
-  xg_stop_xvfb
-  rm -rf "$base"
-}
-trap finish EXIT
+# shellcheck source=e2e-steps.sh
+. "$here/e2e-steps.sh"
+e2e_run_folder "$build" raintree-e2e-signal
 
-die() {
-  echo "FAIL $*"
-  xg_shot failure 2>/dev/null && echo "     screen at the failure: $XG_OUT/failure.png"
-  echo "     game log: $XG_OUT/game.err"
-  exit 1
-}
-start_game() {
-  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} xg_start_game "$base/game" "$build/game/raintree"
-}
 # The tree's seven slots, from the top one at (558, 181) to the lowest at
 # (635, 445), with room for the drops around them.
 TREE_X=540; TREE_Y=165; TREE_W=150; TREE_H=320
