@@ -28,8 +28,9 @@ PACKAGES=(
   clang-format-14 clang-tidy-14
   # benchmark reference cipher, desktop metadata check
   libssl-dev appstream-util desktop-file-utils
-  # a window manager under Xvfb for full-screen and scaled-window checks
-  openbox
+  # a window manager under Xvfb for full-screen and scaled-window checks,
+  # and its close request from the command line
+  openbox wmctrl
   # the Debian package (scripts/build-deb.sh) and its lint
   # (dpkg-buildpackage checks that build-essential is installed)
   build-essential debhelper dpkg-dev fakeroot lintian

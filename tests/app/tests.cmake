@@ -39,6 +39,12 @@ if(TARGET raintree)
                 ${CMAKE_BINARY_DIR}/e2e-scale-${desktop})
       set_tests_properties(startup_e2e_scaled_window_${desktop} PROPERTIES TIMEOUT 1200 RUN_SERIAL TRUE)
     endforeach()
+    # The window manager's close request (openbox's own Alt+F4, wmctrl -c) on
+    # the full screen: over the level map it closes the map, over the main
+    # window it saves the game and ends it.
+    add_test(NAME startup_e2e_close
+      COMMAND ${CMAKE_SOURCE_DIR}/scripts/e2e-close.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/e2e-close)
+    set_tests_properties(startup_e2e_close PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
     # A level played by keyboard alone, to a rainbow segment and the saved score.
     add_test(NAME startup_e2e_keys
       COMMAND ${CMAKE_SOURCE_DIR}/scripts/e2e-keys.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/e2e-keys)
