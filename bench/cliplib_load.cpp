@@ -12,7 +12,7 @@
 #include "resources/LPackFile.h"
 #include "platform/BuildSettings.h"
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>

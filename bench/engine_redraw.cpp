@@ -3,7 +3,7 @@
 // of the same scene, in one run. Scene: a root window over an 800×600
 // background with 300 clips of 20×20 with per-pixel alpha; 30 of them move
 // and 30 animate every tick.
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "TestKit.h"
+#include "engine/SurfaceUtils.h"
 #include "engine/EngineConstants.h"
 #include "engine/LEngine.h"
 
@@ -49,7 +50,7 @@ SDL_Surface* MakeAlphaStrip(uint32_t seed) {
                ((static_cast<Uint32>(y) * 9u) & 0xFFu) << 8 | (seed & 0xFFu);
     }
   }
-  SDL_Surface* converted = SDL_DisplayFormatAlpha(raw);
+  SDL_Surface* converted = ConvertToAlphaFormat(raw);
   SDL_FreeSurface(raw);
   return converted;
 }

@@ -19,7 +19,7 @@
 // (SDL_VIDEODRIVER=x11 under an X server) the window has the scale chosen
 // from the desktop or RAINTREE_SCALE, and the figures include presenting the
 // changed areas in it.
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -116,7 +116,7 @@ int main(int argc, char** argv)
         fullUs.push_back(t2 - t1);
     }
     const bool stillDemo = demo.DemoRunning();
-    const SDL_Surface* screen = SDL_GetVideoSurface();
+    const SDL_Surface* screen = testkit::Screen();
     const int depth = screen != nullptr ? screen->format->BitsPerPixel : 0;
     demo.Stop();
 

@@ -14,7 +14,7 @@
 // intro's own drawing in those ticks is included).
 //
 // Usage: bench_startup (runs all rounds; finds build/game itself)
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -114,7 +114,7 @@ public:
         }
         return real_.Ticks();
     }
-    void Delay(uint32_t ms) override { real_.Delay(ms); }
+    void WaitForEvent(uint32_t ms) override { real_.WaitForEvent(ms); }
     bool PollEvent(SDL_Event& event) override
     {
         const bool got = real_.PollEvent(event);
@@ -123,11 +123,10 @@ public:
         }
         return got;
     }
-    SDL_Surface* SetVideoMode(int w, int h, int bpp, uint32_t flags, int windowScale) override
+    SDL_Surface* SetVideoMode(int w, int h, bool fullScreen, int windowScale) override
     {
-        return real_.SetVideoMode(w, h, bpp, flags, windowScale);
+        return real_.SetVideoMode(w, h, fullScreen, windowScale);
     }
-    int DesktopBitsPerPixel() override { return real_.DesktopBitsPerPixel(); }
     const char* LastError() override { return real_.LastError(); }
     void UpdateRects(SDL_Surface* screen, const std::vector<SDL_Rect>& rects) override
     {
@@ -139,7 +138,8 @@ public:
         Presented();
         real_.Flip(screen);
     }
-    void SetCaption(const char* title, const char* icon) override { real_.SetCaption(title, icon); }
+    void WindowToGame(int& x, int& y) override { real_.WindowToGame(x, y); }
+    void SetCaption(const char* title) override { real_.SetCaption(title); }
     void DesktopSize(int& w, int& h) override { real_.DesktopSize(w, h); }
     bool CursorPosition(int& x, int& y) override { return real_.CursorPosition(x, y); }
     bool MoveWindow(int x, int y, int w, int h) override { return real_.MoveWindow(x, y, w, h); }

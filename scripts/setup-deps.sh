@@ -8,11 +8,12 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config
   # tests
   libgtest-dev
-  # SDL 1.2 API (sdl12-compat), images and mixer
-  libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
+  # SDL2: window, events, audio; images and mixer
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   # General MIDI sound font for the mixer's FluidSynth
   timgm6mb-soundfont
-  # desktop glue: moving the frameless window, the desktop cursor
+  # desktop glue: the handler for a lost display connection, the screen's
+  # facts in the log
   libx11-dev
   # desktop services: opening the web address (xdg-open), the fatal message dialog (xmessage)
   xdg-utils x11-utils

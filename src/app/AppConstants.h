@@ -6,7 +6,7 @@
 
 const int kDragStepMs = 100;       // ms of frame time between two moves of a dragged window
 const int kTimingPeriodMs = 1000;  // ms, the timing statistics are reported after more than this
-const int kFullScreenBpp = 16;     // bits per pixel of the full-screen mode
-const int kFallbackBpp = 32;       // bits per pixel when the desktop format is unknown
+const int kKeyRepeatDelayMs = 500;    // ms a key is held before it repeats
+const int kKeyRepeatIntervalMs = 30;  // ms between two repeats of a held key
 
 #endif

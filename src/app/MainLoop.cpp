@@ -12,11 +12,10 @@
 #include "app/AppConstants.h"
 #include "app/WindowScale.h"
 
-namespace {
-const char* const kTimingIconCaption = "66666";
-}  // namespace
-
-MainLoop::MainLoop(ShellServices* services) : services_(services) {}
+MainLoop::MainLoop(ShellServices* services)
+    : services_(services), keyRepeat_(kKeyRepeatDelayMs, kKeyRepeatIntervalMs)
+{
+}
 
 void MainLoop::StartClock()
 {
@@ -47,7 +46,9 @@ bool MainLoop::RunPass()
     uint32_t now = services_->Ticks();
     uint32_t elapsed = now - frameStart_;  // unsigned: survives the clock wrapping
     if (elapsed < static_cast<uint32_t>(kFrameMs)) {
-        services_->Delay(1);
+        // Nothing to draw yet: sleep until the next frame is due or an event
+        // comes, whichever is first.
+        services_->WaitForEvent(static_cast<uint32_t>(kFrameMs) - elapsed);
     } else {
         RunFrame(now, elapsed);
     }
@@ -146,7 +147,7 @@ void MainLoop::ClosePeriod()
             static_cast<int>(timing_.intervalSum / static_cast<uint32_t>(timing_.frames)),
             timing_.allShare * 100, timing_.onTimerShare * 100, timing_.offscreenShare * 100,
             timing_.screenShare * 100, timing_.clipCount);
-        services_->SetCaption(caption, kTimingIconCaption);
+        services_->SetCaption(caption);
     }
     timing_.intervalSum = 0;
     timing_.frames = 0;
@@ -191,12 +192,7 @@ void MainLoop::Present(const DirtyRectList& list, int renderMode)
         int right = r.right > screen->w ? screen->w : r.right;
         int bottom = r.bottom > screen->h ? screen->h : r.bottom;
         if (left < right && top < bottom) {
-            SDL_Rect cut;
-            cut.x = static_cast<Sint16>(left);
-            cut.y = static_cast<Sint16>(top);
-            cut.w = static_cast<Uint16>(right - left);
-            cut.h = static_cast<Uint16>(bottom - top);
-            presented_.push_back(cut);
+            presented_.push_back(SDL_Rect{left, top, right - left, bottom - top});
         }
     }
     if (!presented_.empty()) {
@@ -208,111 +204,164 @@ bool MainLoop::PumpEvents()
 {
     SDL_Event event;
     while (services_->PollEvent(event)) {
-        LEngine* window = CurrentWindow;
-        switch (event.type) {
-        case SDL_ACTIVEEVENT: {
-            if (event.active.state == SDL_APPMOUSEFOCUS) {
-                break;
-            }
-            bool gained = event.active.gain != 0;
-            if (window != nullptr) {
-                window->OnActivate(gained);
-            }
-            if (gained) {
-                services_->MusicResume();
-            } else {
-                services_->MusicPause();
-            }
-            Globals.AppInactive = !gained;
-            break;
+        if (!HandleEvent(event)) {
+            return false;  // the rest of the queue waits for the next pass
         }
-        case SDL_VIDEOEXPOSE:
-            services_->Flip(Globals.Screen);
-            break;
-        case SDL_MOUSEMOTION:
-            if (window != nullptr) {
-                window->OnMouseMove(event.motion.x, event.motion.y);
-            }
-            break;
-        case SDL_MOUSEBUTTONDOWN: {
-            int x = event.button.x, y = event.button.y;
-            switch (event.button.button) {
-            case SDL_BUTTON_LEFT:
-                if (y < kDragStripHeight) {
-                    Globals.WindowDragging = true;
-                    RefreshCaption();
-                    services_->CursorPosition(lastCursorX_, lastCursorY_);
-                }
-                if (window != nullptr)
-                    window->OnLeftDown(x, y);
-                break;
-            case SDL_BUTTON_RIGHT:
-                if (window != nullptr)
-                    window->OnRightDown(x, y);
-                break;
-            case SDL_BUTTON_WHEELDOWN:
-                if (window != nullptr)
-                    window->OnWheelDown(x, y);
-                break;
-            case SDL_BUTTON_WHEELUP:
-                if (window != nullptr)
-                    window->OnWheelUp(x, y);
-                break;
-            default:
-                break;
-            }
-            break;
+    }
+    int key = 0, modifiers = 0;
+    while (keyRepeat_.Due(services_->Ticks(), key, modifiers)) {
+        if (!KeyDown(key, modifiers)) {
+            keyRepeat_.Clear();
+            return false;
         }
-        case SDL_MOUSEBUTTONUP: {
-            int x = event.button.x, y = event.button.y;
-            if (event.button.button == SDL_BUTTON_LEFT) {
-                if (window != nullptr)
-                    window->OnLeftUp(x, y);
-                Globals.WindowDragging = false;
-            } else if (event.button.button == SDL_BUTTON_RIGHT) {
-                if (window != nullptr)
-                    window->OnRightUp(x, y);
-            }
-            break;
+    }
+    return true;
+}
+
+void MainLoop::Activate(bool gained)
+{
+    if (CurrentWindow != nullptr) {
+        CurrentWindow->OnActivate(gained);
+    }
+    if (gained) {
+        services_->MusicResume();
+    } else {
+        services_->MusicPause();
+        keyRepeat_.Clear();  // the key-up goes to whoever has the focus now
+    }
+    Globals.AppInactive = !gained;
+}
+
+bool MainLoop::KeyDown(int key, int modifiers)
+{
+    if (key == SDLK_F4) {
+        if ((modifiers & KMOD_ALT) != 0) {
+            return false;
         }
-        case SDL_KEYDOWN: {
-            SDLKey key = event.key.keysym.sym;
-            SDLMod mod = event.key.keysym.mod;
-            if (key == SDLK_F4) {
-                if (mod & KMOD_ALT) {
-                    return false;  // the rest of the queue waits for the next pass
-                }
-                Globals.FullScreen = !Globals.FullScreen;
-                SetVideoMode();
-                window = CurrentWindow;
+        Globals.FullScreen = !Globals.FullScreen;
+        SetVideoMode();
+    }
+    if (CurrentWindow != nullptr) {
+        CurrentWindow->OnKeyDown(key, modifiers);
+    }
+    return true;
+}
+
+bool MainLoop::HandleWindowEvent(const SDL_WindowEvent& event)
+{
+    switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED:
+        Activate(true);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+        Activate(false);
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // The desktop lost what was shown, or the window took its new size
+        // after a mode switch: show the whole picture again.
+        services_->Flip(Globals.Screen);
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        // The window manager's close (its Alt+F4, a task bar's "close")
+        // is the game's own Alt+F4: the topmost window closes.
+        return false;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool MainLoop::HandleEvent(const SDL_Event& event)
+{
+    LEngine* window = CurrentWindow;
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+        return HandleWindowEvent(event.window);
+    case SDL_MOUSEMOTION:
+        if (window != nullptr) {
+            int x = event.motion.x, y = event.motion.y;
+            services_->WindowToGame(x, y);
+            window->OnMouseMove(x, y);
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN: {
+        int x = event.button.x, y = event.button.y;
+        services_->WindowToGame(x, y);
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            if (y < kDragStripHeight) {
+                Globals.WindowDragging = true;
+                RefreshCaption();
+                services_->CursorPosition(lastCursorX_, lastCursorY_);
             }
             if (window != nullptr)
-                window->OnKeyDown(key, mod);
-            break;
-        }
-        case SDL_KEYUP:
+                window->OnLeftDown(x, y);
+        } else if (event.button.button == SDL_BUTTON_RIGHT) {
             if (window != nullptr)
-                window->OnKeyUp(event.key.keysym.sym, event.key.keysym.mod);
-            break;
-        default:
-            break;  // middle button, quit request, joystick, resize
+                window->OnRightDown(x, y);
         }
+        break;
+    }
+    case SDL_MOUSEBUTTONUP: {
+        int x = event.button.x, y = event.button.y;
+        services_->WindowToGame(x, y);
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            if (window != nullptr)
+                window->OnLeftUp(x, y);
+            Globals.WindowDragging = false;
+        } else if (event.button.button == SDL_BUTTON_RIGHT) {
+            if (window != nullptr)
+                window->OnRightUp(x, y);
+        }
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        int steps = event.wheel.y;
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+            steps = -steps;
+        }
+        int x = event.wheel.mouseX, y = event.wheel.mouseY;
+        services_->WindowToGame(x, y);
+        if (window != nullptr && steps > 0) {
+            window->OnWheelUp(x, y);
+        } else if (window != nullptr && steps < 0) {
+            window->OnWheelDown(x, y);
+        }
+        break;
+    }
+    case SDL_KEYDOWN: {
+        if (event.key.repeat != 0) {
+            break;  // the desktop's own repeat; the game repeats keys itself
+        }
+        const int key = event.key.keysym.sym;
+        const int modifiers = event.key.keysym.mod;
+        keyRepeat_.Pressed(key, modifiers, services_->Ticks());
+        if (!KeyDown(key, modifiers)) {
+            keyRepeat_.Clear();
+            return false;
+        }
+        break;
+    }
+    case SDL_KEYUP:
+        keyRepeat_.Released(event.key.keysym.sym);
+        if (window != nullptr)
+            window->OnKeyUp(event.key.keysym.sym, event.key.keysym.mod);
+        break;
+    default:
+        // Middle button, text input, joysticks, and SDL's quit request:
+        // with the window's close handled above, that one only repeats it.
+        break;
     }
     return true;
 }
 
 SDL_Surface* MainLoop::TryMode(bool fullScreen)
 {
-    if (fullScreen) {
-        return services_->SetVideoMode(kWindowWidth, kWindowHeight, kFullScreenBpp, SDL_FULLSCREEN, 1);
-    }
-    int bpp = services_->DesktopBitsPerPixel();
-    if (bpp <= 0) {
-        bpp = kFallbackBpp;
-    }
-    SDL_Surface* screen = services_->SetVideoMode(kWindowWidth, kWindowHeight, bpp, SDL_NOFRAME,
-                                                  WindowFactor());
-    if (screen != nullptr) {
+    SDL_Surface* screen = services_->SetVideoMode(kWindowWidth, kWindowHeight, fullScreen,
+                                                  fullScreen ? 1 : WindowFactor());
+    if (screen != nullptr && !fullScreen) {
         PlaceMainWindow();
     }
     return screen;
@@ -364,19 +413,29 @@ void MainLoop::PlaceMainWindow()
 
 void MainLoop::PlaceWindow(int x, int y, int width, int height)
 {
-    services_->SetCaption(kGameTitle, nullptr);
+    services_->SetCaption(kGameTitle);
     services_->MoveWindow(x, y, width, height);
+}
+
+void MainLoop::ShowWholeScreen()
+{
+    services_->Flip(Globals.Screen);
 }
 
 void MainLoop::RefreshCaption()
 {
-    services_->SetCaption(kGameTitle, nullptr);
+    services_->SetCaption(kGameTitle);
+}
+
+SdlShellServices& TheShellServices()
+{
+    static SdlShellServices services;
+    return services;
 }
 
 MainLoop& TheMainLoop()
 {
-    static SdlShellServices services;
-    static MainLoop loop(&services);
+    static MainLoop loop(&TheShellServices());
     return loop;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/DirtyList.h"
 #include "engine/LEngine.h"
+#include "app/KeyRepeat.h"
 
 #include <SDL.h>
 
@@ -60,14 +61,16 @@ public:
     // Passes until the window sequence ends the loop.
     void Run();
 
-    // Drains the event queue into CurrentWindow. False when Alt+F4 was pressed;
-    // the events after it stay queued.
+    // Drains the event queue into CurrentWindow, then repeats a held key
+    // when it is due. False when Alt+F4 was pressed or the window manager
+    // asked to close the window; the events after it stay queued.
     bool PumpEvents();
 
-    // Sets the 800 x 600 mode from Globals.FullScreen (falling back once to the
-    // other mode, which is then kept in Globals.FullScreen), stores the surface
-    // in Globals.Screen and sets Globals.NeedFullRedraw. The frameless window
-    // is shown WindowFactor() times as large. When no mode can be set prints
+    // Shows the game full screen or in the frameless window, from
+    // Globals.FullScreen (falling back once to the other, which is then kept
+    // in Globals.FullScreen), stores the game's 800 x 600 surface in
+    // Globals.Screen and sets Globals.NeedFullRedraw. The frameless window is
+    // shown WindowFactor() times as large. When neither can be shown prints
     // "Unable to set video mode: ..." and ends the process with code 1.
     void SetVideoMode();
 
@@ -92,6 +95,9 @@ public:
     // Sets the caption back to the game title (it may show the timing).
     void RefreshCaption();
 
+    // Shows the whole of Globals.Screen on the display.
+    void ShowWholeScreen();
+
     // Sends the rectangles of list, cut to the screen, to the display in one
     // call (empty ones are left out); with renderMode 1 flips the whole screen
     // instead.
@@ -101,6 +107,10 @@ public:
 
 private:
     void RunFrame(uint32_t now, uint32_t elapsed);
+    bool HandleEvent(const SDL_Event& event);  // false: close the topmost window
+    bool HandleWindowEvent(const SDL_WindowEvent& event);
+    bool KeyDown(int key, int modifiers);      // a press or a repeat; false for Alt+F4
+    void Activate(bool gained);
     void CloseForStop();
     static constexpr int kMaxStopCloses = 16;  // windows closed in one pass at most
     void ClosePeriod();
@@ -118,10 +128,14 @@ private:
     int windowFactor_ = 0;      // 0 until chosen
     FrameTiming timing_;
     std::vector<SDL_Rect> presented_;  // the rectangles of the frame being presented
+    KeyRepeat keyRepeat_;              // the held key's repeats
 };
 
-// The process-wide loop on the real SDL and X11 services.
+class SdlShellServices;
+
+// The process-wide loop on the real SDL services, and those services.
 MainLoop& TheMainLoop();
+SdlShellServices& TheShellServices();
 
 // Shorthands for the process-wide loop.
 void RunMainLoop();

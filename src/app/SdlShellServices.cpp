@@ -1,36 +1,74 @@
 #include "app/SdlShellServices.h"
 
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
+#include <cstring>
 
-#include <cstdlib>
-#include <string>
-
+#include "engine/SurfaceUtils.h"
+#include "platform/BuildSettings.h"
 #include "resources/LMusic.h"
 
-namespace {
-
-// The X11 side of the game window, or false where there is none (the dummy
-// driver, or a video mode not set yet).
-bool X11Info(SDL_SysWMinfo& info)
+SdlShellServices::~SdlShellServices()
 {
-    SDL_VERSION(&info.version);
-    if (SDL_GetWMInfo(&info) <= 0 || info.subsystem != SDL_SYSWM_X11) {
-        return false;
+    CloseWindow();
+    if (icon_ != nullptr) {
+        SDL_FreeSurface(icon_);
     }
-    return info.info.x11.display != nullptr;
 }
 
-}  // namespace
+void SdlShellServices::PrepareHints()
+{
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+}
+
+void SdlShellServices::PrepareFramebuffer()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+}
+
+void SdlShellServices::SetIcon(SDL_Surface* icon)
+{
+    if (icon_ != nullptr) {
+        SDL_FreeSurface(icon_);
+        icon_ = nullptr;
+    }
+    if (icon != nullptr) {
+        icon_ = SDL_DuplicateSurface(icon);
+    }
+    if (window_ != nullptr && icon_ != nullptr) {
+        SDL_SetWindowIcon(window_, icon_);
+    }
+}
+
+void SdlShellServices::CloseWindow()
+{
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (game_ != nullptr) {
+        SDL_FreeSurface(game_);
+        game_ = nullptr;
+    }
+    if (staging_ != nullptr) {
+        SDL_FreeSurface(staging_);
+        staging_ = nullptr;
+    }
+    outW_ = outH_ = 0;
+}
 
 uint32_t SdlShellServices::Ticks()
 {
     return SDL_GetTicks();
 }
 
-void SdlShellServices::Delay(uint32_t ms)
+void SdlShellServices::WaitForEvent(uint32_t ms)
 {
-    SDL_Delay(ms);
+    // With no event pointer SDL leaves the event in the queue.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
 }
 
 bool SdlShellServices::PollEvent(SDL_Event& event)
@@ -38,30 +76,45 @@ bool SdlShellServices::PollEvent(SDL_Event& event)
     return SDL_PollEvent(&event) != 0;
 }
 
-void SdlShellServices::PrepareScaling()
+SDL_Surface* SdlShellServices::SetVideoMode(int width, int height, bool fullScreen, int windowScale)
 {
-    setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
-}
-
-SDL_Surface* SdlShellServices::SetVideoMode(int width, int height, int bitsPerPixel, uint32_t flags,
-                                            int windowScale)
-{
-    RememberDesktopSize();
-    // sdl12-compat opens a window (not full screen) this many times as large
-    // and scales the picture into it; it reads the factor at every mode set
-    // and hands the mouse events back in the surface's own pixels.
-    std::string factor = std::to_string(windowScale > 0 ? windowScale : 1);
-    setenv("SDL12COMPAT_WINDOW_SCALING", factor.c_str(), 1);
-    return SDL_SetVideoMode(width, height, bitsPerPixel, flags);
-}
-
-int SdlShellServices::DesktopBitsPerPixel()
-{
-    const SDL_VideoInfo* info = SDL_GetVideoInfo();
-    if (info == nullptr || info->vfmt == nullptr) {
-        return 0;
+    if (windowScale < 1) {
+        windowScale = 1;
     }
-    return info->vfmt->BitsPerPixel;
+    if (game_ == nullptr) {
+        game_ = CreateDisplaySurface(width, height, false);
+        if (game_ == nullptr) {
+            return nullptr;
+        }
+    }
+    const int w = width * windowScale;
+    const int h = height * windowScale;
+    if (window_ == nullptr) {
+        Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (fullScreen) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        }
+        window_ = SDL_CreateWindow(title_.empty() ? kGameTitle : title_.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (window_ == nullptr) {
+            return nullptr;
+        }
+        if (icon_ != nullptr) {
+            SDL_SetWindowIcon(window_, icon_);
+        }
+    } else if (fullScreen) {
+        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            return nullptr;
+        }
+    } else {
+        if (SDL_SetWindowFullscreen(window_, 0) != 0) {
+            return nullptr;
+        }
+        SDL_SetWindowSize(window_, w, h);
+    }
+    fullScreen_ = fullScreen;
+    outW_ = outH_ = 0;  // lay the picture out again at the next showing
+    return game_;
 }
 
 const char* SdlShellServices::LastError()
@@ -69,83 +122,163 @@ const char* SdlShellServices::LastError()
     return SDL_GetError();
 }
 
+SDL_Surface* SdlShellServices::Output(bool& changed)
+{
+    changed = false;
+    if (window_ == nullptr) {
+        return nullptr;
+    }
+    SDL_Surface* out = SDL_GetWindowSurface(window_);
+    if (out == nullptr) {
+        return nullptr;
+    }
+    if (out->w != outW_ || out->h != outH_) {
+        outW_ = out->w;
+        outH_ = out->h;
+        scaler_.Configure(game_->w, game_->h, outW_, outH_);
+        if (staging_ != nullptr) {
+            SDL_FreeSurface(staging_);
+            staging_ = nullptr;
+        }
+        changed = true;
+    }
+    return out;
+}
+
+void SdlShellServices::Show(SDL_Surface* screen, const std::vector<SDL_Rect>& rects, bool whole)
+{
+    if (screen == nullptr || screen != game_) {
+        return;
+    }
+    bool changed = false;
+    SDL_Surface* out = Output(changed);
+    if (out == nullptr) {
+        return;
+    }
+    whole = whole || changed;
+    // The scaler writes 32-bit words of the game's layout; a window of
+    // another format gets them through a staging surface.
+    const bool direct = out->format->format == game_->format->format;
+    SDL_Surface* target = out;
+    if (!direct) {
+        if (staging_ == nullptr) {
+            staging_ = CreateDisplaySurface(out->w, out->h, false);
+            if (staging_ == nullptr) {
+                return;
+            }
+        }
+        target = staging_;
+    }
+    const bool locked = SDL_MUSTLOCK(target) && SDL_LockSurface(target) == 0;
+    shown_.clear();
+    if (whole) {
+        scaler_.ClearBorders(target);
+        scaler_.Scale(game_, target, SDL_Rect{0, 0, game_->w, game_->h});
+        shown_.push_back(SDL_Rect{0, 0, out->w, out->h});
+    } else {
+        for (const SDL_Rect& r : rects) {
+            const SDL_Rect o = scaler_.Scale(game_, target, r);
+            if (o.w > 0 && o.h > 0) {
+                shown_.push_back(o);
+            }
+        }
+    }
+    if (locked) {
+        SDL_UnlockSurface(target);
+    }
+    if (!direct) {
+        for (SDL_Rect r : shown_) {
+            SDL_Rect at = r;
+            SDL_BlitSurface(staging_, &r, out, &at);
+        }
+    }
+    if (!shown_.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_, shown_.data(), static_cast<int>(shown_.size()));
+    }
+}
+
 void SdlShellServices::UpdateRects(SDL_Surface* screen, const std::vector<SDL_Rect>& rects)
 {
-    if (!rects.empty()) {
-        // SDL_UpdateRects does not change the rectangles; its 1.2 signature
-        // just does not say so.
-        SDL_UpdateRects(screen, static_cast<int>(rects.size()), const_cast<SDL_Rect*>(rects.data()));
-    }
+    Show(screen, rects, false);
 }
 
 void SdlShellServices::Flip(SDL_Surface* screen)
 {
-    if (screen != nullptr) {
-        SDL_Flip(screen);
-    }
+    static const std::vector<SDL_Rect> kNone;
+    Show(screen, kNone, true);
 }
 
-void SdlShellServices::SetCaption(const char* title, const char* icon)
+void SdlShellServices::WindowToGame(int& x, int& y)
 {
-    SDL_WM_SetCaption(title, icon);
+    if (window_ == nullptr || game_ == nullptr) {
+        return;
+    }
+    bool changed = false;
+    if (Output(changed) == nullptr) {
+        return;
+    }
+    // Events come in the window's units, which a high-density display
+    // counts in more than one pixel each.
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+    if (ww > 0 && wh > 0 && (pw != ww || ph != wh)) {
+        x = static_cast<int>(static_cast<long long>(x) * pw / ww);
+        y = static_cast<int>(static_cast<long long>(y) * ph / wh);
+    }
+    scaler_.OutputToGame(x, y);
 }
 
-void SdlShellServices::RememberDesktopSize()
+void SdlShellServices::SetCaption(const char* title)
 {
-    if (desktopKnown_ || !SDL_WasInit(SDL_INIT_VIDEO)) {
-        return;  // before SDL starts there is nothing to read yet
-    }
-    desktopKnown_ = true;
-    const SDL_VideoInfo* info = SDL_GetVideoInfo();
-    if (info != nullptr && info->current_w > 0 && info->current_h > 0) {
-        desktopW_ = info->current_w;
-        desktopH_ = info->current_h;
+    title_ = title != nullptr ? title : "";
+    if (window_ != nullptr) {
+        SDL_SetWindowTitle(window_, title_.c_str());
     }
 }
 
 void SdlShellServices::DesktopSize(int& width, int& height)
 {
-    RememberDesktopSize();
-    width = desktopW_;
-    height = desktopH_;
+    width = -1;
+    height = -1;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        return;
+    }
+    int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (display < 0) {
+        display = 0;
+    }
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(display, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+        width = mode.w;
+        height = mode.h;
+    }
 }
 
 bool SdlShellServices::CursorPosition(int& x, int& y)
 {
-    SDL_SysWMinfo info;
-    if (!X11Info(info)) {
+    if (window_ == nullptr) {
         return false;
     }
-    info.info.x11.lock_func();
-    Display* display = info.info.x11.display;
-    Window root, child;
-    int rootX, rootY, winX, winY;
-    unsigned int mask;
-    Bool found = XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &winX,
-                               &winY, &mask);
-    info.info.x11.unlock_func();
-    if (!found) {
-        return false;
-    }
-    x = rootX;
-    y = rootY;
+    int cx = 0, cy = 0;
+    SDL_GetGlobalMouseState(&cx, &cy);
+    x = cx;
+    y = cy;
     return true;
 }
 
 bool SdlShellServices::MoveWindow(int x, int y, int width, int height)
 {
-    SDL_SysWMinfo info;
-    if (!X11Info(info) || info.info.x11.window == 0) {
+    if (window_ == nullptr) {
         return false;
     }
-    // sdl12-compat leaves wmwindow at 0; window is the top-level window itself.
-    info.info.x11.lock_func();
-    Display* display = info.info.x11.display;
-    XMoveResizeWindow(display, info.info.x11.window, x, y, static_cast<unsigned>(width),
-                      static_cast<unsigned>(height));
-    XMapWindow(display, info.info.x11.window);
-    XFlush(display);
-    info.info.x11.unlock_func();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (!fullScreen_ && (w != width || h != height)) {
+        SDL_SetWindowSize(window_, width, height);
+    }
+    SDL_SetWindowPosition(window_, x, y);
+    SDL_ShowWindow(window_);
     return true;
 }
 

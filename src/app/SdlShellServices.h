@@ -1,28 +1,51 @@
 #ifndef APP_SDLSHELLSERVICES_H
 #define APP_SDLSHELLSERVICES_H
 
+#include <string>
+#include <vector>
+
+#include "app/ScreenScaler.h"
 #include "app/ShellServices.h"
 
-// The real services: SDL 1.2 for the clock, events and display, X11 (through
-// SDL_GetWMInfo) for the desktop cursor and moving the frameless window. Where
-// no X11 window exists (the dummy driver) the desktop calls do nothing.
+// The real services on SDL2. The game draws on an 800 x 600 surface of its
+// own; the window shows it through the window's surface (shared memory on
+// X11), scaled by ScreenScaler, and only the changed rectangles travel to
+// the display. Placement, dragging and the desktop cursor go through SDL's
+// window calls; where the driver has no real windows (dummy) they do
+// nothing harmful.
 class SdlShellServices final : public ShellServices {
 public:
-    // Asks sdl12-compat for sharp (nearest-neighbour) scaling of the screen,
-    // unless the player chose a method with SDL12COMPAT_SCALE_METHOD. It is
-    // read when SDL starts its video, so this must run before SDL_Init.
-    static void PrepareScaling();
+    SdlShellServices() = default;
+    ~SdlShellServices() override;
+    SdlShellServices(const SdlShellServices&) = delete;
+    SdlShellServices& operator=(const SdlShellServices&) = delete;
+
+    // SDL's settings the game relies on; before SDL_Init. The game handles
+    // the window's close itself, keeps its own signal handlers and does not
+    // minimise when full screen loses the focus.
+    static void PrepareHints();
+    // After SDL_Init: on X11 the window's surface is X shared memory, so
+    // that a frame sends only its changed rectangles, without a renderer
+    // repainting the whole window for every update.
+    static void PrepareFramebuffer();
+
+    // The window icon (copied; the caller keeps its surface). Set before or
+    // after the window exists.
+    void SetIcon(SDL_Surface* icon);
+    // Closes the window and frees the game surface (before SDL_Quit).
+    void CloseWindow();
+    // The window, or null before the first mode.
+    SDL_Window* Window() const { return window_; }
 
     uint32_t Ticks() override;
-    void Delay(uint32_t ms) override;
+    void WaitForEvent(uint32_t ms) override;
     bool PollEvent(SDL_Event& event) override;
-    SDL_Surface* SetVideoMode(int width, int height, int bitsPerPixel, uint32_t flags,
-                              int windowScale) override;
-    int DesktopBitsPerPixel() override;
+    SDL_Surface* SetVideoMode(int width, int height, bool fullScreen, int windowScale) override;
     const char* LastError() override;
     void UpdateRects(SDL_Surface* screen, const std::vector<SDL_Rect>& rects) override;
     void Flip(SDL_Surface* screen) override;
-    void SetCaption(const char* title, const char* icon) override;
+    void WindowToGame(int& x, int& y) override;
+    void SetCaption(const char* title) override;
     void DesktopSize(int& width, int& height) override;
     bool CursorPosition(int& x, int& y) override;
     bool MoveWindow(int x, int y, int width, int height) override;
@@ -31,13 +54,21 @@ public:
     void MusicResume() override;
 
 private:
-    // Reads the desktop size once, before the first video mode replaces what
-    // SDL_GetVideoInfo reports.
-    void RememberDesktopSize();
+    // The window's surface with the scaler laid out for it; null when there
+    // is none. changed is set when the layout is new (everything must be shown).
+    SDL_Surface* Output(bool& changed);
+    // Scales the rectangles of screen into the output and shows them.
+    void Show(SDL_Surface* screen, const std::vector<SDL_Rect>& rects, bool whole);
 
-    bool desktopKnown_ = false;  // the desktop size below has been read
-    int desktopW_ = -1;          // px, -1 when the video system reports none
-    int desktopH_ = -1;          // px
+    SDL_Window* window_ = nullptr;   // owned
+    SDL_Surface* game_ = nullptr;    // owned: what the game draws on
+    SDL_Surface* icon_ = nullptr;    // owned copy, applied to every new window
+    SDL_Surface* staging_ = nullptr; // owned: 32-bit output when the window's format differs
+    ScreenScaler scaler_;
+    int outW_ = 0, outH_ = 0;        // output size the scaler is laid out for
+    bool fullScreen_ = false;
+    std::string title_;
+    std::vector<SDL_Rect> shown_;    // output rectangles of the frame being shown
 };
 
 #endif

@@ -14,38 +14,39 @@ class ShellServices {
 public:
     virtual ~ShellServices() = default;
 
-    // Clock: milliseconds since start (wraps after 49 days) and a short sleep.
+    // Clock: milliseconds since start (wraps after 49 days).
     virtual uint32_t Ticks() = 0;
-    virtual void Delay(uint32_t ms) = 0;
+    // Sleeps until an event is waiting or ms have passed, whichever comes
+    // first; the event stays queued for PollEvent.
+    virtual void WaitForEvent(uint32_t ms) = 0;
 
     // Takes the next pending event into event; false when the queue is empty.
     virtual bool PollEvent(SDL_Event& event) = 0;
 
-    // Display. SetVideoMode returns the screen surface (owned by SDL) or null.
-    // The surface is width x height; a window (not full screen) is shown
-    // windowScale times as large on the desktop, sharp, and mouse events still
-    // come in the surface's own pixels.
-    virtual SDL_Surface* SetVideoMode(int width, int height, int bitsPerPixel, uint32_t flags,
-                                      int windowScale) = 0;
-    // Bits per pixel of the desktop format, or 0 when the video system does not say.
-    virtual int DesktopBitsPerPixel() = 0;
+    // Display. Shows the game's width x height picture in the frameless
+    // window (windowScale times as large on the desktop) or full screen, and
+    // returns the surface the game draws that picture on: 32-bit, owned by
+    // the services, the same surface in every mode. Null when the display
+    // cannot show the mode.
+    virtual SDL_Surface* SetVideoMode(int width, int height, bool fullScreen, int windowScale) = 0;
     // The video system's text for its last failure.
     virtual const char* LastError() = 0;
-    // Shows the rectangles of the screen surface on the display, in one go:
-    // sdl12-compat redraws its whole window once per call, so a frame's
-    // changed areas travel together.
+    // Shows the rectangles of the game surface on the display, in one go.
     virtual void UpdateRects(SDL_Surface* screen, const std::vector<SDL_Rect>& rects) = 0;
+    // Shows the whole game surface.
     virtual void Flip(SDL_Surface* screen) = 0;
-    // Sets the window caption and, when icon is not null, the icon caption.
-    virtual void SetCaption(const char* title, const char* icon) = 0;
+    // Maps a point of the game window (a mouse event's) to the game picture's pixels.
+    virtual void WindowToGame(int& x, int& y) = 0;
+    // Sets the window caption.
+    virtual void SetCaption(const char* title) = 0;
 
-    // Desktop. The size is that of the desktop before the game set any mode;
-    // -1 x -1 when the video system reports none.
+    // Desktop. The size of the desktop the window is on; -1 x -1 when the
+    // video system reports none.
     virtual void DesktopSize(int& width, int& height) = 0;
     // Reads the desktop cursor position; false (x, y unchanged) when unknown.
     virtual bool CursorPosition(int& x, int& y) = 0;
-    // Moves and sizes the game's top-level window to the desktop rectangle,
-    // not topmost, and shows it. False when there is no such window.
+    // Moves and sizes the frameless game window to the desktop rectangle and
+    // shows it. False when there is no such window.
     virtual bool MoveWindow(int x, int y, int width, int height) = 0;
 
     // Music player: per-frame update (starts the next track when one ended),

@@ -40,8 +40,6 @@ const char* const kMusicPattern = "../_800/midi/*";
 const char* const kSaveFolder = "save";
 const char* const kPlayerFolder = "savep/";
 const char* const kRuleLine = "================================================================\n";
-const int kKeyRepeatDelayMs = 500;
-const int kKeyRepeatIntervalMs = 30;
 
 // Everything that holds SDL or mixer resources goes before SDL stops: the
 // music, the sound chunks with the mixer, and the clip library's images.
@@ -68,7 +66,7 @@ void SetWindowIcon()
     // crashing or hanging one of SDL_image's readers.
     SDL_Surface* icon = DecodeOpaquePicture(data, length);
     if (icon != nullptr) {
-        SDL_WM_SetIcon(icon, nullptr);
+        TheShellServices().SetIcon(icon);
         SDL_FreeSurface(icon);
     }
     delete[] data;
@@ -189,12 +187,11 @@ bool StartUp(ShellSequence& sequence, int& exitCode)
     // The frameless window is shown at a whole-number scale with sharp pixels
     // on a large desktop; RAINTREE_SCALE ("1" to "8" or "auto") overrides the
     // factor chosen from the desktop size.
-    SdlShellServices::PrepareScaling();
     TheMainLoop().SetScaleSetting(std::getenv("RAINTREE_SCALE"));
 
-    // SDL would turn SIGINT and SIGTERM into a quit request that nothing
-    // reads; the game's own handlers (installed at the top) close it instead.
-    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
+    // SDL would turn SIGINT and SIGTERM into a quit request; the game's own
+    // handlers (installed at the top) close it instead.
+    SdlShellServices::PrepareHints();
 
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         printf("Unable to initialize SDL (windib): %s\n", SDL_GetError());
@@ -209,14 +206,13 @@ bool StartUp(ShellSequence& sequence, int& exitCode)
                   << "Sound and music are off for this run.\n";
         std::cerr.flush();
     }
+    SdlShellServices::PrepareFramebuffer();
     LogVideoInfo();
     XSetIOErrorHandler(OnDisplayLost);
     atexit(SDL_Quit);
     atexit(ReleaseMediaBeforeSdlQuit);  // runs before SDL_Quit
-    SDL_EnableKeyRepeat(kKeyRepeatDelayMs, kKeyRepeatIntervalMs);
 
     SetWindowIcon();
-    SDL_WM_SetCaption(kGameTitle, kGameTitle);
     SetVideoMode();
     LogVideoInfo();
 
@@ -233,7 +229,7 @@ bool StartUp(ShellSequence& sequence, int& exitCode)
     // (without audio the sound and the music stay the inert ones).
     InstallSdlServices(audio);
     sequence.StartLoading();
-    SDL_Flip(Globals.Screen);
+    TheMainLoop().ShowWholeScreen();
 
     if (audio) {
         LSound::Init();
@@ -253,6 +249,7 @@ int ShutDown(ShellSequence& sequence)
     std::string settingsFailure;
     SaveGlobals(&settingsFailure);
     ReleaseMediaBeforeSdlQuit();
+    TheShellServices().CloseWindow();
     SDL_Quit();
     const std::string& gameFailure = sequence.SaveFailure();
     if (!gameFailure.empty() || !settingsFailure.empty()) {

@@ -2,38 +2,47 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 namespace {
 const char* const kRuleLine = "================================================================\n";
+
+// Drivers that put windows on a desktop with a window manager.
+bool IsDesktopDriver(const char* driver)
+{
+    return std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0;
+}
 }  // namespace
 
 void LogVideoInfo(std::ostream& log)
 {
     log << "====================== Video info ==============================\n";
-    char name[64];
-    if (SDL_VideoDriverName(name, sizeof name) != nullptr) {
-        log << "Name of the video driver: " << name << "\n";
+    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (driver != nullptr) {
+        log << "Name of the video driver: " << driver << "\n";
     }
     log << "Initialized video info:\n";
-    if (const SDL_VideoInfo* info = SDL_GetVideoInfo()) {
-        log << "Is it possible to create hardware surfaces? . . . . ." << (info->hw_available ? 1 : 0)
+    SDL_DisplayMode mode;
+    if (driver != nullptr && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        // The game draws in software surfaces and shows them through the
+        // window's own surface: no hardware surfaces or accelerated blits,
+        // and SDL2 does not report the video memory.
+        log << "Is it possible to create hardware surfaces? . . . . .0\n";
+        log << "Is there a window manager available . . . . . . . . ." << (IsDesktopDriver(driver) ? 1 : 0)
             << "\n";
-        log << "Is there a window manager available . . . . . . . . ." << (info->wm_available ? 1 : 0)
-            << "\n";
-        log << "Are hardware to hardware blits accelerated? . . . . ." << (info->blit_hw ? 1 : 0) << "\n";
-        log << "Are hardware to hardware colorkey blits accelerated? " << (info->blit_hw_CC ? 1 : 0) << "\n";
-        log << "Are hardware to hardware alpha blits accelerated? . ." << (info->blit_hw_A ? 1 : 0) << "\n";
-        log << "Are software to hardware blits accelerated? . . . . ." << (info->blit_sw ? 1 : 0) << "\n";
-        log << "Are software to hardware colorkey blits accelerated? " << (info->blit_sw_CC ? 1 : 0) << "\n";
-        log << "Are software to hardware alpha blits accelerated? . ." << (info->blit_sw_A ? 1 : 0) << "\n";
-        log << "Are color fills accelerated?  . . . . . . . . . . . ." << (info->blit_fill ? 1 : 0) << "\n";
-        log << "Total amount of video memory in Kilobytes . . . . . ." << info->video_mem << "\n";
+        log << "Are hardware to hardware blits accelerated? . . . . .0\n";
+        log << "Are hardware to hardware colorkey blits accelerated? 0\n";
+        log << "Are hardware to hardware alpha blits accelerated? . .0\n";
+        log << "Are software to hardware blits accelerated? . . . . .0\n";
+        log << "Are software to hardware colorkey blits accelerated? 0\n";
+        log << "Are software to hardware alpha blits accelerated? . .0\n";
+        log << "Are color fills accelerated?  . . . . . . . . . . . .0\n";
+        log << "Total amount of video memory in Kilobytes . . . . . .0\n";
         log << "\n";
-        if (const SDL_PixelFormat* format = info->vfmt) {
-            log << "BitsPerPixel  " << static_cast<int>(format->BitsPerPixel) << "\n";
-            log << "BytesPerPixel " << static_cast<int>(format->BytesPerPixel) << "\n";
-            log << "colorkey      " << format->colorkey << "\n";
-            log << "alpha         " << static_cast<int>(format->alpha) << "\n";
-        }
+        log << "BitsPerPixel  " << SDL_BITSPERPIXEL(mode.format) << "\n";
+        log << "BytesPerPixel " << SDL_BYTESPERPIXEL(mode.format) << "\n";
+        log << "colorkey      " << 0 << "\n";
+        log << "alpha         " << 255 << "\n";
     }
     log << kRuleLine;
     log.flush();

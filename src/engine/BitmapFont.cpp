@@ -109,15 +109,14 @@ int BitmapFont::DrawChar(SDL_Surface* target, int x, int y, char c)
     dst.w = 0;
     dst.h = 0;
     if (copyAlpha) {
-        // Clearing SDL_SRCALPHA makes the blit copy colour and alpha as they
-        // are; the strip may be shared with other clips, so restore it after.
-        const Uint32 savedFlags = strip->flags & (SDL_SRCALPHA | SDL_RLEACCEL);
-        const Uint8 savedAlpha = strip->format->alpha;
-        SDL_SetAlpha(strip, 0, savedAlpha);
-        SDL_BlitSurface(strip, &src, target, &dst);
-        SDL_SetAlpha(strip, savedFlags, savedAlpha);
+        // Without blending the blit copies colour and alpha as they are;
+        // the strip may be shared with other clips, so restore it after.
+        const bool blending = IsBlending(strip);
+        SetBlending(strip, false);
+        BlitSurface(strip, &src, target, &dst);
+        SetBlending(strip, blending);
     } else {
-        SDL_BlitSurface(strip, &src, target, &dst);
+        BlitSurface(strip, &src, target, &dst);
     }
     return src.w;
 }

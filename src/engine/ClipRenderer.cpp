@@ -33,14 +33,13 @@ DirtyRect Intersect(const DirtyRect& a, const DirtyRect& b)
 
 // True when background pixels can be copied to s row by row: same pixel
 // layout, plain software surfaces, no colour key or surface alpha.
-bool SameLayout(const SDL_Surface* a, const SDL_Surface* b)
+bool SameLayout(SDL_Surface* a, SDL_Surface* b)
 {
     const SDL_PixelFormat* fa = a->format;
     const SDL_PixelFormat* fb = b->format;
     return fa->BytesPerPixel == fb->BytesPerPixel && fa->Rmask == fb->Rmask && fa->Gmask == fb->Gmask &&
            fa->Bmask == fb->Bmask && fa->Amask == 0 && fa->palette == nullptr && fb->palette == nullptr &&
-           (a->flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY | SDL_RLEACCEL)) == 0 && !SDL_MUSTLOCK(a) &&
-           !SDL_MUSTLOCK(b);
+           !IsBlending(a) && !SDL_HasColorKey(a) && !SDL_MUSTLOCK(a) && !SDL_MUSTLOCK(b);
 }
 
 // Blits the part of clip c (drawn at rectangle cr) that falls inside area
@@ -58,7 +57,7 @@ void BlitClipPart(const LClip& c, const DirtyRect& cr, const DirtyRect& area, SD
     src.w = static_cast<Uint16>(part.right - part.left);
     src.h = static_cast<Uint16>(part.bottom - part.top);
     SDL_Rect dst = {static_cast<Sint16>(part.left), static_cast<Sint16>(part.top), 0, 0};
-    SDL_BlitSurface(c.image->surface, &src, s, &dst);
+    BlitSurface(c.image->surface, &src, s, &dst);
 }
 
 // Copies the rectangle d (inside both surfaces) of the background onto s.
@@ -82,7 +81,7 @@ void CopyBackground(SDL_Surface* background, const DirtyRect& d, SDL_Surface* s)
     SDL_Rect src = {static_cast<Sint16>(d.left), static_cast<Sint16>(d.top),
                     static_cast<Uint16>(d.right - d.left), static_cast<Uint16>(d.bottom - d.top)};
     SDL_Rect dst = {src.x, src.y, 0, 0};
-    SDL_BlitSurface(background, &src, s, &dst);
+    BlitSurface(background, &src, s, &dst);
 }
 
 }  // namespace
@@ -92,7 +91,7 @@ void ClipRenderer::FullRedraw(const std::vector<LClip*>& clips, SDL_Surface* bac
 {
     SDL_Rect whole = {0, 0, static_cast<Uint16>(background->w), static_cast<Uint16>(background->h)};
     SDL_Rect at = {0, 0, 0, 0};
-    SDL_BlitSurface(background, &whole, s, &at);
+    BlitSurface(background, &whole, s, &at);
 
     DirtyRect surfaceArea;
     surfaceArea.right = s->w;

@@ -352,13 +352,12 @@ void LClip::DrawClipAt0(const LClip& src, bool rawCopy)
     SDL_Rect srcRect = src.frameRect;
     SDL_Rect dst = {0, 0, 0, 0};
     if (rawCopy) {
-        const Uint32 flags = from->flags & (SDL_SRCALPHA | SDL_RLEACCEL);
-        const Uint8 alpha = from->format->alpha;
-        SDL_SetAlpha(from, 0, alpha);
-        SDL_BlitSurface(from, &srcRect, to, &dst);
-        SDL_SetAlpha(from, flags, alpha);
+        const bool blending = IsBlending(from);
+        SetBlending(from, false);
+        BlitSurface(from, &srcRect, to, &dst);
+        SetBlending(from, blending);
     } else {
-        SDL_BlitSurface(from, &srcRect, to, &dst);
+        BlitSurface(from, &srcRect, to, &dst);
     }
     changed = true;
 }

@@ -2,6 +2,7 @@
 // composing its mask picture into the image's alpha. Kept apart from LClip.cpp
 // because it belongs to the clip library's side of the engine (it is the only
 // part of a clip that touches the pack and SDL_image).
+#include "engine/SurfaceUtils.h"
 #include "engine/LClip.h"
 
 #include "engine/PictureCheck.h"
@@ -112,13 +113,11 @@ bool LClip::LoadFromFile(const char* file, const char* maskFile, int iNumberFram
         if (keepAlphaMask) {
             loadedAlpha = new LAlphaMask(W, H);
         }
-        SDL_Surface* maskConverted = SDL_DisplayFormatAlpha(mask);
-        strip = SDL_DisplayFormatAlpha(decoded);
-        // sdl12-compat leaves SDL_SRCALPHA off when the decoded picture was
-        // opaque; the composed mask would then be ignored by every blit.
-        if (strip != nullptr) {
-            SDL_SetAlpha(strip, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
-        }
+        SDL_Surface* maskConverted = ConvertToAlphaFormat(mask);
+        strip = ConvertToAlphaFormat(decoded);
+        // An opaque picture converts without blending; the composed mask
+        // would then be ignored by every blit.
+        SetBlending(strip, true);
         bool composed = false;
         if (maskConverted == nullptr || strip == nullptr) {
             std::fprintf(stderr, "Error(LClip::LoadFromFile):  Unable to convert file: %s\n", file);
@@ -177,7 +176,7 @@ bool LClip::LoadFromFile(const char* file, const char* maskFile, int iNumberFram
             return false;
         }
     } else {
-        strip = hasAlpha ? SDL_DisplayFormatAlpha(decoded) : SDL_DisplayFormat(decoded);
+        strip = hasAlpha ? ConvertToAlphaFormat(decoded) : ConvertToDisplayFormat(decoded);
         if (strip == nullptr) {
             std::fprintf(stderr, "Error(LClip::LoadFromFile):  Unable to convert file: %s\n", file);
             SDL_FreeSurface(decoded);

@@ -84,31 +84,11 @@ void LEngine::CreateBackground()
     if (w == 0 || h == 0) {
         return;
     }
-    SDL_Surface* like = target;
-    if (like == nullptr && windowClip != nullptr && windowClip->Surface() != nullptr) {
-        like = windowClip->Surface();
+    if (target == nullptr && windowClip != nullptr && windowClip->Surface() != nullptr) {
         windowClip->changed = true;
     }
-    if (like == nullptr) {
-        like = SDL_GetVideoSurface();  // a window not yet attached: the screen's format
-    }
-    SDL_Surface* raw = nullptr;
-    if (like != nullptr) {
-        const SDL_PixelFormat* f = like->format;
-        raw = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0);
-    } else {
-        raw = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0);
-    }
-    if (raw == nullptr) {
-        return;
-    }
-    SDL_Surface* converted = SDL_GetVideoSurface() != nullptr ? SDL_DisplayFormat(raw) : nullptr;
-    if (converted != nullptr) {
-        SDL_FreeSurface(raw);
-        background = converted;
-    } else {
-        background = raw;
-    }
+    // Every surface the window draws on has the display format.
+    background = CreateDisplaySurface(w, h, false);
 }
 
 void LEngine::FreeBackground()
@@ -270,7 +250,7 @@ void LEngine::StampClip(LClip* clip)
         const SDL_Rect area = {static_cast<Sint16>(TruncCoord(clip->x)),
                                static_cast<Sint16>(TruncCoord(clip->y)), src.w, src.h};
         SDL_Rect dst = area;
-        SDL_BlitSurface(clip->Surface(), &src, background, &dst);
+        BlitSurface(clip->Surface(), &src, background, &dst);
         InvalidateRect(area);  // the backdrop changed under whatever is on screen there
     }
     // The caller handed the clip over for good: never leave it in the draw list or leak it.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/LClip.h"
 
@@ -160,13 +161,12 @@ SDL_Surface* CopySurfacePixels(SDL_Surface* src)
         return nullptr;
     }
     const SDL_PixelFormat* f = src->format;
-    SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, src->w, src->h, f->BitsPerPixel, f->Rmask,
-                                             f->Gmask, f->Bmask, f->Amask);
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, f->BitsPerPixel, f->format);
     if (copy == nullptr) {
         return nullptr;
     }
     if (f->palette != nullptr && copy->format->palette != nullptr) {
-        SDL_SetColors(copy, f->palette->colors, 0, f->palette->ncolors);
+        SDL_SetPaletteColors(copy->format->palette, f->palette->colors, 0, f->palette->ncolors);
     }
     const bool srcLocked = LockIfNeeded(src);
     const bool copyLocked = LockIfNeeded(copy);
@@ -182,10 +182,16 @@ SDL_Surface* CopySurfacePixels(SDL_Surface* src)
         UnlockIfNeeded(copy);
     if (srcLocked)
         UnlockIfNeeded(src);
-    // Blending and colour key behave as they did on the original.
-    SDL_SetAlpha(copy, src->flags & SDL_SRCALPHA, f->alpha);
-    if ((src->flags & SDL_SRCCOLORKEY) != 0) {
-        SDL_SetColorKey(copy, SDL_SRCCOLORKEY, f->colorkey);
+    // Blending, surface alpha and colour key behave as they did on the original.
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetSurfaceBlendMode(src, &mode);
+    SDL_SetSurfaceBlendMode(copy, mode);
+    Uint8 alphaMod = SDL_ALPHA_OPAQUE;
+    SDL_GetSurfaceAlphaMod(src, &alphaMod);
+    SDL_SetSurfaceAlphaMod(copy, alphaMod);
+    Uint32 key = 0;
+    if (SDL_GetColorKey(src, &key) == 0) {
+        SDL_SetColorKey(copy, SDL_TRUE, key);
     }
     return copy;
 }
@@ -195,20 +201,120 @@ SDL_Surface* CreateDisplaySurface(int w, int h, bool withAlpha)
     if (w <= 0 || h <= 0) {
         return nullptr;
     }
-    SDL_Surface* raw = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x00FF0000u, 0x0000FF00u, 0x000000FFu,
-                                            withAlpha ? kAlphaHighByte : 0u);
-    if (raw == nullptr) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, withAlpha ? kAlphaFormat : kDisplayFormat);
+    if (s != nullptr) {
+        // A surface with alpha blends when drawn, one without is copied.
+        SetBlending(s, withAlpha);
+    }
+    return s;
+}
+
+bool IsBlending(SDL_Surface* s)
+{
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    return s != nullptr && SDL_GetSurfaceBlendMode(s, &mode) == 0 && mode == SDL_BLENDMODE_BLEND;
+}
+
+void SetBlending(SDL_Surface* s, bool blend)
+{
+    if (s != nullptr) {
+        SDL_SetSurfaceBlendMode(s, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    }
+}
+
+SDL_Surface* ConvertToDisplayFormat(SDL_Surface* src)
+{
+    if (src == nullptr) {
         return nullptr;
     }
-    if (SDL_GetVideoSurface() == nullptr) {
-        return raw;  // no video mode (tools, some tests): keep the plain 32-bit surface
-    }
-    SDL_Surface* converted = withAlpha ? SDL_DisplayFormatAlpha(raw) : SDL_DisplayFormat(raw);
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(src, kDisplayFormat, 0);
     if (converted == nullptr) {
-        return raw;
+        return nullptr;
     }
-    SDL_FreeSurface(raw);
+    SetBlending(converted, IsBlending(src));
+    Uint32 key = 0;
+    if (SDL_GetColorKey(src, &key) == 0) {
+        // The key names a colour of src; find the same colour in the new layout.
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(key, src->format, &r, &g, &b, &a);
+        SDL_SetColorKey(converted, SDL_TRUE, SDL_MapRGBA(converted->format, r, g, b, a));
+    }
     return converted;
+}
+
+SDL_Surface* ConvertToAlphaFormat(SDL_Surface* src)
+{
+    if (src == nullptr) {
+        return nullptr;
+    }
+    const bool blend = IsBlending(src);
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(src, kAlphaFormat, 0);
+    if (converted != nullptr && blend) {
+        SetBlending(converted, true);
+    }
+    return converted;
+}
+
+namespace {
+
+// The part of dst that a blit of srcRect (null = all of src) to (x, y) can
+// touch: the source area cut to src, moved to (x, y) and cut to dst's clip.
+SDL_Rect BlitArea(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst, int x, int y)
+{
+    SDL_Rect from = srcRect != nullptr ? *srcRect : SDL_Rect{0, 0, src->w, src->h};
+    const SDL_Rect whole = {0, 0, src->w, src->h};
+    SDL_Rect cut = {0, 0, 0, 0};
+    if (!SDL_IntersectRect(&from, &whole, &cut)) {
+        return SDL_Rect{0, 0, 0, 0};
+    }
+    SDL_Rect to = {x + (cut.x - from.x), y + (cut.y - from.y), cut.w, cut.h};
+    SDL_Rect area = {0, 0, 0, 0};
+    if (!SDL_IntersectRect(&to, &dst->clip_rect, &area)) {
+        return SDL_Rect{0, 0, 0, 0};
+    }
+    return area;
+}
+
+}  // namespace
+
+int BlitSurface(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst, SDL_Rect* dstRect)
+{
+    if (src == nullptr || dst == nullptr) {
+        return SDL_SetError("BlitSurface: passed a null surface");
+    }
+    Uint8 alphaMod = SDL_ALPHA_OPAQUE;
+    SDL_GetSurfaceAlphaMod(src, &alphaMod);
+    const bool keepDestAlpha = IsBlending(src) && dst->format->Amask != 0 && dst->format->BytesPerPixel == 4 &&
+                               (src->format->Amask != 0 || alphaMod != SDL_ALPHA_OPAQUE);
+    SDL_Rect scratch = {0, 0, 0, 0};
+    SDL_Rect* at = dstRect != nullptr ? dstRect : &scratch;
+    if (!keepDestAlpha) {
+        return SDL_BlitSurface(src, const_cast<SDL_Rect*>(srcRect), dst, at);
+    }
+    // SDL blends the destination's alpha too; put the old values back.
+    const SDL_Rect area = BlitArea(src, srcRect, dst, at->x, at->y);
+    std::vector<Uint8> saved(static_cast<size_t>(area.w) * static_cast<size_t>(area.h));
+    const SDL_PixelFormat* f = dst->format;
+    const bool locked = LockIfNeeded(dst);
+    for (int row = 0; locked && row < area.h; ++row) {
+        const Uint32* p = PixelRow(dst, area.y + row) + area.x;
+        for (int col = 0; col < area.w; ++col) {
+            saved[static_cast<size_t>(row) * area.w + col] = static_cast<Uint8>(AlphaOf(p[col], f));
+        }
+    }
+    if (locked)
+        UnlockIfNeeded(dst);
+    const int result = SDL_BlitSurface(src, const_cast<SDL_Rect*>(srcRect), dst, at);
+    if (locked && LockIfNeeded(dst)) {
+        for (int row = 0; row < area.h; ++row) {
+            Uint32* p = PixelRow(dst, area.y + row) + area.x;
+            for (int col = 0; col < area.w; ++col) {
+                p[col] = WithAlpha(p[col], f, saved[static_cast<size_t>(row) * area.w + col]);
+            }
+        }
+        UnlockIfNeeded(dst);
+    }
+    return result;
 }
 
 bool LClip::BuildAlphaMaskFromImage()

@@ -31,9 +31,32 @@ void ClampRectInPlace(SDL_Rect& r, int width, int height);
 // The caller owns the result.
 SDL_Surface* CopySurfacePixels(SDL_Surface* src);
 
-// A new black surface of w × h: 32-bit with transparent per-pixel alpha when
-// withAlpha, opaque otherwise, converted to the display format when a video
-// mode is set. The caller owns the result; null when w or h is not positive.
+// A new black surface of w × h in the display format: 32-bit with
+// transparent per-pixel alpha when withAlpha, opaque otherwise. The caller
+// owns the result; null when w or h is not positive.
 SDL_Surface* CreateDisplaySurface(int w, int h, bool withAlpha);
+
+// The game draws in two 32-bit layouts: the screen's, without alpha
+// (kDisplayFormat), and the one with per-pixel alpha (kAlphaFormat).
+constexpr Uint32 kDisplayFormat = SDL_PIXELFORMAT_RGB888;
+constexpr Uint32 kAlphaFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// A copy of src in the display format (kDisplayFormat), keeping its blending
+// and its colour key; in the alpha format (kAlphaFormat), where a colour key
+// becomes transparent pixels. The caller owns the result; null on failure.
+SDL_Surface* ConvertToDisplayFormat(SDL_Surface* src);
+SDL_Surface* ConvertToAlphaFormat(SDL_Surface* src);
+
+// True when blits of s blend it over the destination (SDL_BLENDMODE_BLEND);
+// otherwise they copy it, alpha included.
+bool IsBlending(SDL_Surface* s);
+void SetBlending(SDL_Surface* s, bool blend);
+
+// Every blit of the game goes through here. Like SDL_BlitSurface (srcRect
+// null = the whole source; only dstRect's position is read, and it receives
+// the area drawn), except that a blending blit leaves the destination's own
+// alpha values as they were: a picture drawn over a clip with alpha changes
+// its colours, never its transparency. Returns 0, or -1 with the SDL error.
+int BlitSurface(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst, SDL_Rect* dstRect);
 
 #endif  // ENGINE_SURFACEUTILS_H

@@ -2,7 +2,7 @@
 // windows the game asked for closing.
 #include "game/Game.h"
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <cmath>
 

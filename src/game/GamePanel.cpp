@@ -1,6 +1,6 @@
 #include "game/GamePanel.h"
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "game/GameServices.h"
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 namespace {
 

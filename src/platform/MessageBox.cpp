@@ -42,8 +42,8 @@ bool IsHeadless()
         return true;
     }
     // The dummy video driver means nobody is looking at a screen (tests, CI).
-    char name[32];
-    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_VideoDriverName(name, sizeof name) != nullptr) {
+    const char* name = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (name != nullptr) {
         return strcmp(name, "dummy") == 0;
     }
     const char* driver = getenv("SDL_VIDEODRIVER");

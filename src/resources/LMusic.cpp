@@ -105,7 +105,7 @@ void LMusic::Play(int index, int mode)
         return;
     }
     SDL_RWops* stream = SDL_RWFromMem(data, length);
-    Mix_Music* track = stream ? Mix_LoadMUS_RW(stream) : nullptr;
+    Mix_Music* track = stream ? Mix_LoadMUS_RW(stream, 0) : nullptr;
     if (stream)
         SDL_RWclose(stream);
     delete[] data;  // the track is fully parsed at load time

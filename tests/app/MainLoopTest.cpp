@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <memory>
@@ -26,18 +27,18 @@ namespace {
 class FakeServices : public ShellServices {
  public:
   uint32_t now = 0;
-  int delays = 0;
+  std::vector<uint32_t> waits;  // ms of each wait for an event
   std::deque<SDL_Event> events;
   SDL_Surface* screen = nullptr;  // what a successful mode change returns
   bool fullScreenWorks = true;
   bool windowedWorks = true;
-  int desktopBpp = 24;
-  struct Mode { int w, h, bpp; uint32_t flags; int scale; };
+  int gameScale = 1;  // window pixels per game pixel, for mapping events
+  struct Mode { int w, h; bool fullScreen; int scale; };
   std::vector<Mode> modes;
   std::vector<std::array<int, 4>> updates;
   int updateCalls = 0;  // each call is one redraw of the display
   int flips = 0;
-  std::vector<std::pair<std::string, std::string>> captions;  // icon "-" when not given
+  std::vector<std::string> captions;
   int desktopW = 1920, desktopH = 1080;
   bool cursorKnown = true;
   int cursorX = 0, cursorY = 0;
@@ -45,9 +46,8 @@ class FakeServices : public ShellServices {
   int musicUpdates = 0, musicPauses = 0, musicResumes = 0;
 
   uint32_t Ticks() override { return now; }
-  void Delay(uint32_t ms) override {
-    ++delays;
-    (void)ms;  // the test moves the clock itself
+  void WaitForEvent(uint32_t ms) override {
+    waits.push_back(ms);  // the test moves the clock itself
   }
   bool PollEvent(SDL_Event& event) override {
     if (events.empty()) return false;
@@ -55,21 +55,22 @@ class FakeServices : public ShellServices {
     events.pop_front();
     return true;
   }
-  SDL_Surface* SetVideoMode(int w, int h, int bpp, uint32_t flags, int scale) override {
-    modes.push_back({w, h, bpp, flags, scale});
-    bool works = (flags & SDL_FULLSCREEN) ? fullScreenWorks : windowedWorks;
+  SDL_Surface* SetVideoMode(int w, int h, bool fullScreen, int scale) override {
+    modes.push_back({w, h, fullScreen, scale});
+    bool works = fullScreen ? fullScreenWorks : windowedWorks;
     return works ? screen : nullptr;
   }
-  int DesktopBitsPerPixel() override { return desktopBpp; }
   const char* LastError() override { return "no such mode"; }
   void UpdateRects(SDL_Surface*, const std::vector<SDL_Rect>& rects) override {
     ++updateCalls;
     for (const SDL_Rect& r : rects) updates.push_back({r.x, r.y, r.w, r.h});
   }
   void Flip(SDL_Surface*) override { ++flips; }
-  void SetCaption(const char* title, const char* icon) override {
-    captions.emplace_back(title, icon ? icon : "-");
+  void WindowToGame(int& x, int& y) override {
+    x /= gameScale;
+    y /= gameScale;
   }
+  void SetCaption(const char* title) override { captions.emplace_back(title); }
   void DesktopSize(int& w, int& h) override {
     w = desktopW;
     h = desktopH;
@@ -142,19 +143,19 @@ class ScriptedSequence : public ShellWindowSequence {
   std::vector<LEngine*> ShellWindows() override { return shellWindows; }
 };
 
-SDL_Event KeyDown(SDLKey key, SDLMod mod = KMOD_NONE) {
+SDL_Event KeyDown(SDL_Keycode key, Uint16 mod = KMOD_NONE, bool desktopRepeat = false) {
   SDL_Event e = {};
   e.type = SDL_KEYDOWN;
-  e.key.type = SDL_KEYDOWN;
   e.key.state = SDL_PRESSED;
+  e.key.repeat = desktopRepeat ? 1 : 0;
   e.key.keysym.sym = key;
   e.key.keysym.mod = mod;
   return e;
 }
 
-SDL_Event KeyUp(SDLKey key, SDLMod mod = KMOD_NONE) {
+SDL_Event KeyUp(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
   SDL_Event e = KeyDown(key, mod);
-  e.type = e.key.type = SDL_KEYUP;
+  e.type = SDL_KEYUP;
   e.key.state = SDL_RELEASED;
   return e;
 }
@@ -162,31 +163,39 @@ SDL_Event KeyUp(SDLKey key, SDLMod mod = KMOD_NONE) {
 SDL_Event Button(bool down, uint8_t button, int x, int y) {
   SDL_Event e = {};
   e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  e.button.type = e.type;
   e.button.button = button;
   e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.button.x = static_cast<Uint16>(x);
-  e.button.y = static_cast<Uint16>(y);
+  e.button.x = x;
+  e.button.y = y;
   return e;
 }
 
 SDL_Event Motion(int x, int y) {
   SDL_Event e = {};
-  e.type = e.motion.type = SDL_MOUSEMOTION;
-  e.motion.x = static_cast<Uint16>(x);
-  e.motion.y = static_cast<Uint16>(y);
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
   return e;
 }
 
-SDL_Event Active(uint8_t state, uint8_t gain) {
+SDL_Event Wheel(int steps, int x, int y, bool flipped = false) {
   SDL_Event e = {};
-  e.type = e.active.type = SDL_ACTIVEEVENT;
-  e.active.state = state;
-  e.active.gain = gain;
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = steps;
+  e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+  e.wheel.mouseX = x;
+  e.wheel.mouseY = y;
   return e;
 }
 
-SDL_Event Plain(uint8_t type) {
+SDL_Event Window(uint8_t what) {
+  SDL_Event e = {};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  return e;
+}
+
+SDL_Event Plain(uint32_t type) {
   SDL_Event e = {};
   e.type = type;
   return e;
@@ -231,29 +240,31 @@ TEST_F(MainLoopTest, FramesComeEvery20MsAndLongGapsTickOnce100) {
   struct Step {
     uint32_t advance;  // ms the clock moves before the pass
     int tick;          // elapsed handed to the window, or -1 for no frame
+    uint32_t wait;     // without a frame: ms waited for an event
   } steps[] = {
-      {19, -1},   // 19 ms after the frame start: nothing
-      {1, 20},    // 20 ms: a frame of 20
-      {10, -1},
-      {15, 25},   // late frames get their real time
-      {250, 100}, // a stall gives one frame, cut to 100
-      {0, -1},    // and no catch-up frames after it
-      {5, -1},
-      {15, 20},
+      {19, -1, 1},    // 19 ms after the frame start: nothing, 1 ms to wait
+      {1, 20, 0},     // 20 ms: a frame of 20
+      {10, -1, 10},
+      {15, 25, 0},    // late frames get their real time
+      {250, 100, 0},  // a stall gives one frame, cut to 100
+      {0, -1, 20},    // and no catch-up frames after it
+      {5, -1, 15},
+      {15, 20, 0},
   };
   for (const Step& s : steps) {
     fake.now += s.advance;
     size_t before = w.ticks.size();
-    int delaysBefore = fake.delays;
+    size_t waitsBefore = fake.waits.size();
     ASSERT_TRUE(loop.RunPass());
     if (s.tick < 0) {
       EXPECT_EQ(before, w.ticks.size()) << "at " << fake.now;
-      EXPECT_EQ(delaysBefore + 1, fake.delays) << "a pass without a frame sleeps 1 ms";
+      ASSERT_EQ(waitsBefore + 1, fake.waits.size()) << "a pass without a frame waits";
+      EXPECT_EQ(s.wait, fake.waits.back()) << "until the next frame is due, at " << fake.now;
     } else {
       ASSERT_EQ(before + 1, w.ticks.size()) << "at " << fake.now;
       EXPECT_EQ(s.tick, w.ticks.back());
       EXPECT_EQ(20, w.frameArgs.back());
-      EXPECT_EQ(delaysBefore, fake.delays);
+      EXPECT_EQ(waitsBefore, fake.waits.size());
     }
   }
   EXPECT_EQ(4, fake.musicUpdates) << "the music player is updated once per frame";
@@ -294,8 +305,7 @@ TEST_F(MainLoopTest, TimingReportFillsTheCaptionOnlyWhenAsked) {
   runFrames(51);
   ASSERT_EQ(1u, fake.captions.size());
   EXPECT_EQ("dTime = 20  ALL = 25.0,  OnTimer = 25.0,  Offscreen = 0.0,   Screen = 0.0  , NClp = 3",
-            fake.captions[0].first);
-  EXPECT_EQ("66666", fake.captions[0].second);
+            fake.captions[0]);
 
   // Slower frames: 40 ms apart, 26 of them pass 1000 ms.
   w.workMs = 10;
@@ -307,7 +317,7 @@ TEST_F(MainLoopTest, TimingReportFillsTheCaptionOnlyWhenAsked) {
   ASSERT_EQ(2u, fake.captions.size());
   // 5 ms from the frame that closed the last period, then 25 frames of 10 ms.
   EXPECT_EQ("dTime = 40  ALL = 49.0,  OnTimer = 49.0,  Offscreen = 0.0,   Screen = 0.0  , NClp = 3",
-            fake.captions[1].first);
+            fake.captions[1]);
 }
 
 TEST_F(MainLoopTest, PresentCutsRectanglesToTheScreen) {
@@ -359,21 +369,32 @@ TEST_F(MainLoopTest, EventsReachTheCurrentWindow) {
   fake.events = {Motion(5, 6),
                  Button(true, SDL_BUTTON_RIGHT, 7, 8),
                  Button(false, SDL_BUTTON_RIGHT, 7, 9),
-                 Button(true, 5, 1, 2),
-                 Button(true, 4, 3, 4),
-                 Button(false, 4, 3, 4),            // wheel releases are ignored
+                 Wheel(-1, 1, 2),
+                 Wheel(2, 3, 4),
+                 Wheel(1, 5, 6, true),              // a flipped wheel turns the other way
+                 Wheel(0, 3, 4),                    // sideways only: nothing
                  Button(true, SDL_BUTTON_MIDDLE, 1, 1),
-                 Plain(SDL_QUIT),                   // the window system's quit is not handled
+                 Plain(SDL_QUIT),                   // SDL's echo of a close; the close is the window event
+                 Plain(SDL_TEXTINPUT),
                  KeyDown(SDLK_SPACE, KMOD_LSHIFT),
+                 KeyDown(SDLK_SPACE, KMOD_LSHIFT, true),  // the desktop's repeat: the game repeats itself
                  KeyUp(SDLK_SPACE),
-                 Plain(SDL_VIDEOEXPOSE)};
+                 Window(SDL_WINDOWEVENT_EXPOSED),
+                 Window(SDL_WINDOWEVENT_SIZE_CHANGED)};
   EXPECT_TRUE(loop.PumpEvents());
   EXPECT_EQ((std::vector<std::string>{"move 5 6", "rightdown 7 8", "rightup 7 9", "wheeldown 1 2",
-                                      "wheelup 3 4", "keydown 32 1", "keyup 32 0"}),
+                                      "wheelup 3 4", "wheeldown 5 6", "keydown 32 1", "keyup 32 0"}),
             w.calls);
-  EXPECT_EQ(1, fake.flips);
+  EXPECT_EQ(2, fake.flips) << "an exposed or resized window shows the whole picture again";
   EXPECT_TRUE(fake.events.empty());
   EXPECT_TRUE(CurrentWindow == &w) << "quit requests do not close the window";
+
+  // Mouse positions come in window pixels and reach the game in its own.
+  w.calls.clear();
+  fake.gameScale = 2;
+  fake.events = {Motion(600, 400), Button(true, SDL_BUTTON_LEFT, 300, 100), Wheel(1, 1599, 1199)};
+  EXPECT_TRUE(loop.PumpEvents());
+  EXPECT_EQ((std::vector<std::string>{"move 300 200", "leftdown 150 50", "wheelup 799 599"}), w.calls);
 }
 
 TEST_F(MainLoopTest, LeftPressOnTheTop40PixelsStartsDragging) {
@@ -419,7 +440,7 @@ TEST_F(MainLoopTest, DraggingMovesTheFramelessWindowEvery100Ms) {
   EXPECT_EQ((std::array<int, 4>{130, 75, 800, 600}), fake.moves[0]);
   EXPECT_EQ(130, Globals.MainWindowPosX);
   EXPECT_EQ(75, Globals.MainWindowPosY);
-  EXPECT_EQ(kGameTitle, fake.captions.back().first);
+  EXPECT_EQ(kGameTitle, fake.captions.back());
 
   // A single long frame counts as 100 ms; the cursor did not move: same place.
   fake.now += 500;
@@ -473,7 +494,7 @@ TEST_F(MainLoopTest, PlaceMainWindowCentresUnusablePositions) {
     EXPECT_EQ(c.x, Globals.MainWindowPosX);
     EXPECT_EQ(c.y, Globals.MainWindowPosY);
     ASSERT_EQ(1u, fake.captions.size()) << "the caption is set before the window is moved";
-    EXPECT_EQ(kGameTitle, fake.captions[0].first);
+    EXPECT_EQ(kGameTitle, fake.captions[0]);
   }
 }
 
@@ -527,9 +548,10 @@ TEST_F(MainLoopTest, DraggingTheScaledWindowFollowsTheDesktopCursor) {
   Globals.MainWindowPosY = 300;
   fake.cursorX = 1500;
   fake.cursorY = 320;
-  // The press comes in game pixels (sdl12-compat maps the window's pixels
-  // back): the top strip is the game's top 40 pixels, 120 on the desktop.
-  fake.events = {Button(true, SDL_BUTTON_LEFT, 400, 39)};
+  // The press comes in window pixels and is mapped to the game's: the top
+  // strip is the game's top 40 pixels, 120 on the desktop.
+  fake.gameScale = 3;
+  fake.events = {Button(true, SDL_BUTTON_LEFT, 1200, 119)};
   ASSERT_TRUE(loop.RunPass());
   ASSERT_TRUE(Globals.WindowDragging);
   fake.cursorX = 1400;
@@ -552,23 +574,18 @@ TEST_F(MainLoopTest, SetVideoModeOpensTheRequestedMode) {
   ASSERT_EQ(1u, fake.modes.size());
   EXPECT_EQ(800, fake.modes[0].w);
   EXPECT_EQ(600, fake.modes[0].h);
-  EXPECT_EQ(24, fake.modes[0].bpp);
-  EXPECT_EQ(static_cast<uint32_t>(SDL_NOFRAME), fake.modes[0].flags);
+  EXPECT_FALSE(fake.modes[0].fullScreen);
   EXPECT_EQ(1u, fake.moves.size()) << "the frameless window is placed";
   EXPECT_EQ(screen, Globals.Screen);
   EXPECT_TRUE(Globals.NeedFullRedraw);
 
   Globals.FullScreen = true;
   fake.moves.clear();
-  fake.desktopBpp = 0;
   loop.SetVideoMode();
-  EXPECT_EQ(16, fake.modes[1].bpp);
-  EXPECT_EQ(static_cast<uint32_t>(SDL_FULLSCREEN), fake.modes[1].flags);
-  EXPECT_TRUE(fake.moves.empty());
-
-  Globals.FullScreen = false;
-  loop.SetVideoMode();
-  EXPECT_EQ(32, fake.modes[2].bpp) << "32 bits when the desktop format is unknown";
+  EXPECT_TRUE(fake.modes[1].fullScreen);
+  EXPECT_EQ(1, fake.modes[1].scale);
+  EXPECT_TRUE(fake.moves.empty()) << "full screen is not placed";
+  EXPECT_EQ(screen, Globals.Screen) << "the game draws on the same surface in both modes";
 }
 
 TEST_F(MainLoopTest, AModeTheDisplayCannotShowFallsBackToTheOther) {
@@ -611,7 +628,7 @@ TEST_F(MainLoopTest, F4TogglesTheModeAndStillReachesTheWindow) {
   EXPECT_TRUE(loop.PumpEvents());
   EXPECT_FALSE(Globals.FullScreen);
   ASSERT_EQ(1u, fake.modes.size());
-  EXPECT_EQ(static_cast<uint32_t>(SDL_NOFRAME), fake.modes[0].flags);
+  EXPECT_FALSE(fake.modes[0].fullScreen);
   EXPECT_EQ((std::vector<std::string>{"keydown " + std::to_string(SDLK_F4) + " 0"}), w.calls);
 
   // The next pass repaints the shell windows onto the new screen.
@@ -645,6 +662,18 @@ TEST_F(MainLoopTest, AltF4ClosesOnlyTheTopmostWindow) {
   EXPECT_TRUE(CurrentWindow == &w);
   EXPECT_EQ((std::vector<std::string>{"childclosed 0 0"}), w.calls);
 
+  // The window manager's close request (its own Alt+F4, a task bar's
+  // "close") is the same: the topmost window closes, the rest waits.
+  child.Attach(&CurrentWindow);
+  w.calls.clear();
+  fake.events = {Window(SDL_WINDOWEVENT_CLOSE), KeyDown(SDLK_a)};
+  EXPECT_FALSE(loop.PumpEvents());
+  EXPECT_EQ(1u, fake.events.size());
+  fake.events = {Window(SDL_WINDOWEVENT_CLOSE)};
+  ASSERT_TRUE(loop.RunPass());
+  EXPECT_TRUE(CurrentWindow == &w);
+  EXPECT_EQ((std::vector<std::string>{"childclosed 0 0"}), w.calls);
+
   fake.events = {KeyDown(SDLK_F4, KMOD_LALT)};
   ASSERT_TRUE(loop.RunPass());
   EXPECT_EQ(nullptr, CurrentWindow);
@@ -655,25 +684,76 @@ TEST_F(MainLoopTest, AltF4ClosesOnlyTheTopmostWindow) {
 
 TEST_F(MainLoopTest, SwitchingAwayPausesTheMusic) {
   RecordingWindow& w = Root();
-  fake.events = {Active(SDL_APPINPUTFOCUS, 0)};
+  fake.events = {Window(SDL_WINDOWEVENT_FOCUS_LOST)};
   loop.PumpEvents();
   EXPECT_TRUE(Globals.AppInactive);
   EXPECT_EQ(1, fake.musicPauses);
-  fake.events = {Active(SDL_APPMOUSEFOCUS, 0), Active(SDL_APPMOUSEFOCUS, 1)};
+  fake.events = {Window(SDL_WINDOWEVENT_LEAVE), Window(SDL_WINDOWEVENT_ENTER)};
   loop.PumpEvents();
   EXPECT_TRUE(Globals.AppInactive) << "mouse focus alone is ignored";
-  fake.events = {Active(SDL_APPACTIVE | SDL_APPINPUTFOCUS, 1)};
+  fake.events = {Window(SDL_WINDOWEVENT_FOCUS_GAINED)};
   loop.PumpEvents();
   EXPECT_FALSE(Globals.AppInactive);
   EXPECT_EQ(1, fake.musicResumes);
-  EXPECT_EQ((std::vector<std::string>{"activate 0 0", "activate 1 0"}), w.calls);
+  fake.events = {Window(SDL_WINDOWEVENT_MINIMIZED), Window(SDL_WINDOWEVENT_RESTORED)};
+  loop.PumpEvents();
+  EXPECT_FALSE(Globals.AppInactive);
+  EXPECT_EQ((std::vector<std::string>{"activate 0 0", "activate 1 0", "activate 0 0", "activate 1 0"}),
+            w.calls);
 
   // Without a window the shell still follows the focus.
   CurrentWindow = nullptr;
-  fake.events = {Active(SDL_APPACTIVE, 0), KeyDown(SDLK_F4), Motion(1, 1)};
+  fake.events = {Window(SDL_WINDOWEVENT_MINIMIZED), KeyDown(SDLK_F4), Motion(1, 1)};
   EXPECT_TRUE(loop.PumpEvents());
   EXPECT_TRUE(Globals.AppInactive);
-  EXPECT_EQ(2, fake.musicPauses);
+  EXPECT_EQ(3, fake.musicPauses);
+}
+
+// The game repeats a held key itself, as it always did: after 500 ms, then
+// every 30 ms, only the key pressed last, until it is let go or the game
+// loses the focus.
+TEST_F(MainLoopTest, AHeldKeyRepeatsAfterADelay) {
+  RecordingWindow& w = Root();
+  auto downs = [&w]() {
+    return static_cast<int>(std::count_if(w.calls.begin(), w.calls.end(), [](const std::string& c) {
+      return c.rfind("keydown", 0) == 0;
+    }));
+  };
+  fake.events = {KeyDown(SDLK_RIGHT)};
+  loop.PumpEvents();
+  EXPECT_EQ(1, downs());
+  fake.now += 499;
+  loop.PumpEvents();
+  EXPECT_EQ(1, downs()) << "not before 500 ms";
+  fake.now += 1;
+  loop.PumpEvents();
+  EXPECT_EQ(2, downs());
+  EXPECT_EQ("keydown " + std::to_string(SDLK_RIGHT) + " 0", w.calls.back());
+  fake.now += 30;
+  loop.PumpEvents();
+  EXPECT_EQ(3, downs());
+  fake.now += 1000;  // a stall: one repeat, not a burst
+  loop.PumpEvents();
+  EXPECT_EQ(4, downs());
+
+  fake.events = {KeyDown(SDLK_LEFT, KMOD_LSHIFT)};  // another key takes over
+  loop.PumpEvents();
+  fake.now += 530;
+  loop.PumpEvents();
+  EXPECT_EQ("keydown " + std::to_string(SDLK_LEFT) + " 1", w.calls.back());
+
+  fake.events = {KeyUp(SDLK_LEFT)};
+  loop.PumpEvents();
+  const int before = downs();
+  fake.now += 2000;
+  loop.PumpEvents();
+  EXPECT_EQ(before, downs()) << "a released key stops";
+
+  fake.events = {KeyDown(SDLK_UP), Window(SDL_WINDOWEVENT_FOCUS_LOST)};
+  loop.PumpEvents();
+  fake.now += 2000;
+  loop.PumpEvents();
+  EXPECT_EQ(before + 1, downs()) << "its key-up goes elsewhere once the focus is lost";
 }
 
 TEST_F(MainLoopTest, TheWindowSequenceRunsOnlyWithoutACurrentWindow) {

@@ -1,4 +1,5 @@
 #include "engine/BitmapFont.h"
+#include "engine/SurfaceUtils.h"
 
 #include "engine/ClipLib.h"
 #include "engine/ClipTestImages.h"
@@ -281,7 +282,7 @@ TEST_F(BitmapFontTest, CopyAlphaKeepsGlyphAlpha)
     SDL_Surface* strip = Keep(MakeStrip({2}, 3));
     SDL_Rect body = {2, 1, 2, 2};
     SDL_FillRect(strip, &body, 0xC0000040);  // red 0xC0 at alpha 0x40
-    SDL_SetAlpha(strip, SDL_SRCALPHA, 255);
+    SetBlending(strip, true);
     BitmapFont font(strip, "a");
 
     SDL_Surface* blended = Keep(MakeTarget(4, 3));
@@ -296,7 +297,7 @@ TEST_F(BitmapFontTest, CopyAlphaKeepsGlyphAlpha)
     const Rgba c = cliptest::ReadPixel(copied, 0, 0);
     EXPECT_EQ(c.r, 0xC0);
     EXPECT_EQ(c.a, 0x40);
-    EXPECT_NE(strip->flags & SDL_SRCALPHA, 0u);  // restored for other users
+    EXPECT_TRUE(IsBlending(strip));  // restored for other users
 }
 
 // --- the game's four fonts from the generated data ---------------------------

@@ -1,4 +1,5 @@
 #include "engine/LClip.h"
+#include "engine/SurfaceUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -269,7 +270,7 @@ TEST_F(LClipTest, DrawClipAt0CopiesRawOrBlends) {
   EXPECT_EQ(g, sg);
   EXPECT_EQ(b, sb);
   EXPECT_EQ(a, sa);
-  EXPECT_TRUE(src->Surface()->flags & SDL_SRCALPHA);  // restored after the raw copy
+  EXPECT_TRUE(IsBlending(src->Surface()));  // restored after the raw copy
 
   LClip blended;
   blended.PicW = 8;

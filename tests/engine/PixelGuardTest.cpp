@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "TestKit.h"
 #include "engine/EngineConstants.h"
 #include "engine/LEngine.h"
 
@@ -20,9 +21,9 @@ constexpr int kScreenH = 300;
 const char* const kScripts[] = {"", "0,1,2,3,s3", "3,2,1,0,s0", "0,1,2,i,s2", "1,2,3,1,2,3,2,1", "0,1,0,1,2,g1"};
 
 SDL_Surface* NewScreenLike(int w, int h) {
-  SDL_Surface* screen = SDL_GetVideoSurface();
+  SDL_Surface* screen = testkit::Screen();
   const SDL_PixelFormat* f = screen->format;
-  return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+  return SDL_CreateRGBSurfaceWithFormat(0, w, h, f->BitsPerPixel, f->format);
 }
 
 void PaintPattern(SDL_Surface* s, uint32_t seed) {

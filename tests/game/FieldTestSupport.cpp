@@ -1,6 +1,6 @@
 #include "FieldTestSupport.h"
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 

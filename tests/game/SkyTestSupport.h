@@ -3,7 +3,7 @@
 #ifndef TESTS_GAME_SKYTESTSUPPORT_H
 #define TESTS_GAME_SKYTESTSUPPORT_H
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 #include <cstdio>
 #include <memory>
 

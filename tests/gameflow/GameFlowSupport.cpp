@@ -1,6 +1,6 @@
 #include "GameFlowSupport.h"
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // with the pointer.
 #include <gtest/gtest.h>
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <string>
 #include <vector>

@@ -73,7 +73,7 @@ class GMainWindowTest : public ::testing::Test {
     InstallWebLink(previousLink);
   }
 
-  GMainWindow* Make() { return new GMainWindow(SDL_GetVideoSurface(), 0, 0, 800, 600); }
+  GMainWindow* Make() { return new GMainWindow(testkit::Screen(), 0, 0, 800, 600); }
   // A window as the shell makes it: created, pause asked for, attached.
   void Open() {
     win = Make();
@@ -242,7 +242,7 @@ TEST_F(GMainWindowTest, AnyKeyOrButtonOnlyEndsThePause) {
     int key;  // 0: a mouse button
     bool right;
   };
-  const Case cases[] = {{"SPACE", 32, false}, {"F1", 282, false}, {"a", 97, false},
+  const Case cases[] = {{"SPACE", 32, false}, {"F1", SDLK_F1, false}, {"a", 97, false},
                         {"right button", 0, true}, {"left button", 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

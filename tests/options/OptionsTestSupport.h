@@ -30,7 +30,7 @@ class WindowFixture : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(windowtest::GeneratedDataPresent());
     ASSERT_TRUE(loaded) << "the video mode or a clip-table row failed to load";
-    root = new windowtest::RecordingRoot(SDL_GetVideoSurface());
+    root = new windowtest::RecordingRoot(testkit::Screen());
     current = nullptr;
     root->Attach(&current);
     font = new BitmapFont(kClipWindowFont, kFontCharsetAscii);

@@ -94,7 +94,7 @@ TEST_F(LMusicTest, GeneratedTracksPlay)
         int length = LPackFile::Load(name, &data);
         ASSERT_GT(length, 0) << name;
         SDL_RWops* rw = SDL_RWFromMem(data, length);
-        Mix_Music* music = Mix_LoadMUS_RW(rw);
+        Mix_Music* music = Mix_LoadMUS_RW(rw, 0);
         SDL_RWclose(rw);
         delete[] data;
         EXPECT_NE(nullptr, music) << name << ": " << Mix_GetError();

@@ -1,9 +1,9 @@
 // The field left alone: a player's game in full screen, the player's turn and
 // no input for 15 simulated minutes, drawn frame by frame through the main
 // loop's dirty rectangles. Every resting drop shows its mist puff 20 to 60
-// seconds after it landed and keeps it; the field must still look as it did
-// 30 seconds in: the mean HSL saturation and the mean grey of the field area
-// may differ by at most 1 %.
+// seconds after it landed and keeps it; once every puff is out, the field
+// must go on looking as it did 90 seconds in: the mean HSL saturation and the
+// mean grey of the field area may differ by at most 1 %.
 //
 // RAINTREE_IDLE_MINUTES changes the length of the run; with
 // RAINTREE_IDLE_SHOTS set to a folder the screen at both moments is written
@@ -108,7 +108,7 @@ TEST_P(IdleFieldTest, LooksTheSameAfterFifteenIdleMinutes)
     ASSERT_EQ(window->game->State(), Game::PLAYER_TURN);
 
     FieldLook early, late;
-    const long earlyFrame = 30000 / kFrameMs;
+    const long earlyFrame = 90000 / kFrameMs;
     const long lastFrame = static_cast<long>(minutes * 60000 / kFrameMs);
     for (long i = 1; i <= lastFrame; ++i) {
         frame();

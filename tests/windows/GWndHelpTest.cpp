@@ -28,7 +28,7 @@ class GWndHelpTest : public ::testing::Test {
     ASSERT_TRUE(loaded) << "the video mode or a clip-table row failed to load";
     savedVersion = Globals.Version;
     savedDontShow = Globals.DontShowBeginHelp;
-    root = new windowtest::RecordingRoot(SDL_GetVideoSurface());
+    root = new windowtest::RecordingRoot(testkit::Screen());
     current = nullptr;
     root->Attach(&current);
     help = new GWndHelp(nullptr, 0, 0, 800, 600);
@@ -108,7 +108,7 @@ TEST_F(GWndHelpTest, ClosingStoresTheBoxExceptOnEscape) {
     int result;
     bool stores;
   };
-  const Case cases[] = {{13, -1, true}, {271, -1, true}, {0, 0, true}, {27, -2, false}};
+  const Case cases[] = {{13, -1, true}, {SDLK_KP_ENTER, -1, true}, {0, 0, true}, {27, -2, false}};
   for (const Case& c : cases) {
     Globals.DontShowBeginHelp = false;
     help->Attach(&current);

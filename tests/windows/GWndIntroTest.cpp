@@ -55,7 +55,7 @@ TEST_F(GWndIntroTest, NeverClosesBefore3000Ms) {
   };
   const Case cases[] = {{20, 151}, {100, 31}, {1000, 4}, {3000, 2}, {3001, 1}};
   for (const Case& c : cases) {
-    GWndIntro intro(SDL_GetVideoSurface(), 0, 0, 800, 600);
+    GWndIntro intro(testkit::Screen(), 0, 0, 800, 600);
     current = nullptr;
     intro.Attach(&current);
     ASSERT_EQ(current, &intro);
@@ -80,7 +80,7 @@ TEST_F(GWndIntroTest, NeverClosesBefore3000Ms) {
 // ground, and the window closes on the tick that loads the last row.
 TEST_F(GWndIntroTest, LoadsRowByRowDropFallsAndSplashes) {
   ASSERT_TRUE(ClipLib::Init());
-  GWndIntro intro(SDL_GetVideoSurface(), 0, 0, 800, 600);
+  GWndIntro intro(testkit::Screen(), 0, 0, 800, 600);
   ASSERT_NE(intro.drop, nullptr);
   EXPECT_EQ(intro.clips.size(), 3u);
   EXPECT_EQ(intro.dropStartY, 207);
@@ -144,7 +144,7 @@ TEST_F(GWndIntroTest, LoadFailureEndsTheProgram) {
   table[broken].maskFile = "";
   ClipLib::UseTable(table.data(), kClipCount);
   ASSERT_TRUE(ClipLib::Init());
-  GWndIntro intro(SDL_GetVideoSurface(), 0, 0, 800, 600);
+  GWndIntro intro(testkit::Screen(), 0, 0, 800, 600);
   intro.Attach(&current);
 
   ::testing::internal::CaptureStderr();

@@ -29,7 +29,7 @@ class GWndMapTest : public ::testing::Test {
     ASSERT_TRUE(windowtest::GeneratedDataPresent());
     ASSERT_TRUE(loaded) << "the video mode or a clip-table row failed to load";
     std::srand(7);
-    root = new windowtest::RecordingRoot(SDL_GetVideoSurface());
+    root = new windowtest::RecordingRoot(testkit::Screen());
     current = nullptr;
     root->Attach(&current);
     map = new GWndMap(nullptr, 0, 0, 800, 600);
@@ -121,7 +121,7 @@ TEST_F(GWndMapTest, ClosesWithTheRightResult) {
     int key;  // 0: click the OK button
     int result;
   };
-  const Case cases[] = {{13, -1}, {271, -1}, {27, -2}, {0, -1}};
+  const Case cases[] = {{13, -1}, {SDLK_KP_ENTER, -1}, {27, -2}, {0, -1}};
   int closings = 0;
   for (const Case& c : cases) {
     map->Open(&current, 3);

@@ -81,7 +81,7 @@ class RecordingWebLink : public WebLink {
 
 // Writes the screen surface to path as a BMP (for looking at a window).
 inline bool SaveScreen(const std::string& path) {
-  SDL_Surface* s = SDL_GetVideoSurface();
+  SDL_Surface* s = testkit::Screen();
   return s != nullptr && SDL_SaveBMP(s, path.c_str()) == 0;
 }
 

@@ -17,7 +17,7 @@
 //   15_markers_return.png  the markers flying back to their slots
 //   16_to_sky.png          a won level: top drops rising into the arc
 // Usage (from build/game): fieldshots [output folder, default ../shots/field]
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>

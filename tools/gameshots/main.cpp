@@ -12,7 +12,7 @@
 //   11_demo.png          the demonstration cursor on its way
 //   12_saving.png        closing: the saving text
 // Usage (from build/game): gameshots [output folder, default ../shots/game]
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -11,7 +11,7 @@
 // The game is saved under the player name "Shots" (savep/Shots.sav), which is
 // removed again, so the player's own game is left alone.
 // Usage (from build/game): mainshots [output folder, default ../shots/main]
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <cstdio>
 #include <string>

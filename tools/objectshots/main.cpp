@@ -6,7 +6,7 @@
 //   tip_placement_<n>.png                a tip bubble of each placement the tip table uses
 //   tips_sheet.png                       the bubble of every tip with a text, justified as shown
 // Usage (from build/game): objectshots [output folder, default ../shots/objects]
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>

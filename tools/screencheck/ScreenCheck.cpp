@@ -10,8 +10,6 @@
 // OUTDIR/screen.png (the X screen). Exit status 0 when every pixel matches.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
 
 #include <cstdio>
 #include <string>
@@ -20,8 +18,10 @@
 #include "engine/DirtyList.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
+#include "engine/SurfaceUtils.h"
 #include "windows/Globals.h"
 #include "app/MainLoop.h"
+#include "app/SdlShellServices.h"
 #include "app/VideoInfo.h"
 #include "platform/Processes.h"
 
@@ -54,8 +54,7 @@ class SingleWindow : public ShellWindowSequence {
 };
 
 SDL_Surface* NewSurface(int w, int h, bool alpha) {
-  return SDL_CreateRGBSurface(SDL_SWSURFACE | (alpha ? SDL_SRCALPHA : 0), w, h, 32, 0x00FF0000,
-                              0x0000FF00, 0x000000FF, alpha ? 0xFF000000 : 0);
+  return CreateDisplaySurface(w, h, alpha);
 }
 
 void Fill(SDL_Surface* s, int x, int y, int w, int h, Uint8 r, Uint8 g, Uint8 b, Uint8 a = 255) {
@@ -92,21 +91,13 @@ void PaintBackground(SDL_Surface* s, int w, int h, int hue) {
   }
 }
 
-// sdl12-compat shows updated rectangles from its event pump, at most about
-// once per display refresh, so the last frame may still be waiting there.
-// Pump for a few refresh periods, then wait until the X server has drawn.
+// The window's surface reaches the X server when it is updated (SDL waits
+// for the server there); pump a few times so that the window manager's and
+// the server's own events are through too.
 void SettleDisplay() {
   for (int i = 0; i < 5; ++i) {
     SDL_PumpEvents();
     SDL_Delay(20);
-  }
-  SDL_PumpEvents();
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWMInfo(&info) > 0 && info.subsystem == SDL_SYSWM_X11) {
-    info.info.x11.lock_func();
-    XSync(info.info.x11.display, False);
-    info.info.x11.unlock_func();
   }
 }
 
@@ -137,6 +128,7 @@ int main(int argc, char** argv) {
     printf("Unable to initialize SDL: %s\n", SDL_GetError());
     return 1;
   }
+  SdlShellServices::PrepareFramebuffer();
   LogVideoInfo();
 
   Globals.FullScreen = false;

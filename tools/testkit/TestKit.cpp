@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/SurfaceUtils.h"
 #include "engine/ClipLib.h"
 
 namespace testkit {
@@ -58,16 +59,27 @@ void UseDummyDrivers()
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 }
 
+namespace {
+SDL_Surface* screen = nullptr;  // the test screen; lives until the process ends
+}  // namespace
+
 SDL_Surface* OpenScreen()
 {
-    if (SDL_GetVideoSurface() != nullptr) {
-        return SDL_GetVideoSurface();
+    if (screen != nullptr) {
+        return screen;
     }
     UseDummyDrivers();
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
         return nullptr;
     }
-    return SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
+    // The game's own 800 x 600 picture, as the main loop hands it to the windows.
+    screen = CreateDisplaySurface(800, 600, false);
+    return screen;
+}
+
+SDL_Surface* Screen()
+{
+    return screen;
 }
 
 bool LoadWholeClipTable()

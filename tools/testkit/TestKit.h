@@ -5,7 +5,7 @@
 #ifndef TOOLS_TESTKIT_TESTKIT_H
 #define TOOLS_TESTKIT_TESTKIT_H
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <string>
 #include <vector>
@@ -52,10 +52,13 @@ private:
 // names others; call before SDL starts.
 void UseDummyDrivers();
 
-// The 800x600x32 software screen, opened once per process on the dummy
-// drivers (unless the environment chose others). Null when SDL fails
-// (SDL_GetError says why).
+// The 800x600x32 software screen the game draws on, made once per process
+// after SDL's video starts on the dummy drivers (unless the environment
+// chose others). Null when SDL fails (SDL_GetError says why).
 SDL_Surface* OpenScreen();
+
+// The screen OpenScreen made, or null before it.
+SDL_Surface* Screen();
 
 // Loads every row of the clip table in use (ClipLib::Init, then LoadNext
 // until complete), as the loading window does over its seconds. False on the

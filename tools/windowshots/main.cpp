@@ -1,4 +1,4 @@
-#include <SDL/SDL.h>
+#include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>

@@ -4,6 +4,7 @@
 
 #include "ObjectFixture.h"
 #include "engine/LClip.h"
+#include "engine/SurfaceUtils.h"
 #include "game/objects/ObjectSettings.h"
 #include "resources/LSound.h"
 #include "game/objects/RainCurves.h"
@@ -97,7 +98,7 @@ TEST_F(GameRainTest, RevealFiftyHidesLeftRampsEdgeAndShowsRight)
     ASSERT_EQ(visible, rain.VisibleStart());
     ASSERT_EQ(fade, rain.FadeStart());
 
-    EXPECT_TRUE(s->flags & SDL_SRCALPHA) << "the arc must blend over the sky";
+    EXPECT_TRUE(IsBlending(s)) << "the arc must blend over the sky";
 
     SDL_LockSurface(s);
     for (int x = 0; x < w; ++x) {

@@ -1,7 +1,7 @@
 #ifndef TESTS_GAME_OBJECTS_OBJECTFIXTURE_H
 #define TESTS_GAME_OBJECTS_OBJECTFIXTURE_H
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 #include <string>
 
 class LEngine;

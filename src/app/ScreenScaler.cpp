@@ -1,0 +1,181 @@
+#include "app/ScreenScaler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+inline const uint32_t* GameRow(const SDL_Surface* s, int y)
+{
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                             static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
+}
+
+inline uint32_t* OutRow(SDL_Surface* s, int y)
+{
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) +
+                                       static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
+}
+
+// Mixes two pixel words channel by channel; w is the share of b (0 to 256).
+inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w)
+{
+    const uint32_t rb = ((a & 0x00FF00FFu) * (256 - w) + (b & 0x00FF00FFu) * w) >> 8;
+    const uint32_t g = ((a & 0x0000FF00u) * (256 - w) + (b & 0x0000FF00u) * w) >> 8;
+    const uint32_t hi = (((a >> 24) & 0xFFu) * (256 - w) + ((b >> 24) & 0xFFu) * w) >> 8;
+    return (rb & 0x00FF00FFu) | (g & 0x0000FF00u) | (hi << 24);
+}
+
+}  // namespace
+
+void ScreenScaler::Configure(int gameW, int gameH, int outW, int outH)
+{
+    gameW_ = gameW;
+    gameH_ = gameH;
+    outW_ = outW;
+    outH_ = outH;
+    factor_ = std::min(static_cast<double>(outW) / gameW, static_cast<double>(outH) / gameH);
+    if (factor_ <= 0) {
+        factor_ = 1.0;
+    }
+    // A factor within a hair of a whole number is that number: the window
+    // at scale 2 must not turn blurry over a rounding.
+    const int nearest = static_cast<int>(std::lround(factor_));
+    whole_ = 0;
+    if (nearest >= 1 && std::fabs(factor_ - nearest) < 1e-9) {
+        whole_ = nearest;
+    }
+    if (whole_ > 0) {
+        factor_ = whole_;
+    }
+    area_.w = whole_ > 0 ? gameW * whole_ : std::min(outW, static_cast<int>(std::lround(gameW * factor_)));
+    area_.h = whole_ > 0 ? gameH * whole_ : std::min(outH, static_cast<int>(std::lround(gameH * factor_)));
+    area_.x = (outW - area_.w) / 2;
+    area_.y = (outH - area_.h) / 2;
+    columns_.clear();
+    rows_.clear();
+    if (whole_ == 0) {
+        BuildTaps(columns_, area_.w, gameW);
+        BuildTaps(rows_, area_.h, gameH);
+    }
+}
+
+void ScreenScaler::BuildTaps(std::vector<Tap>& taps, int outSize, int gameSize) const
+{
+    // The centre of output pixel i lies at game coordinate (i + 0.5) / f;
+    // it mixes the two game pixels whose centres are on either side.
+    taps.resize(static_cast<size_t>(outSize));
+    const double f = static_cast<double>(outSize) / gameSize;
+    for (int i = 0; i < outSize; ++i) {
+        double at = (i + 0.5) / f - 0.5;
+        if (at < 0) {
+            at = 0;
+        }
+        int from = static_cast<int>(at);
+        uint32_t weight = static_cast<uint32_t>(std::lround((at - from) * 256));
+        if (weight >= 256) {
+            ++from;
+            weight = 0;
+        }
+        if (from >= gameSize - 1) {
+            from = gameSize - 1;
+            weight = 0;
+        }
+        taps[static_cast<size_t>(i)] = Tap{from, weight};
+    }
+}
+
+void ScreenScaler::OutputToGame(int& x, int& y) const
+{
+    const double gx = (x - area_.x) / factor_;
+    const double gy = (y - area_.y) / factor_;
+    x = std::clamp(static_cast<int>(std::floor(gx)), 0, gameW_ - 1);
+    y = std::clamp(static_cast<int>(std::floor(gy)), 0, gameH_ - 1);
+}
+
+SDL_Rect ScreenScaler::OutputRect(const SDL_Rect& r) const
+{
+    int left, top, right, bottom;
+    if (whole_ > 0) {
+        left = r.x * whole_;
+        top = r.y * whole_;
+        right = (r.x + r.w) * whole_;
+        bottom = (r.y + r.h) * whole_;
+    } else {
+        // Output pixels whose two taps may touch the rectangle: their
+        // centres lie within one game pixel of it.
+        left = static_cast<int>(std::floor((r.x - 1) * factor_)) - 1;
+        top = static_cast<int>(std::floor((r.y - 1) * factor_)) - 1;
+        right = static_cast<int>(std::ceil((r.x + r.w + 1) * factor_)) + 1;
+        bottom = static_cast<int>(std::ceil((r.y + r.h + 1) * factor_)) + 1;
+    }
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, area_.w);
+    bottom = std::min(bottom, area_.h);
+    if (left >= right || top >= bottom) {
+        return SDL_Rect{0, 0, 0, 0};
+    }
+    return SDL_Rect{area_.x + left, area_.y + top, right - left, bottom - top};
+}
+
+SDL_Rect ScreenScaler::Scale(const SDL_Surface* game, SDL_Surface* out, const SDL_Rect& r) const
+{
+    const SDL_Rect o = OutputRect(r);
+    if (o.w <= 0 || o.h <= 0) {
+        return o;
+    }
+    const int x0 = o.x - area_.x;
+    const int y0 = o.y - area_.y;
+    if (whole_ == 1) {
+        for (int y = 0; y < o.h; ++y) {
+            std::memcpy(OutRow(out, o.y + y) + o.x, GameRow(game, y0 + y) + x0,
+                        static_cast<size_t>(o.w) * sizeof(uint32_t));
+        }
+    } else if (whole_ > 1) {
+        for (int y = 0; y < o.h; ++y) {
+            uint32_t* to = OutRow(out, o.y + y) + o.x;
+            const int gy = (y0 + y) / whole_;
+            if (y > 0 && gy == (y0 + y - 1) / whole_) {
+                // The same game row as the line above: copy that line.
+                std::memcpy(to, OutRow(out, o.y + y - 1) + o.x, static_cast<size_t>(o.w) * sizeof(uint32_t));
+                continue;
+            }
+            const uint32_t* from = GameRow(game, gy);
+            for (int x = 0; x < o.w; ++x) {
+                to[x] = from[(x0 + x) / whole_];
+            }
+        }
+    } else {
+        for (int y = 0; y < o.h; ++y) {
+            const Tap& row = rows_[static_cast<size_t>(y0 + y)];
+            const uint32_t* upper = GameRow(game, row.from);
+            const uint32_t* lower = row.weight != 0 ? GameRow(game, row.from + 1) : upper;
+            uint32_t* to = OutRow(out, o.y + y) + o.x;
+            for (int x = 0; x < o.w; ++x) {
+                const Tap& col = columns_[static_cast<size_t>(x0 + x)];
+                const int next = col.weight != 0 ? col.from + 1 : col.from;
+                const uint32_t top = Mix(upper[col.from], upper[next], col.weight);
+                const uint32_t bottom = Mix(lower[col.from], lower[next], col.weight);
+                to[x] = Mix(top, bottom, row.weight);
+            }
+        }
+    }
+    return o;
+}
+
+void ScreenScaler::ClearBorders(SDL_Surface* out) const
+{
+    const SDL_Rect bands[4] = {
+        {0, 0, outW_, area_.y},
+        {0, area_.y + area_.h, outW_, outH_ - area_.y - area_.h},
+        {0, area_.y, area_.x, area_.h},
+        {area_.x + area_.w, area_.y, outW_ - area_.x - area_.w, area_.h},
+    };
+    for (const SDL_Rect& band : bands) {
+        if (band.w > 0 && band.h > 0) {
+            SDL_FillRect(out, &band, SDL_MapRGB(out->format, 0, 0, 0));
+        }
+    }
+}
