@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "EngineTestSupport.h"
@@ -173,4 +175,291 @@ TEST_F(SurfaceUtilsTest, GetPixelReadsEachDepthAndRefusesOutsidePoints) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "x too small in GetPixel!\nx too big in GetPixel!\ny out of range in GetPixel!\ny out of range in GetPixel!\n");
   for (SDL_Surface* s : {s8, s16, s24, s32}) SDL_FreeSurface(s);
+}
+
+// Blits through BlitSurface, and the two format conversions of loaded pictures.
+namespace {
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+SurfacePtr Own(SDL_Surface* s) { return SurfacePtr(s, SDL_FreeSurface); }
+
+// A w × h 32-bit surface of the given format with random pixels: every
+// colour and every alpha value turns up (the unused byte of an opaque
+// format stays 0, as SDL leaves it).
+SurfacePtr RandomSurface(int w, int h, Uint32 format, uint32_t seed) {
+  SurfacePtr s = Own(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
+  const SDL_PixelFormat* f = s->format;
+  const Uint32 used = f->Rmask | f->Gmask | f->Bmask | f->Amask;
+  std::mt19937 rng(seed);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const Uint32 v = rng() & used;
+      std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4, &v, 4);
+    }
+  }
+  return s;
+}
+
+Uint32 ColourOf(SDL_Surface* s, int x, int y) {
+  return PixelAt(s, x, y) & (s->format->Rmask | s->format->Gmask | s->format->Bmask);
+}
+
+bool Inside(const SDL_Rect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
+
+class BlitSurfaceTest : public SurfaceUtilsTest {};
+
+}  // namespace
+
+// A picture drawn over a clip with alpha changes the clip's colours exactly
+// as SDL blends them, and leaves every alpha value of the clip as it was.
+TEST_F(BlitSurfaceTest, BlendingKeepsTheDestinationAlphaAndBlendsColoursAsSdl) {
+  struct Case {
+    const char* name;
+    Uint32 srcFormat;
+    Uint8 alphaMod;
+    Uint32 dstFormat;
+  } cases[] = {
+      {"ARGB over ARGB", SDL_PIXELFORMAT_ARGB8888, 255, SDL_PIXELFORMAT_ARGB8888},
+      {"ARGB faded over ARGB", SDL_PIXELFORMAT_ARGB8888, 100, SDL_PIXELFORMAT_ARGB8888},
+      {"ARGB over ABGR", SDL_PIXELFORMAT_ARGB8888, 255, SDL_PIXELFORMAT_ABGR8888},
+      {"ARGB over RGBA (alpha in the low byte)", SDL_PIXELFORMAT_ARGB8888, 255, SDL_PIXELFORMAT_RGBA8888},
+      {"opaque picture faded over ARGB", SDL_PIXELFORMAT_RGB888, 128, SDL_PIXELFORMAT_ARGB8888},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SurfacePtr src = RandomSurface(24, 16, c.srcFormat, 1);
+    SetBlending(src.get(), true);
+    SDL_SetSurfaceAlphaMod(src.get(), c.alphaMod);
+    SurfacePtr before = RandomSurface(24, 16, c.dstFormat, 2);
+    SurfacePtr dst = Own(SDL_DuplicateSurface(before.get()));
+    SurfacePtr bySdl = Own(SDL_DuplicateSurface(before.get()));
+
+    SDL_Rect at = {0, 0, 0, 0};
+    ASSERT_EQ(BlitSurface(src.get(), nullptr, dst.get(), &at), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_BlitSurface(src.get(), nullptr, bySdl.get(), nullptr), 0);
+    const SDL_Rect whole = {0, 0, 24, 16};
+    EXPECT_TRUE(SDL_RectEquals(&at, &whole));
+    int alphaSdlWouldChange = 0, coloursChanged = 0;
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 24; ++x) {
+        ASSERT_EQ(AlphaAt(dst.get(), x, y), AlphaAt(before.get(), x, y)) << x << "," << y;
+        ASSERT_EQ(ColourOf(dst.get(), x, y), ColourOf(bySdl.get(), x, y)) << x << "," << y;
+        alphaSdlWouldChange += AlphaAt(bySdl.get(), x, y) != AlphaAt(before.get(), x, y);
+        coloursChanged += ColourOf(dst.get(), x, y) != ColourOf(before.get(), x, y);
+      }
+    }
+    // The pictures are busy enough that SDL alone would have changed most
+    // alpha values, and the blend did change the colours.
+    EXPECT_GT(alphaSdlWouldChange, 24 * 16 / 2);
+    EXPECT_GT(coloursChanged, 24 * 16 / 2);
+  }
+}
+
+// Pictures in the display format keep their blending and colour key when
+// converted (ConvertToDisplayFormat); drawn with blending over a clip with
+// alpha they too must leave the clip's transparency alone.
+TEST_F(BlitSurfaceTest, BlendingDisplayFormatPictureKeepsTheDestinationAlpha) {
+  SurfacePtr src = RandomSurface(8, 4, SDL_PIXELFORMAT_RGB888, 3);
+  SetBlending(src.get(), true);
+  SDL_SetColorKey(src.get(), SDL_TRUE, PixelAt(src.get(), 1, 1));
+  SurfacePtr before = RandomSurface(8, 4, SDL_PIXELFORMAT_ARGB8888, 4);
+  SurfacePtr dst = Own(SDL_DuplicateSurface(before.get()));
+  ASSERT_EQ(BlitSurface(src.get(), nullptr, dst.get(), nullptr), 0);
+  int alphaChanged = 0;
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      alphaChanged += AlphaAt(dst.get(), x, y) != AlphaAt(before.get(), x, y);
+      const bool keyed = (x == 1 && y == 1);
+      EXPECT_EQ(ColourOf(dst.get(), x, y), keyed ? ColourOf(before.get(), x, y) : ColourOf(src.get(), x, y))
+          << x << "," << y;
+    }
+  }
+  EXPECT_EQ(alphaChanged, 0) << "of 32 pixels";
+}
+
+TEST_F(BlitSurfaceTest, NonBlendingSourceCopiesAlphaToo) {
+  SurfacePtr src = RandomSurface(6, 5, SDL_PIXELFORMAT_ARGB8888, 5);
+  SetBlending(src.get(), false);
+  SurfacePtr before = RandomSurface(12, 10, SDL_PIXELFORMAT_ARGB8888, 6);
+  SurfacePtr dst = Own(SDL_DuplicateSurface(before.get()));
+  SDL_Rect at = {4, 3, 0, 0};
+  ASSERT_EQ(BlitSurface(src.get(), nullptr, dst.get(), &at), 0);
+  const SDL_Rect area = {4, 3, 6, 5};
+  EXPECT_TRUE(SDL_RectEquals(&at, &area));
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      const Uint32 want = Inside(area, x, y) ? PixelAt(src.get(), x - 4, y - 3) : PixelAt(before.get(), x, y);
+      EXPECT_EQ(PixelAt(dst.get(), x, y), want) << x << "," << y;
+    }
+  }
+}
+
+// Blits cut by the source's edges, the destination's edges and its clip
+// rectangle: the destination's alpha stays everywhere, the colours change
+// only inside the area drawn (worked out by hand per case), and the area
+// drawn is handed back as SDL does.
+TEST_F(BlitSurfaceTest, CutBlitsTouchNothingOutsideTheirArea) {
+  const SDL_Rect kWholeClip = {0, 0, 40, 30};
+  struct Case {
+    const char* name;
+    bool wholeSource;
+    SDL_Rect from;  // when not the whole source
+    bool atCorner;  // null destination rectangle
+    int x, y;
+    SDL_Rect clip;
+    SDL_Rect area;
+  } cases[] = {
+      {"source cut at its top left", false, {-5, -3, 12, 10}, false, 10, 8, kWholeClip, {15, 11, 7, 7}},
+      {"source cut at its bottom right", false, {14, 10, 10, 10}, false, 2, 3, kWholeClip, {2, 3, 6, 6}},
+      {"null destination rectangle", true, {}, true, 0, 0, kWholeClip, {0, 0, 20, 16}},
+      {"above and left of the destination", true, {}, false, -6, -4, kWholeClip, {0, 0, 14, 12}},
+      {"past its right and bottom edges", true, {}, false, 30, 20, kWholeClip, {30, 20, 10, 10}},
+      {"a piece into the last corner", false, {2, 2, 5, 5}, false, 38, 28, kWholeClip, {38, 28, 2, 2}},
+      {"inside a clip rectangle", true, {}, false, 5, 5, {10, 8, 6, 5}, {10, 8, 6, 5}},
+      {"clip rectangle and off the top", true, {}, false, 12, -2, {20, 0, 20, 30}, {20, 0, 12, 14}},
+      {"wholly off the destination", true, {}, false, 50, 50, kWholeClip, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SurfacePtr src = RandomSurface(20, 16, SDL_PIXELFORMAT_ARGB8888, 7);
+    SetBlending(src.get(), true);
+    SurfacePtr before = RandomSurface(40, 30, SDL_PIXELFORMAT_ARGB8888, 8);
+    SDL_SetClipRect(before.get(), &c.clip);
+    SurfacePtr dst = Own(SDL_DuplicateSurface(before.get()));
+    SurfacePtr bySdl = Own(SDL_DuplicateSurface(before.get()));
+    SDL_SetClipRect(dst.get(), &c.clip);
+    SDL_SetClipRect(bySdl.get(), &c.clip);
+
+    const SDL_Rect* from = c.wholeSource ? nullptr : &c.from;
+    SDL_Rect at = {c.x, c.y, 0, 0};
+    SDL_Rect atSdl = at;
+    ASSERT_EQ(BlitSurface(src.get(), from, dst.get(), c.atCorner ? nullptr : &at), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_BlitSurface(src.get(), from, bySdl.get(), c.atCorner ? nullptr : &atSdl), 0);
+    if (c.area.w == 0) {
+      EXPECT_TRUE(at.w == 0 && at.h == 0);  // nothing drawn; SDL leaves the position as it was
+    } else if (!c.atCorner) {
+      EXPECT_TRUE(SDL_RectEquals(&at, &c.area)) << at.x << "," << at.y << " " << at.w << "x" << at.h;
+    }
+    int coloursChanged = 0;
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        if (Inside(c.area, x, y)) {
+          ASSERT_EQ(AlphaAt(dst.get(), x, y), AlphaAt(before.get(), x, y)) << x << "," << y;
+          ASSERT_EQ(ColourOf(dst.get(), x, y), ColourOf(bySdl.get(), x, y)) << x << "," << y;
+          coloursChanged += ColourOf(dst.get(), x, y) != ColourOf(before.get(), x, y);
+        } else {
+          ASSERT_EQ(PixelAt(dst.get(), x, y), PixelAt(before.get(), x, y)) << x << "," << y;
+        }
+      }
+    }
+    if (c.area.w > 0) {
+      EXPECT_GT(coloursChanged, c.area.w * c.area.h / 2);
+    }
+  }
+}
+
+// The screen has no alpha of its own: there BlitSurface is SDL_BlitSurface.
+TEST_F(BlitSurfaceTest, OpaqueDestinationGetsExactlyWhatSdlDraws) {
+  struct Case {
+    const char* name;
+    Uint32 format;
+    bool blend;
+    Uint8 alphaMod;
+    bool keyed;
+  } cases[] = {
+      {"blending ARGB", SDL_PIXELFORMAT_ARGB8888, true, 255, false},
+      {"blending ARGB faded", SDL_PIXELFORMAT_ARGB8888, true, 90, false},
+      {"copied ARGB", SDL_PIXELFORMAT_ARGB8888, false, 255, false},
+      {"colour-keyed display format", SDL_PIXELFORMAT_RGB888, true, 255, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SurfacePtr src = RandomSurface(20, 16, c.format, 9);
+    SetBlending(src.get(), c.blend);
+    SDL_SetSurfaceAlphaMod(src.get(), c.alphaMod);
+    if (c.keyed) {
+      SDL_SetColorKey(src.get(), SDL_TRUE, PixelAt(src.get(), 3, 3));
+    }
+    SurfacePtr dst = RandomSurface(30, 24, SDL_PIXELFORMAT_RGB888, 10);
+    SurfacePtr bySdl = Own(SDL_DuplicateSurface(dst.get()));
+    const SDL_Rect from = {-2, 1, 18, 20};
+    SDL_Rect at = {-3, 12, 0, 0};
+    SDL_Rect atSdl = at;
+    ASSERT_EQ(BlitSurface(src.get(), &from, dst.get(), &at), 0);
+    ASSERT_EQ(SDL_BlitSurface(src.get(), &from, bySdl.get(), &atSdl), 0);
+    EXPECT_TRUE(SDL_RectEquals(&at, &atSdl));
+    EXPECT_EQ(enginetest::FirstDifference(dst.get(), bySdl.get()), -1);
+  }
+}
+
+// A paletted picture with a colour key: in the display format the key is the
+// same colour and still keys; in the alpha format its pixels are transparent
+// and the rest opaque, with their colours.
+TEST_F(BlitSurfaceTest, PalettedPictureWithColourKeyConverts) {
+  SurfacePtr pal = Own(SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 8, SDL_PIXELFORMAT_INDEX8));
+  const SDL_Color colours[4] = {{10, 20, 30, 255}, {200, 100, 50, 255}, {255, 0, 255, 255}, {0, 0, 0, 255}};
+  ASSERT_EQ(SDL_SetPaletteColors(pal->format->palette, colours, 0, 4), 0);
+  const Uint8 indices[2][4] = {{0, 1, 2, 3}, {2, 2, 1, 0}};
+  for (int y = 0; y < 2; ++y) {
+    std::memcpy(static_cast<Uint8*>(pal->pixels) + y * pal->pitch, indices[y], 4);
+  }
+  const Uint8 kKey = 2;
+  ASSERT_EQ(SDL_SetColorKey(pal.get(), SDL_TRUE, kKey), 0);
+  SetBlending(pal.get(), true);
+
+  SurfacePtr display = Own(ConvertToDisplayFormat(pal.get()));
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(display->format->format, kDisplayFormat);
+  EXPECT_TRUE(IsBlending(display.get()));
+  Uint32 key = 0;
+  ASSERT_EQ(SDL_GetColorKey(display.get(), &key), 0);
+  Uint8 r, g, b;
+  SDL_GetRGB(key, display->format, &r, &g, &b);
+  EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{255, 0, 255}));
+  // Drawn on a grey field, the key's pixels leave the grey and the others
+  // bring their palette colours.
+  SurfacePtr field = Own(SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, kDisplayFormat));
+  SDL_FillRect(field.get(), nullptr, SDL_MapRGB(field->format, 128, 128, 128));
+  ASSERT_EQ(SDL_BlitSurface(display.get(), nullptr, field.get(), nullptr), 0);
+
+  SurfacePtr alpha = Own(ConvertToAlphaFormat(pal.get()));
+  ASSERT_NE(alpha, nullptr);
+  EXPECT_EQ(alpha->format->format, kAlphaFormat);
+  EXPECT_TRUE(IsBlending(alpha.get()));
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      SCOPED_TRACE(testing::Message() << x << "," << y);
+      const SDL_Color& want = colours[indices[y][x]];
+      const bool keyed = indices[y][x] == kKey;
+      SDL_GetRGB(PixelAt(field.get(), x, y), field->format, &r, &g, &b);
+      EXPECT_EQ((std::array<int, 3>{r, g, b}),
+                keyed ? (std::array<int, 3>{128, 128, 128}) : (std::array<int, 3>{want.r, want.g, want.b}));
+      Uint8 a;
+      SDL_GetRGBA(PixelAt(alpha.get(), x, y), alpha->format, &r, &g, &b, &a);
+      EXPECT_EQ(a, keyed ? 0 : 255);
+      if (!keyed) {
+        EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{want.r, want.g, want.b}));
+      }
+    }
+  }
+}
+
+// Without a colour key the blend mode comes across unchanged, whichever
+// layout the picture was decoded in.
+TEST_F(BlitSurfaceTest, ConversionsKeepTheBlendMode) {
+  for (Uint32 format : {SDL_PIXELFORMAT_INDEX8, SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+    for (bool blend : {false, true}) {
+      SCOPED_TRACE(testing::Message() << SDL_GetPixelFormatName(format) << (blend ? " blending" : " copying"));
+      SurfacePtr src = Own(SDL_CreateRGBSurfaceWithFormat(0, 3, 3, SDL_BITSPERPIXEL(format), format));
+      SetBlending(src.get(), blend);
+      ASSERT_EQ(IsBlending(src.get()), blend);
+      SurfacePtr display = Own(ConvertToDisplayFormat(src.get()));
+      SurfacePtr alpha = Own(ConvertToAlphaFormat(src.get()));
+      ASSERT_NE(display, nullptr);
+      ASSERT_NE(alpha, nullptr);
+      EXPECT_EQ(IsBlending(display.get()), blend);
+      EXPECT_EQ(IsBlending(alpha.get()), blend);
+    }
+  }
 }
