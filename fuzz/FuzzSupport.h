@@ -10,8 +10,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 
+#include "engine/SurfaceUtils.h"
 #include "resources/BlockCoding.h"
 #include "resources/Blowfish.h"
 #include "platform/BuildSettings.h"
@@ -109,15 +110,20 @@ inline void QuietStdout()
     (void)quiet;
 }
 
-// An 800 x 600 x 32 video mode on the dummy driver, so pictures can be
-// converted to the display format as the game does. SDL keeps its hands off
-// the signals, so that the fuzzer still stops on SIGINT and SIGTERM.
-inline void StartHeadlessVideo()
+// SDL's video on the dummy driver and an 800 x 600 screen in the display
+// format, for drawing what was loaded as the game does. SDL keeps its hands
+// off the signals, so that the fuzzer still stops on SIGINT and SIGTERM.
+inline SDL_Surface* StartHeadlessVideo()
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
-    Check(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) == 0, "SDL video");
-    Check(SDL_SetVideoMode(800, 600, 32, 0) != nullptr, "video mode");
+    static SDL_Surface* screen = nullptr;
+    if (screen == nullptr) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        Check(SDL_Init(SDL_INIT_VIDEO) == 0, "SDL video");
+        screen = CreateDisplaySurface(800, 600, false);
+        Check(screen != nullptr, "screen");
+    }
+    return screen;
 }
 
 inline void WriteFile(const std::string& path, const Bytes& data)

@@ -31,7 +31,7 @@
 // refuse anyway), so GIF pictures over this size are skipped here.
 const long kMaxSurfacePixels = 1L << 16;
 
-// Takes the place of SDL's own for the picture decoders and the reader.
+// Take the place of SDL's own for the picture decoders and the reader.
 extern "C" SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int width, int height, int depth, Uint32 rmask,
                                              Uint32 gmask, Uint32 bmask, Uint32 amask)
 {
@@ -43,6 +43,19 @@ extern "C" SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int width, int height
         return nullptr;
     }
     return real(flags, width, height, depth, rmask, gmask, bmask, amask);
+}
+
+extern "C" SDL_Surface* SDL_CreateRGBSurfaceWithFormat(Uint32 flags, int width, int height, int depth,
+                                                       Uint32 format)
+{
+    typedef SDL_Surface* (*Create)(Uint32, int, int, int, Uint32);
+    static Create real = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "SDL_CreateRGBSurfaceWithFormat"));
+    fuzz::Check(real != nullptr, "SDL_CreateRGBSurfaceWithFormat");
+    if (static_cast<long>(width) * height > kMaxSurfacePixels) {
+        SDL_SetError("Out of memory");
+        return nullptr;
+    }
+    return real(flags, width, height, depth, format);
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -119,14 +132,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
 
     // The frames lie inside the strip and can be drawn (the first, one in
     // the middle and the last).
-    SDL_Surface* screen = SDL_GetVideoSurface();
+    SDL_Surface* screen = fuzz::StartHeadlessVideo();
     for (int f : {0, frames / 2, frames - 1}) {
         clip.SetFrame(f);
         fuzz::Check(clip.frameRect.x >= 0 && clip.frameRect.x + clip.frameRect.w <= s->w,
                     "frame rectangle outside the strip");
         SDL_Rect src = clip.frameRect;
         SDL_Rect dst = {static_cast<Sint16>(f * 7 % 800), static_cast<Sint16>(f * 13 % 600), 0, 0};
-        SDL_BlitSurface(s, &src, screen, &dst);
+        BlitSurface(s, &src, screen, &dst);
     }
     if (clip.alphaMask != nullptr) {
         SDL_Rect half = {static_cast<Sint16>(s->w / 2), 0, static_cast<Uint16>(s->w), static_cast<Uint16>(s->h)};

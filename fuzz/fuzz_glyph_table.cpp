@@ -40,7 +40,7 @@ SDL_Surface* MakeStrip(int w, int h, int depth, bool alpha, const uint8_t* pixel
         r = 0xFF0000; g = 0x00FF00; b = 0x0000FF;
         a = depth == 32 && alpha ? 0xFF000000u : 0;
     }
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE | (a ? SDL_SRCALPHA : 0), w, h, depth, r, g, b, a);
+    SDL_Surface* s = SDL_CreateRGBSurface(0, w, h, depth, r, g, b, a);  // blends when it has alpha
     fuzz::Check(s != nullptr, "strip surface");
     // The pixel bytes run on across the rows, repeated when they run out.
     const size_t rowBytes = static_cast<size_t>(w) * s->format->BytesPerPixel;
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
         fuzz::Check(font.TextWidth(line.c_str(), static_cast<int>(line.size()) + 7, spacing) == sum,
                     "text width past the end");
 
-        static SDL_Surface* target = SDL_CreateRGBSurface(SDL_SWSURFACE | SDL_SRCALPHA, 240, 100, 32,
+        static SDL_Surface* target = SDL_CreateRGBSurface(0, 240, 100, 32,
                                                           0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000u);
         fuzz::Check(target != nullptr, "target surface");
         SDL_FillRect(target, nullptr, 0);

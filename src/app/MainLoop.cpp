@@ -14,8 +14,7 @@
 
 MainLoop::MainLoop(ShellServices* services)
     : services_(services), keyRepeat_(kKeyRepeatDelayMs, kKeyRepeatIntervalMs)
-{
-}
+{}
 
 void MainLoop::StartClock()
 {

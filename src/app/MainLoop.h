@@ -109,7 +109,7 @@ private:
     void RunFrame(uint32_t now, uint32_t elapsed);
     bool HandleEvent(const SDL_Event& event);  // false: close the topmost window
     bool HandleWindowEvent(const SDL_WindowEvent& event);
-    bool KeyDown(int key, int modifiers);      // a press or a repeat; false for Alt+F4
+    bool KeyDown(int key, int modifiers);  // a press or a repeat; false for Alt+F4
     void Activate(bool gained);
     void CloseForStop();
     static constexpr int kMaxStopCloses = 16;  // windows closed in one pass at most

@@ -88,8 +88,9 @@ void ScreenScaler::BuildTaps(std::vector<Tap>& taps, int outSize, int gameSize) 
 
 void ScreenScaler::OutputToGame(int& x, int& y) const
 {
-    const double gx = (x - area_.x) / factor_;
-    const double gy = (y - area_.y) / factor_;
+    // The game pixel under the output pixel's centre, as the picture is drawn.
+    const double gx = (x - area_.x + 0.5) * gameW_ / area_.w;
+    const double gy = (y - area_.y + 0.5) * gameH_ / area_.h;
     x = std::clamp(static_cast<int>(std::floor(gx)), 0, gameW_ - 1);
     y = std::clamp(static_cast<int>(std::floor(gy)), 0, gameH_ - 1);
 }
@@ -149,12 +150,12 @@ SDL_Rect ScreenScaler::Scale(const SDL_Surface* game, SDL_Surface* out, const SD
         }
     } else {
         for (int y = 0; y < o.h; ++y) {
-            const Tap& row = rows_[static_cast<size_t>(y0 + y)];
+            const Tap& row = rows_[static_cast<size_t>(y0) + static_cast<size_t>(y)];
             const uint32_t* upper = GameRow(game, row.from);
             const uint32_t* lower = row.weight != 0 ? GameRow(game, row.from + 1) : upper;
             uint32_t* to = OutRow(out, o.y + y) + o.x;
             for (int x = 0; x < o.w; ++x) {
-                const Tap& col = columns_[static_cast<size_t>(x0 + x)];
+                const Tap& col = columns_[static_cast<size_t>(x0) + static_cast<size_t>(x)];
                 const int next = col.weight != 0 ? col.from + 1 : col.from;
                 const uint32_t top = Mix(upper[col.from], upper[next], col.weight);
                 const uint32_t bottom = Mix(lower[col.from], lower[next], col.weight);

@@ -45,8 +45,8 @@ public:
 
 private:
     struct Tap {
-        int from;        // the first game pixel (column or row) sampled
-        uint32_t weight; // share of the next pixel, 0 to 256
+        int from;         // the first game pixel (column or row) sampled
+        uint32_t weight;  // share of the next pixel, 0 to 256
     };
     void BuildTaps(std::vector<Tap>& taps, int outSize, int gameSize) const;
 

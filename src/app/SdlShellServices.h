@@ -60,15 +60,15 @@ private:
     // Scales the rectangles of screen into the output and shows them.
     void Show(SDL_Surface* screen, const std::vector<SDL_Rect>& rects, bool whole);
 
-    SDL_Window* window_ = nullptr;   // owned
-    SDL_Surface* game_ = nullptr;    // owned: what the game draws on
-    SDL_Surface* icon_ = nullptr;    // owned copy, applied to every new window
-    SDL_Surface* staging_ = nullptr; // owned: 32-bit output when the window's format differs
+    SDL_Window* window_ = nullptr;    // owned
+    SDL_Surface* game_ = nullptr;     // owned: what the game draws on
+    SDL_Surface* icon_ = nullptr;     // owned copy, applied to every new window
+    SDL_Surface* staging_ = nullptr;  // owned: 32-bit output when the window's format differs
     ScreenScaler scaler_;
-    int outW_ = 0, outH_ = 0;        // output size the scaler is laid out for
+    int outW_ = 0, outH_ = 0;  // output size the scaler is laid out for
     bool fullScreen_ = false;
     std::string title_;
-    std::vector<SDL_Rect> shown_;    // output rectangles of the frame being shown
+    std::vector<SDL_Rect> shown_;  // output rectangles of the frame being shown
 };
 
 #endif

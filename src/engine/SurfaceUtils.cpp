@@ -284,7 +284,8 @@ int BlitSurface(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst, SDL
     }
     Uint8 alphaMod = SDL_ALPHA_OPAQUE;
     SDL_GetSurfaceAlphaMod(src, &alphaMod);
-    const bool keepDestAlpha = IsBlending(src) && dst->format->Amask != 0 && dst->format->BytesPerPixel == 4 &&
+    const bool keepDestAlpha = IsBlending(src) && dst->format->Amask != 0 &&
+                               dst->format->BytesPerPixel == 4 &&
                                (src->format->Amask != 0 || alphaMod != SDL_ALPHA_OPAQUE);
     SDL_Rect scratch = {0, 0, 0, 0};
     SDL_Rect* at = dstRect != nullptr ? dstRect : &scratch;

@@ -54,9 +54,11 @@ void SetBlending(SDL_Surface* s, bool blend);
 
 // Every blit of the game goes through here. Like SDL_BlitSurface (srcRect
 // null = the whole source; only dstRect's position is read, and it receives
-// the area drawn), except that a blending blit leaves the destination's own
-// alpha values as they were: a picture drawn over a clip with alpha changes
-// its colours, never its transparency. Returns 0, or -1 with the SDL error.
+// the area drawn), except that a blending blit of a picture with alpha (its
+// own channel, or a surface alpha below opaque) leaves the destination's own
+// alpha values as they were: it changes the colours of a clip with alpha,
+// never its transparency. An opaque picture makes what it covers opaque.
+// Returns 0, or -1 with the SDL error.
 int BlitSurface(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst, SDL_Rect* dstRect);
 
 #endif  // ENGINE_SURFACEUTILS_H

@@ -259,23 +259,24 @@ TEST_F(BlitSurfaceTest, BlendingKeepsTheDestinationAlphaAndBlendsColoursAsSdl) {
 // Pictures in the display format keep their blending and colour key when
 // converted (ConvertToDisplayFormat); drawn with blending over a clip with
 // alpha they too must leave the clip's transparency alone.
-TEST_F(BlitSurfaceTest, BlendingDisplayFormatPictureKeepsTheDestinationAlpha) {
+// An opaque picture (no alpha channel, no surface alpha) that blends, as a
+// keyed picture does, makes what it covers opaque, as the game's blits always
+// did; the keyed pixels leave the destination alone, alpha included.
+TEST_F(BlitSurfaceTest, BlendingOpaquePictureMakesWhatItCoversOpaque) {
   SurfacePtr src = RandomSurface(8, 4, SDL_PIXELFORMAT_RGB888, 3);
   SetBlending(src.get(), true);
   SDL_SetColorKey(src.get(), SDL_TRUE, PixelAt(src.get(), 1, 1));
   SurfacePtr before = RandomSurface(8, 4, SDL_PIXELFORMAT_ARGB8888, 4);
   SurfacePtr dst = Own(SDL_DuplicateSurface(before.get()));
   ASSERT_EQ(BlitSurface(src.get(), nullptr, dst.get(), nullptr), 0);
-  int alphaChanged = 0;
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 8; ++x) {
-      alphaChanged += AlphaAt(dst.get(), x, y) != AlphaAt(before.get(), x, y);
-      const bool keyed = (x == 1 && y == 1);
+      const bool keyed = PixelAt(src.get(), x, y) == PixelAt(src.get(), 1, 1);
       EXPECT_EQ(ColourOf(dst.get(), x, y), keyed ? ColourOf(before.get(), x, y) : ColourOf(src.get(), x, y))
           << x << "," << y;
+      EXPECT_EQ(AlphaAt(dst.get(), x, y), keyed ? AlphaAt(before.get(), x, y) : 255) << x << "," << y;
     }
   }
-  EXPECT_EQ(alphaChanged, 0) << "of 32 pixels";
 }
 
 TEST_F(BlitSurfaceTest, NonBlendingSourceCopiesAlphaToo) {
@@ -447,6 +448,9 @@ TEST_F(BlitSurfaceTest, PalettedPictureWithColourKeyConverts) {
 
 // Without a colour key the blend mode comes across unchanged, whichever
 // layout the picture was decoded in.
+// A picture without alpha keeps its blending in both formats; one with alpha
+// always blends once converted (SDL's conversion turns it on), which is how
+// every picture with alpha is drawn.
 TEST_F(BlitSurfaceTest, ConversionsKeepTheBlendMode) {
   for (Uint32 format : {SDL_PIXELFORMAT_INDEX8, SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
     for (bool blend : {false, true}) {
@@ -459,7 +463,8 @@ TEST_F(BlitSurfaceTest, ConversionsKeepTheBlendMode) {
       ASSERT_NE(display, nullptr);
       ASSERT_NE(alpha, nullptr);
       EXPECT_EQ(IsBlending(display.get()), blend);
-      EXPECT_EQ(IsBlending(alpha.get()), blend);
+      const bool hasAlpha = SDL_ISPIXELFORMAT_ALPHA(format);
+      EXPECT_EQ(IsBlending(alpha.get()), blend || hasAlpha);
     }
   }
 }

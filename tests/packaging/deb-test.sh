@@ -88,6 +88,11 @@ needed=$(objdump -p "$game" | awk '$1 == "NEEDED" { print $2 }')
 [ -n "$needed" ] || fail "objdump found no libraries the game needs"
 ldd_out=$(ldd "$game")
 if grep -q "not found" <<<"$ldd_out"; then fail "libraries not found: $(grep "not found" <<<"$ldd_out")"; fi
+# SDL2 itself, never the SDL 1.2 interface or a layer that provides it.
+grep -q "libSDL2-2.0.so" <<<"$ldd_out" || fail "the game does not link libSDL2: $ldd_out"
+if grep -qE "libSDL-1\.2|libSDL_(image|mixer)-1\.2" <<<"$ldd_out"; then
+  fail "the game still links the SDL 1.2 interface: $(grep -E 'libSDL(_[a-z]+)?-1' <<<"$ldd_out")"
+fi
 satisfiable=""   # every name a Depends clause may use
 for soname in $needed; do
   path=$(awk -v s="$soname" '$1 == s && $2 == "=>" { print $3 }' <<<"$ldd_out")
