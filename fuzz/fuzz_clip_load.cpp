@@ -31,6 +31,9 @@
 // refuse anyway), so GIF pictures over this size are skipped here.
 const long kMaxSurfacePixels = 1L << 16;
 
+// Off while the fuzzer sets up its own 800 x 600 screen.
+bool limitSurfaces = false;
+
 // Take the place of SDL's own for the picture decoders and the reader.
 extern "C" SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int width, int height, int depth, Uint32 rmask,
                                              Uint32 gmask, Uint32 bmask, Uint32 amask)
@@ -38,7 +41,7 @@ extern "C" SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int width, int height
     typedef SDL_Surface* (*Create)(Uint32, int, int, int, Uint32, Uint32, Uint32, Uint32);
     static Create real = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "SDL_CreateRGBSurface"));
     fuzz::Check(real != nullptr, "SDL_CreateRGBSurface");
-    if (static_cast<long>(width) * height > kMaxSurfacePixels) {
+    if (limitSurfaces && static_cast<long>(width) * height > kMaxSurfacePixels) {
         SDL_SetError("Out of memory");
         return nullptr;
     }
@@ -51,7 +54,7 @@ extern "C" SDL_Surface* SDL_CreateRGBSurfaceWithFormat(Uint32 flags, int width, 
     typedef SDL_Surface* (*Create)(Uint32, int, int, int, Uint32);
     static Create real = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "SDL_CreateRGBSurfaceWithFormat"));
     fuzz::Check(real != nullptr, "SDL_CreateRGBSurfaceWithFormat");
-    if (static_cast<long>(width) * height > kMaxSurfacePixels) {
+    if (limitSurfaces && static_cast<long>(width) * height > kMaxSurfacePixels) {
         SDL_SetError("Out of memory");
         return nullptr;
     }
@@ -61,6 +64,7 @@ extern "C" SDL_Surface* SDL_CreateRGBSurfaceWithFormat(Uint32 flags, int width, 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::StartHeadlessVideo();
+    limitSurfaces = true;
     return 0;
 }
 
