@@ -8,8 +8,9 @@
 // the ratio of the means and the 99th percentile as a share of the 20 ms
 // budget, with the targets.
 //
-// The settings are the game's defaults (full screen: the 800 x 600 x 16
-// mode), except that music is off and the help page does not open; the
+// The settings are the game's defaults (full screen: the 800 x 600 picture
+// in 32 bits, scaled to the desktop), except that music is off and the help
+// page does not open; the
 // data comes from data.dat. CPU time is the main thread's own
 // (CLOCK_THREAD_CPUTIME_ID), so the mixer's thread is not counted.
 //
@@ -116,7 +117,7 @@ int main(int argc, char** argv)
         fullUs.push_back(t2 - t1);
     }
     const bool stillDemo = demo.DemoRunning();
-    const SDL_Surface* screen = testkit::Screen();
+    const SDL_Surface* screen = Globals.Screen;
     const int depth = screen != nullptr ? screen->format->BitsPerPixel : 0;
     demo.Stop();
 
