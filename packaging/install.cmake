@@ -3,7 +3,8 @@
 #   bin/raintree-arcus                      launcher (working folder in the user's data folder)
 #   libexec/raintree-arcus/raintree         the game
 #   share/raintree-arcus/data.dat           its packed data
-#   share/applications/raintree-arcus.desktop, share/metainfo/raintree-arcus.metainfo.xml
+#   share/applications/example.raintree_arcus.Game.desktop     menu entry, named by the AppStream id
+#   share/metainfo/example.raintree_arcus.Game.metainfo.xml    AppStream metadata
 #   share/icons/hicolor/NxN/apps/raintree-arcus.png (48, 128, 256; drawn by assetgen)
 include(GNUInstallDirs)
 
@@ -11,6 +12,9 @@ include(GNUInstallDirs)
 # prefix) as cache variables: debian/rules puts the launcher in games/, the
 # game in lib/games/raintree-arcus and the pack in share/games/raintree-arcus.
 set(RAINTREE_PACKAGE raintree-arcus)
+# The AppStream component id (the project's domain reversed); the menu entry
+# and the metadata file carry it as their names.
+set(RAINTREE_APP_ID example.raintree_arcus.Game)
 set(RAINTREE_INSTALL_GAMEDIR ${CMAKE_INSTALL_LIBEXECDIR}/${RAINTREE_PACKAGE}
     CACHE STRING "Folder of the game program, relative to the prefix")
 set(RAINTREE_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/${RAINTREE_PACKAGE}
@@ -24,9 +28,9 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/raintree-arcus.in ${CMAKE_BINARY_DIR}/p
 install(TARGETS raintree RUNTIME DESTINATION ${RAINTREE_INSTALL_GAMEDIR})
 install(FILES ${RAINTREE_RUN_DIR}/data.dat DESTINATION ${RAINTREE_INSTALL_DATADIR})
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/${RAINTREE_PACKAGE} DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/${RAINTREE_PACKAGE}.desktop
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/${RAINTREE_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/${RAINTREE_PACKAGE}.metainfo.xml
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/${RAINTREE_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 48 128 256)
   install(FILES ${RAINTREE_DATA_DIR}/icons/${RAINTREE_PACKAGE}-${size}.png

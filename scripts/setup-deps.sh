@@ -27,8 +27,8 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   # format and lint checks (scripts/lint.sh)
   clang-format-14 clang-tidy-14
-  # benchmark reference cipher, desktop metadata check
-  libssl-dev appstream-util desktop-file-utils
+  # benchmark reference cipher, desktop metadata checks
+  libssl-dev appstream appstream-util desktop-file-utils
   # a window manager under Xvfb for full-screen and scaled-window checks,
   # and its close request from the command line
   openbox wmctrl

@@ -32,8 +32,10 @@ cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || { fail "cmake
 for f in bin/raintree-arcus libexec/raintree-arcus/raintree; do
   [ -x "$prefix/$f" ] || fail "$f is not an installed program"
 done
-for f in share/raintree-arcus/data.dat share/applications/raintree-arcus.desktop \
-         share/metainfo/raintree-arcus.metainfo.xml; do
+app_id=example.raintree_arcus.Game
+desktop=$prefix/share/applications/$app_id.desktop
+metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
+for f in share/raintree-arcus/data.dat "${desktop#"$prefix/"}" "${metainfo#"$prefix/"}"; do
   [ -f "$prefix/$f" ] || fail "$f missing"
 done
 for size in 48 128 256; do
@@ -41,10 +43,22 @@ for size in 48 128 256; do
   got=$(identify -format '%wx%h' "$icon" 2>/dev/null)
   [ "$got" = "${size}x${size}" ] || fail "icon $icon is '$got', expected ${size}x${size}"
 done
-desktop-file-validate "$prefix/share/applications/raintree-arcus.desktop" || fail "desktop-file-validate"
-appstream-util validate-relax --nonet "$prefix/share/metainfo/raintree-arcus.metainfo.xml" >"$tmp/appstream.log" \
+# The validators: any warning or error fails (desktop-file-validate prints
+# its warnings but exits 0 on them; appstreamcli's infos and hints pass).
+if ! desktop-file-validate "$desktop" >"$tmp/desktop.log" 2>&1 || [ -s "$tmp/desktop.log" ]; then
+  fail "desktop-file-validate"; cat "$tmp/desktop.log"
+fi
+if ! appstreamcli validate --no-net "$metainfo" >"$tmp/appstreamcli.log" 2>&1 \
+   || grep -qE '^[EW]: ' "$tmp/appstreamcli.log"; then
+  fail "appstreamcli validate"; cat "$tmp/appstreamcli.log"
+fi
+appstream-util validate-relax --nonet "$metainfo" >"$tmp/appstream.log" \
   || { fail "appstream-util validate-relax"; cat "$tmp/appstream.log"; }
-grep -q '^Exec=raintree-arcus$' "$prefix/share/applications/raintree-arcus.desktop" || fail "Exec line"
+# The metadata names itself and the menu entry by the id their file names carry.
+grep -q "<id>$app_id</id>" "$metainfo" \
+  && grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" \
+  || fail "the metadata's id or launchable is not $app_id"
+grep -q '^Exec=raintree-arcus$' "$desktop" || fail "Exec line"
 
 # The installed game, started as the desktop would: through the launcher,
 # from some other folder, with a data folder of its own.
@@ -58,7 +72,7 @@ xg_wait_for 60 loading is_loading || fail "the loading screen did not show"
 xg_wait_for 60 help is_help || fail "the main window with its help page did not show"
 
 # Alt+F4 closes the topmost window each time; the main window last.
-for press in 1 2 3 4 5 6; do
+for _ in 1 2 3 4 5 6; do
   xg_wait_game_exit 0 && break
   xg_key alt+F4
   xg_wait_game_exit 3 && break

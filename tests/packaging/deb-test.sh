@@ -43,8 +43,8 @@ game=$root/usr/lib/games/raintree-arcus/raintree
 for f in "$launcher" "$game"; do
   [ -f "$f" ] && [ -x "$f" ] || fail "${f#"$root"} is not a program in the package"
 done
-for f in usr/share/games/raintree-arcus/data.dat usr/share/applications/raintree-arcus.desktop \
-         usr/share/metainfo/raintree-arcus.metainfo.xml usr/share/man/man6/raintree-arcus.6.gz \
+for f in usr/share/games/raintree-arcus/data.dat usr/share/applications/example.raintree_arcus.Game.desktop \
+         usr/share/metainfo/example.raintree_arcus.Game.metainfo.xml usr/share/man/man6/raintree-arcus.6.gz \
          usr/share/doc/raintree-arcus/copyright; do
   [ -f "$root/$f" ] || fail "/$f missing"
 done
