@@ -43,9 +43,38 @@ void SdlShellServices::SetIcon(SDL_Surface* icon)
     }
 }
 
+int SdlShellServices::WatchPointer(void* services, SDL_Event* event)
+{
+    auto* self = static_cast<SdlShellServices*>(services);
+    if (self->window_ == nullptr) {
+        return 1;
+    }
+    int x = 0, y = 0;
+    if (event->type == SDL_MOUSEMOTION && event->motion.windowID == SDL_GetWindowID(self->window_)) {
+        x = event->motion.x;
+        y = event->motion.y;
+    } else if ((event->type == SDL_MOUSEBUTTONDOWN || event->type == SDL_MOUSEBUTTONUP) &&
+               event->button.windowID == SDL_GetWindowID(self->window_)) {
+        x = event->button.x;
+        y = event->button.y;
+    } else {
+        return 1;
+    }
+    // The event is read where the window stands now: the game moves its
+    // window only between reads, and waits until the move is done.
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(self->window_, &wx, &wy);
+    self->pointerX_ = wx + x;
+    self->pointerY_ = wy + y;
+    self->pointerKnown_ = true;
+    return 1;
+}
+
 void SdlShellServices::CloseWindow()
 {
     if (window_ != nullptr) {
+        SDL_DelEventWatch(WatchPointer, this);
+        pointerKnown_ = false;
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
@@ -102,6 +131,7 @@ SDL_Surface* SdlShellServices::SetVideoMode(int width, int height, bool fullScre
         if (icon_ != nullptr) {
             SDL_SetWindowIcon(window_, icon_);
         }
+        SDL_AddEventWatch(WatchPointer, this);
     } else if (fullScreen) {
         if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
             return nullptr;
@@ -259,6 +289,16 @@ bool SdlShellServices::CursorPosition(int& x, int& y)
 {
     if (window_ == nullptr) {
         return false;
+    }
+    // The pointer as the window's own events place it on the desktop. While
+    // the button is held SDL keeps those events coming outside the window
+    // too. SDL's global pointer state is a cache that X11 refreshes only on
+    // raw input events, which do not always come during a drag.
+    SDL_PumpEvents();
+    if (pointerKnown_) {
+        x = pointerX_;
+        y = pointerY_;
+        return true;
     }
     int cx = 0, cy = 0;
     SDL_GetGlobalMouseState(&cx, &cy);

@@ -57,6 +57,9 @@ private:
     // The window's surface with the scaler laid out for it; null when there
     // is none. changed is set when the layout is new (everything must be shown).
     SDL_Surface* Output(bool& changed);
+    // Event watch: where the pointer is on the desktop, from every mouse
+    // event of the window as SDL takes it in.
+    static int WatchPointer(void* services, SDL_Event* event);
     // Scales the rectangles of screen into the output and shows them.
     void Show(SDL_Surface* screen, const std::vector<SDL_Rect>& rects, bool whole);
 
@@ -67,6 +70,8 @@ private:
     ScreenScaler scaler_;
     int outW_ = 0, outH_ = 0;  // output size the scaler is laid out for
     bool fullScreen_ = false;
+    bool pointerKnown_ = false;        // a mouse event of the window has been seen
+    int pointerX_ = 0, pointerY_ = 0;  // desktop position of the pointer at that event
     std::string title_;
     std::vector<SDL_Rect> shown_;  // output rectangles of the frame being shown
 };
