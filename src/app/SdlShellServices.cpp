@@ -69,7 +69,11 @@ uint32_t SdlShellServices::Ticks()
 
 void SdlShellServices::WaitForEvent(uint32_t ms)
 {
-    // With no event pointer SDL leaves the event in the queue.
+    // With no event pointer SDL leaves the event in the queue. While game
+    // controllers are open SDL polls here instead of sleeping on the
+    // display's connection, a millisecond at a time, so a pad's press ends
+    // the wait about as soon as a key's; at worst it waits for the next
+    // frame, 20 ms.
     SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
 }
 
