@@ -13,7 +13,8 @@
 #include "app/WindowScale.h"
 
 MainLoop::MainLoop(ShellServices* services)
-    : services_(services), keyRepeat_(kKeyRepeatDelayMs, kKeyRepeatIntervalMs)
+    : services_(services), keyRepeat_(kKeyRepeatDelayMs, kKeyRepeatIntervalMs),
+      pads_(kPadRepeatDelayMs, kPadRepeatIntervalMs)
 {}
 
 void MainLoop::StartClock()
@@ -214,7 +215,47 @@ bool MainLoop::PumpEvents()
             return false;
         }
     }
-    return true;
+    pads_.Repeats(services_->Ticks(), padKeys_);
+    return DeliverPadKeys();
+}
+
+bool MainLoop::DeliverPadKeys()
+{
+    bool go = true;
+    for (size_t i = 0; i < padKeys_.size() && go; ++i) {
+        const PadInput::Key& k = padKeys_[i];
+        if (k.down) {
+            ShowCursor(false);  // the player has the pad in hand
+            go = KeyDown(k.key, k.modifiers);
+        } else if (CurrentWindow != nullptr) {
+            CurrentWindow->OnKeyUp(k.key, k.modifiers);
+        }
+    }
+    padKeys_.clear();
+    return go;
+}
+
+void MainLoop::PadRemoved(SDL_JoystickID instance)
+{
+    if (!services_->PadRemoved(instance)) {
+        return;  // not one of ours
+    }
+    pads_.Removed(instance, padKeys_);
+    DeliverPadKeys();
+    // The player lost the hand on the game: the same pause as switching
+    // away, without what the desktop's focus means for the music.
+    if (CurrentWindow != nullptr) {
+        CurrentWindow->OnActivate(false);
+    }
+}
+
+void MainLoop::ShowCursor(bool shown)
+{
+    if (cursorHidden_ == !shown) {
+        return;
+    }
+    cursorHidden_ = !shown;
+    services_->ShowCursor(shown);
 }
 
 void MainLoop::Activate(bool gained)
@@ -227,6 +268,7 @@ void MainLoop::Activate(bool gained)
     } else {
         services_->MusicPause();
         keyRepeat_.Clear();  // the key-up goes to whoever has the focus now
+        pads_.StopRepeats();
     }
     Globals.AppInactive = !gained;
 }
@@ -280,6 +322,7 @@ bool MainLoop::HandleEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT:
         return HandleWindowEvent(event.window);
     case SDL_MOUSEMOTION:
+        ShowCursor(true);
         if (window != nullptr) {
             int x = event.motion.x, y = event.motion.y;
             services_->WindowToGame(x, y);
@@ -348,8 +391,26 @@ bool MainLoop::HandleEvent(const SDL_Event& event)
         if (window != nullptr)
             window->OnKeyUp(event.key.keysym.sym, event.key.keysym.mod);
         break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        pads_.Button(event.cbutton.which, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN,
+                     services_->Ticks(), padKeys_);
+        return DeliverPadKeys();
+    case SDL_CONTROLLERAXISMOTION:
+        pads_.Axis(event.caxis.which, event.caxis.axis, event.caxis.value, services_->Ticks(), padKeys_);
+        return DeliverPadKeys();
+    case SDL_JOYDEVICEADDED:
+        // A game controller comes with both events; the services open it once.
+        services_->PadAdded(event.jdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        services_->PadAdded(event.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        PadRemoved(event.cdevice.which);
+        break;
     default:
-        // Middle button, text input, joysticks, and SDL's quit request:
+        // Middle button, text input, raw joystick input, and SDL's quit request:
         // with the window's close handled above, that one only repeats it.
         break;
     }

@@ -8,6 +8,7 @@
 #include "engine/DirtyList.h"
 #include "engine/LEngine.h"
 #include "app/KeyRepeat.h"
+#include "app/PadInput.h"
 
 #include <SDL.h>
 
@@ -62,7 +63,10 @@ public:
     void Run();
 
     // Drains the event queue into CurrentWindow, then repeats a held key
-    // when it is due. False when Alt+F4 was pressed or the window manager
+    // or pad direction when it is due. Game pads reach the window as the
+    // keys they stand for (PadInput); using one hides the mouse pointer
+    // until the mouse moves, and unplugging one pauses the game as losing
+    // the focus does. False when Alt+F4 was pressed or the window manager
     // asked to close the window; the events after it stay queued.
     bool PumpEvents();
 
@@ -110,6 +114,9 @@ private:
     bool HandleEvent(const SDL_Event& event);  // false: close the topmost window
     bool HandleWindowEvent(const SDL_WindowEvent& event);
     bool KeyDown(int key, int modifiers);  // a press or a repeat; false for Alt+F4
+    bool DeliverPadKeys();                 // padKeys_ to the window; false for Alt+F4
+    void PadRemoved(SDL_JoystickID instance);
+    void ShowCursor(bool shown);
     void Activate(bool gained);
     void CloseForStop();
     static constexpr int kMaxStopCloses = 16;  // windows closed in one pass at most
@@ -127,8 +134,11 @@ private:
     std::string scaleSetting_;  // RAINTREE_SCALE as given; "" = auto
     int windowFactor_ = 0;      // 0 until chosen
     FrameTiming timing_;
-    std::vector<SDL_Rect> presented_;  // the rectangles of the frame being presented
-    KeyRepeat keyRepeat_;              // the held key's repeats
+    std::vector<SDL_Rect> presented_;     // the rectangles of the frame being presented
+    KeyRepeat keyRepeat_;                 // the held key's repeats
+    PadInput pads_;                       // the game pads' buttons and sticks as keys
+    std::vector<PadInput::Key> padKeys_;  // keys made by the event being handled
+    bool cursorHidden_ = false;           // the pad hid the mouse pointer
 };
 
 class SdlShellServices;

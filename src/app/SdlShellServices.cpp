@@ -1,6 +1,7 @@
 #include "app/SdlShellServices.h"
 
 #include <cstring>
+#include <iostream>
 
 #include "engine/SurfaceUtils.h"
 #include "platform/BuildSettings.h"
@@ -8,6 +9,7 @@
 
 SdlShellServices::~SdlShellServices()
 {
+    ClosePads();
     CloseWindow();
     if (icon_ != nullptr) {
         SDL_FreeSurface(icon_);
@@ -96,7 +98,11 @@ uint32_t SdlShellServices::Ticks()
 
 void SdlShellServices::WaitForEvent(uint32_t ms)
 {
-    // With no event pointer SDL leaves the event in the queue.
+    // With no event pointer SDL leaves the event in the queue. While game
+    // controllers are open SDL polls here instead of sleeping on the
+    // display's connection, a millisecond at a time, so a pad's press ends
+    // the wait about as soon as a key's; at worst it waits for the next
+    // frame, 20 ms.
     SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
 }
 
@@ -335,4 +341,71 @@ void SdlShellServices::MusicPause()
 void SdlShellServices::MusicResume()
 {
     LMusic::Resume();
+}
+
+void SdlShellServices::ShowCursor(bool shown)
+{
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlShellServices::OpenPads()
+{
+    const int count = SDL_NumJoysticks();
+    for (int i = 0; i < count; ++i) {
+        PadAdded(i);
+    }
+}
+
+void SdlShellServices::ClosePads()
+{
+    // After SDL_Quit the controllers are gone already.
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) {
+        for (auto& entry : pads_) {
+            SDL_GameControllerClose(entry.second);
+        }
+    }
+    pads_.clear();
+}
+
+void SdlShellServices::PadAdded(int deviceIndex)
+{
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
+        return;
+    }
+    const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (instance < 0 || pads_.count(instance) != 0) {
+        return;  // gone again, or opened already (SDL tells of a new pad twice)
+    }
+    const char* name = SDL_JoystickNameForIndex(deviceIndex);
+    if (name == nullptr) {
+        name = "(unnamed)";
+    }
+    if (SDL_IsGameController(deviceIndex) == SDL_FALSE) {
+        if (ignored_.insert(instance).second) {
+            std::cerr << "Joystick " << name << " is not a known game controller; ignored.\n";
+            std::cerr.flush();
+        }
+        return;
+    }
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (pad == nullptr) {
+        std::cerr << "Unable to open the game controller " << name << ": " << SDL_GetError() << "\n";
+        std::cerr.flush();
+        return;
+    }
+    pads_[instance] = pad;
+    ignored_.erase(instance);  // a mapping came for a joystick ignored before
+    std::cerr << "Game controller " << name << " opened.\n";
+    std::cerr.flush();
+}
+
+bool SdlShellServices::PadRemoved(SDL_JoystickID instance)
+{
+    auto found = pads_.find(instance);
+    if (found == pads_.end()) {
+        return false;
+    }
+    SDL_GameControllerClose(found->second);
+    pads_.erase(found);
+    return true;
 }

@@ -1,6 +1,8 @@
 #ifndef APP_SDLSHELLSERVICES_H
 #define APP_SDLSHELLSERVICES_H
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,13 @@ public:
     void SetIcon(SDL_Surface* icon);
     // Closes the window and frees the game surface (before SDL_Quit).
     void CloseWindow();
+    // Opens every game controller SDL knows now and logs the other
+    // joysticks as ignored (after SDL_INIT_GAMECONTROLLER).
+    void OpenPads();
+    // Closes every open game controller (before SDL_Quit).
+    void ClosePads();
+    // How many game controllers are open.
+    int OpenPadCount() const { return static_cast<int>(pads_.size()); }
     // The window, or null before the first mode.
     SDL_Window* Window() const { return window_; }
 
@@ -49,6 +58,9 @@ public:
     void DesktopSize(int& width, int& height) override;
     bool CursorPosition(int& x, int& y) override;
     bool MoveWindow(int x, int y, int width, int height) override;
+    void ShowCursor(bool shown) override;
+    void PadAdded(int deviceIndex) override;
+    bool PadRemoved(SDL_JoystickID instance) override;
     void MusicUpdate() override;
     void MusicPause() override;
     void MusicResume() override;
@@ -73,7 +85,9 @@ private:
     bool pointerKnown_ = false;        // a mouse event of the window has been seen
     int pointerX_ = 0, pointerY_ = 0;  // desktop position of the pointer at that event
     std::string title_;
-    std::vector<SDL_Rect> shown_;  // output rectangles of the frame being shown
+    std::vector<SDL_Rect> shown_;                         // output rectangles of the frame being shown
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;  // owned, by instance id
+    std::set<SDL_JoystickID> ignored_;                    // joysticks already logged as ignored
 };
 
 #endif

@@ -7,7 +7,7 @@
 #include <vector>
 
 // Everything the main loop takes from the outside world: the clock, the event
-// queue, the display, the desktop and the music player. The game uses
+// queue, the display, the desktop, the game pads and the music player. The game uses
 // SdlShellServices; tests hand the loop a scripted stand-in so that its rules
 // run without sleeping, without a display and without sound.
 class ShellServices {
@@ -48,6 +48,19 @@ public:
     // Moves and sizes the frameless game window to the desktop rectangle and
     // shows it. False when there is no such window.
     virtual bool MoveWindow(int x, int y, int width, int height) = 0;
+
+    // Shows or hides the mouse pointer over the game (hidden while the
+    // player uses a pad).
+    virtual void ShowCursor(bool shown) = 0;
+
+    // Game pads. A joystick device came (SDL's device index; at start, or
+    // plugged in, or newly known as a game controller): one that SDL knows as
+    // a game controller is opened, once; any other is logged as ignored,
+    // once.
+    virtual void PadAdded(int deviceIndex) = 0;
+    // Closes the game controller with SDL's instance id; false when it was
+    // not open.
+    virtual bool PadRemoved(SDL_JoystickID instance) = 0;
 
     // Music player: per-frame update (starts the next track when one ended),
     // pause and resume when the application loses or gains the focus.

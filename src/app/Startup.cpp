@@ -206,6 +206,14 @@ bool StartUp(ShellSequence& sequence, int& exitCode)
                   << "Sound and music are off for this run.\n";
         std::cerr.flush();
     }
+    // Game pads are a bonus: without them the game runs on keys and mouse.
+    // SDL reads the player's SDL_GAMECONTROLLERCONFIG mappings here itself.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        TheShellServices().OpenPads();
+    } else {
+        std::cerr << "Warning: unable to initialize game controllers: " << SDL_GetError() << "\n";
+        std::cerr.flush();
+    }
     SdlShellServices::PrepareFramebuffer();
     LogVideoInfo();
     XSetIOErrorHandler(OnDisplayLost);
@@ -249,6 +257,7 @@ int ShutDown(ShellSequence& sequence)
     std::string settingsFailure;
     SaveGlobals(&settingsFailure);
     ReleaseMediaBeforeSdlQuit();
+    TheShellServices().ClosePads();
     TheShellServices().CloseWindow();
     SDL_Quit();
     const std::string& gameFailure = sequence.SaveFailure();

@@ -59,14 +59,16 @@ private:
 };
 
 // Runs the start-up up to the point where the main loop takes over: cipher
-// key, folders, pack, logs, text resources, settings, SDL video and audio,
-// icon, caption, video mode, random seed, clip library, halo table, the SDL
-// and desktop services (SdlServices.h), the loading window and sound and
-// music. Returns true when the loop should run; false with the process's
-// exit code in exitCode when the program ends here (1: no video subsystem or
-// no clip library). Without a usable audio device the warning is logged and
-// the game runs silent: the sound and music services stay inert for this
-// run and the settings keep what the player chose.
+// key, folders, pack, logs, text resources, settings, SDL video, audio and
+// game controllers (the pads present are opened), icon, caption, video mode,
+// random seed, clip library, halo table, the SDL and desktop services
+// (SdlServices.h), the loading window and sound and music. Returns true when
+// the loop should run; false with the process's exit code in exitCode when
+// the program ends here (1: no video subsystem or no clip library). Without
+// a usable audio device the warning is logged and the game runs silent: the
+// sound and music services stay inert for this run and the settings keep
+// what the player chose. Without game controllers the warning is logged and
+// the game runs on keys and mouse.
 bool StartUp(ShellSequence& sequence, int& exitCode);
 
 // After the loop: deletes the shell windows, saves the settings, releases the

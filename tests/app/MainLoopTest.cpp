@@ -9,6 +9,7 @@
 #include <csignal>
 #include <memory>
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ class FakeServices : public ShellServices {
   int cursorX = 0, cursorY = 0;
   std::vector<std::array<int, 4>> moves;
   int musicUpdates = 0, musicPauses = 0, musicResumes = 0;
+  std::vector<bool> cursor;           // every change of the pointer's visibility
+  std::vector<int> padsAdded;         // device indices handed on
+  std::set<SDL_JoystickID> openPads;  // what PadRemoved can close
+  std::vector<SDL_JoystickID> padsClosed;
 
   uint32_t Ticks() override { return now; }
   void WaitForEvent(uint32_t ms) override {
@@ -83,6 +88,13 @@ class FakeServices : public ShellServices {
   }
   bool MoveWindow(int x, int y, int w, int h) override {
     moves.push_back({x, y, w, h});
+    return true;
+  }
+  void ShowCursor(bool shown) override { cursor.push_back(shown); }
+  void PadAdded(int deviceIndex) override { padsAdded.push_back(deviceIndex); }
+  bool PadRemoved(SDL_JoystickID instance) override {
+    if (openPads.erase(instance) == 0) return false;
+    padsClosed.push_back(instance);
     return true;
   }
   void MusicUpdate() override { ++musicUpdates; }
@@ -192,6 +204,36 @@ SDL_Event Window(uint8_t what) {
   SDL_Event e = {};
   e.type = SDL_WINDOWEVENT;
   e.window.event = what;
+  return e;
+}
+
+SDL_Event PadButton(bool down, uint8_t button, SDL_JoystickID pad = 1) {
+  SDL_Event e = {};
+  e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  e.cbutton.which = pad;
+  e.cbutton.button = button;
+  e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+  return e;
+}
+
+SDL_Event PadAxis(uint8_t axis, int16_t value, SDL_JoystickID pad = 1) {
+  SDL_Event e = {};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.which = pad;
+  e.caxis.axis = axis;
+  e.caxis.value = value;
+  return e;
+}
+
+// Device added: which is SDL's device index; removed: its instance id.
+SDL_Event Device(uint32_t type, int32_t which) {
+  SDL_Event e = {};
+  e.type = type;
+  if (type == SDL_JOYDEVICEADDED || type == SDL_JOYDEVICEREMOVED) {
+    e.jdevice.which = which;
+  } else {
+    e.cdevice.which = which;
+  }
   return e;
 }
 
@@ -754,6 +796,147 @@ TEST_F(MainLoopTest, AHeldKeyRepeatsAfterADelay) {
   fake.now += 2000;
   loop.PumpEvents();
   EXPECT_EQ(before + 1, downs()) << "its key-up goes elsewhere once the focus is lost";
+}
+
+// A pad is played as the keyboard: its buttons and stick reach the window
+// as exactly the calls the matching keys make.
+TEST_F(MainLoopTest, PadEventsReachTheWindowAsTheSameKeyCalls) {
+  RecordingWindow& w = Root();
+  struct Case {
+    std::vector<SDL_Event> keys;
+    std::vector<SDL_Event> pad;
+  } cases[] = {
+      {{KeyDown(SDLK_RETURN), KeyUp(SDLK_RETURN)},
+       {PadButton(true, SDL_CONTROLLER_BUTTON_A), PadButton(false, SDL_CONTROLLER_BUTTON_A)}},
+      {{KeyDown(SDLK_ESCAPE), KeyDown(SDLK_SPACE), KeyUp(SDLK_ESCAPE), KeyUp(SDLK_SPACE)},
+       {PadButton(true, SDL_CONTROLLER_BUTTON_B), PadButton(true, SDL_CONTROLLER_BUTTON_START),
+        PadButton(false, SDL_CONTROLLER_BUTTON_B), PadButton(false, SDL_CONTROLLER_BUTTON_START)}},
+      {{KeyDown(SDLK_TAB, KMOD_LSHIFT), KeyUp(SDLK_TAB, KMOD_LSHIFT), KeyDown(SDLK_TAB), KeyUp(SDLK_TAB)},
+       {PadButton(true, SDL_CONTROLLER_BUTTON_LEFTSHOULDER), PadButton(false, SDL_CONTROLLER_BUTTON_LEFTSHOULDER),
+        PadButton(true, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER),
+        PadButton(false, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)}},
+      {{KeyDown(SDLK_F1), KeyUp(SDLK_F1), KeyDown(SDLK_LEFT), KeyUp(SDLK_LEFT), KeyDown(SDLK_DOWN), KeyUp(SDLK_DOWN)},
+       {PadButton(true, SDL_CONTROLLER_BUTTON_BACK), PadButton(false, SDL_CONTROLLER_BUTTON_BACK),
+        PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -32768), PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 0),
+        PadButton(true, SDL_CONTROLLER_BUTTON_DPAD_DOWN), PadButton(false, SDL_CONTROLLER_BUTTON_DPAD_DOWN)}},
+  };
+  for (const Case& c : cases) {
+    w.calls.clear();
+    fake.events.assign(c.keys.begin(), c.keys.end());
+    EXPECT_TRUE(loop.PumpEvents());
+    const std::vector<std::string> byKeys = w.calls;
+    w.calls.clear();
+    fake.events.assign(c.pad.begin(), c.pad.end());
+    EXPECT_TRUE(loop.PumpEvents());
+    EXPECT_EQ(byKeys, w.calls);
+    EXPECT_EQ(c.keys.size(), w.calls.size());
+  }
+
+  // A held direction repeats on the pad's own pace: after 500 ms, then
+  // every 150 ms, until it is let go.
+  w.calls.clear();
+  fake.events = {PadButton(true, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)};
+  loop.PumpEvents();
+  const std::string right = "keydown " + std::to_string(SDLK_RIGHT) + " 0";
+  struct Step {
+    uint32_t advance;
+    size_t calls;
+  } steps[] = {{499, 1}, {1, 2}, {149, 2}, {1, 3}, {150, 4}};
+  for (const Step& s : steps) {
+    fake.now += s.advance;
+    loop.PumpEvents();
+    EXPECT_EQ(s.calls, w.calls.size()) << "after " << s.advance;
+    EXPECT_EQ(right, w.calls.back());
+  }
+  fake.events = {PadButton(false, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)};
+  loop.PumpEvents();
+  fake.now += 1000;
+  loop.PumpEvents();
+  EXPECT_EQ((std::vector<std::string>(w.calls.end() - 2, w.calls.end())),
+            (std::vector<std::string>{right, "keyup " + std::to_string(SDLK_RIGHT) + " 0"}));
+
+  // Switching away stops the pad's repeat as it stops the keyboard's.
+  fake.events = {PadButton(true, SDL_CONTROLLER_BUTTON_DPAD_UP), Window(SDL_WINDOWEVENT_FOCUS_LOST)};
+  loop.PumpEvents();
+  const size_t calls = w.calls.size();
+  fake.now += 2000;
+  loop.PumpEvents();
+  EXPECT_EQ(calls, w.calls.size());
+}
+
+// Playing with the pad hides the mouse pointer; it comes back as soon as
+// the mouse moves.
+TEST_F(MainLoopTest, ThePadHidesThePointerUntilTheMouseMoves) {
+  RecordingWindow& w = Root();
+  struct Step {
+    std::vector<SDL_Event> events;
+    std::vector<bool> cursor;  // every change so far
+  } steps[] = {
+      {{Motion(10, 10), KeyDown(SDLK_RIGHT), KeyUp(SDLK_RIGHT)}, {}},  // shown from the start
+      {{PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 5000)}, {}},                 // inside the dead zone: no use
+      {{PadButton(true, SDL_CONTROLLER_BUTTON_X)}, {}},                  // a button without a key
+      {{PadButton(true, SDL_CONTROLLER_BUTTON_A)}, {false}},
+      {{PadButton(false, SDL_CONTROLLER_BUTTON_A), PadButton(true, SDL_CONTROLLER_BUTTON_B)}, {false}},
+      {{Motion(11, 10)}, {false, true}},
+      {{Motion(12, 10)}, {false, true}},
+      {{PadAxis(SDL_CONTROLLER_AXIS_LEFTY, 30000, 2)}, {false, true, false}},  // any pad
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    fake.events.assign(steps[i].events.begin(), steps[i].events.end());
+    loop.PumpEvents();
+    EXPECT_EQ(steps[i].cursor, fake.cursor) << "step " << i;
+  }
+  EXPECT_EQ("move 12 10", w.calls[w.calls.size() - 2]) << "the mouse still reaches the window";
+
+  // A repeat of the held stick is play too.
+  fake.events = {Motion(13, 10)};
+  loop.PumpEvents();
+  fake.now += 500;
+  loop.PumpEvents();
+  EXPECT_EQ((std::vector<bool>{false, true, false, true, false}), fake.cursor);
+}
+
+// Pads come and go: every device added is handed to the services, which
+// open the game controllers among them; one unplugged in play lets go of
+// its keys and pauses the game as switching away does, without the
+// music or the shell thinking the desktop focus went.
+TEST_F(MainLoopTest, AnUnpluggedPadPausesTheGame) {
+  RecordingWindow& w = Root();
+  fake.events = {Device(SDL_JOYDEVICEADDED, 0), Device(SDL_CONTROLLERDEVICEADDED, 0),
+                 Device(SDL_JOYDEVICEADDED, 1)};
+  EXPECT_TRUE(loop.PumpEvents());
+  EXPECT_EQ((std::vector<int>{0, 0, 1}), fake.padsAdded);
+  EXPECT_TRUE(w.calls.empty());
+
+  fake.openPads = {4, 9};
+  fake.events = {PadButton(true, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 4), PadButton(true, SDL_CONTROLLER_BUTTON_A, 9),
+                 Device(SDL_CONTROLLERDEVICEREMOVED, 4)};
+  w.calls.clear();
+  EXPECT_TRUE(loop.PumpEvents());
+  EXPECT_EQ((std::vector<SDL_JoystickID>{4}), fake.padsClosed);
+  const std::string left = std::to_string(SDLK_LEFT);
+  EXPECT_EQ((std::vector<std::string>{"keydown " + left + " 0", "keydown 13 0", "keyup " + left + " 0",
+                                      "activate 0 0"}),
+            w.calls);
+  EXPECT_FALSE(Globals.AppInactive);
+  EXPECT_EQ(0, fake.musicPauses);
+  fake.now += 2000;
+  w.calls.clear();
+  loop.PumpEvents();
+  EXPECT_TRUE(w.calls.empty()) << "the unplugged pad's direction no longer repeats";
+
+  // A device that was never opened (a joystick ignored, a pad gone twice)
+  // changes nothing.
+  fake.events = {Device(SDL_CONTROLLERDEVICEREMOVED, 4), Device(SDL_CONTROLLERDEVICEREMOVED, 5),
+                 Device(SDL_JOYDEVICEREMOVED, 9)};
+  EXPECT_TRUE(loop.PumpEvents());
+  EXPECT_TRUE(w.calls.empty());
+  EXPECT_EQ(1u, fake.padsClosed.size());
+
+  // The other pad still plays.
+  fake.events = {PadButton(false, SDL_CONTROLLER_BUTTON_A, 9)};
+  loop.PumpEvents();
+  EXPECT_EQ((std::vector<std::string>{"keyup 13 0"}), w.calls);
 }
 
 TEST_F(MainLoopTest, TheWindowSequenceRunsOnlyWithoutACurrentWindow) {

@@ -16,6 +16,7 @@
 
 #include "KitAssert.h"
 #include "app/SdlServices.h"
+#include "app/SdlShellServices.h"
 #include "app/TextResources.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineServices.h"
@@ -91,9 +92,20 @@ TEST(Startup, LooseFilesOnlyReachTheGameAndAltF4EndsThroughTheShutdown) {
   SdlServices& services = TheSdlServices();
   ASSERT_NE(&services.sound, &Sound()) << "installed before the start-up";
 
+  // A pad plugged in before the game starts is opened with it.
+  ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_JOYSTICK)) << SDL_GetError();
+  SDL_VirtualJoystickDesc pad = {};
+  pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  pad.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  pad.naxes = SDL_CONTROLLER_AXIS_MAX;
+  pad.name = "Start pad";
+  ASSERT_GE(SDL_JoystickAttachVirtualEx(&pad), 0) << SDL_GetError();
+
   ShellSequence sequence;
   int exitCode = -1;
   ASSERT_TRUE(StartUp(sequence, exitCode));
+  EXPECT_EQ(1, TheShellServices().OpenPadCount());
 
   // The lower layers reach SDL and the desktop through the installed
   // services; the site buttons open the address of links.txt.
@@ -169,8 +181,9 @@ TEST(Startup, LooseFilesOnlyReachTheGameAndAltF4EndsThroughTheShutdown) {
   const std::string log = testing::internal::GetCapturedStderr();
   const std::string rule(64, '=');
   EXPECT_NE(std::string::npos, log.find(rule + "\nExit. Ok.\n" + rule + "\n")) << log;
-  EXPECT_FALSE(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_AUDIO));
+  EXPECT_FALSE(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER));
   // Everything that lives on SDL goes before SDL stops.
+  EXPECT_EQ(0, TheShellServices().OpenPadCount());
   EXPECT_EQ(nullptr, ClipLib::GetPrototype(1));
   EXPECT_FALSE(LSound::IsReady());
   EXPECT_FALSE(LMusic::IsReady());
