@@ -49,6 +49,14 @@ if(TARGET raintree)
     add_test(NAME startup_e2e_keys
       COMMAND ${CMAKE_SOURCE_DIR}/scripts/e2e-keys.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/e2e-keys)
     set_tests_properties(startup_e2e_keys PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+    # A level played by a game pad alone, from the help page to a drop on the
+    # tree: a virtual pad that the test library raintree_padshim attaches
+    # inside the real game (LD_PRELOAD), driven through a FIFO.
+    if(TARGET raintree_padshim)
+      add_test(NAME startup_e2e_pad
+        COMMAND ${CMAKE_SOURCE_DIR}/scripts/e2e-pad.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/e2e-pad)
+      set_tests_properties(startup_e2e_pad PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+    endif()
   endif()
 endif()
 # The real video mode on an X server: the screenshot of the X screen must
