@@ -294,11 +294,15 @@ bool WriteHelp(AssetWriter& out)
     DrawText(cr, "Don't show this page at start", 46, 566, TextAlign::Left);
     SelectFont(cr, 13, false);
     SetColour(cr, kInk, 0.8);
-    // The keys that play the game without a mouse.
-    DrawText(cr, "Keys: Left/Right pick a top drop, Up the cloud, Down back, Enter clicks.", 704, 534,
+    // The keys and the pad's buttons that play the game without a mouse,
+    // right of the check box's label (the third line) and of the version
+    // the game writes at (383, 575) (the fourth), left of the OK button.
+    DrawText(cr, "Keys: Left/Right pick a top drop, Up the cloud, Down back, Enter clicks.", 704, 532,
              TextAlign::Right);
-    DrawText(cr, "Tab moves over the buttons. F1 opens this page again. SPACE pauses.", 704, 550,
+    DrawText(cr, "Tab moves over the buttons. F1 opens this page again. SPACE pauses.", 704, 546,
              TextAlign::Right);
+    DrawText(cr, "Pad: D-pad or stick to pick, A clicks, B backs, Start pauses,", 704, 560, TextAlign::Right);
+    DrawText(cr, "Back opens this page, shoulders are Tab.", 704, 574, TextAlign::Right);
     return out.WriteJpeg("Interface/Help/helpBG.jpg", s.get(), 92);
 }
 
