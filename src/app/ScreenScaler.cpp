@@ -18,13 +18,13 @@ inline uint32_t* OutRow(SDL_Surface* s, int y)
                                        static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
 }
 
-// Mixes two pixel words channel by channel; w is the share of b (0 to 256).
+// Mixes the colours of two pixel words channel by channel; w is the share
+// of b (0 to 256). The top byte is unused on the screen and comes out 0.
 inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w)
 {
     const uint32_t rb = ((a & 0x00FF00FFu) * (256 - w) + (b & 0x00FF00FFu) * w) >> 8;
     const uint32_t g = ((a & 0x0000FF00u) * (256 - w) + (b & 0x0000FF00u) * w) >> 8;
-    const uint32_t hi = (((a >> 24) & 0xFFu) * (256 - w) + ((b >> 24) & 0xFFu) * w) >> 8;
-    return (rb & 0x00FF00FFu) | (g & 0x0000FF00u) | (hi << 24);
+    return (rb & 0x00FF00FFu) | (g & 0x0000FF00u);
 }
 
 }  // namespace
@@ -105,11 +105,14 @@ SDL_Rect ScreenScaler::OutputRect(const SDL_Rect& r) const
         bottom = (r.y + r.h) * whole_;
     } else {
         // Output pixels whose two taps may touch the rectangle: their
-        // centres lie within one game pixel of it.
-        left = static_cast<int>(std::floor((r.x - 1) * factor_)) - 1;
-        top = static_cast<int>(std::floor((r.y - 1) * factor_)) - 1;
-        right = static_cast<int>(std::ceil((r.x + r.w + 1) * factor_)) + 1;
-        bottom = static_cast<int>(std::ceil((r.y + r.h + 1) * factor_)) + 1;
+        // centres lie within half a game pixel of it (one output pixel more
+        // for the rounding of the taps).
+        const double fx = static_cast<double>(area_.w) / gameW_;
+        const double fy = static_cast<double>(area_.h) / gameH_;
+        left = static_cast<int>(std::floor((r.x - 0.5) * fx)) - 1;
+        top = static_cast<int>(std::floor((r.y - 0.5) * fy)) - 1;
+        right = static_cast<int>(std::ceil((r.x + r.w + 0.5) * fx)) + 1;
+        bottom = static_cast<int>(std::ceil((r.y + r.h + 0.5) * fy)) + 1;
     }
     left = std::max(left, 0);
     top = std::max(top, 0);
@@ -143,27 +146,58 @@ SDL_Rect ScreenScaler::Scale(const SDL_Surface* game, SDL_Surface* out, const SD
                 std::memcpy(to, OutRow(out, o.y + y - 1) + o.x, static_cast<size_t>(o.w) * sizeof(uint32_t));
                 continue;
             }
-            const uint32_t* from = GameRow(game, gy);
-            for (int x = 0; x < o.w; ++x) {
-                to[x] = from[(x0 + x) / whole_];
+            // Whole factors start the area on a block's edge: each game
+            // pixel fills whole_ output pixels in a run.
+            const uint32_t* from = GameRow(game, gy) + x0 / whole_;
+            for (int x = 0; x < o.w; x += whole_, ++from) {
+                for (int k = 0; k < whole_; ++k) {
+                    to[x + k] = *from;
+                }
             }
         }
     } else {
+        // Two passes: each game row the output needs is mixed across once
+        // (kept while the next output rows still use it), then each output
+        // row mixes its two game rows.
+        for (int i = 0; i < 2; ++i) {
+            mixedRow_[i].resize(static_cast<size_t>(o.w));
+            mixedIndex_[i] = -1;
+        }
         for (int y = 0; y < o.h; ++y) {
             const Tap& row = rows_[static_cast<size_t>(y0) + static_cast<size_t>(y)];
-            const uint32_t* upper = GameRow(game, row.from);
-            const uint32_t* lower = row.weight != 0 ? GameRow(game, row.from + 1) : upper;
+            const uint32_t* upper = MixedRow(game, row.from, x0, o.w);
             uint32_t* to = OutRow(out, o.y + y) + o.x;
+            if (row.weight == 0) {
+                std::memcpy(to, upper, static_cast<size_t>(o.w) * sizeof(uint32_t));
+                continue;
+            }
+            const uint32_t* lower = MixedRow(game, row.from + 1, x0, o.w);
             for (int x = 0; x < o.w; ++x) {
-                const Tap& col = columns_[static_cast<size_t>(x0) + static_cast<size_t>(x)];
-                const int next = col.weight != 0 ? col.from + 1 : col.from;
-                const uint32_t top = Mix(upper[col.from], upper[next], col.weight);
-                const uint32_t bottom = Mix(lower[col.from], lower[next], col.weight);
-                to[x] = Mix(top, bottom, row.weight);
+                to[x] = Mix(upper[x], lower[x], row.weight);
             }
         }
     }
     return o;
+}
+
+const uint32_t* ScreenScaler::MixedRow(const SDL_Surface* game, int gameRow, int x0, int width) const
+{
+    for (int i = 0; i < 2; ++i) {
+        if (mixedIndex_[i] == gameRow) {
+            return mixedRow_[i].data();
+        }
+    }
+    // Replace the row of the two that lies further up: the output goes down.
+    const int slot = mixedIndex_[0] < mixedIndex_[1] ? 0 : 1;
+    mixedIndex_[slot] = gameRow;
+    uint32_t* to = mixedRow_[slot].data();
+    const uint32_t* from = GameRow(game, gameRow);
+    for (int x = 0; x < width; ++x) {
+        const Tap& col = columns_[static_cast<size_t>(x0) + static_cast<size_t>(x)];
+        to[x] = col.weight != 0 ? Mix(from[col.from], from[col.from + 1], col.weight)
+                                : Mix(from[col.from], 0, 0);
+    }
+    return to;
 }
 
 void ScreenScaler::ClearBorders(SDL_Surface* out) const

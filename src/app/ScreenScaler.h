@@ -49,6 +49,9 @@ private:
         uint32_t weight;  // share of the next pixel, 0 to 256
     };
     void BuildTaps(std::vector<Tap>& taps, int outSize, int gameSize) const;
+    // Game row gameRow mixed across for the output columns x0 .. x0 + width
+    // of the picture area; from the two rows kept, or made now.
+    const uint32_t* MixedRow(const SDL_Surface* game, int gameRow, int x0, int width) const;
 
     int gameW_ = 0, gameH_ = 0;
     int outW_ = 0, outH_ = 0;
@@ -57,6 +60,9 @@ private:
     int whole_ = 0;                 // the factor when it is a whole number, else 0
     std::vector<Tap> columns_;      // per output column of the area (filtered factors)
     std::vector<Tap> rows_;         // per output row of the area
+    // Scratch of Scale: two game rows mixed across, and which rows they are.
+    mutable std::vector<uint32_t> mixedRow_[2];
+    mutable int mixedIndex_[2] = {-1, -1};
 };
 
 #endif
