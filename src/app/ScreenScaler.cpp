@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 inline const uint32_t* GameRow(const SDL_Surface* s, int y)
@@ -25,6 +29,37 @@ inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w)
     const uint32_t rb = ((a & 0x00FF00FFu) * (256 - w) + (b & 0x00FF00FFu) * w) >> 8;
     const uint32_t g = ((a & 0x0000FF00u) * (256 - w) + (b & 0x0000FF00u) * w) >> 8;
     return (rb & 0x00FF00FFu) | (g & 0x0000FF00u);
+}
+
+// to[x] = Mix(upper[x], lower[x], w) for x < n. With SSE2 (every x86-64)
+// four pixels at a time, each channel as a 16-bit lane: the same sums and the
+// same rounding down as Mix, so every pixel comes out identical.
+void MixRows(const uint32_t* upper, const uint32_t* lower, uint32_t w, uint32_t* to, int n)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i shareOfLower = _mm_set1_epi16(static_cast<short>(w));
+    const __m128i shareOfUpper = _mm_set1_epi16(static_cast<short>(256 - w));
+    const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
+    for (; x + 4 <= n; x += 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + x));
+        const __m128i low = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), shareOfUpper),
+                          _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), shareOfLower)),
+            8);
+        const __m128i high = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), shareOfUpper),
+                          _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), shareOfLower)),
+            8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x),
+                         _mm_and_si128(_mm_packus_epi16(low, high), colours));
+    }
+#endif
+    for (; x < n; ++x) {
+        to[x] = Mix(upper[x], lower[x], w);
+    }
 }
 
 }  // namespace
@@ -58,6 +93,15 @@ void ScreenScaler::Configure(int gameW, int gameH, int outW, int outH)
     if (whole_ == 0) {
         BuildTaps(columns_, area_.w, gameW);
         BuildTaps(rows_, area_.h, gameH);
+        // Per output column the shares of its two game pixels, four lanes
+        // each, as MixedRow multiplies them.
+        columnShares_.resize(columns_.size() * 8);
+        for (size_t i = 0; i < columns_.size(); ++i) {
+            for (size_t lane = 0; lane < 4; ++lane) {
+                columnShares_[i * 8 + lane] = static_cast<uint16_t>(256 - columns_[i].weight);
+                columnShares_[i * 8 + 4 + lane] = static_cast<uint16_t>(columns_[i].weight);
+            }
+        }
     }
 }
 
@@ -172,9 +216,7 @@ SDL_Rect ScreenScaler::Scale(const SDL_Surface* game, SDL_Surface* out, const SD
                 continue;
             }
             const uint32_t* lower = MixedRow(game, row.from + 1, x0, o.w);
-            for (int x = 0; x < o.w; ++x) {
-                to[x] = Mix(upper[x], lower[x], row.weight);
-            }
+            MixRows(upper, lower, row.weight, to, o.w);
         }
     }
     return o;
@@ -194,8 +236,24 @@ const uint32_t* ScreenScaler::MixedRow(const SDL_Surface* game, int gameRow, int
     const uint32_t* from = GameRow(game, gameRow);
     for (int x = 0; x < width; ++x) {
         const Tap& col = columns_[static_cast<size_t>(x0) + static_cast<size_t>(x)];
-        to[x] = col.weight != 0 ? Mix(from[col.from], from[col.from + 1], col.weight)
-                                : Mix(from[col.from], 0, 0);
+        if (col.weight == 0) {
+            to[x] = from[col.from] & 0x00FFFFFFu;  // Mix with nothing of the next
+            continue;
+        }
+#if defined(__SSE2__)
+        // The two neighbours side by side, each channel a 16-bit lane,
+        // times their shares; the two halves added give Mix's sums.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i pair = _mm_unpacklo_epi8(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + col.from)), zero);
+        const __m128i shares = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+            columnShares_.data() + (static_cast<size_t>(x0) + static_cast<size_t>(x)) * 8));
+        const __m128i products = _mm_mullo_epi16(pair, shares);
+        const __m128i sums = _mm_srli_epi16(_mm_add_epi16(products, _mm_srli_si128(products, 8)), 8);
+        to[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sums, sums))) & 0x00FFFFFFu;
+#else
+        to[x] = Mix(from[col.from], from[col.from + 1], col.weight);
+#endif
     }
     return to;
 }

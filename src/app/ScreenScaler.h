@@ -55,11 +55,12 @@ private:
 
     int gameW_ = 0, gameH_ = 0;
     int outW_ = 0, outH_ = 0;
-    SDL_Rect area_ = {0, 0, 0, 0};  // output pixels covered by the picture
-    double factor_ = 1.0;           // output pixels per game pixel
-    int whole_ = 0;                 // the factor when it is a whole number, else 0
-    std::vector<Tap> columns_;      // per output column of the area (filtered factors)
-    std::vector<Tap> rows_;         // per output row of the area
+    SDL_Rect area_ = {0, 0, 0, 0};        // output pixels covered by the picture
+    double factor_ = 1.0;                 // output pixels per game pixel
+    int whole_ = 0;                       // the factor when it is a whole number, else 0
+    std::vector<Tap> columns_;            // per output column of the area (filtered factors)
+    std::vector<Tap> rows_;               // per output row of the area
+    std::vector<uint16_t> columnShares_;  // per output column: 4 x (256 - weight), 4 x weight
     // Scratch of Scale: two game rows mixed across, and which rows they are.
     mutable std::vector<uint32_t> mixedRow_[2];
     mutable int mixedIndex_[2] = {-1, -1};
