@@ -148,20 +148,8 @@ to_main_window() {
 # settle_drops COLUMNS: waits until the top drop of every column stays where
 # it is for three looks in a row; ROWS is then top_rows of $XG_OUT/poll.png.
 settle_drops() {
-  local previous="" same=0 rows=""
-  for _ in $(seq 60); do
-    shot_game poll || die "drops: no game window"
-    rows=$(top_rows "$XG_OUT/poll.png" "$1")
-    if [ "$rows" = "$previous" ] && ! grep -q -- '-1' <<<"$rows"; then
-      same=$((same + 1))
-      [ "$same" -ge 2 ] && break
-    else
-      same=0
-    fi
-    previous=$rows
-    sleep 0.5
-  done
-  [ "$same" -ge 2 ] || die "drops: the field did not settle (top rows:$rows)"
+  local rows
+  rows=$(settled_top_rows 30 "$1" shot_game) || die "drops: the field did not settle (top rows:$rows)"
   shot_step drops "$XG_OUT/poll.png" "the drops settled; top drop row per column:$rows"
   ROWS=$rows
 }

@@ -60,21 +60,7 @@ xg_key Return
 wait_screen 10 main is_main_window "the main window after Enter closed the map"
 
 columns=11  # the first level's field
-previous=
-same=0
-for try in $(seq 60); do
-  xg_shot poll
-  rows=$(top_rows "$XG_OUT/poll.png" "$columns")
-  if [ "$rows" = "$previous" ] && ! grep -q -- '-1' <<<"$rows"; then
-    same=$((same + 1))
-    [ "$same" -ge 2 ] && break
-  else
-    same=0
-  fi
-  previous=$rows
-  sleep 0.5
-done
-[ "$same" -ge 2 ] || die "drops: the field did not settle (top rows:$rows)"
+rows=$(settled_top_rows 30 "$columns") || die "drops: the field did not settle (top rows:$rows)"
 shot_step drops "$XG_OUT/poll.png" "drops fell and settled; top drop row per column:$rows"
 cp "$XG_OUT/poll.png" "$XG_OUT/before-focus.png"
 

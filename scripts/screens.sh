@@ -68,15 +68,16 @@ top_rows() {
       END { line = ""; for (c = 0; c < cols; c++) line = line " " ((c in top) ? top[c] : -1); print line }'
 }
 
-# settled_top_rows SECONDS COLUMNS: waits until the drops falling from the
-# cloud have settled (the top drop of every column stays where it is for
-# three looks in a row; the game then waits a second before the player's
-# turn) and prints top_rows of $XG_OUT/poll.png. False when they have not
-# within about SECONDS.
+# settled_top_rows SECONDS COLUMNS [SHOT]: waits until the drops falling
+# from the cloud have settled (the top drop of every column stays where it
+# is for three looks in a row; the game then waits a second before the
+# player's turn) and prints top_rows of $XG_OUT/poll.png. False when they
+# have not within about SECONDS. SHOT (default xg_shot) takes the 800 x 600
+# picture: a script that scales it back from a larger screen passes its own.
 settled_top_rows() {
-  local limit=$1 columns=$2 previous="" same=0 rows="" try
+  local limit=$1 columns=$2 shot=${3:-xg_shot} previous="" same=0 rows="" try
   for try in $(seq $((limit * 2))); do
-    xg_shot poll
+    "$shot" poll
     rows=$(top_rows "$XG_OUT/poll.png" "$columns")
     if [ "$rows" = "$previous" ] && ! grep -q -- '-1' <<<"$rows"; then
       same=$((same + 1))
