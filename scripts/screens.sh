@@ -13,9 +13,10 @@ MAP_OK_X=558;         MAP_OK_Y=522          # the level map's OK, 84 x 36 at (51
 OPTIONS_CANCEL_X=340; OPTIONS_CANCEL_Y=508
 
 # The field: 45 x 35 cells, rows from y = 210, 10 or 11 columns centred in the
-# 570-pixel play area; the score box at (163, 550).
+# 570-pixel play area; the score box at (163, 550), its digits on the plate
+# in its lower part, below the field.
 FIELD_TOP=210; CELL_W=45; CELL_H=35; FIELD_ROWS=10
-SCORE_X=185; SCORE_Y=547; SCORE_W=36; SCORE_H=28
+SCORE_X=185; SCORE_Y=562; SCORE_W=36; SCORE_H=28
 
 is_loading_screen() { xg_matches "$1" "$XG_DATA/Interface/Intro/introBG.jpg" 300 260 300 180; }
 is_help_page() { xg_matches "$1" "$XG_DATA/Interface/Help/helpBG.jpg" 200 120 400 300; }

@@ -146,7 +146,7 @@ const ClipDef kClipTable[kClipCount] = {
     /* 136 */ {"../_800/Game/ScoreBG.tga", "", 6, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
     /* 137 */ {"../_800/Interface/MainWindow/Click_to_continue.tga", "", 1, kClipPreload, 361, 550, -25, 0, 0, "", "", "", 200},
     /* 138 */ {"../_800/Interface/MainWindow/TextDrops.tga", "", 1, kClipPreload, 428, 550, -25, 0, 0, "", "", "", 200},
-    /* 139 */ {"../_800/Interface/MainWindow/gameover.gif", "", 1, kClipNone, 127, 209, -25, 0, 0, "", "", "", 200},
+    /* 139 */ {"../_800/Interface/MainWindow/gameover.gif", "", 12, kClipNone, 127, 209, -25, 0, 0, "", "", "", 200},
     /* 140 */ {"../_800/Interface/MainWindow/TextSlesh.tga", "", 1, kClipPreload, 571, 550, -25, 0, 0, "", "", "", 200},
     /* 141 */ {"../_800/Game/SmallBalls.tga", "", 84, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
     /* 142 */ {"../_800/Game/BonusLight.tga", "", 5, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},

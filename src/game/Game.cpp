@@ -103,6 +103,23 @@ void Game::RemoveGameOver()
     gameOver_.reset();
 }
 
+void Game::ShowEndCard(bool won)
+{
+    // The card's frames: 0 lost on the first level (a new game follows),
+    // 1..5 lost (back to that level), 6..11 level 1..6 cleared. Levels past
+    // the sixth replay its row, so the sixth card serves them too.
+    const int last = kEndCardLevels - 1;
+    const int index = level_ < 0 ? 0 : (level_ > last ? last : level_);
+    RemoveGameOver();
+    gameOver_ = NewWindowPicture(window_, kClipGameOver, true);
+    const int frame = won ? kEndCardLevels + index : index;
+    if (gameOver_ == nullptr)
+        return;
+    gameOver_->mode = CLIP_STOPPED;  // one card, not a slide show
+    if (frame < gameOver_->FrameCount())
+        gameOver_->SetFrame(frame);
+}
+
 void Game::HidePrompt()
 {
     if (prompt_ != nullptr)

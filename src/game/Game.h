@@ -95,6 +95,7 @@ public:
     static constexpr int kAddDropMs = 100;        // one new drop per period
     static constexpr int kRemovalMs = 250;        // a won level: one top drop rises per period
     static constexpr int kEndWaitMs = 30000;      // the end screens go on by themselves
+    static constexpr int kEndCardLevels = 6;      // end cards: lost 0..5, then won 1..6
     static constexpr int kBlinkMs = 1000;         // click-to-continue
     static constexpr int kPromptBlinkMs = 500;    // the click-on-the-cloud prompt
     static constexpr int kNoMovesWaitMs = 7000;   // the drops come by themselves
@@ -242,6 +243,7 @@ public:
     LClip* LightningHorizontal() const { return lightH_.get(); }
     LClip* CloudPrompt() const { return prompt_.get(); }
     LClip* ClickToContinue() const { return clickContinue_.get(); }
+    // The end card on the won or lost end screen, or null.
     LClip* GameOverPicture() const { return gameOver_.get(); }
     LClip* SavingText() const { return saving_.get(); }
 
@@ -291,6 +293,8 @@ private:
     void HidePrompt();
     void StartAddWave(int n);
     void RemoveGameOver();
+    // Puts up the end card that says how the level ended and what follows.
+    void ShowEndCard(bool won);
     // The game's own values and its saved counters under "Game.", in the
     // order of the file: direction 1 stores them, 0 reads them back, checks
     // them and enters the state read, and stops before the counters when
@@ -373,7 +377,7 @@ private:
     WindowPicture lightH_;
     WindowPicture prompt_;
     WindowPicture clickContinue_;
-    WindowPicture gameOver_;  // only on the lost end screen
+    WindowPicture gameOver_;  // the end card, only on the end screens
     WindowPicture saving_;
 };
 

@@ -305,13 +305,13 @@ void Game::Advance()
     case PRE_END_LEVEL_BAD:
         Enter(END_LEVEL_BAD);
         endWait_.Start(kEndWaitMs, true);
-        RemoveGameOver();
-        gameOver_ = NewWindowPicture(window_, kClipGameOver, true);
+        ShowEndCard(false);
         background_->Whiten();
         break;
     case PRE_END_LEVEL_GOOD:
         Enter(END_LEVEL_GOOD);
         endWait_.Start(kEndWaitMs, true);
+        ShowEndCard(true);
         break;
     case END_LEVEL_GOOD:
         NextLevel();

@@ -123,9 +123,15 @@ TEST_P(WinTest, SimplePlayerWinsTheFirstLevelAndAClickGoesOn)
     }
 
     if (clickIn == Game::END_LEVEL_GOOD) {
-        // The drops leave the field one by one, then the end screen waits.
+        // The drops leave the field one by one, then the end screen waits
+        // with the card of level 1 cleared, which stays put.
+        EXPECT_EQ(f.game->GameOverPicture(), nullptr);
         ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::END_LEVEL_GOOD; }, 60000));
         EXPECT_TRUE(f.game->Field().IsEmpty());
+        ASSERT_NE(f.game->GameOverPicture(), nullptr);
+        f.Run(2000);
+        EXPECT_EQ(f.game->GameOverPicture()->cFrame, Game::kEndCardLevels + 0);
+        EXPECT_TRUE(f.game->GameOverPicture()->Visible);
     }
     f.game->OnClick(400, 300);
     EXPECT_EQ(f.game->State(), Game::NEXT_LEVEL);
@@ -228,7 +234,11 @@ TEST_P(LostTest, OverflowStrikesEveryColumnAndStepsBack)
     EXPECT_GE(std::count(sounds.begin(), sounds.end(), 5) +
                   std::count(sounds.begin(), sounds.end(), 6),
               columns);
+    // The card says the field is full and what follows: a new game from the
+    // first level (frame 0), else back to the level before (frame = index).
     ASSERT_NE(f.game->GameOverPicture(), nullptr);
+    f.Run(2000);
+    EXPECT_EQ(f.game->GameOverPicture()->cFrame, c.level);
 
     if (c.click)
         f.game->OnClick(400, 300);

@@ -305,7 +305,7 @@ void DrawLogo(cairo_t* cr, double w, double h, int look)
     const Rgb ink = look == 1 ? Hex(0x4A5A9A) : Hex(0x5566B0);
     SelectFont(cr, h * 0.2, true);
     DrawOutlinedText(cr, "Raintree", w / 2, h * 0.6, TextAlign::Centre, ink, Hex(0xFFFFFF), 2.5);
-    SelectFont(cr, h * 0.2, true, true);
+    SelectFont(cr, h * 0.2, true);
     DrawOutlinedText(cr, "Arcus", w / 2, h * 0.82, TextAlign::Centre, Hex(0x8A5BC4), Hex(0xFFFFFF), 2.5);
 }
 

@@ -19,7 +19,12 @@ constexpr int kBallGroups = 14;
 constexpr int kMarkerW = 55;       // tree slot markers, drawn 5 px left of the slot
 constexpr int kMarkerH = 45;
 constexpr int kScoreBoxW = 80;     // panel number boxes (every frame the same size)
-constexpr int kScoreBoxH = 26;
+constexpr int kScoreBoxH = 56;     // tall, so that the plate sits below the field's bottom row
+constexpr int kPanelLineTop = 16;  // plate top in the panel pictures placed at y 550 (screen 566)
+constexpr int kEndCardW = 346;     // end-of-level cards over the emptied field
+constexpr int kEndCardH = 140;
+constexpr int kEndCardLevels = 6;  // levels with a row of their own
+constexpr int kEndCardFrames = 2 * kEndCardLevels;
 constexpr int kTipsW = 280;        // tips bubble; its text area is (15, 30, w - 30, h - 60)
 constexpr int kTipsH = 116;
 
@@ -54,7 +59,9 @@ cairo_surface_t* DrawSliderFill();
 // Panel, prompts and texts.
 cairo_surface_t* DrawScoreBoxes();     // 6 frames: room for 1..6 digits
 cairo_surface_t* DrawTextPicture(const char* which);  // see UiArt.cpp for the names
-cairo_surface_t* DrawGameOver();
+// The end-of-level cards: frame 0 lost on the first level, 1..5 lost (back to
+// that level), 6..11 level 1..6 cleared.
+cairo_surface_t* DrawEndCards();
 cairo_surface_t* DrawClickOnCloud();
 cairo_surface_t* DrawDemoMouse();      // 2 frames
 // The keyboard focus ring: a nine-slice source, kFocusRingFrame square with

@@ -141,7 +141,7 @@ bool DrawPanel(AssetWriter& out) {
     ok = Tga(out, "Game/DemoMouse.tga", DrawDemoMouse()) && ok;
     ok = Tga(out, "Interface/FocusRing.tga", DrawFocusRing()) && ok;
     ok = JpegMask(out, "Game/ClickOnCloud", DrawClickOnCloud()) && ok;
-    cairo_surface_t* over = DrawGameOver();
+    cairo_surface_t* over = DrawEndCards();
     ok = out.WriteGifColour("Interface/MainWindow/gameover.gif", over) && ok;
     cairo_surface_destroy(over);
     return ok;

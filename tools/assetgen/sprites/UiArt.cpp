@@ -339,17 +339,21 @@ cairo_surface_t* DrawSliderHandle()
 
 cairo_surface_t* DrawScoreBoxes()
 {
-    // Frame d - 1 holds a rounded box wide enough for d digits, centred, as
-    // the number is drawn centred in the box.
+    // Frame d - 1 holds a rounded plate wide enough for d digits, centred, as
+    // the number is drawn centred in the box. The panel writes the digits
+    // (box height - 21) / 2 + 3 below the box top; the plate sits around
+    // them, low in the tall box, so the bottom row of a full field stays in
+    // view above it.
     const int w = kScoreBoxW, h = kScoreBoxH;
-    return MakeStrip(w, h, 6, [w, h](cairo_t* cr, int f) {
+    const double top = kPanelLineTop, ph = 22;
+    return MakeStrip(w, h, 6, [w, top, ph](cairo_t* cr, int f) {
         double bw = std::min(w - 2.0, 16.0 + 12.5 * (f + 1));
         double x = (w - bw) / 2;
-        RoundedRect(cr, x + 0.5, 2.5, bw, h - 4, (h - 4) / 2);
+        RoundedRect(cr, x + 0.5, top + 1.5, bw, ph, ph / 2);
         cairo_set_source_rgba(cr, 0.10, 0.15, 0.35, 0.25);
         cairo_fill(cr);
-        RoundedRect(cr, x, 1, bw, h - 4, (h - 4) / 2);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, 1, 0, h - 3);
+        RoundedRect(cr, x, top, bw, ph, ph / 2);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, top + ph);
         cairo_pattern_add_color_stop_rgba(g, 0, 1.0, 0.99, 0.94, 0.95);
         cairo_pattern_add_color_stop_rgba(g, 1, 0.90, 0.94, 1.0, 0.95);
         cairo_set_source(cr, g);
@@ -363,43 +367,65 @@ cairo_surface_t* DrawScoreBoxes()
 
 namespace {
 
-// A line of white-rimmed text in a w x h picture, centred or left-aligned.
-cairo_surface_t* TextLine(const char* text, int w, int h, double size, bool left, Rgb ink,
-                          Face face = Face::SansBold)
+// White-rimmed text centred on (cx, middle) with a soft shadow.
+void RimmedText(cairo_t* cr, const char* text, double cx, double middle, double size, double room, Rgb ink,
+                Face face = Face::SansBold)
+{
+    double fsize = FitFont(cr, face, text, size, 8, room);
+    UseFont(cr, face, fsize);
+    cairo_font_extents_t fe;
+    cairo_font_extents(cr, &fe);
+    double baseline = middle + fe.ascent * 0.36;
+    DrawTextCentered(cr, text, cx + 1, baseline + 1, {0.1, 0.1, 0.3}, {0.1, 0.1, 0.3}, fsize * 0.1, 0.25);
+    DrawTextCentered(cr, text, cx, baseline, ink, kWhite, std::max(1.2, fsize * 0.08));
+}
+
+// A line of white-rimmed text in a w x h picture, centred or left-aligned,
+// its middle `middle` pixels below the top (the picture's middle when < 0).
+cairo_surface_t* TextLine(const char* text, int w, int h, double size, bool left, Rgb ink, double middle = -1)
 {
     return MakeStrip(w, h, 1, [=](cairo_t* cr, int) {
-        double fsize = FitFont(cr, face, text, size, 8, w - 6);
-        UseFont(cr, face, fsize);
-        cairo_font_extents_t fe;
-        cairo_font_extents(cr, &fe);
-        double baseline = h / 2.0 + fe.ascent * 0.36;
+        UseFont(cr, Face::SansBold, FitFont(cr, Face::SansBold, text, size, 8, w - 6));
         double cx = left ? 3 + TextWidth(cr, text) / 2 : w / 2.0;
-        // Soft shadow, then the rimmed letters.
-        DrawTextCentered(cr, text, cx + 1, baseline + 1, {0.1, 0.1, 0.3}, {0.1, 0.1, 0.3}, fsize * 0.1, 0.25);
-        DrawTextCentered(cr, text, cx, baseline, ink, kWhite, std::max(1.2, fsize * 0.08));
+        RimmedText(cr, text, cx, middle < 0 ? h / 2.0 : middle, size, w - 6, ink);
     });
 }
+
+// Pictures on the panel line, placed at y 550: tall enough to reach the
+// screen's foot, their text in the middle of the plates below the field.
+constexpr int kPanelPictureH = 50;
+constexpr double kPanelMiddle = kPanelLineTop + 11;
 
 }  // namespace
 
 cairo_surface_t* DrawTextPicture(const char* which)
 {
-    if (std::strcmp(which, "drops") == 0)  // label left of the drops box at (499, 552)
-        return TextLine("drops", 70, 26, 17, false, kInk);
+    // At (428, 550): the captions under the drops box (499, 552) and the
+    // target box (569, 550), whose numbers are centred 40 px right of them,
+    // below their plates on the screen's last rows.
+    if (std::strcmp(which, "drops") == 0)
+        return MakeStrip(240, kPanelPictureH, 1, [](cairo_t* cr, int) {
+            const double middle = kPanelPictureH - 6;
+            // The drops caption leans left of its number to leave a clear gap
+            // before the target's.
+            RimmedText(cr, "drops in the field", 499 + 28 - 428, middle, 10.5, 96, kInk);
+            RimmedText(cr, "target", 569 + 44 - 428, middle, 10.5, 40, kInk);
+        });
     if (std::strcmp(which, "slash") == 0)  // at (571, 550), left of the target number
-        return TextLine("/", 18, 26, 20, true, kInk);
-    if (std::strcmp(which, "continue") == 0)  // at (361, 550) in the bottom panel
-        return TextLine("Click to continue", 270, 26, 18, false, {0.55, 0.20, 0.45});
-    // At (246, 550), between the score box and the drops label at 428, which
-    // stay up during the demonstration.
+        return TextLine("/", 18, kPanelPictureH, 20, true, kInk, kPanelMiddle);
+    if (std::strcmp(which, "continue") == 0)  // at (361, 550) on the panel line
+        return TextLine("Click to continue", 270, kPanelPictureH, 18, false, {0.55, 0.20, 0.45}, kPanelMiddle);
+    // At (246, 550), between the score box and the drops box, which stay up
+    // during the demonstration.
     if (std::strcmp(which, "demo") == 0)
-        return TextLine("Demo - click to play", 178, 26, 18, false, {0.55, 0.20, 0.45});
+        return TextLine("Demo - click to play", 178, kPanelPictureH, 18, false, {0.55, 0.20, 0.45},
+                        kPanelMiddle);
     if (std::strcmp(which, "pause") == 0)  // at (160, 200) over the field
         return MakeStrip(280, 100, 1, [](cairo_t* cr, int) {
             RoundedRect(cr, 4, 6, 272, 88, 30);
             cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
             cairo_fill(cr);
-            UseFont(cr, Face::SerifBold, 44);
+            UseFont(cr, Face::SansBold, 42);
             DrawTextCentered(cr, "Pause", 140, 55, kInk, kWhite, 2.5);
             UseFont(cr, Face::SansBold, 14);
             DrawTextCentered(cr, "press a key or click to go on", 140, 80, {0.30, 0.36, 0.60}, kWhite, 1.2);
@@ -409,58 +435,102 @@ cairo_surface_t* DrawTextPicture(const char* which)
             RoundedRect(cr, 4, 6, 232, 58, 24);
             cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
             cairo_fill(cr);
-            UseFont(cr, Face::SerifBold, 30);
+            UseFont(cr, Face::SansBold, 30);
             DrawTextCentered(cr, "Saving...", 120, 46, kInk, kWhite, 2);
         });
     return TextLine(which, 200, 26, 16, false, kInk);
 }
 
-cairo_surface_t* DrawGameOver()
-{
-    // An opaque card (the picture has no mask) over the middle of the field:
-    // a dusky frame out to the picture's edges around a rounded rainy card,
-    // so no corner of the rectangle is left unpainted.
-    return MakeStrip(346, 140, 1, [](cairo_t* cr, int) {
-        cairo_pattern_t* f = cairo_pattern_create_linear(0, 0, 0, 140);
-        cairo_pattern_add_color_stop_rgb(f, 0, 0.44, 0.46, 0.68);
-        cairo_pattern_add_color_stop_rgb(f, 1, 0.36, 0.36, 0.58);
-        cairo_set_source(cr, f);
-        cairo_paint(cr);
-        cairo_pattern_destroy(f);
-        cairo_rectangle(cr, 1, 1, 344, 138);
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
+namespace {
 
-        cairo_save(cr);
-        RoundedRect(cr, 5, 5, 336, 130, 14);
-        cairo_clip(cr);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 140);
-        cairo_pattern_add_color_stop_rgb(g, 0, 0.58, 0.64, 0.82);
-        cairo_pattern_add_color_stop_rgb(g, 1, 0.80, 0.78, 0.90);
-        cairo_set_source(cr, g);
-        cairo_paint(cr);
-        cairo_pattern_destroy(g);
+// One end card: a frame out to the picture's edges (the picture has no
+// mask) around a rounded card, a title and a line saying what comes next.
+void DrawEndCard(cairo_t* cr, bool won, const std::string& title, const std::string& next)
+{
+    const int w = kEndCardW, h = kEndCardH;
+    const Rgb frameTop = won ? Rgb{0.86, 0.56, 0.52} : Rgb{0.44, 0.46, 0.68};
+    const Rgb frameBottom = won ? Rgb{0.74, 0.46, 0.58} : Rgb{0.36, 0.36, 0.58};
+    const Rgb cardTop = won ? Rgb{1.00, 0.88, 0.62} : Rgb{0.58, 0.64, 0.82};
+    const Rgb cardBottom = won ? Rgb{0.98, 0.74, 0.72} : Rgb{0.80, 0.78, 0.90};
+    cairo_pattern_t* f = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgb(f, 0, frameTop.r, frameTop.g, frameTop.b);
+    cairo_pattern_add_color_stop_rgb(f, 1, frameBottom.r, frameBottom.g, frameBottom.b);
+    cairo_set_source(cr, f);
+    cairo_paint(cr);
+    cairo_pattern_destroy(f);
+    cairo_rectangle(cr, 1, 1, w - 2, h - 2);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+
+    cairo_save(cr);
+    RoundedRect(cr, 5, 5, w - 10, h - 10, 14);
+    cairo_clip(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgb(g, 0, cardTop.r, cardTop.g, cardTop.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, cardBottom.r, cardBottom.g, cardBottom.b);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    Rand rnd(5);
+    if (won) {
+        // A low sun with soft rays behind the words.
+        SoftGlow(cr, w / 2.0, h + 10, 120, {1.0, 0.95, 0.70}, 0.9);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int i = 0; i < 14; ++i) {
+            double a = M_PI + M_PI * (i + 0.5) / 14;
+            cairo_move_to(cr, w / 2.0 + 70 * std::cos(a), h + 10 + 70 * std::sin(a));
+            cairo_line_to(cr, w / 2.0 + 190 * std::cos(a), h + 10 + 190 * std::sin(a));
+        }
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.30);
+        cairo_set_line_width(cr, 5);
+        cairo_stroke(cr);
+    } else {
         // Falling grey rain lines.
-        Rand rnd(5);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         for (int i = 0; i < 40; ++i) {
-            double x = rnd.Range(0, 346), y = rnd.Range(-10, 140);
+            double x = rnd.Range(0, w), y = rnd.Range(-10, h);
             cairo_move_to(cr, x, y);
             cairo_line_to(cr, x - 3, y + 12);
         }
         cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
-        cairo_restore(cr);
-        RoundedRect(cr, 6.5, 6.5, 333, 127, 12.5);
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
-        UseFont(cr, Face::SerifBold, 46);
-        DrawTextCentered(cr, "Game over", 173, 72, {0.30, 0.28, 0.52}, kWhite, 2.5);
-        UseFont(cr, Face::SansBold, 15);
-        DrawTextCentered(cr, "The field is full of drops.", 173, 104, {0.25, 0.25, 0.45}, kWhite, 1.2);
+    }
+    cairo_restore(cr);
+    RoundedRect(cr, 6.5, 6.5, w - 13, h - 13, 12.5);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+
+    const Rgb titleInk = won ? Rgb{0.62, 0.22, 0.36} : Rgb{0.30, 0.28, 0.52};
+    const Rgb lineInk = won ? Rgb{0.50, 0.22, 0.30} : Rgb{0.25, 0.25, 0.45};
+    double size = FitFont(cr, Face::SansBold, title.c_str(), 34, 20, w - 40);
+    UseFont(cr, Face::SansBold, size);
+    DrawTextCentered(cr, title, w / 2.0, 70, titleInk, kWhite, 2.5);
+    size = FitFont(cr, Face::SansBold, next.c_str(), 17, 11, w - 40);
+    UseFont(cr, Face::SansBold, size);
+    DrawTextCentered(cr, next, w / 2.0, 104, lineInk, kWhite, 1.2);
+}
+
+}  // namespace
+
+cairo_surface_t* DrawEndCards()
+{
+    // Frame 0: lost on the first level; frames 1..5: lost, back to that
+    // level; frames 6..11: level 1..6 cleared. Levels after the sixth are
+    // played with the sixth level's row again, so six cover every case.
+    return MakeStrip(kEndCardW, kEndCardH, kEndCardFrames, [](cairo_t* cr, int f) {
+        if (f == 0) {
+            DrawEndCard(cr, false, "The field is full", "A new game begins at level 1");
+        } else if (f <= kEndCardLevels - 1) {
+            DrawEndCard(cr, false, "The field is full", "Back to level " + std::to_string(f));
+        } else {
+            const int level = f - kEndCardLevels + 1;
+            const std::string next = level < kEndCardLevels ? "Next: level " + std::to_string(level + 1)
+                                                            : "Next: level " + std::to_string(level) + " once more";
+            DrawEndCard(cr, true, "Level " + std::to_string(level) + " cleared", next);
+        }
     });
 }
 
