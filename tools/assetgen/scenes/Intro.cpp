@@ -18,7 +18,8 @@ constexpr int kDropW = 80;
 constexpr int kDropH = 70;
 constexpr double kLeafTipX = 235;
 constexpr double kLeafTipY = 207;
-constexpr double kGroundY = 56;   // splash line inside a frame (window y 556 at the end of the fall)
+constexpr double kGroundY = 56;  // splash line inside a frame (window y 556 at the end of the fall)
+constexpr double kEdge = 16;     // what floats in the sky keeps this far from the edges
 
 const Rgb kWater = Hex(0x7EC3F2);
 
@@ -134,23 +135,35 @@ bool WriteIntroBackground(AssetWriter& out)
     cairo_set_source(cr, sky);
     cairo_paint(cr);
     Glow(cr, 560, 430, 260, Hex(0xFFF1B8), 0.6);
-    // Soft clouds.
+    // Soft clouds, each whole inside the picture (a cloud of width w and
+    // height h reaches w / 2 to either side, 0.6 h above its centre).
     for (int i = 0; i < 6; ++i) {
-        CloudPath(cr, rng.Uniform(300, 800), rng.Uniform(60, 330), rng.Uniform(120, 220), rng.Uniform(40, 70),
-                  uint32_t(rng.Next()));
+        const double w = rng.Uniform(120, 220), h = rng.Uniform(40, 70);
+        const double x = rng.Uniform(std::max(300.0, w / 2 + kEdge), 800 - w / 2 - kEdge);
+        const double y = rng.Uniform(std::max(60.0, 0.6 * h + kEdge), 330);
+        CloudPath(cr, x, y, w, h, uint32_t(rng.Next()));
         SetColour(cr, Hex(0xFFFFFF), 0.55);
         cairo_fill(cr);
     }
-    // A rainbow far away.
+    // A rainbow far away, whole between the leaf and the right edge and above
+    // the line of text; its feet fade into the haze.
+    cairo_push_group(cr);
     cairo_set_line_width(cr, 7);
     for (int i = 0; i < 7; ++i) {
         SetColour(cr, RainbowColour(i), 0.35);
-        cairo_arc(cr, 560, 560, 300 - i * 7, M_PI * 1.05, M_PI * 1.95);
+        cairo_arc(cr, 560, 430, 200 - i * 7, M_PI * 1.05, M_PI * 1.95);
         cairo_stroke(cr);
     }
+    cairo_pop_group_to_source(cr);
+    cairo_pattern_t* fade = cairo_pattern_create_linear(0, 300, 0, 410);
+    cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 0);
+    cairo_mask(cr, fade);
+    cairo_pattern_destroy(fade);
     // Meadow.
     cairo_move_to(cr, 0, 600);
-    for (int x = 0; x <= 800; x += 10) cairo_line_to(cr, x, 552 + 8 * std::sin(x * 0.012) + 3 * std::sin(x * 0.05));
+    for (int x = 0; x <= 800; x += 10)
+        cairo_line_to(cr, x, 552 + 8 * std::sin(x * 0.012) + 3 * std::sin(x * 0.05));
     cairo_line_to(cr, 800, 600);
     cairo_close_path(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 540, 0, 600);
@@ -203,7 +216,8 @@ bool WriteIntroTexts(AssetWriter& out)
         DrawOutlinedText(cr, "A gentle game of rain and rainbows", 400, 52, TextAlign::Centre, Hex(0x5A64B8),
                          Hex(0xFFFFFF), 4);
     }
-    bool ok = out.WriteJpegWithMask("Interface/Intro/TextOrvane.jpg", "Interface/Intro/TextOrvane.gif", line.get());
+    bool ok = out.WriteJpegWithMask("Interface/Intro/TextOrvane.jpg", "Interface/Intro/TextOrvane.gif",
+                                    line.get());
 
     SurfacePtr title = NewSurface(156, 60);
     {
@@ -213,7 +227,8 @@ bool WriteIntroTexts(AssetWriter& out)
         DrawOutlinedText(cr, "Welcome to", 78, 24, TextAlign::Centre, Hex(0x6A5AB0), Hex(0xFFFFFF), 3);
         DrawOutlinedText(cr, "the rainy meadow", 78, 46, TextAlign::Centre, Hex(0x6A5AB0), Hex(0xFFFFFF), 3);
     }
-    ok = out.WriteJpegWithMask("Interface/Intro/IntroTextFull.jpg", "Interface/Intro/IntroTextFull.gif", title.get()) &&
+    ok = out.WriteJpegWithMask("Interface/Intro/IntroTextFull.jpg", "Interface/Intro/IntroTextFull.gif",
+                               title.get()) &&
          ok;
 
     // The maker's full-screen picture: a calm sky with a large drop.

@@ -1,14 +1,17 @@
 // Backgrounds of the game's dialog windows: the options window (BG.jpg with
 // its two slider strips), the yes/no message window (SmallBG.jpg and its two
-// header pictures) and the help page (helpBG.jpg), which explains the game in
-// small pictures and short sentences.
+// header pictures), both a panel in a violet frame, and the full-screen help
+// page (helpBG.jpg), which explains the game in small pictures and short
+// sentences.
 
 #include "AssetRegistry.h"
 #include "AssetWriter.h"
 #include "Paint.h"
 #include "sprites/SpriteKit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -205,75 +208,126 @@ bool WriteMessage(AssetWriter& out)
 
 // ---- Help ------------------------------------------------------------------
 
-bool WriteHelp(AssetWriter& out)
-{
-    SurfacePtr s = NewSurface(800, 600);
-    CairoPtr crp = NewContext(s.get());
-    cairo_t* cr = crp.get();
-    Panel(cr, 800, 600, 114);
-    RainbowRibbon(cr, 400, 120, 120, 24);
-    SelectFont(cr, 38, true);
-    DrawOutlinedText(cr, "How to play", 400, 72, TextAlign::Centre, kTitle, Hex(0xFFFFFF), 5);
+// The help page fills the whole screen, so it has no frame: its sky runs to
+// the edges, where the game puts the check box (6, 543) and the OK button
+// (714, 556). Everything the page itself draws keeps kPageEdge pixels from
+// the edges.
+constexpr double kPageEdge = 12;
 
-    // 1. Pick drops from the top of the field.
-    RoundedRect(cr, 40, 110, 340, 200, 16);
-    SetColour(cr, Hex(0xFFFFFF), 0.55);
-    cairo_fill(cr);
+// A sky page with faint clouds that stay whole inside the picture.
+void Page(cairo_t* cr, double w, double h, uint32_t seed)
+{
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+    AddStop(g, 0, Hex(0xBFE1F7));
+    AddStop(g, 0.5, Hex(0xE4F3FB));
+    AddStop(g, 1, Hex(0xF7F1FA));
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    Rng rng(seed);
+    for (int i = 0; i < 7; ++i) {
+        const double cw = rng.Uniform(90, 160), ch = rng.Uniform(30, 50);
+        const double x = rng.Uniform(cw, w - cw), y = rng.Uniform(ch + 20, h - ch - 20);
+        CloudPath(cr, x, y, cw, ch, uint32_t(rng.Next()));
+        SetColour(cr, Hex(0xFFFFFF), 0.35);
+        cairo_fill(cr);
+    }
+}
+
+// A white card behind one piece of the explanation.
+void Card(cairo_t* cr, double x, double y, double w, double h)
+{
+    RoundedRect(cr, x, y, w, h, 16);
+    SetColour(cr, Hex(0xFFFFFF), 0.6);
+    cairo_fill_preserve(cr);
+    SetColour(cr, Hex(0xA99BDF), 0.35);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+}
+
+// Lines of text at (x, y) in the largest size up to `size` at which the
+// widest line fits into maxWidth.
+void FittedLines(cairo_t* cr, double x, double y, double size, double maxWidth,
+                 std::initializer_list<const char*> lines)
+{
+    for (;;) {
+        SelectFont(cr, size, false);
+        double widest = 0;
+        for (const char* line : lines)
+            widest = std::max(widest, TextWidth(cr, line));
+        if (widest <= maxWidth || size <= 9)
+            break;
+        size -= 0.5;
+    }
+    TextLines(cr, x, y, size, lines);
+}
+
+// The four cards and the key card, in page coordinates: two columns of cards
+// between the title and the foot.
+constexpr double kCardW = 380;
+constexpr double kLeftX = kPageEdge, kRightX = 800 - kPageEdge - kCardW;
+constexpr double kRow1Y = 92, kRow1H = 184;
+constexpr double kRow2Y = 286, kRow2H = 158;
+constexpr double kKeysY = 454, kKeysH = 78;
+
+void PickCard(cairo_t* cr)
+{
+    // Pick drops from the top of the field.
     const int colours[4][5] = {{-1, 2, -1, -1, 5}, {0, 3, -1, 6, 1}, {4, 1, 2, 0, 3}, {6, 5, 3, 4, 2}};
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 5; ++c)
             if (colours[r][c] >= 0)
-                Drop(cr, 70 + c * 32, 160 + r * 30, 10, colours[r][c]);
-    SmallCloud(cr, 134, 132, 90);
-    Arrow(cr, 102, 170, 250, 150);
-    Drop(cr, 270, 150, 12, 2);
-    TextLines(cr, 232, 200, 14, {"Click a drop at the", "top of a column to", "send it to the tree."});
+                Drop(cr, 36 + c * 32, 64 + r * 30, 10, colours[r][c]);
+    SmallCloud(cr, 100, 30, 90);
+    Arrow(cr, 68, 72, 214, 52);
+    Drop(cr, 234, 50, 12, 2);
+    FittedLines(cr, 196, 104, 14, kCardW - 196 - 14,
+                {"Click a drop at the", "top of a column to", "send it to the tree."});
+}
 
-    // 2. The tree collects the seven colours in order.
-    RoundedRect(cr, 420, 110, 340, 200, 16);
-    SetColour(cr, Hex(0xFFFFFF), 0.55);
-    cairo_fill(cr);
+void TreeCard(cairo_t* cr)
+{
+    // The tree collects the seven colours in order.
     SetColour(cr, Hex(0xA9805E));
-    cairo_move_to(cr, 470, 300);
-    cairo_curve_to(cr, 480, 240, 460, 180, 500, 140);
+    cairo_move_to(cr, 50, 172);
+    cairo_curve_to(cr, 60, 120, 40, 70, 80, 36);
     cairo_set_line_width(cr, 10);
     cairo_stroke(cr);
-    for (int i = 0; i < 3; ++i) {
-        Glow(cr, 500 + i * 12, 130 + i * 6, 26, Hex(0x7CC77E), 0.8);
-    }
+    for (int i = 0; i < 3; ++i)
+        Glow(cr, 80 + i * 12, 30 + i * 6, 24, Hex(0x7CC77E), 0.8);
     for (int i = 0; i < 7; ++i)
-        Drop(cr, 478 + i * 4 + (i > 3 ? 10 : 0), 135 + i * 24, 9, i);
-    TextLines(cr, 530, 150, 14,
-              {"The tree keeps one drop", "of every colour, red to", "violet. A new drop must fit",
-               "next to either end of the", "colours already there."});
+        Drop(cr, 58 + i * 4 + (i > 3 ? 10 : 0), 30 + i * 21, 9, i);
+    FittedLines(cr, 124, 50, 14, kCardW - 124 - 14,
+                {"The tree keeps one drop", "of every colour, red to", "violet. A new drop must fit",
+                 "next to either end of the", "colours already there."});
+}
 
-    // 3. The rainbow grows.
-    RoundedRect(cr, 40, 330, 340, 190, 16);
-    SetColour(cr, Hex(0xFFFFFF), 0.55);
-    cairo_fill(cr);
-    RainbowRibbon(cr, 130, 480, 80, 28);
-    TextLines(cr, 225, 380, 14,
-              {"Seven colours on", "the tree make the", "rainbow grow. Clear", "the field down to the",
-               "target to win!"});
+void RainbowCard(cairo_t* cr)
+{
+    // Seven colours make the rainbow grow.
+    RainbowRibbon(cr, 100, 142, 78, 26);
+    FittedLines(cr, 200, 42, 14, kCardW - 200 - 14,
+                {"Seven colours on", "the tree make the", "rainbow grow. Clear", "the field down to the",
+                 "target to win!"});
+}
 
-    // 4. The cloud and the bonus drops.
-    RoundedRect(cr, 420, 330, 340, 190, 16);
-    SetColour(cr, Hex(0xFFFFFF), 0.55);
-    cairo_fill(cr);
-    SmallCloud(cr, 500, 380, 110);
+void CloudCard(cairo_t* cr)
+{
+    // The cloud gives drops; bonus drops bring lightning or more drops.
+    SmallCloud(cr, 74, 46, 104);
     SetColour(cr, Hex(0xFFE066));
-    cairo_move_to(cr, 505, 395);
-    cairo_line_to(cr, 490, 430);
-    cairo_line_to(cr, 502, 430);
-    cairo_line_to(cr, 488, 470);
-    cairo_line_to(cr, 520, 420);
-    cairo_line_to(cr, 507, 420);
+    cairo_move_to(cr, 80, 60);
+    cairo_line_to(cr, 66, 94);
+    cairo_line_to(cr, 78, 94);
+    cairo_line_to(cr, 64, 134);
+    cairo_line_to(cr, 96, 84);
+    cairo_line_to(cr, 83, 84);
     cairo_close_path(cr);
     cairo_fill(cr);
     // The three bonus drops: lightning, horizontal lightning, more drops.
     for (int i = 0; i < 3; ++i) {
-        const double bx = 465 + i * 40, by = 492;
-        Glow(cr, bx, by, 18, Hex(0xFFF3B0), 0.9);
+        const double bx = 200 + i * 40, by = 132;
+        Glow(cr, bx, by, 16, Hex(0xFFF3B0), 0.9);
         cairo_new_path(cr);
         if (i < 2) {
             sprites::BoltPath(cr, bx, by, 10, i == 1);
@@ -284,25 +338,70 @@ bool WriteHelp(AssetWriter& out)
         SetColour(cr, Hex(0xF2A93B));
         cairo_fill(cr);
     }
-    TextLines(cr, 570, 375, 14,
-              {"Click the cloud for", "more drops. Bonus", "drops that reach the", "top bring lightning",
-               "or extra drops."});
+    FittedLines(cr, 156, 30, 14, kCardW - 156 - 14,
+                {"Click the cloud for more", "drops. Bonus drops that", "reach the top bring",
+                 "lightning or extra drops."});
+}
 
-    // Footer: the check box (drawn by the game at 6, 543) and its label.
+void KeysCard(cairo_t* cr, double w)
+{
+    // The keys and the pad's buttons that play the game without a mouse: two
+    // columns, each a label and three lines beside it.
+    const double column = w / 2, pad = 16;
+    SelectFont(cr, 14, true);
+    SetColour(cr, kTitle);
+    const double labelW = std::max(TextWidth(cr, "Keys"), TextWidth(cr, "Gamepad")) + 10;
+    DrawText(cr, "Keys", pad, 24, TextAlign::Left);
+    DrawText(cr, "Gamepad", column + pad / 2, 24, TextAlign::Left);
+    const double textW = column - pad - pad / 2 - labelW;
+    FittedLines(cr, pad + labelW, 24, 13, textW,
+                {"Left, Right pick a top drop, Up the cloud,", "Down goes back, Enter clicks, Tab moves",
+                 "over the buttons, F1 helps, Space pauses."});
+    FittedLines(cr, column + pad / 2 + labelW, 24, 13, textW,
+                {"D-pad or stick picks, A clicks, B goes", "back, Start pauses, Back opens this page,",
+                 "the shoulder buttons move like Tab."});
+}
+
+bool WriteHelp(AssetWriter& out)
+{
+    SurfacePtr s = NewSurface(800, 600);
+    CairoPtr crp = NewContext(s.get());
+    cairo_t* cr = crp.get();
+    Page(cr, 800, 600, 114);
+    // The title under a rainbow that stays whole: its outer stripe tops out
+    // at y 20.
+    RainbowRibbon(cr, 400, 108, 86, 21);
+    SelectFont(cr, 34, true);
+    DrawOutlinedText(cr, "How to play", 400, 70, TextAlign::Centre, kTitle, Hex(0xFFFFFF), 5);
+
+    struct CardPlace {
+        double x, y, w, h;
+        void (*draw)(cairo_t*);
+    };
+    const CardPlace cards[] = {{kLeftX, kRow1Y, kCardW, kRow1H, PickCard},
+                               {kRightX, kRow1Y, kCardW, kRow1H, TreeCard},
+                               {kLeftX, kRow2Y, kCardW, kRow2H, RainbowCard},
+                               {kRightX, kRow2Y, kCardW, kRow2H, CloudCard}};
+    for (const CardPlace& card : cards) {
+        Card(cr, card.x, card.y, card.w, card.h);
+        cairo_save(cr);
+        cairo_translate(cr, card.x, card.y);
+        card.draw(cr);
+        cairo_restore(cr);
+    }
+    const double keysW = kRightX + kCardW - kLeftX;
+    Card(cr, kLeftX, kKeysY, keysW, kKeysH);
+    cairo_save(cr);
+    cairo_translate(cr, kLeftX, kKeysY);
+    KeysCard(cr, keysW);
+    cairo_restore(cr);
+
+    // The foot: the check box's label right of the box (drawn by the game at
+    // 6, 543, 30 px square); the game writes the version centred at y 575 and
+    // puts the OK button at the right.
     SelectFont(cr, 15, true);
     SetColour(cr, kInk);
-    DrawText(cr, "Don't show this page at start", 46, 566, TextAlign::Left);
-    SelectFont(cr, 13, false);
-    SetColour(cr, kInk, 0.8);
-    // The keys and the pad's buttons that play the game without a mouse,
-    // right of the check box's label (the third line) and of the version
-    // the game writes at (383, 575) (the fourth), left of the OK button.
-    DrawText(cr, "Keys: Left/Right pick a top drop, Up the cloud, Down back, Enter clicks.", 704, 532,
-             TextAlign::Right);
-    DrawText(cr, "Tab moves over the buttons. F1 opens this page again. SPACE pauses.", 704, 546,
-             TextAlign::Right);
-    DrawText(cr, "Pad: D-pad or stick to pick, A clicks, B backs, Start pauses,", 704, 560, TextAlign::Right);
-    DrawText(cr, "Back opens this page, shoulders are Tab.", 704, 574, TextAlign::Right);
+    DrawText(cr, "Don't show this page at start", 44, 563, TextAlign::Left);
     return out.WriteJpeg("Interface/Help/helpBG.jpg", s.get(), 92);
 }
 
