@@ -240,9 +240,7 @@ std::vector<Placed> PlacedOnWindows()
         {help, "don't-show box", ControlRect(kClipHelpDontShow), kClear},
         {help, "version",
          TextRect(kClipSmallFont, GWndHelp::VersionText(), GWndHelp::kVersionY, 0, kWindowWidth), kClear},
-        // The OK picture (84 px wide at x 714) ends 2 px before the screen's
-        // right edge: no drawing gives it more until the picture gets narrower.
-        {help, "OK", ControlRect(kClipHelpOk), 2},
+        {help, "OK", ControlRect(kClipHelpOk), kClear},
         {kClipMapBackground, "OK", ControlRect(kClipMapOk), kClear},
         {kClipIntroBackground, "line of text", InkRect(kClipIntroText), kClear},
     };

@@ -116,8 +116,8 @@ ButtonLook LookOf(ButtonId id)
         return {"Quit", 795 - 726, 34};
     case ButtonId::SiteLink:
         return {"Our site", 795 - 694, 26};
-    case ButtonId::Ok:
-        return {"OK", 84, 36};
+    case ButtonId::Ok:  // at x 714 on the help page: ends 8 px before the screen's edge
+        return {"OK", 78, 36};
     case ButtonId::Cancel:
         return {"Cancel", 110, 36};
     case ButtonId::Yes:
