@@ -31,6 +31,7 @@
 #include "app/VideoInfo.h"
 #include "windows/GMainWindow.h"
 #include "windows/GWndIntro.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -224,7 +225,7 @@ bool StartUp(ShellSequence& sequence, int& exitCode)
     SetVideoMode();
     LogVideoInfo();
 
-    srand(static_cast<unsigned>(time(nullptr)));
+    TheRandom().Seed(static_cast<unsigned>(time(nullptr)));
 
     if (!ClipLib::Init()) {
         std::cerr << "Error init ClipLib.\n";

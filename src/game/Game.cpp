@@ -20,6 +20,7 @@
 #include "game/objects/RingOffsetTable.h"
 #include "game/objects/SparkPool.h"
 #include "game/objects/Tips.h"
+#include "platform/Random.h"
 
 Game::Game(LEngine* window, GameHost* host, const GameSettings& settings)
     : window_(window), host_(host), helpAtStart_(settings.dontShowBeginHelp), saveFile_(settings.saveFile)
@@ -93,7 +94,7 @@ void Game::PrepareRingTable()
 
 int Game::AmbientPeriod()
 {
-    return 1 + std::rand() % (kAmbientMaxMs - 1);
+    return 1 + TheRandom().Next() % (kAmbientMaxMs - 1);
 }
 
 // --- pictures -------------------------------------------------------------

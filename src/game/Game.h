@@ -12,6 +12,7 @@
 #include "game/KeyFocus.h"
 #include "game/RunningGame.h"
 #include "game/WindowPicture.h"
+#include "platform/Random.h"
 
 class BallPool;
 class FocusRing;
@@ -116,8 +117,8 @@ public:
     ~Game() override;
 
     // Fills the drop halo's ring offset table the first time it is called
-    // (one rand() per value); later calls do nothing. Every Game calls it
-    // when built; a program that seeds rand() for a repeatable run calls it
+    // (one draw per value); later calls do nothing. Every Game calls it
+    // when built; a program that seeds TheRandom() for a repeatable run calls it
     // before seeding, so that the first game draws no more than the next.
     static void PrepareRingTable();
 

@@ -15,6 +15,7 @@
 #include "game/objects/GameTarget.h"
 #include "game/objects/Tips.h"
 #include "resources/LSound.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -84,10 +85,10 @@ void Game::VerticalLightning(int column)
     if (state_ == LIGHTNING_HORIZONTAL || state_ == LIGHTNING_VERTICAL || state_ == ADD_DROPS)
         return;
     Enter(LIGHTNING_VERTICAL);
-    const LightningScript& s = kVerticalScripts[std::rand() % 4];
+    const LightningScript& s = kVerticalScripts[TheRandom().Next() % 4];
     const int columns = field_->Columns();
     if (column == -1 && columns > 0)
-        column = std::rand() % columns;
+        column = TheRandom().Next() % columns;
     // A bonus that drifted past the edge still strikes a column of the field.
     if (column < 0)
         column = 0;

@@ -16,6 +16,7 @@
 #include "game/objects/RainCurves.h"
 #include "game/objects/Tips.h"
 #include "resources/LSound.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -349,14 +350,14 @@ void GameDrop::Advance()
             break;
         // Nothing is animated: the landing is over at once.
         mainClip_->SetFrame(mainClip_->FrameCount() - 1);
-        idleTimer_.Start(kIdleBaseMs + std::rand() % kIdleRangeMs, false);
+        idleTimer_.Start(kIdleBaseMs + TheRandom().Next() % kIdleRangeMs, false);
         SetState(RESTING);
         break;
 
     case LANDING:
         if (visible_ && !AnimationAtEnd())
             return;
-        idleTimer_.Start(kIdleBaseMs + std::rand() % kIdleRangeMs, false);
+        idleTimer_.Start(kIdleBaseMs + TheRandom().Next() % kIdleRangeMs, false);
         SetState(RESTING);
         break;
 

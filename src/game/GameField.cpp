@@ -13,6 +13,7 @@
 #include "game/objects/RainCurves.h"
 #include "game/objects/Tips.h"
 #include "resources/LSaveStore.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr double kCloudSpeed = 0.01;  // bonus drops rising to the cloud
 template <typename T> void Shuffle(std::vector<T>& v)
 {
     for (size_t i = v.size(); i > 1; --i) {
-        const size_t j = static_cast<size_t>(std::rand()) % i;
+        const size_t j = static_cast<size_t>(TheRandom().Next()) % i;
         std::swap(v[i - 1], v[j]);
     }
 }
@@ -163,8 +164,8 @@ bool GameField::AddDrop(int startY, int minGap, int kind)
     }
 
     // 2. The column.
-    int d = preferred.empty() ? std::rand() % columns_
-                              : preferred[static_cast<size_t>(std::rand()) % preferred.size()];
+    int d = preferred.empty() ? TheRandom().Next() % columns_
+                              : preferred[static_cast<size_t>(TheRandom().Next()) % preferred.size()];
 
     // 3. A full column hands the drop to its nearest neighbour with room, left first.
     int e = LandingRow(d);
@@ -186,11 +187,11 @@ bool GameField::AddDrop(int startY, int minGap, int kind)
 
     // 4. The kind: a bonus never lands on a bonus.
     if (kind < 0)
-        kind = std::rand() % GameDrop::kColours;
+        kind = TheRandom().Next() % GameDrop::kColours;
     if (e < kRows - 1) {
         const GameDrop* below = At(d, e + 1);
         if (below != nullptr && below->IsBonus())
-            kind = std::rand() % GameDrop::kColours;
+            kind = TheRandom().Next() % GameDrop::kColours;
     }
 
     // 5. The drop falls from the cloud into its cell.
@@ -283,7 +284,7 @@ std::unique_ptr<GameDrop> GameField::PickDrop(int column, int row, int& badClick
     if (d->State() == GameDrop::HOVER_BAD) {
         ++badClicks;
         if (badClicks > 2) {
-            const bool even = std::rand() % 2 == 0;
+            const bool even = TheRandom().Next() % 2 == 0;
             int cx = 0;
             int cy = 0;
             d->Centre(cx, cy);
@@ -481,8 +482,8 @@ void GameField::MovableDropPoint(bool randomOffset, int& x, int& y)
         int dx = kCellW / 2;
         int dy = kCellH / 2;
         if (randomOffset) {
-            dx = std::rand() % kCellW;
-            dy = std::rand() % kCellH;
+            dx = TheRandom().Next() % kCellW;
+            dy = TheRandom().Next() % kCellH;
         }
         x = kCellW * (i % columns_) + originX_ + dx;
         y = kCellH * (i / columns_) + kTop + dy;

@@ -21,6 +21,7 @@
 #include "game/objects/SparkPool.h"
 #include "game/objects/Tips.h"
 #include "resources/LSound.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ bool Game::OpenHelp()
 void Game::StartLevel()
 {
     if (IsDemo())
-        level_ = std::rand() % 5;
+        level_ = TheRandom().Next() % 5;
     level_ = LevelTable::ClampIndex(level_);
     const LevelRow& row = LevelTable::Row(level_);
 
@@ -156,7 +157,7 @@ void Game::LevelLost()
     for (int c = 0; c < field_->Columns(); ++c)
         strikeColumns_.push_back(c);
     for (int i = static_cast<int>(strikeColumns_.size()) - 1; i > 0; --i) {
-        const int j = std::rand() % (i + 1);
+        const int j = TheRandom().Next() % (i + 1);
         std::swap(strikeColumns_[i], strikeColumns_[j]);
     }
 }
@@ -205,7 +206,7 @@ int Game::DrawFreeEnd() const
         lower = upper;
     if (upper == -1)
         upper = lower;
-    return (std::rand() % 2 == 0) ? upper : lower;
+    return (TheRandom().Next() % 2 == 0) ? upper : lower;
 }
 
 bool Game::TopHasFreeEnd()
@@ -544,7 +545,7 @@ void Game::Tick(int ms)
     // 2.-3. Tips and the birds.
     tips_->Tick(ms);
     if (ambient_.Step(ms)) {
-        PlaySound(kSoundCricket + std::rand() % 7);
+        PlaySound(kSoundCricket + TheRandom().Next() % 7);
         ambient_.Start(AmbientPeriod(), true);
     }
     // 4. The demonstration plays.

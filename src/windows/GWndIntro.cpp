@@ -8,6 +8,7 @@
 #include "engine/EngineConstants.h"
 #include "engine/EngineServices.h"
 #include "engine/Waypoint.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void GWndIntro::OnTimer(int elapsedMs, int frameMs)
 
     // One draw per tick keeps the random sequence of the start-up as it was
     // designed; the value is not used.
-    (void)std::rand();
+    (void)TheRandom().Next();
 
     elapsed += elapsedMs;
     if (elapsed > kMinShowMs && ClipLib::IsComplete()) {

@@ -7,20 +7,21 @@
 #include "engine/EngineConstants.h"
 #include "windows/WindowClips.h"
 #include "windows/WindowConstants.h"
+#include "platform/Random.h"
 
 namespace {
 
 // Step periods of the station animations, ms.
 constexpr int kCurrentStationPeriod = 400;
 constexpr int kStationPeriodBase = 250;
-constexpr int kStationPeriodSpread = 251;  // rand() % this is added to the base
+constexpr int kStationPeriodSpread = 251;  // a draw % this is added to the base
 
 // Stations per rain picture along the path before the last one.
 constexpr double kStationsPerRainPicture = 17.0;
 
 int RandomStationPeriod()
 {
-    return kStationPeriodBase + std::rand() % kStationPeriodSpread;
+    return kStationPeriodBase + TheRandom().Next() % kStationPeriodSpread;
 }
 
 }  // namespace
@@ -126,7 +127,7 @@ void GWndMap::Twinkle(int elapsedMs)
     if (running > kMaxTwinkling) {
         return;
     }
-    LClip* picked = stations[std::rand() % kStationCount];
+    LClip* picked = stations[TheRandom().Next() % kStationCount];
     if (picked == nullptr || picked->userValue == kCurrentTimer) {
         return;
     }

@@ -10,6 +10,7 @@
 #include "engine/LEngine.h"
 #include "game/objects/DropHalo.h"
 #include "game/objects/RainCurves.h"
+#include "platform/Random.h"
 
 using fieldtest::BallsOnly;
 using fieldtest::Window;
@@ -35,7 +36,7 @@ int TicksUntil(GameDrop& d, int state, int budget)
 
 class GameDropTest : public ::testing::Test {
 protected:
-    void SetUp() override { std::srand(3); }
+    void SetUp() override { TheRandom().Seed(3); }
 };
 
 TEST_F(GameDropTest, AColourDropFallsLandsAndRests)

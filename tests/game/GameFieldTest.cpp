@@ -16,6 +16,7 @@
 #include "game/GameDrop.h"
 #include "game/objects/Tips.h"
 #include "resources/LSaveStore.h"
+#include "platform/Random.h"
 
 using fieldtest::FakeGame;
 using fieldtest::Step;
@@ -27,7 +28,7 @@ class GameFieldTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::srand(7);
+        TheRandom().Seed(7);
         field.Init(&game, 10);
     }
 
@@ -131,8 +132,8 @@ TEST_F(GameFieldTest, LandingRowIsAboveTheTopDrop)
 unsigned SeedForColumn(int want)
 {
     for (unsigned s = 1;; ++s) {
-        std::srand(s);
-        if (std::rand() % 10 == want)
+        TheRandom().Seed(s);
+        if (TheRandom().Next() % 10 == want)
             return s;
     }
 }
@@ -143,13 +144,13 @@ TEST_F(GameFieldTest, FullColumnPassesTheDropToTheNearestColumnWithRoomLeftFirst
     for (int c = 0; c < 10; ++c)
         if (c != 3 && c != 5)
             Height(c, 10);
-    std::srand(SeedForColumn(4));
+    TheRandom().Seed(SeedForColumn(4));
     ASSERT_TRUE(field.AddDrop(100, 100, 0));   // minGap 100: no preferred columns
     EXPECT_EQ(Count(3), 1);
     EXPECT_EQ(Count(5), 0);
 
     // From column 9 the nearest with room is 5 (distance 4) before 3 (distance 6).
-    std::srand(SeedForColumn(9));
+    TheRandom().Seed(SeedForColumn(9));
     ASSERT_TRUE(field.AddDrop(100, 100, 0));
     EXPECT_EQ(Count(5), 1);
     EXPECT_FALSE(field.IsFull());
@@ -174,7 +175,7 @@ TEST_F(GameFieldTest, ABonusIsNeverBornOnABonus)
         Height(c, 10);
     Stack(0, {GameDrop::kBonusAddDrops});
     for (unsigned seed = 1; seed <= 20; ++seed) {
-        std::srand(seed);
+        TheRandom().Seed(seed);
         ASSERT_TRUE(field.AddDrop(100, 1, GameDrop::kBonusVertical));
         const int kind = field.At(0, 8)->Kind();
         EXPECT_GE(kind, 0);

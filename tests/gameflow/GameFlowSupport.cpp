@@ -16,6 +16,7 @@
 #include "engine/LEngine.h"
 #include "game/GameBackground.h"
 #include "game/GameField.h"
+#include "platform/Random.h"
 
 namespace gameflow {
 
@@ -94,7 +95,7 @@ Fixture::Fixture(unsigned seed, const char* player)
     Window();
     settings.dontShowBeginHelp = false;
     settings.saveFile = SaveFile(player);
-    std::srand(seed);
+    TheRandom().Seed(seed);
     ClearSounds();
     Recreate();
 }

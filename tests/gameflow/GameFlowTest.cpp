@@ -17,6 +17,7 @@
 #include "game/GameField.h"
 #include "game/LevelTable.h"
 #include "game/objects/RingOffsetTable.h"
+#include "platform/Random.h"
 
 using gameflow::Fixture;
 
@@ -371,11 +372,11 @@ TEST(GameFlow, RingTableIsFilledOnce)
     EXPECT_LE(RingOffsetX(0, kRing15), 32);
     std::vector<int32_t> before(&RingOffsetTable[0][0], &RingOffsetTable[0][0] + kRingAngles * kRingColumns);
     f.Recreate();
-    std::srand(3);
-    const int first = std::rand();
-    std::srand(3);
+    TheRandom().Seed(3);
+    const int first = TheRandom().Next();
+    TheRandom().Seed(3);
     Game::PrepareRingTable();
-    EXPECT_EQ(std::rand(), first);
+    EXPECT_EQ(TheRandom().Next(), first);
     std::vector<int32_t> after(&RingOffsetTable[0][0], &RingOffsetTable[0][0] + kRingAngles * kRingColumns);
     EXPECT_EQ(after, before);
 }

@@ -23,6 +23,7 @@
 #include "windows/GWndOptions.h"
 #include "windows/WindowConstants.h"
 #include "windows/WindowTestSupport.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ class GMainWindowTest : public ::testing::Test {
     ASSERT_TRUE(windowtest::GeneratedDataPresent());
     ASSERT_TRUE(loaded) << "the video mode or a clip-table row failed to load";
     saved = Globals;
-    std::srand(7);
+    TheRandom().Seed(7);
     Globals.PlayerName = "MainWindowTest";
     Globals.DontShowBeginHelp = true;  // most cases start without the help page
     Globals.AppInactive = false;

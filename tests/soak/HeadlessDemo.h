@@ -32,6 +32,7 @@
 #include "app/Startup.h"
 #include "windows/GMainWindow.h"
 #include "windows/GWndIntro.h"
+#include "platform/Random.h"
 
 class HeadlessDemo {
 public:
@@ -78,7 +79,7 @@ public:
         window_->target = Globals.Screen;
         window_->FullRedraw();
         DirtyList.clear();
-        srand(20240601);
+        TheRandom().Seed(20240601);
         if (requestDemo) {
             window_->RequestDemo();
         }

@@ -10,6 +10,7 @@
 #include "resources/LPackFile.h"
 #include "WindowTestSupport.h"
 #include "windows/WindowConstants.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ class GWndMapTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(windowtest::GeneratedDataPresent());
     ASSERT_TRUE(loaded) << "the video mode or a clip-table row failed to load";
-    std::srand(7);
+    TheRandom().Seed(7);
     root = new windowtest::RecordingRoot(testkit::Screen());
     current = nullptr;
     root->Attach(&current);

@@ -43,6 +43,7 @@
 #include "game/objects/RingOffsetTable.h"
 #include "game/objects/SparkPool.h"
 #include "game/objects/Tips.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ int main(int argc, char** argv)
     SDL_Surface* screen = testkit::OpenScreen();
     if (screen == nullptr || !testkit::LoadWholeClipTable())
         return 1;
-    std::srand(11);
+    TheRandom().Seed(11);
     FillRingOffsetTable();
 
     LEngine* w = new LEngine(screen, 0, 0, 800, 600, false);

@@ -33,6 +33,7 @@
 #include "game/GameField.h"
 #include "game/GameHost.h"
 #include "game/GameServices.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ int main(int argc, char** argv)
     SDL_Surface* screen = testkit::OpenScreen();
     if (screen == nullptr || !testkit::LoadWholeClipTable())
         return 1;
-    std::srand(5);
+    TheRandom().Seed(5);
     Game::PrepareRingTable();
     InstallClock(&gClock);
 

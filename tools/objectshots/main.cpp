@@ -31,6 +31,7 @@
 #include "game/objects/SparkPool.h"
 #include "game/objects/Tips.h"
 #include "platform/FileSystem.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Error loading the clip table.\n");
         return 1;
     }
-    std::srand(20261215);
+    TheRandom().Seed(20261215);
     FillRingOffsetTable();
 
     SparkPool sparks;

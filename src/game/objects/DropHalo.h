@@ -28,7 +28,7 @@ public:
 int HaloBallCount(int row);
 
 // One spring update of a ball clip at (cx, cy) towards (tx, ty) with spring
-// constant k and damping. Draws two rand() values. Returns true when the ball
+// constant k and damping. Draws two random values. Returns true when the ball
 // has settled: it is then placed exactly on the target; otherwise it moved
 // by its new velocity.
 bool HaloSpringStep(double& cx, double& cy, double tx, double ty, double& vx, double& vy, double k,

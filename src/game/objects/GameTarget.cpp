@@ -12,6 +12,7 @@
 #include "game/objects/TargetMarker.h"
 #include "game/objects/Tips.h"
 #include "resources/LSaveStore.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -211,7 +212,7 @@ void GameTarget::UpdateHighlights(bool showTip, bool force)
     }
     const int count = static_cast<int>(markers_.size());
     if (left == kTreeEmpty) {
-        const int n = std::rand() % kSlots;
+        const int n = TheRandom().Next() % kSlots;
         for (int i = 0; i < count; ++i) {
             markers_[i]->Pulse();
             if (i == n) {

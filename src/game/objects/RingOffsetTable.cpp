@@ -1,4 +1,5 @@
 #include "game/objects/RingOffsetTable.h"
+#include "platform/Random.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -10,12 +11,12 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kRadii[4] = {15.0, 10.0, 20.0, 3.0};
 constexpr int kRingCentre = 12;  // pixels from the drop's top-left to the ring centre
-constexpr int kJitter = 6;       // rand() % 6 added to every value
+constexpr int kJitter = 6;       // a draw % 6 added to every value
 
 int Offset(double product)
 {
     int v = static_cast<int>(product) + kRingCentre;
-    return v + std::rand() % kJitter;
+    return v + TheRandom().Next() % kJitter;
 }
 
 }  // namespace

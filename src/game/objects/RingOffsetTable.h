@@ -15,7 +15,7 @@ enum RingIndex { kRing15 = 0, kRing10 = 1, kRing20 = 2, kRing3 = 3 };
 
 extern int32_t RingOffsetTable[kRingAngles][kRingColumns];
 
-// Fills the table; called once at start-up. Draws one rand() per value.
+// Fills the table; called once at start-up. Draws one random number per value.
 void FillRingOffsetTable();
 
 // The x and y offsets of a ring (RingIndex) at an angle 0 … 35.

@@ -13,6 +13,7 @@
 #include "game/objects/BallPool.h"
 #include "game/objects/RingOffsetTable.h"
 #include "game/objects/SparkPool.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ class DropHaloTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::srand(1234);
+        TheRandom().Seed(1234);
         FillRingOffsetTable();
         engine = objfix::Window();
         pool.reset(new BallPool(engine, BallPool::kBalls));   // as a game makes it

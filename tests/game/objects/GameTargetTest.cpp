@@ -17,6 +17,7 @@
 #include "game/objects/TargetMarker.h"
 #include "game/objects/Tips.h"
 #include "resources/LSaveStore.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ TEST_F(GameTargetTest, ARunEndingAtTheBottomPulsesOnlyAboveIt)
 TEST_F(GameTargetTest, AnEmptyTreePulsesEveryMarkerWithOneTip)
 {
     StartGame();
-    srand(5);
+    TheRandom().Seed(5);
     tree->ShowHint(false);   // Born: no hint yet
     EXPECT_TRUE(tips->Displays().empty());
     Settle();

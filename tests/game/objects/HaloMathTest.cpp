@@ -1,4 +1,5 @@
 #include "game/objects/DropHalo.h"
+#include "platform/Random.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -16,7 +17,7 @@ TEST(HaloMath, BallCountByRow)
 
 TEST(HaloMath, SpringSettlesExactlyOnTheTarget)
 {
-    std::srand(5);
+    TheRandom().Seed(5);
     const struct { double k, damping; } springs[] = { { 0.1, 0.3 }, { 0.04, 0.1 }, { 0.02, 0.1 }, { 0.06, 0.1 } };
     for (const auto& s : springs) {
         double x = 140.0;

@@ -1,4 +1,5 @@
 #include "game/objects/RingOffsetTable.h"
+#include "platform/Random.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -7,7 +8,7 @@
 
 TEST(RingOffsetTable, RingsAroundTheCentreWithJitter)
 {
-    std::srand(7);
+    TheRandom().Seed(7);
     FillRingOffsetTable();
     const double radii[4] = { 15, 10, 20, 3 };
     for (int k = 0; k < kRingAngles; ++k) {
@@ -27,14 +28,14 @@ TEST(RingOffsetTable, RingsAroundTheCentreWithJitter)
 
 TEST(RingOffsetTable, OneDrawPerValueInColumnOrder)
 {
-    std::srand(11);
+    TheRandom().Seed(11);
     FillRingOffsetTable();
-    std::srand(11);
+    TheRandom().Seed(11);
     // Angle 0: cos 1, sin 0, so the row is 15, 0, 10, 0, 20, 0, 3, 0 plus 12 plus jitter.
     const int base[8] = { 27, 12, 22, 12, 32, 12, 15, 12 };
     for (int col = 0; col < 8; ++col)
-        EXPECT_EQ(base[col] + std::rand() % 6, RingOffsetTable[0][col]) << col;
+        EXPECT_EQ(base[col] + TheRandom().Next() % 6, RingOffsetTable[0][col]) << col;
     // The draws continue into row 1.
     const double a = 6.283185307179586 / 36;
-    EXPECT_EQ(static_cast<int>(std::cos(a) * 15) + 12 + std::rand() % 6, RingOffsetTable[1][0]);
+    EXPECT_EQ(static_cast<int>(std::cos(a) * 15) + 12 + TheRandom().Next() % 6, RingOffsetTable[1][0]);
 }

@@ -9,6 +9,7 @@
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
 #include "game/GameServices.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ class SparkPoolTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::srand(99);
+        TheRandom().Seed(99);
         engine = objfix::Window();
         pool.Create(engine, 200);
     }
