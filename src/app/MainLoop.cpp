@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 #include "engine/EngineConstants.h"
 #include "engine/LEngine.h"
@@ -11,6 +12,7 @@
 #include "app/SdlShellServices.h"
 #include "app/AppConstants.h"
 #include "app/WindowScale.h"
+#include "platform/Log.h"
 
 MainLoop::MainLoop(ShellServices* services)
     : services_(services), keyRepeat_(kKeyRepeatDelayMs, kKeyRepeatIntervalMs),
@@ -438,8 +440,7 @@ void MainLoop::SetVideoMode()
         }
     }
     if (screen == nullptr) {
-        printf("Unable to set video mode: %s\n", services_->LastError());
-        fflush(stdout);
+        LogToOutputFormat("Unable to set video mode: %s\n", services_->LastError());
         exit(1);
     }
     Globals.Screen = screen;
@@ -451,7 +452,9 @@ int MainLoop::WindowFactor()
     if (windowFactor_ == 0) {
         int w = -1, h = -1;
         services_->DesktopSize(w, h);
-        windowFactor_ = WindowScale::Choose(scaleSetting_.c_str(), w, h);
+        std::ostringstream note;
+        windowFactor_ = WindowScale::Choose(scaleSetting_.c_str(), w, h, note);
+        Log(note.str());
     }
     return windowFactor_;
 }

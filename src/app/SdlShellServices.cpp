@@ -1,11 +1,11 @@
 #include "app/SdlShellServices.h"
 
 #include <cstring>
-#include <iostream>
 
 #include "engine/SurfaceUtils.h"
 #include "platform/BuildSettings.h"
 #include "resources/LMusic.h"
+#include "platform/Log.h"
 
 SdlShellServices::~SdlShellServices()
 {
@@ -382,21 +382,18 @@ void SdlShellServices::PadAdded(int deviceIndex)
     }
     if (SDL_IsGameController(deviceIndex) == SDL_FALSE) {
         if (ignored_.insert(instance).second) {
-            std::cerr << "Joystick " << name << " is not a known game controller; ignored.\n";
-            std::cerr.flush();
+            LogFormat("Joystick %s is not a known game controller; ignored.\n", name);
         }
         return;
     }
     SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
     if (pad == nullptr) {
-        std::cerr << "Unable to open the game controller " << name << ": " << SDL_GetError() << "\n";
-        std::cerr.flush();
+        LogFormat("Unable to open the game controller %s: %s\n", name, SDL_GetError());
         return;
     }
     pads_[instance] = pad;
     ignored_.erase(instance);  // a mapping came for a joystick ignored before
-    std::cerr << "Game controller " << name << " opened.\n";
-    std::cerr.flush();
+    LogFormat("Game controller %s opened.\n", name);
 }
 
 bool SdlShellServices::PadRemoved(SDL_JoystickID instance)

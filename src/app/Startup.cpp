@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <cstring>
 #include <ctime>
 #include <iostream>
@@ -32,6 +33,7 @@
 #include "windows/GMainWindow.h"
 #include "windows/GWndIntro.h"
 #include "platform/Random.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -41,6 +43,14 @@ const char* const kMusicPattern = "../_800/midi/*";
 const char* const kSaveFolder = "save";
 const char* const kPlayerFolder = "savep/";
 const char* const kRuleLine = "================================================================\n";
+
+// Writes one of the diagnostic blocks to the log in one piece.
+void LogBlock(void (*write)(std::ostream&))
+{
+    std::ostringstream block;
+    write(block);
+    Log(block.str());
+}
 
 // Everything that holds SDL or mixer resources goes before SDL stops: the
 // music, the sound chunks with the mixer, and the clip library's images.
@@ -86,14 +96,13 @@ int OnDisplayLost(Display*)
     static bool leaving = false;
     if (!leaving) {
         leaving = true;
-        std::cerr << "The connection to the display was lost: saving the game and closing.\n";
+        Log("The connection to the display was lost: saving the game and closing.\n");
         if (runningSequence != nullptr) {
             runningSequence->DeleteWindows();
         }
         SaveGlobals();
-        std::cerr << kRuleLine << "Exit. Display lost.\n" << kRuleLine;
+        Log(std::string(kRuleLine) + "Exit. Display lost.\n" + kRuleLine);
     }
-    std::cerr.flush();
     std::fflush(nullptr);
     _exit(1);
 }
@@ -175,13 +184,12 @@ bool StartUp(ShellSequence& sequence, int& exitCode)
     // Without the pack every resource is read from the loose files.
     LPackFile::Open(kPackFile, kGameTitle);
 
-    LogSystemInfo();
+    LogBlock(LogSystemInfo);
     std::string siteAddress;
     LoadLinks(siteAddress);
     TheSdlServices().webLink.SetAddress(siteAddress);
     LoadVersion();
-    std::cerr << "GameName=" << kGameTitle << "  ver." << Globals.Version << "\n";
-    std::cerr.flush();
+    Log(std::string("GameName=") + kGameTitle + "  ver." + Globals.Version + "\n");
 
     LoadGlobals();
 
@@ -195,41 +203,37 @@ bool StartUp(ShellSequence& sequence, int& exitCode)
     SdlShellServices::PrepareHints();
 
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-        printf("Unable to initialize SDL (windib): %s\n", SDL_GetError());
-        fflush(stdout);
+        LogToOutputFormat("Unable to initialize SDL (windib): %s\n", SDL_GetError());
         exitCode = 1;
         return false;
     }
     // A machine without a working sound server still plays, silently.
     const bool audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!audio) {
-        std::cerr << "Warning: unable to initialize audio: " << SDL_GetError() << "\n"
-                  << "Sound and music are off for this run.\n";
-        std::cerr.flush();
+        LogFormat("Warning: unable to initialize audio: %s\nSound and music are off for this run.\n",
+                  SDL_GetError());
     }
     // Game pads are a bonus: without them the game runs on keys and mouse.
     // SDL reads the player's SDL_GAMECONTROLLERCONFIG mappings here itself.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         TheShellServices().OpenPads();
     } else {
-        std::cerr << "Warning: unable to initialize game controllers: " << SDL_GetError() << "\n";
-        std::cerr.flush();
+        LogFormat("Warning: unable to initialize game controllers: %s\n", SDL_GetError());
     }
     SdlShellServices::PrepareFramebuffer();
-    LogVideoInfo();
+    LogBlock(LogVideoInfo);
     XSetIOErrorHandler(OnDisplayLost);
     atexit(SDL_Quit);
     atexit(ReleaseMediaBeforeSdlQuit);  // runs before SDL_Quit
 
     SetWindowIcon();
     SetVideoMode();
-    LogVideoInfo();
+    LogBlock(LogVideoInfo);
 
     TheRandom().Seed(static_cast<unsigned>(time(nullptr)));
 
     if (!ClipLib::Init()) {
-        std::cerr << "Error init ClipLib.\n";
-        std::cerr.flush();
+        Log("Error init ClipLib.\n");
         exitCode = 1;
         return false;
     }
@@ -271,14 +275,13 @@ int ShutDown(ShellSequence& sequence)
             text += "\n" + settingsFailure;
         }
         if (StopRequested()) {
-            std::cerr << text << "\n";
+            Log(text + "\n");
         } else {
             ShowMessage("%s", text.c_str());
         }
     }
     RemoveStopSignalHandlers();
-    std::cerr << kRuleLine << "Exit. Ok.\n" << kRuleLine;
-    std::cerr.flush();
+    Log(std::string(kRuleLine) + "Exit. Ok.\n" + kRuleLine);
     UninstallSdlServices();
     return 0;
 }

@@ -1,11 +1,10 @@
 #include "app/TextResources.h"
 
-#include <iostream>
-
 #include "platform/BuildSettings.h"
 #include "platform/LinksText.h"
 #include "resources/LPackFile.h"
 #include "windows/Globals.h"
+#include "platform/Log.h"
 
 namespace {
 const char* const kLinksFile = "../_800/links.txt";
@@ -18,7 +17,7 @@ bool LoadLinks(std::string& url)
     unsigned char* text = nullptr;
     int length = LPackFile::Load(kLinksFile, &text);
     if (length < 0) {
-        std::cerr << "Error load from file [" << kLinksFile << "]\n";
+        Log(std::string("Error load from file [") + kLinksFile + "]\n");
         return false;
     }
     ParseSiteUrl(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length), url);
@@ -31,7 +30,7 @@ bool LoadVersion()
     unsigned char* text = nullptr;
     int length = LPackFile::Load(kVersionFile, &text);
     if (length < 0) {
-        std::cerr << "Error load from file [" << kVersionFile << "]\n";
+        Log(std::string("Error load from file [") + kVersionFile + "]\n");
         return false;
     }
     Globals.Version.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));

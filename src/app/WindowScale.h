@@ -1,7 +1,7 @@
 #ifndef APP_WINDOWSCALE_H
 #define APP_WINDOWSCALE_H
 
-#include <iostream>
+#include <ostream>
 
 // How large the frameless window is shown on the desktop: every game pixel
 // becomes a square of factor x factor screen pixels, so an 800 x 600 game is
@@ -27,8 +27,7 @@ public:
 
     // The factor for the window: the setting's own factor, or Fit for "auto".
     // A setting it does not understand is reported on log and taken as "auto".
-    static int Choose(const char* setting, int desktopWidth, int desktopHeight,
-                      std::ostream& log = std::cerr);
+    static int Choose(const char* setting, int desktopWidth, int desktopHeight, std::ostream& log);
 };
 
 #endif

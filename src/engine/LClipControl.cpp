@@ -1,4 +1,5 @@
 #include "engine/LClipControl.h"
+#include "platform/Log.h"
 
 #include <cstdio>
 #include <cstring>
@@ -73,7 +74,7 @@ bool LClipControl::AlphaMiss(int px, int py) const
     }
     const int bpp = f->BytesPerPixel;
     if (bpp == 3) {
-        std::fputs("Error(Unsupported surface format)\n", stderr);
+        Log("Error(Unsupported surface format)\n");
         return false;
     }
     if (bpp != 4 && bpp != 1 && bpp != 2) {

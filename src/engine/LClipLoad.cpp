@@ -7,6 +7,7 @@
 
 #include "engine/PictureCheck.h"
 #include "resources/LPackFile.h"
+#include "platform/Log.h"
 
 #include <SDL_image.h>
 
@@ -75,9 +76,9 @@ bool LClip::LoadFromFile(const char* file, const char* maskFile, int iNumberFram
     SDL_Surface* decoded = ReadPicture(file, readFailed);
     if (decoded == nullptr) {
         if (readFailed) {
-            std::fprintf(stderr, "Error(LClip::LoadFromFile(Mask)):  Unable to load file: %s\n", file);
+            LogFormat("Error(LClip::LoadFromFile(Mask)):  Unable to load file: %s\n", file);
         } else {
-            std::fprintf(stderr, "Error(LClip::LoadFromFile):  Unable to load file: %s\n", file);
+            LogFormat("Error(LClip::LoadFromFile):  Unable to load file: %s\n", file);
         }
         return false;
     }
@@ -92,20 +93,17 @@ bool LClip::LoadFromFile(const char* file, const char* maskFile, int iNumberFram
         SDL_Surface* mask = ReadPicture(maskFile, readFailed);
         if (mask == nullptr) {
             if (readFailed) {
-                std::fprintf(stderr, "Error(LClip::LoadFromFile(Mask)):  Unable to load file mask: %s\n",
-                             maskFile);
+                LogFormat("Error(LClip::LoadFromFile(Mask)):  Unable to load file mask: %s\n", maskFile);
             } else {
-                std::fprintf(stderr, "Error(LClip::LoadFromFile(FMaskName)):  Unable to load file: %s\n",
-                             maskFile);
+                LogFormat("Error(LClip::LoadFromFile(FMaskName)):  Unable to load file: %s\n", maskFile);
             }
             SDL_FreeSurface(decoded);
             return false;
         }
         if (mask->w != W || mask->h != H) {
-            std::fprintf(stderr,
-                         "Error(mask->w != PicW || mask->h != PicH || mask->format->BitsPerPixel "
-                         "!= 8):  File: %s     Mask: %s\n",
-                         file, maskFile);
+            LogFormat("Error(mask->w != PicW || mask->h != PicH || mask->format->BitsPerPixel "
+                      "!= 8):  File: %s     Mask: %s\n",
+                      file, maskFile);
             SDL_FreeSurface(mask);
             SDL_FreeSurface(decoded);
             return false;
@@ -120,16 +118,16 @@ bool LClip::LoadFromFile(const char* file, const char* maskFile, int iNumberFram
         SetBlending(strip, true);
         bool composed = false;
         if (maskConverted == nullptr || strip == nullptr) {
-            std::fprintf(stderr, "Error(LClip::LoadFromFile):  Unable to convert file: %s\n", file);
+            LogFormat("Error(LClip::LoadFromFile):  Unable to convert file: %s\n", file);
         } else if (strip->format->BytesPerPixel != 4 || maskConverted->format->BytesPerPixel != 4) {
-            std::fprintf(stderr, "Error(Unsupported surface format)\n");
+            LogFormat("Error(Unsupported surface format)\n");
         } else if ((NeedsLock(strip) && SDL_LockSurface(strip) < 0)) {
-            std::fprintf(stderr, "Error(LClip::LoadFromFile):  Unable to lock file: %s\n", file);
+            LogFormat("Error(LClip::LoadFromFile):  Unable to lock file: %s\n", file);
         } else if (NeedsLock(maskConverted) && SDL_LockSurface(maskConverted) < 0) {
             if (NeedsLock(strip)) {
                 SDL_UnlockSurface(strip);
             }
-            std::fprintf(stderr, "Error(LClip::LoadFromFile):  Unable to lock file: %s\n", maskFile);
+            LogFormat("Error(LClip::LoadFromFile):  Unable to lock file: %s\n", maskFile);
         } else {
             // The mask's blue channel is its grey value. ANDing with white of
             // alpha a keeps the colour and replaces the full alpha the opaque
@@ -178,7 +176,7 @@ bool LClip::LoadFromFile(const char* file, const char* maskFile, int iNumberFram
     } else {
         strip = hasAlpha ? ConvertToAlphaFormat(decoded) : ConvertToDisplayFormat(decoded);
         if (strip == nullptr) {
-            std::fprintf(stderr, "Error(LClip::LoadFromFile):  Unable to convert file: %s\n", file);
+            LogFormat("Error(LClip::LoadFromFile):  Unable to convert file: %s\n", file);
             SDL_FreeSurface(decoded);
             return false;
         }
@@ -188,7 +186,7 @@ bool LClip::LoadFromFile(const char* file, const char* maskFile, int iNumberFram
     // Negative counts are refused with the same message as 0: they would give
     // a negative frame width.
     if (iNumberFrames <= 0 || iNumberFrames > W) {
-        std::fprintf(stderr, "Error(LClip::LoadFromFile): iNumberFrames == 0 || iNumberFrames > PicW.\n");
+        LogFormat("Error(LClip::LoadFromFile): iNumberFrames == 0 || iNumberFrames > PicW.\n");
         SDL_FreeSurface(strip);
         if (loadedAlpha != nullptr) {
             loadedAlpha->Release();

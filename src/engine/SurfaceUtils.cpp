@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/LClip.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -118,16 +119,16 @@ uint32_t GetPixel(SDL_Surface* s, int x, int y)
         return 0;
     }
     if (x < 0) {
-        std::fputs("x too small in GetPixel!\n", stderr);
+        Log("x too small in GetPixel!\n");
         return 0;
     }
     if (x >= s->w) {
-        std::fputs("x too big in GetPixel!\n", stderr);
+        Log("x too big in GetPixel!\n");
         return 0;
     }
     // The row is checked as well: a read below the last row would leave the surface.
     if (y < 0 || y >= s->h) {
-        std::fputs("y out of range in GetPixel!\n", stderr);
+        Log("y out of range in GetPixel!\n");
         return 0;
     }
     const int bpp = s->format->BytesPerPixel;
@@ -346,7 +347,7 @@ bool LClip::BuildAlphaMaskFromImage()
 bool LClip::SetAlpha(uint8_t alpha, SDL_Rect* rect, bool markChanged)
 {
     if (alphaMask == nullptr) {
-        std::fputs("SetAlpha() need AlphaMask\n", stderr);
+        Log("SetAlpha() need AlphaMask\n");
         return false;
     }
     SDL_Surface* s = Surface();
@@ -379,7 +380,7 @@ bool LClip::SetAlpha(uint8_t alpha, SDL_Rect* rect, bool markChanged)
 bool LClip::SetAlphaChannel(uint8_t from, uint8_t to, SDL_Rect* rect)
 {
     if (alphaMask == nullptr) {
-        std::fputs("SetAlphaChannel() need AlphaMask\n", stderr);
+        Log("SetAlphaChannel() need AlphaMask\n");
         return false;
     }
     SDL_Surface* s = Surface();

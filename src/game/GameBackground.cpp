@@ -8,6 +8,7 @@
 #include "engine/LEngine.h"
 #include "game/WindowPicture.h"
 #include "game/objects/GameRain.h"
+#include "platform/Log.h"
 
 GameBackground::GameBackground() = default;
 
@@ -77,7 +78,7 @@ void GameBackground::SetLevel(int levelIndex)
             engine_->StampClip(landscape.release());  // the window destroys it
         }
     } else {
-        std::fprintf(stderr, "GameBackground: no landscape for level %d\n", levelIndex);
+        LogFormat("GameBackground: no landscape for level %d\n", levelIndex);
     }
 
     if (rain_ != nullptr) {

@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <string>
 
 #include "game/GameBackground.h"
@@ -13,6 +12,7 @@
 #include "game/objects/GameTarget.h"
 #include "game/objects/Tips.h"
 #include "resources/LSaveStore.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -148,7 +148,7 @@ void Game::Save()
 void Game::ReportSaveFailure(const std::string& text)
 {
     saveFailure_ = text;
-    std::cerr << text << "\n";
+    Log(text + "\n");
 }
 
 bool Game::Load()

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <sstream>
 
 #include "platform/PlatformConstants.h"
 #include "platform/Processes.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -75,8 +75,7 @@ void ShowMessage(const char* format, ...)
     va_start(args, format);
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    std::cerr << text << "\n";
-    std::cerr.flush();
+    Log(std::string(text) + "\n");
     std::vector<std::string> dialog = MessageDialogCommand(text);
     if (!dialog.empty()) {
         RunAndWait(dialog);

@@ -1,7 +1,7 @@
 #ifndef PLATFORM_SYSTEMINFO_H
 #define PLATFORM_SYSTEMINFO_H
 
-#include <iostream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +43,6 @@ SystemFacts GatherSystemFacts();
 void WriteSystemInfo(const SystemFacts& facts, std::ostream& log);
 
 // Writes the "System info" block of this machine to the log.
-void LogSystemInfo(std::ostream& log = std::cerr);
+void LogSystemInfo(std::ostream& log);
 
 #endif

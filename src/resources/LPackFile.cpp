@@ -11,6 +11,7 @@
 #include "resources/BlockCoding.h"
 #include "resources/Blowfish.h"
 #include "platform/FileSystem.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -81,12 +82,12 @@ std::string ListPrefix(const std::string& pattern)
 
 void ReportOpenError(const std::string& name)
 {
-    std::fputs(("Error open file " + name + "\n").c_str(), stdout);
+    LogToOutput("Error open file " + name + "\n");
 }
 
 void ReportDecodeError()
 {
-    std::fputs("Error decode. ReadLen/sizeof(TYPE_FILE_INFO) != FileNumbers\n", stdout);
+    LogToOutput("Error decode. ReadLen/sizeof(TYPE_FILE_INFO) != FileNumbers\n");
 }
 
 }  // namespace

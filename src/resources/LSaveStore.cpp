@@ -11,6 +11,7 @@
 #include "resources/BlockCoding.h"
 #include "resources/Blowfish.h"
 #include "platform/BuildSettings.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ const BlowfishContext* Cipher()
 
 void ReportOpenError(const std::string& path)
 {
-    std::fputs(("Error open file " + path + "\n").c_str(), stdout);
+    LogToOutput("Error open file " + path + "\n");
 }
 
 bool WriteAll(int fd, const unsigned char* data, size_t len)

@@ -1,7 +1,6 @@
 #include "windows/GWndIntro.h"
 
 #include <cstdlib>
-#include <iostream>
 
 #include "engine/ClipId.h"
 #include "engine/ClipLib.h"
@@ -9,6 +8,7 @@
 #include "engine/EngineServices.h"
 #include "engine/Waypoint.h"
 #include "platform/Random.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -71,8 +71,7 @@ void GWndIntro::OnTimer(int elapsedMs, int frameMs)
 
     loadPercent = ClipLib::LoadNext();
     if (loadPercent == -1) {
-        std::cerr << "Error init ClipLib.\n";
-        std::cerr.flush();
+        Log("Error init ClipLib.\n");
         Exiter().Exit(kExitCode);
         return;  // a test's exit returns: this tick ends here
     }

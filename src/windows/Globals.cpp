@@ -1,7 +1,5 @@
 #include "windows/Globals.h"
 
-#include <iostream>
-
 GlobalSettings Globals;
 
 const char* const kDefaultPlayerName = "Manager";

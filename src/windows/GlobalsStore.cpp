@@ -3,9 +3,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 
 #include "resources/LSaveStore.h"
+#include "platform/Log.h"
 
 namespace {
 const char* const kSettingsFile = "save/globals.sav";
@@ -51,8 +51,8 @@ void LoadGlobals()
     LSaveStore::Close();
     // The name becomes part of a path: only a plain file name may get there.
     if (!IsSafePlayerName(Globals.PlayerName)) {
-        std::cerr << "Unusable player name in " << kSettingsFile << ", using \"" << kDefaultPlayerName
-                  << "\"\n";
+        Log(std::string("Unusable player name in ") + kSettingsFile + ", using \"" + kDefaultPlayerName +
+            "\"\n");
         Globals.PlayerName = kDefaultPlayerName;
     }
 }
@@ -66,8 +66,7 @@ bool ReportSaveFailure(std::string* failure)
     const int reason = errno;
     const std::string text = std::string("Settings not saved to ") + kSettingsFile + ": " +
                              (reason != 0 ? std::strerror(reason) : "the settings could not be coded");
-    std::cerr << text << "\n";
-    std::cerr.flush();
+    Log(text + "\n");
     if (failure != nullptr)
         *failure = text;
     return false;

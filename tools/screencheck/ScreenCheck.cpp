@@ -12,6 +12,7 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -129,13 +130,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   SdlShellServices::PrepareFramebuffer();
-  LogVideoInfo();
+  LogVideoInfo(std::cerr);
 
   Globals.FullScreen = false;
   Globals.MainWindowPosX = kWindowX;
   Globals.MainWindowPosY = kWindowY;
   SetVideoMode();
-  LogVideoInfo();
+  LogVideoInfo(std::cerr);
 
   SceneWindow* root = new SceneWindow();
   PaintBackground(root->background, root->w, root->h, 40);
