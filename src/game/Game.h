@@ -57,7 +57,8 @@ struct GameSettings {
 // The game hands itself (as RunningGame) to the objects it creates.
 class Game : public RunningGame {
 public:
-    // Game states (`State()`).
+    // Game states (`State()`). Saved games store these numbers ("iGameState"):
+    // never renumber a state; a new one takes a number not used yet.
     enum GameState : int32_t {
         NONE = 0,                     // just constructed
         CHECK_MOVES = 1,              // decide: bonus flights, player's turn or no moves

@@ -17,7 +17,8 @@ TEST(SdlServicesTest, SoundAndMusicSettingsReachThePlayers) {
   if (!LSound::Init()) {
     LSound::Close();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    GTEST_SKIP() << "sound effects (build/_800) not generated";
+    FAIL() << "the sound effects did not load: ../_800/Wav/*.ogg (generated into build/_800) missing or "
+              "unreadable";
   }
   SdlSoundEffects sound;
   sound.SetEnabled(false);
