@@ -26,9 +26,9 @@ fi
 BUILD_DIR=$(readlink -f "$BUILD_DIR")
 export XG_OUT=$BUILD_DIR/headless-run XG_DATA=$BUILD_DIR/_800
 mkdir -p "$XG_OUT"
-# shellcheck source=scripts/xgame.sh
+# shellcheck source=SCRIPTDIR/scripts/xgame.sh
 . scripts/xgame.sh
-trap 'xg_kill_game; xg_stop_xvfb' EXIT
+trap xg_finish EXIT
 
 echo "run.sh: no display; starting the game on a private X server (Xvfb)"
 xg_start_xvfb
@@ -36,7 +36,7 @@ SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} xg_start_game "$BUILD_DIR/game" ./rain
 
 # Through whatever opens by itself (the help page, the level map) to the
 # main window, then the demonstration button (demo.jpg at 710, 361).
-# shellcheck source=scripts/screens.sh
+# shellcheck source=SCRIPTDIR/scripts/screens.sh
 . scripts/screens.sh
 if ! xg_wait_for 60 run-start is_loading_screen; then
   echo "run.sh: the game did not show its loading screen; see $XG_OUT/game.err" >&2
@@ -53,10 +53,5 @@ xg_shot screenshot
 cp "$XG_OUT/screenshot.png" "$BUILD_DIR/screenshot.png"
 
 # Close the game the player's way: Alt+F4 closes the topmost window.
-for press in 1 2 3 4 5 6; do
-  xg_wait_game_exit 0 && break
-  xg_key alt+F4
-  xg_wait_game_exit 3 && break
-done
-xg_kill_game
+quit_with_alt_f4 3 || xg_kill_game
 echo "run.sh: screenshot saved as $BUILD_DIR/screenshot.png"

@@ -49,9 +49,9 @@ for build in "${builds[@]}"; do
 done
 
 export XG_SCREEN=${desktop}x24
-# shellcheck source=../scripts/xgame.sh disable=SC1091
+# shellcheck source=SCRIPTDIR/../scripts/xgame.sh
 . "$here/../scripts/xgame.sh"
-# shellcheck source=../scripts/screens.sh disable=SC1091
+# shellcheck source=SCRIPTDIR/../scripts/screens.sh
 . "$here/../scripts/screens.sh"
 
 # The checks and clicks of screens.sh are in the game's 800 x 600 pixels.
@@ -59,28 +59,17 @@ export XG_SCREEN=${desktop}x24
 # full screen, or the window at a whole-number scale. xg_shot reads the
 # picture back at 800 x 600 and xg_click aims at the desktop point over the
 # game's pixel, so screens_to_main_window works on any desktop.
-picture_geometry() {
-  local id X Y WIDTH HEIGHT
-  id=$(xdotool search --name '^Raintree Arcus$' 2>/dev/null | head -1)
-  [ -n "$id" ] && eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" && [ -n "${WIDTH:-}" ] || return 1
-  WIN_ID=$id
-  read -r PIC_SCALE PIC_W PIC_H PIC_X PIC_Y < <(awk -v x="$X" -v y="$Y" -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
-    s = w / 800; if (h / 600 < s) s = h / 600
-    pw = int(800 * s + 0.5); ph = int(600 * s + 0.5)
-    print s, pw, ph, x + int((w - pw) / 2), y + int((h - ph) / 2) }')
-}
 xg_shot() {
-  picture_geometry || return 1
+  xg_picture_geometry || return 1
   local filter=-sample
   [ $((PIC_W % 800)) = 0 ] || filter=-resize
   import -display "$DISPLAY" -window root png:- 2>/dev/null |
     convert - -crop "${PIC_W}x${PIC_H}+${PIC_X}+${PIC_Y}" +repage $filter 800x600! "$XG_OUT/$1.png"
 }
 xg_click() {
-  picture_geometry || return 1
-  local x y
-  read -r x y < <(awk -v x="$1" -v y="$2" -v s="$PIC_SCALE" -v px="$PIC_X" -v py="$PIC_Y" \
-    'BEGIN { printf "%d %d\n", px + (x + 0.5) * s, py + (y + 0.5) * s }')
+  local p x y
+  p=$(xg_to_desktop "$1" "$2") || return 1
+  read -r x y <<<"$p"
   xdotool mousemove --sync "$x" "$y" click 1
 }
 # The game logs the window's scale when it first opens the window; openbox
@@ -89,7 +78,7 @@ xg_click() {
 in_window() {
   grep -q '^Window scale:' "$XG_OUT/game.err" || return 1
   [ "$desktop" = 800x600 ] ||
-    { picture_geometry && ! xprop -id "$WIN_ID" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
+    { xg_window_geometry && ! xprop -id "$WIN_ID" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
 }
 
 # utime+stime in clock ticks from a stat file (the name in brackets may hold
@@ -111,15 +100,8 @@ counters() {
 
 out=$(mktemp -d /tmp/idle-cost-XXXXXX)
 run=
-wm_pid=
 finish() {
-  xg_kill_game
-  if [ -n "$wm_pid" ]; then
-    kill "$wm_pid" 2>/dev/null || true
-    wait "$wm_pid" 2>/dev/null || true
-    wm_pid=
-  fi
-  xg_stop_xvfb
+  xg_finish
   [ -z "$run" ] || rm -rf "$run"
   run=
 }
@@ -133,16 +115,11 @@ measure() {
   XG_OUT=$out/$(printf '%02d' "$count")-$mode
   mkdir -p "$XG_OUT"
   run=$(mktemp -d /tmp/idle-cost-run-XXXXXX)
-  mkdir "$run/game" "$run/home"
+  mkdir "$run/game"
   ln -s "$build/game/data.dat" "$run/game/data.dat"
   ln -s "$XG_DATA" "$run/_800"
   xg_start_xvfb || return 1
-  HOME=$run/home XDG_CONFIG_HOME=$run/home/.config openbox --sm-disable >"$XG_OUT/openbox.log" 2>&1 &
-  wm_pid=$!
-  for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
+  xg_start_openbox "$run/home"
   SDL_AUDIODRIVER=dummy xg_start_game "$run/game" "$build/game/raintree"
   if [ "$mode" = window ]; then
     # F4 on the help page: the mode change takes the focus away for a moment,

@@ -20,7 +20,7 @@ seed() {
     [ "$units" -le 255 ] || { echo "mask $mask too large for a seed" >&2; exit 1; }
   fi
   {
-    printf "\\x$(printf %02x "$flags")\\x$(printf %02x "$frames")\\x$(printf %02x "$units")"
+    printf '%b' "\\x$(printf %02x "$flags")\\x$(printf %02x "$frames")\\x$(printf %02x "$units")"
     if [ -n "$mask" ]; then
       cat "$mask"
       head -c $(( units * 16 - $(stat -c %s "$mask") )) /dev/zero

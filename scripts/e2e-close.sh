@@ -35,45 +35,26 @@ out=${2:?usage: e2e-close.sh BUILD_DIR OUT_DIR}
 export XG_DATA=$build/_800
 export XG_SCREEN=1280x1024x24
 packtool=$build/tools/packtool/packtool
-caption="Raintree Arcus"
-# shellcheck source=xgame.sh
+# shellcheck source=SCRIPTDIR/xgame.sh
 . "$here/xgame.sh"
-# shellcheck source=screens.sh
+# shellcheck source=SCRIPTDIR/screens.sh
 . "$here/screens.sh"
-# shellcheck source=e2e-steps.sh
+# shellcheck source=SCRIPTDIR/e2e-steps.sh
 . "$here/e2e-steps.sh"
 
 # The game starts full screen, the player's default: a full-screen window
 # covers the desktop whatever openbox's placement rules and frame are, so
-# where the 800 x 600 picture lies follows from the window's geometry alone:
-# scaled by min(W / 800, H / 600) and centred (at 1280 x 1024: 1280 x 960 at
-# (0, 32)); in the frameless window (the switch case) the picture is the
-# window. It is worked out from the window each time, as
-# scripts/e2e-scale.sh does. Every screenshot is cut to the picture
+# where the 800 x 600 picture lies follows from the window's geometry alone
+# (xg_picture_geometry): scaled by min(W / 800, H / 600) and centred (at
+# 1280 x 1024: 1280 x 960 at (0, 32)); in the frameless window (the switch
+# case) the picture is the window. It is worked out from the window each
+# time, as scripts/e2e-scale.sh does. Every screenshot is cut to the picture
 # and sampled back to 800 x 600, so the checks of scripts/screens.sh apply
 # unchanged; a wrong placement fails at the first screen it no longer
 # recognises, never passes unseen.
-# window_geometry: the game's window on the desktop as WIN_X, WIN_Y, WIN_W,
-# WIN_H; false while there is none.
-window_geometry() {
-  local id X Y WIDTH HEIGHT
-  id=$(xdotool search --name "^$caption\$" 2>/dev/null | head -1)
-  [ -n "$id" ] || return 1
-  eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || return 1
-  [ -n "${WIDTH:-}" ] || return 1
-  WIN_X=$X WIN_Y=$Y WIN_W=$WIDTH WIN_H=$HEIGHT
-}
-picture_geometry() {
-  window_geometry || return 1
-  PIC_SCALE=$(awk -v w="$WIN_W" -v h="$WIN_H" 'BEGIN { s = w / 800; if (h / 600 < s) s = h / 600; print s }')
-  PIC_W=$(awk -v s="$PIC_SCALE" 'BEGIN { printf "%d", 800 * s + 0.5 }')
-  PIC_H=$(awk -v s="$PIC_SCALE" 'BEGIN { printf "%d", 600 * s + 0.5 }')
-  PIC_X=$((WIN_X + (WIN_W - PIC_W) / 2))
-  PIC_Y=$((WIN_Y + (WIN_H - PIC_H) / 2))
-}
 # shot_game NAME: the game's picture at 800 x 600 as $XG_OUT/NAME.png.
 shot_game() {
-  picture_geometry || return 1
+  xg_picture_geometry || return 1
   xg_shot "$1-desktop" 2>/dev/null || return 1
   convert "$XG_OUT/$1-desktop.png" -crop "${PIC_W}x${PIC_H}+${PIC_X}+${PIC_Y}" +repage \
     -resize '800x600!' "$XG_OUT/$1.png"
@@ -92,46 +73,24 @@ wait_game() {
 # click_game X Y: a click on the game's pixel (X, Y), in the middle of the
 # desktop pixels that show it.
 click_game() {
-  picture_geometry || die "no game window to click on"
-  local p
-  p=$(awk -v x="$1" -v y="$2" -v s="$PIC_SCALE" -v px="$PIC_X" -v py="$PIC_Y" \
-    'BEGIN { printf "%d %d", px + (x + 0.5) * s, py + (y + 0.5) * s }')
-  # shellcheck disable=SC2086
-  xdotool mousemove --sync $p sleep 0.3 click 1
+  local p x y
+  p=$(xg_to_desktop "$1" "$2") || die "no game window to click on"
+  read -r x y <<<"$p"
+  xdotool mousemove --sync "$x" "$y" sleep 0.3 click 1
 }
 
-wm_pid=
 # start_run NAME: a fresh run folder ($XG_OUT = OUT_DIR/NAME), the X server
 # and openbox, and the game started.
 start_run() {
   export XG_OUT=$out/$1
   e2e_run_folder "$build" "raintree-e2e-close-$1"
-  trap end_run EXIT
   step=0
   echo "---- $1"
   xg_start_xvfb || die "Xvfb did not start"
-  # A home of its own, so that openbox reads no user's rc.xml: the system's
-  # default, where Alt+F4 closes the focused window.
-  mkdir "$base/home"
-  HOME=$base/home XDG_CONFIG_HOME=$base/home/.config XDG_CACHE_HOME=$base/home/.cache \
-    XDG_DATA_HOME=$base/home/.local/share openbox --sm-disable >"$XG_OUT/openbox.log" 2>&1 &
-  wm_pid=$!
-  for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || die "openbox did not start"
+  # openbox's default configuration, where Alt+F4 closes the focused window.
+  xg_start_openbox "$base/home" || die "openbox did not start"
   xdotool mousemove 2 2  # on the black band above the picture
   start_game
-}
-end_run() {
-  xg_kill_game
-  if [ -n "$wm_pid" ]; then
-    kill "$wm_pid" 2>/dev/null || true
-    wait "$wm_pid" 2>/dev/null || true
-    wm_pid=
-  fi
-  e2e_finish
 }
 
 # to_main_window: the help page, Enter, the level map, its OK (a click through
@@ -219,7 +178,7 @@ TIPS_BOX_X=333;    TIPS_BOX_Y=366
 wait_window() {
   local limit=$1 w=$2 h=$3 x=$4 y=$5 what=$6 start
   start=$(date +%s)
-  until window_geometry && [ "$WIN_W $WIN_H $WIN_X $WIN_Y" = "$w $h $x $y" ]; do
+  until xg_window_geometry && [ "$WIN_W $WIN_H $WIN_X $WIN_Y" = "$w $h $x $y" ]; do
     xg_game_running || die "$what: the game ended"
     [ $(($(date +%s) - start)) -lt "$limit" ] ||
       die "$what: the game's window is ${WIN_W:-?}x${WIN_H:-?} at (${WIN_X:-?}, ${WIN_Y:-?}), not ${w}x${h} at ($x, $y)"
@@ -342,16 +301,16 @@ send_drop
 xg_key alt+F4
 closes_game 5 "one Alt+F4 (openbox's close request)"
 saved_score_is "$SHOWN"
-end_run
+e2e_finish
 
 # --- wmctrl's close request in the player's turn ---
 start_run wmctrl
 to_main_window
 send_drop
-wmctrl -c "$caption" || die "wmctrl found no window called '$caption'"
+wmctrl -c "$XG_CAPTION" || die "wmctrl found no window called '$XG_CAPTION'"
 closes_game 5 "wmctrl -c"
 saved_score_is "$SHOWN"
-end_run
+e2e_finish
 
 # --- over the level map: the map closes first ---
 start_run map
@@ -365,10 +324,10 @@ xg_game_running || die "map: the game ended after one close request over the lev
 shot_game poll || die "map: no game window"
 is_main_window "$XG_OUT/poll.png" || die "map: the main window does not stay"
 shot_step still-running "$XG_OUT/poll.png" "the game runs on 2 s later, on the main window"
-wmctrl -c "$caption" || die "wmctrl found no window called '$caption'"
+wmctrl -c "$XG_CAPTION" || die "wmctrl found no window called '$XG_CAPTION'"
 # The drops that fall once the map has closed settle before the game saves.
 closes_game 10 "a second close request (wmctrl -c) on the main window"
-end_run
+e2e_finish
 
 # --- full screen and the window in the player's turn: never a pause ---
 start_run switch

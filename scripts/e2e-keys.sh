@@ -24,29 +24,14 @@ build=$(readlink -f "${1:-$here/../build}")
 export XG_OUT=${2:-$build/e2e-keys}
 export XG_DATA=$build/_800
 packtool=$build/tools/packtool/packtool
-# shellcheck source=xgame.sh
+# shellcheck source=SCRIPTDIR/xgame.sh
 . "$here/xgame.sh"
-# shellcheck source=screens.sh
+# shellcheck source=SCRIPTDIR/screens.sh
 . "$here/screens.sh"
 
-# shellcheck source=e2e-steps.sh
+# shellcheck source=SCRIPTDIR/e2e-steps.sh
 . "$here/e2e-steps.sh"
 e2e_run_folder "$build" raintree-e2e-keys
-
-# The focus ring is a gold band in a dark navy outline; the outline's
-# colour is found nowhere else on the sky, the drops or the buttons in
-# such numbers. ring_pixels IMAGE X Y W H counts its pixels in a region.
-ring_pixels() {
-  local image=$1 x=$2 y=$3 w=$4 h=$5
-  convert "$image" -crop "${w}x${h}+${x}+${y}" +repage txt:- |
-    awk -F'[()]' 'NR > 1 { split($2, c, ","); if (c[1] < 70 && c[2] < 75 && c[3] < 120 && c[3] > c[1] + 15) n++ }
-                  END { print n + 0 }'
-}
-# ring_rise BEFORE AFTER X Y W H: how many more ring pixels the region shows
-# after than before (a ring drawn there adds a few hundred).
-ring_rise() {
-  echo $(($(ring_pixels "$2" "$3" "$4" "$5" "$6") - $(ring_pixels "$1" "$3" "$4" "$5" "$6")))
-}
 
 xg_start_xvfb || die "Xvfb did not start"
 xdotool mousemove 790 590  # out of the way, and never moved again
@@ -122,7 +107,7 @@ fruitless=0
 while [ "$score" -lt 7 ]; do
   burst=$((7 - score))
   [ "$burst" -le 4 ] || burst=4
-  for i in $(seq "$burst"); do
+  for _ in $(seq "$burst"); do
     xg_key Right
     sleep 0.15
     xg_key Return
@@ -160,8 +145,8 @@ echo "ok   Alt+F4 ended the game with exit code 0"
 "$packtool" dump-save "$base/game/savep/Manager.sav" >"$XG_OUT/Manager.txt" || die "savep/Manager.sav does not read back"
 saved_score=$(sed -n 's/^Game\.Score=//p' "$XG_OUT/Manager.txt")
 saved_percent=$(sed -n 's/^Game\.Percent=//p' "$XG_OUT/Manager.txt")
-[ -n "$saved_score" ] && [ "$saved_score" -ge 7 ] || die "saved score: Game.Score=$saved_score, expected 7 or more"
-[ -n "$saved_percent" ] && [ "$saved_percent" -gt 0 ] || die "saved rainbow: Game.Percent=$saved_percent, expected above 0"
+{ [ -n "$saved_score" ] && [ "$saved_score" -ge 7 ]; } || die "saved score: Game.Score=$saved_score, expected 7 or more"
+{ [ -n "$saved_percent" ] && [ "$saved_percent" -gt 0 ]; } || die "saved rainbow: Game.Percent=$saved_percent, expected above 0"
 if [ -n "${KEYS_SHOTS:-}" ]; then
   mkdir -p "$KEYS_SHOTS"
   cp "$XG_OUT"/*-focus-*.png "$XG_OUT"/*-rainbow.png "$KEYS_SHOTS"/

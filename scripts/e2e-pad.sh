@@ -24,12 +24,12 @@ export XG_OUT
 XG_OUT=$(readlink -m "${2:-$build/e2e-pad}")
 export XG_DATA=$build/_800
 shim=$build/tools/padshim/libraintree_padshim.so
-# shellcheck source=xgame.sh
+# shellcheck source=SCRIPTDIR/xgame.sh
 . "$here/xgame.sh"
-# shellcheck source=screens.sh
+# shellcheck source=SCRIPTDIR/screens.sh
 . "$here/screens.sh"
 
-# shellcheck source=e2e-steps.sh
+# shellcheck source=SCRIPTDIR/e2e-steps.sh
 . "$here/e2e-steps.sh"
 e2e_run_folder "$build" raintree-e2e-pad
 [ -f "$shim" ] || die "no pad library at $shim (build the target raintree_padshim)"
@@ -47,20 +47,6 @@ pad_tap() {
   sleep 0.12
   pad release "$1"
   sleep 0.1
-}
-
-# The focus ring is a gold band in a dark navy outline (as in e2e-keys.sh):
-# ring_pixels IMAGE X Y W H counts the outline's pixels in a region.
-ring_pixels() {
-  local image=$1 x=$2 y=$3 w=$4 h=$5
-  convert "$image" -crop "${w}x${h}+${x}+${y}" +repage txt:- |
-    awk -F'[()]' 'NR > 1 { split($2, c, ","); if (c[1] < 70 && c[2] < 75 && c[3] < 120 && c[3] > c[1] + 15) n++ }
-                  END { print n + 0 }'
-}
-# ring_rise BEFORE AFTER X Y W H: how many more ring pixels the region shows
-# after than before (a ring drawn there adds a few hundred).
-ring_rise() {
-  echo $(($(ring_pixels "$2" "$3" "$4" "$5" "$6") - $(ring_pixels "$1" "$3" "$4" "$5" "$6")))
 }
 
 xg_start_xvfb || die "Xvfb did not start"

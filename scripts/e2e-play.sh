@@ -21,12 +21,12 @@ build=$(readlink -f "${1:-$here/../build}")
 export XG_OUT=${2:-$build/e2e}
 export XG_DATA=$build/_800
 packtool=$build/tools/packtool/packtool
-# shellcheck source=xgame.sh
+# shellcheck source=SCRIPTDIR/xgame.sh
 . "$here/xgame.sh"
-# shellcheck source=screens.sh
+# shellcheck source=SCRIPTDIR/screens.sh
 . "$here/screens.sh"
 
-# shellcheck source=e2e-steps.sh
+# shellcheck source=SCRIPTDIR/e2e-steps.sh
 . "$here/e2e-steps.sh"
 e2e_run_folder "$build" raintree-e2e
 
@@ -65,7 +65,7 @@ xdotool mousemove --sync "$x" "$y"
 sleep 0.5
 for click in 1 2 3 4; do
   xg_click "$x" "$y"
-  for look in 1 2 3 4; do
+  for _ in 1 2 3 4; do
     sleep 0.3
     xg_shot poll
     if [ "$(score_digit "$XG_OUT/poll.png")" = 1 ]; then
@@ -91,13 +91,13 @@ echo "ok   Alt+F4 ended the game with exit code 0 and the exit banner"
 cp "$XG_OUT/game.err" "$XG_OUT/first-run.err"
 
 # --- what the first run left on disk ---
-expected_keys="Globals.ver Globals.PlayerName Globals.SoundVolume Globals.MusicVolume Globals.AutoSave
-Globals.Speed Globals.KindGame Globals.DirectSound Globals.FullScreen Globals.DemoMode Globals.SoundOn
-Globals.MusicOn Globals.DontShowBeginHelp Globals.MainWindowPosX Globals.MainWindowPosY
-Globals.MaxLevelPuzzle Globals.MaxLevelStrateg Globals.ShowTips Globals.GameType"
+expected_keys=(Globals.ver Globals.PlayerName Globals.SoundVolume Globals.MusicVolume Globals.AutoSave
+  Globals.Speed Globals.KindGame Globals.DirectSound Globals.FullScreen Globals.DemoMode Globals.SoundOn
+  Globals.MusicOn Globals.DontShowBeginHelp Globals.MainWindowPosX Globals.MainWindowPosY
+  Globals.MaxLevelPuzzle Globals.MaxLevelStrateg Globals.ShowTips Globals.GameType)
 "$packtool" dump-save "$base/game/save/globals.sav" >"$XG_OUT/globals.txt" || die "save/globals.sav does not read back"
 keys=$(cut -d= -f1 "$XG_OUT/globals.txt" | tr '\n' ' ' | sed 's/ $//')
-[ "$keys" = "$(echo $expected_keys)" ] || die "save/globals.sav keys: $keys"
+[ "$keys" = "${expected_keys[*]}" ] || die "save/globals.sav keys: $keys"
 echo "ok   save/globals.sav holds the nineteen settings keys in order"
 "$packtool" dump-save "$base/game/savep/Manager.sav" >"$XG_OUT/Manager.txt" || die "savep/Manager.sav does not read back"
 grep -qx 'Game.Score=1' "$XG_OUT/Manager.txt" || die "savep/Manager.sav: $(grep '^Game.Score=' "$XG_OUT/Manager.txt")"

@@ -29,10 +29,12 @@ export XG_SCREEN=${size}x24
 packtool=$build/tools/packtool/packtool
 desk_w=${size%x*}
 desk_h=${size#*x}
-# shellcheck source=xgame.sh
+# shellcheck source=SCRIPTDIR/xgame.sh
 . "$here/xgame.sh"
-# shellcheck source=screens.sh
+# shellcheck source=SCRIPTDIR/screens.sh
 . "$here/screens.sh"
+# shellcheck source=SCRIPTDIR/e2e-steps.sh
+. "$here/e2e-steps.sh"
 
 # The factor the game must choose: the largest whole number whose window
 # fits in 90 % of the desktop's width and height.
@@ -42,61 +44,15 @@ while [ $(((factor + 1) * 800 * 10)) -le $((desk_w * 9)) ] &&
   factor=$((factor + 1))
 done
 
-rm -rf "$XG_OUT"
-mkdir -p "$XG_OUT"
-base=$(mktemp -d /tmp/raintree-scale-XXXXXX)
-mkdir "$base/game"
-ln -s "$build/game/data.dat" "$base/game/data.dat"
-ln -s "$XG_DATA" "$base/_800"
-wm_pid=
-finish() {
-  xg_kill_game
-  if [ -n "$wm_pid" ]; then
-    kill "$wm_pid" 2>/dev/null || true
-    wait "$wm_pid" 2>/dev/null || true
-  fi
-  xg_stop_xvfb
-  rm -rf "$base"
-}
-trap finish EXIT
+e2e_run_folder "$build" raintree-scale
 
-die() {
-  echo "FAIL $*"
-  xg_shot failure 2>/dev/null && echo "     screen at the failure: $XG_OUT/failure.png"
-  echo "     game log: $XG_OUT/game.err"
-  exit 1
-}
 ok() { echo "ok   $* (${SECONDS}s)"; }
-
-# The game's top-level window and its place on the desktop: sets WIN_ID,
-# WIN_X, WIN_Y, WIN_W, WIN_H. False while there is no such window.
-window_geometry() {
-  local id
-  id=$(xdotool search --name '^Raintree Arcus$' 2>/dev/null | head -1)
-  [ -n "$id" ] || return 1
-  local X Y WIDTH HEIGHT
-  eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || return 1
-  [ -n "${WIDTH:-}" ] || return 1
-  WIN_ID=$id WIN_X=$X WIN_Y=$Y WIN_W=$WIDTH WIN_H=$HEIGHT
-}
-
-# Where the 800 x 600 picture lies on the desktop (the whole window, or the
-# letterboxed middle of a full screen): sets PIC_X, PIC_Y, PIC_SCALE (a
-# decimal number) and PIC_W, PIC_H.
-picture_geometry() {
-  window_geometry || return 1
-  PIC_SCALE=$(awk -v w="$WIN_W" -v h="$WIN_H" 'BEGIN { s = w / 800; if (h / 600 < s) s = h / 600; print s }')
-  PIC_W=$(awk -v s="$PIC_SCALE" 'BEGIN { printf "%d", 800 * s + 0.5 }')
-  PIC_H=$(awk -v s="$PIC_SCALE" 'BEGIN { printf "%d", 600 * s + 0.5 }')
-  PIC_X=$((WIN_X + (WIN_W - PIC_W) / 2))
-  PIC_Y=$((WIN_Y + (WIN_H - PIC_H) / 2))
-}
 
 # shot_game NAME: a screenshot of the game's window ($XG_OUT/NAME-window.png,
 # quicker than the whole large desktop) and the game's picture read back at
 # 800 x 600 ($XG_OUT/NAME.png).
 shot_game() {
-  picture_geometry || return 1
+  xg_picture_geometry || return 1
   # import may wait for good on a window that is being replaced (F4): cut it short.
   timeout 30 import -display "$DISPLAY" -window "$WIN_ID" "$XG_OUT/$1-window.png" 2>/dev/null || return 1
   local filter=-sample
@@ -121,40 +77,25 @@ wait_game() {
   done
 }
 
-# to_desktop X Y: the desktop point over the game's pixel (X, Y), its middle.
-to_desktop() {
-  picture_geometry || return 1
-  awk -v x="$1" -v y="$2" -v s="$PIC_SCALE" -v px="$PIC_X" -v py="$PIC_Y" \
-    'BEGIN { printf "%d %d\n", px + (x + 0.5) * s, py + (y + 0.5) * s }'
-}
+# click_game X Y: a click on the game's pixel (X, Y) through the scaled window.
 click_game() {
-  local p
-  p=$(to_desktop "$1" "$2") || return 1
-  # shellcheck disable=SC2086
-  xdotool mousemove --sync $p click 1
+  local p x y
+  p=$(xg_to_desktop "$1" "$2") || return 1
+  read -r x y <<<"$p"
+  xdotool mousemove --sync "$x" "$y" click 1
 }
 
 # wait_window SECONDS W H [X Y]: until the game's window is W x H (at X, Y).
 # A new window is placed by the window manager first and then moved by the
 # game, so its place may settle a moment after its size.
 wait_window() {
-  local limit=$1 w=$2 h=$3 x=${4:-} y=${5:-} i
-  for i in $(seq $((limit * 4))); do
-    if window_geometry && [ "$WIN_W" = "$w" ] && [ "$WIN_H" = "$h" ] &&
+  local limit=$1 w=$2 h=$3 x=${4:-} y=${5:-} _
+  for _ in $(seq $((limit * 4))); do
+    if xg_window_geometry && [ "$WIN_W" = "$w" ] && [ "$WIN_H" = "$h" ] &&
       { [ -z "$x" ] || { [ "$WIN_X" = "$x" ] && [ "$WIN_Y" = "$y" ]; }; }; then
       return 0
     fi
     sleep 0.25
-  done
-  return 1
-}
-
-quit_with_alt_f4() {
-  local press
-  for press in 1 2 3 4 5 6; do
-    xg_wait_game_exit 0 && return 0
-    xg_key alt+F4
-    xg_wait_game_exit 5 && return 0
   done
   return 1
 }
@@ -168,20 +109,14 @@ cat >"$XG_OUT/openbox-rc.xml" <<'RC'
   <keyboard></keyboard>
 </openbox_config>
 RC
-openbox --sm-disable --config-file "$XG_OUT/openbox-rc.xml" >"$XG_OUT/openbox.log" 2>&1 &
-wm_pid=$!
-for i in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || die "openbox did not start"
+xg_start_openbox "$base/home" --config-file "$XG_OUT/openbox-rc.xml" || die "openbox did not start"
 xdotool mousemove 10 10
 ok "Xvfb ${size} with openbox; the window should open at scale $factor"
 
 # --- full screen first: the settings' default ---
-SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} xg_start_game "$base/game" "$build/game/raintree"
+start_game
 wait_game 120 fullscreen-help is_help_page "the help page in full screen"
-[ "$WIN_W" = "$desk_w" ] && [ "$WIN_H" = "$desk_h" ] ||
+{ [ "$WIN_W" = "$desk_w" ] && [ "$WIN_H" = "$desk_h" ]; } ||
   die "full screen: the window is ${WIN_W}x${WIN_H}, the desktop ${size}"
 ok "full screen covers the desktop (${WIN_W}x${WIN_H}); the picture is ${PIC_W}x${PIC_H} at ($PIC_X, $PIC_Y)"
 
@@ -213,7 +148,7 @@ wait_game 30 window-main is_main_window "the main window after the map's OK, cli
 columns=11
 previous=
 same=0
-for try in $(seq 60); do
+for _ in $(seq 60); do
   shot_game drops || die "drops: no game window"
   rows=$(top_rows "$XG_OUT/drops.png" "$columns")
   if [ "$rows" = "$previous" ] && ! grep -q -- '-1' <<<"$rows"; then
@@ -232,15 +167,14 @@ row=$(awk -v c=$((col + 1)) '{ print $c }' <<<"$rows")
 gx=$(($(field_origin_x "$columns") + CELL_W * col + CELL_W / 2))
 gy=$((FIELD_TOP + CELL_H * row + CELL_H / 2))
 [ "$(score_digit "$XG_OUT/drops.png")" = 0 ] || die "score: the score box does not read 0 before the click"
-point=$(to_desktop "$gx" "$gy")
-# shellcheck disable=SC2086
-xdotool mousemove --sync $point
+point=$(xg_to_desktop "$gx" "$gy")
+read -r px py <<<"$point"
+xdotool mousemove --sync "$px" "$py"
 sleep 0.5
 scored=
 for click in 1 2 3 4; do
-  # shellcheck disable=SC2086
-  xdotool mousemove --sync $point click 1
-  for look in 1 2 3 4; do
+  xdotool mousemove --sync "$px" "$py" click 1
+  for _ in 1 2 3 4; do
     sleep 0.3
     shot_game score || continue
     if [ "$(score_digit "$XG_OUT/score.png")" = 1 ]; then
@@ -255,13 +189,13 @@ shot_game scored
 ok "clicked the top drop of column $col at game ($gx, $gy), desktop ($point): it went to the tree, the score box reads 1 (click $click)"
 
 # --- dragging by the top strip ---
-window_geometry
+xg_window_geometry
 start_x=$WIN_X start_y=$WIN_Y
 # Up and to the left: the window stays wholly on the desktop, so the
 # screenshots of it stay whole.
 dx=-300 dy=-80
 # A point of the strip (the game's top 40 pixels) with no button under it.
-grab=$(to_desktop 300 12)
+grab=$(xg_to_desktop 300 12)
 read -r gx0 gy0 <<<"$grab"
 xdotool mousemove --sync "$gx0" "$gy0" mousedown 1
 for stepno in 1 2 3 4 5 6; do
@@ -273,8 +207,8 @@ done
 wait_window 10 "$win_w" "$win_h" $((start_x + dx)) $((start_y + dy))
 xdotool mouseup 1
 sleep 0.5
-window_geometry || die "drag: the window is gone"
-[ "$WIN_X" = $((start_x + dx)) ] && [ "$WIN_Y" = $((start_y + dy)) ] && [ "$WIN_W" = "$win_w" ] ||
+xg_window_geometry || die "drag: the window is gone"
+{ [ "$WIN_X" = $((start_x + dx)) ] && [ "$WIN_Y" = $((start_y + dy)) ] && [ "$WIN_W" = "$win_w" ]; } ||
   die "drag: the window is ${WIN_W}x${WIN_H} at ($WIN_X, $WIN_Y); expected ${win_w}x${win_h} at ($((start_x + dx)), $((start_y + dy)))"
 moved_x=$WIN_X moved_y=$WIN_Y
 shot_game dragged
@@ -296,7 +230,7 @@ quit_with_alt_f4 || die "Alt+F4: the game did not end"
 [ "$XG_GAME_RC" = 0 ] || die "Alt+F4: exit code $XG_GAME_RC"
 "$packtool" dump-save "$base/game/save/globals.sav" >"$XG_OUT/globals.txt" || die "save/globals.sav does not read back"
 [ "$(wc -l <"$XG_OUT/globals.txt")" = 19 ] || die "save/globals.sav has $(wc -l <"$XG_OUT/globals.txt") keys"
-grep -qx "Globals.MainWindowPosX=$moved_x" "$XG_OUT/globals.txt" &&
-  grep -qx "Globals.MainWindowPosY=$moved_y" "$XG_OUT/globals.txt" ||
+{ grep -qx "Globals.MainWindowPosX=$moved_x" "$XG_OUT/globals.txt" &&
+  grep -qx "Globals.MainWindowPosY=$moved_y" "$XG_OUT/globals.txt"; } ||
   die "save/globals.sav: $(grep MainWindowPos "$XG_OUT/globals.txt" | tr '\n' ' '), expected ($moved_x, $moved_y)"
 ok "Alt+F4 ended the game; save/globals.sav keeps its 19 keys and the desktop position ($moved_x, $moved_y)"

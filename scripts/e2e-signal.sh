@@ -20,12 +20,12 @@ build=$(readlink -f "${1:-$here/../build}")
 export XG_OUT=${2:-$build/e2e-signal}
 export XG_DATA=$build/_800
 packtool=$build/tools/packtool/packtool
-# shellcheck source=xgame.sh
+# shellcheck source=SCRIPTDIR/xgame.sh
 . "$here/xgame.sh"
-# shellcheck source=screens.sh
+# shellcheck source=SCRIPTDIR/screens.sh
 . "$here/screens.sh"
 
-# shellcheck source=e2e-steps.sh
+# shellcheck source=SCRIPTDIR/e2e-steps.sh
 . "$here/e2e-steps.sh"
 e2e_run_folder "$build" raintree-e2e-signal
 
@@ -62,7 +62,7 @@ for click in 1 2 3 4; do
   xdotool mousemove --sync 790 590
   sleep 1
   xdotool mousemove "$x" "$y" click 1
-  for look in 1 2 3 4; do
+  for _ in 1 2 3 4; do
     sleep 0.3
     xg_shot poll
     if [ "$(score_digit "$XG_OUT/poll.png")" = 1 ]; then

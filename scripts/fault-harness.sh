@@ -81,7 +81,7 @@ random_bytes() { LC_ALL=C awk -v n="$1" -v s="$2" 'BEGIN{srand(s); for(i=0;i<n;i
 flip_byte() {
   local f=$1 off=$2 delta=$3 old
   old=$(od -An -tu1 -j "$off" -N1 "$f" | tr -d ' ')
-  printf "\\$(printf '%03o' $(((old ^ delta) & 255)))" |
+  printf '%b' "\\0$(printf '%03o' $(((old ^ delta) & 255)))" |
     dd of="$f" bs=1 seek="$off" conv=notrunc status=none
 }
 
@@ -117,7 +117,9 @@ damage_music() {
 }
 # Two sound effects: one noise, one cut short; one empty.
 damage_sound() {
-  random_bytes "$(stat -c %s Wav/ClickBt.ogg)" "$seed" >Wav/ClickBt.ogg
+  local size
+  size=$(stat -c %s Wav/ClickBt.ogg)
+  random_bytes "$size" "$seed" >Wav/ClickBt.ogg
   truncate -s 100 Wav/Rain.ogg
   : >Wav/Tips.ogg
 }
@@ -167,7 +169,7 @@ hostile_lines() {
 }
 
 globals_write() { "$packtool" write-save save/globals.sav >/dev/null; }
-player_write() { "$packtool" write-save "savep/${1:-Manager}.sav" >/dev/null; }
+player_write() { "$packtool" write-save savep/Manager.sav >/dev/null; }
 globals_hostile() { hostile_lines "$fixtures/globals.txt" "$1" "${2:-$seed}" | sed 's/^Globals\.ver=.*/Globals.ver='"$version"'/' | globals_write; }
 player_hostile() { hostile_lines "$fixtures/player.txt" "$1" "${2:-$seed}" | player_write; }
 # The settings with the player name given (escaped as dump-save prints it).
@@ -314,7 +316,6 @@ run_case() {
     [[ $steps == *pack_* ]] || steps="pack_intact;$steps"
     IFS=';' read -ra list <<<"$steps"
     for step in "${list[@]}"; do
-      # shellcheck disable=SC2086
       eval "$step" || exit 1
     done
     readable_saves >../valid-before
@@ -328,9 +329,9 @@ run_case() {
   t0=$(date +%s)
   (
     cd "$dir/game" && exec env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-      ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:exitcode=86} \
-      LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/../tools/testkit/lsan.supp} \
-      UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:exitcode=87} \
+      ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:exitcode=86}" \
+      LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$here/../tools/testkit/lsan.supp}" \
+      UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:exitcode=87}" \
       "$game" >../stdout 2>../stderr </dev/null
   ) &
   pid=$!
@@ -397,7 +398,7 @@ run_case() {
 echo "fault harness: ${#cases[@]} runs, seed $seed, $jobs at a time, binary $game"
 t_start=$(date +%s)
 for variant in music sound picture_cut picture_noise past_end; do
-  [[ " ${cases[*]} " =~ pack_variant(_cut)?\ $variant[\ \;\|] ]] && make_pack "$variant" "damage_$variant"
+  [[ " ${cases[*]} " =~ pack_variant(_cut)?\ ${variant}[\ \;\|] ]] && make_pack "$variant" "damage_$variant"
 done
 echo "fault harness: damaged packs made in $(($(date +%s) - t_start)) s"
 

@@ -1,8 +1,10 @@
+# shellcheck shell=bash
 # What the game's screens look like and where a player clicks on them, for
-# run.sh, scripts/e2e-play.sh and the install test. Each is_* check takes a
-# screenshot (800 x 600, the game at 0, 0) and compares a region that nothing
-# moves over with the game's own generated picture (XG_DATA = build/_800).
-# Needs scripts/xgame.sh.
+# run.sh, the end-to-end scripts and the install and package tests. Each is_*
+# check takes a screenshot (800 x 600, the game at 0, 0) and compares a region
+# that nothing moves over with the game's own generated picture (XG_DATA =
+# build/_800). Needs scripts/xgame.sh.
+# shellcheck disable=SC2034  # the positions are read by the scripts that source this file
 
 # Centres of the buttons: the clip table's positions plus half of one frame.
 DEMO_BUTTON_X=752;    DEMO_BUTTON_Y=378     # demo.jpg, 85 x 34 at (710, 361)
@@ -76,8 +78,8 @@ top_rows() {
 # have not within about SECONDS. SHOT (default xg_shot) takes the 800 x 600
 # picture: a script that scales it back from a larger screen passes its own.
 settled_top_rows() {
-  local limit=$1 columns=$2 shot=${3:-xg_shot} previous="" same=0 rows="" try
-  for try in $(seq $((limit * 2))); do
+  local limit=$1 columns=$2 shot=${3:-xg_shot} previous="" same=0 rows="" _
+  for _ in $(seq $((limit * 2))); do
     "$shot" poll
     rows=$(top_rows "$XG_OUT/poll.png" "$columns")
     if [ "$rows" = "$previous" ] && ! grep -q -- '-1' <<<"$rows"; then
@@ -91,6 +93,21 @@ settled_top_rows() {
   done
   echo "$rows"
   [ "$same" -ge 2 ]
+}
+
+# The focus ring is a gold band in a dark navy outline; the outline's
+# colour is found nowhere else on the sky, the drops or the buttons in
+# such numbers. ring_pixels IMAGE X Y W H counts its pixels in a region.
+ring_pixels() {
+  local image=$1 x=$2 y=$3 w=$4 h=$5
+  convert "$image" -crop "${w}x${h}+${x}+${y}" +repage txt:- |
+    awk -F'[()]' 'NR > 1 { split($2, c, ","); if (c[1] < 70 && c[2] < 75 && c[3] < 120 && c[3] > c[1] + 15) n++ }
+                  END { print n + 0 }'
+}
+# ring_rise BEFORE AFTER X Y W H: how many more ring pixels the region shows
+# after than before (a ring drawn there adds a few hundred).
+ring_rise() {
+  echo $(($(ring_pixels "$2" "$3" "$4" "$5" "$6") - $(ring_pixels "$1" "$3" "$4" "$5" "$6")))
 }
 
 # score_digit IMAGE: reads a one-digit score from the score box with the

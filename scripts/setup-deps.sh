@@ -25,8 +25,8 @@ PACKAGES=(
   xvfb xauth xdotool imagemagick sox
   # fuzzing and sanitizers
   clang-14 libclang-rt-14-dev
-  # format and lint checks (scripts/lint.sh)
-  clang-format-14 clang-tidy-14
+  # format and lint checks (scripts/lint.sh): src/ and every shell script
+  clang-format-14 clang-tidy-14 shellcheck
   # benchmark reference cipher, desktop metadata checks
   libssl-dev appstream appstream-util desktop-file-utils
   # a window manager under Xvfb for full-screen and scaled-window checks,

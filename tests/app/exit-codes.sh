@@ -21,8 +21,8 @@ for row in "${cases[@]}"; do
   base=$(mktemp -d /tmp/raintree-exit-XXXXXX)
   mkdir "$base/run"
   [ "$loose" = yes ] && ln -s "$data" "$base/_800"
-  # shellcheck disable=SC2086
-  (cd "$base/run" && env $envs "$game" >"$base/stdout" 2>"$base/stderr" </dev/null)
+  read -ra env_list <<<"$envs"
+  (cd "$base/run" && env "${env_list[@]}" "$game" >"$base/stdout" 2>"$base/stderr" </dev/null)
   rc=$?
   ok=1
   [ "$rc" = "$code" ] || { echo "FAIL $name: exit code $rc, expected $code"; ok=0; }

@@ -8,23 +8,15 @@
 set -u
 build=$(readlink -f "$1")
 source_dir=$(readlink -f "$2")
-# shellcheck source=../../scripts/xgame.sh
+# shellcheck source=SCRIPTDIR/../../scripts/xgame.sh
 . "$source_dir/scripts/xgame.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/screens.sh
+. "$source_dir/scripts/screens.sh"
 
 tmp=$(mktemp -d /tmp/raintree-install-XXXXXX)
 export XG_OUT=$tmp/shots XG_DATA=$build/_800
 mkdir -p "$XG_OUT"
-failures=0
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
-finish() {
-  xg_kill_game
-  xg_stop_xvfb
-  if [ "$failures" = 0 ]; then rm -rf "$tmp"; else echo "kept $tmp"; fi
-}
-trap finish EXIT
+trap 'xg_finish_scratch "$tmp"' EXIT
 
 prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || { fail "cmake --install"; exit 1; }
@@ -55,8 +47,8 @@ fi
 appstream-util validate-relax --nonet "$metainfo" >"$tmp/appstream.log" \
   || { fail "appstream-util validate-relax"; cat "$tmp/appstream.log"; }
 # The metadata names itself and the menu entry by the id their file names carry.
-grep -q "<id>$app_id</id>" "$metainfo" \
-  && grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" \
+{ grep -q "<id>$app_id</id>" "$metainfo" \
+    && grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo"; } \
   || fail "the metadata's id or launchable is not $app_id"
 grep -q '^Exec=raintree-arcus$' "$desktop" || fail "Exec line"
 
@@ -66,33 +58,21 @@ run=$tmp/xdg/raintree-arcus
 xg_start_xvfb || { fail "Xvfb"; exit 1; }
 XDG_DATA_HOME=$tmp/xdg SDL_AUDIODRIVER=dummy xg_start_game "$tmp" "$prefix/bin/raintree-arcus"
 
-is_loading() { xg_matches "$1" "$XG_DATA/Interface/Intro/introBG.jpg" 300 260 300 180; }
-is_help() { xg_matches "$1" "$XG_DATA/Interface/Help/helpBG.jpg" 200 120 400 300; }
-xg_wait_for 60 loading is_loading || fail "the loading screen did not show"
-xg_wait_for 60 help is_help || fail "the main window with its help page did not show"
+xg_wait_for 60 loading is_loading_screen || fail "the loading screen did not show"
+xg_wait_for 60 help is_help_page || fail "the main window with its help page did not show"
 
 # Alt+F4 closes the topmost window each time; the main window last.
-for _ in 1 2 3 4 5 6; do
-  xg_wait_game_exit 0 && break
-  xg_key alt+F4
-  xg_wait_game_exit 3 && break
-done
-if [ -n "$XG_GAME_PID" ]; then
-  fail "the game did not end after Alt+F4"
-  xg_kill_game
-elif [ "$XG_GAME_RC" != 0 ]; then
-  fail "exit code $XG_GAME_RC"
-fi
+fail_unless_alt_f4_quits 3
 
 [ "$(readlink "$run/data.dat")" -ef "$prefix/share/raintree-arcus/data.dat" ] \
   || fail "data.dat in the run folder is not a link to the installed pack"
 [ -f "$run/save/globals.sav" ] || fail "no settings saved in $run/save"
 [ -f "$run/savep/Manager.sav" ] || fail "no saved game in $run/savep"
-[ ! -e "$tmp/xdg/_800" ] && [ ! -e "$tmp/_800" ] || fail "a loose _800 folder exists"
+{ [ ! -e "$tmp/xdg/_800" ] && [ ! -e "$tmp/_800" ]; } || fail "a loose _800 folder exists"
 if grep -n "_800" "$XG_OUT/game.out" "$XG_OUT/game.err"; then
   fail "the game looked for loose files"
 fi
 grep -q "^Exit. Ok.$" "$XG_OUT/game.err" || fail "no exit banner"
 
-if [ "$failures" = 0 ]; then echo "ok   install, validators, launcher and a start from data.dat alone"; fi
-exit "$failures"
+if [ "$XG_FAILURES" = 0 ]; then echo "ok   install, validators, launcher and a start from data.dat alone"; fi
+exit "$XG_FAILURES"

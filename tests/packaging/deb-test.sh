@@ -14,25 +14,15 @@ set -u
 deb=$(readlink -f "$1")
 data_dir=$(readlink -f "$2")
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../../scripts/xgame.sh
+# shellcheck source=SCRIPTDIR/../../scripts/xgame.sh
 . "$here/../../scripts/xgame.sh"
-# shellcheck source=../../scripts/screens.sh
+# shellcheck source=SCRIPTDIR/../../scripts/screens.sh
 . "$here/../../scripts/screens.sh"
 
 tmp=$(mktemp -d /tmp/raintree-deb-XXXXXX)
 export XG_OUT=${3:-$tmp/shots} XG_DATA=$data_dir
 mkdir -p "$XG_OUT"
-failures=0
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
-finish() {
-  xg_kill_game
-  xg_stop_xvfb
-  if [ "$failures" = 0 ]; then rm -rf "$tmp"; else echo "kept $tmp"; fi
-}
-trap finish EXIT
+trap 'xg_finish_scratch "$tmp"' EXIT
 
 root=$tmp/root
 dpkg-deb -x "$deb" "$root" || { fail "dpkg-deb -x $deb"; exit 1; }
@@ -41,7 +31,7 @@ dpkg-deb -x "$deb" "$root" || { fail "dpkg-deb -x $deb"; exit 1; }
 launcher=$root/usr/games/raintree-arcus
 game=$root/usr/lib/games/raintree-arcus/raintree
 for f in "$launcher" "$game"; do
-  [ -f "$f" ] && [ -x "$f" ] || fail "${f#"$root"} is not a program in the package"
+  { [ -f "$f" ] && [ -x "$f" ]; } || fail "${f#"$root"} is not a program in the package"
 done
 for f in usr/share/games/raintree-arcus/data.dat usr/share/applications/example.raintree_arcus.Game.desktop \
          usr/share/metainfo/example.raintree_arcus.Game.metainfo.xml usr/share/man/man6/raintree-arcus.6.gz \
@@ -134,17 +124,7 @@ else
 fi
 
 # Alt+F4 closes the topmost window each time; the main window last.
-for _ in 1 2 3 4 5 6; do
-  xg_wait_game_exit 0 && break
-  xg_key alt+F4
-  xg_wait_game_exit 3 && break
-done
-if [ -n "$XG_GAME_PID" ]; then
-  fail "the game did not end after Alt+F4"
-  xg_kill_game
-elif [ "$XG_GAME_RC" != 0 ]; then
-  fail "exit code $XG_GAME_RC"
-fi
+fail_unless_alt_f4_quits 3
 
 [ "$(readlink "$run/data.dat")" -ef "$root/usr/share/games/raintree-arcus/data.dat" ] \
   || fail "data.dat in the run folder is not a link to the unpacked pack"
@@ -152,7 +132,7 @@ fi
 [ -f "$run/savep/Manager.sav" ] || fail "no saved game in $run/savep"
 grep -q "^Exit. Ok.$" "$XG_OUT/game.err" || fail "no exit banner"
 
-if [ "$failures" = 0 ]; then
+if [ "$XG_FAILURES" = 0 ]; then
   echo "ok   the unpacked package: layout, Depends ($depends), the launcher to the main window"
 fi
-exit "$failures"
+exit "$XG_FAILURES"
