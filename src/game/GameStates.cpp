@@ -340,8 +340,8 @@ void Game::Advance()
     }
 }
 
-// No free end on top: bonus drops on top fly to the cloud first, then the
-// player's turn, or the cloud prompt when no move is left.
+// The moves are checked: bonus drops on top fly to the cloud first; then the
+// player's turn when a top drop fits a free end, else the cloud prompt.
 void Game::AdvanceCheckMoves()
 {
     if (field_->ReleaseTopBonuses(flightList_)) {
