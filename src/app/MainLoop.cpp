@@ -331,63 +331,17 @@ bool MainLoop::HandleEvent(const SDL_Event& event)
             window->OnMouseMove(x, y);
         }
         break;
-    case SDL_MOUSEBUTTONDOWN: {
-        int x = event.button.x, y = event.button.y;
-        services_->WindowToGame(x, y);
-        if (event.button.button == SDL_BUTTON_LEFT) {
-            if (y < kDragStripHeight) {
-                Globals.WindowDragging = true;
-                RefreshCaption();
-                services_->CursorPosition(lastCursorX_, lastCursorY_);
-            }
-            if (window != nullptr)
-                window->OnLeftDown(x, y);
-        } else if (event.button.button == SDL_BUTTON_RIGHT) {
-            if (window != nullptr)
-                window->OnRightDown(x, y);
-        }
+    case SDL_MOUSEBUTTONDOWN:
+        MouseButtonDown(event.button, window);
         break;
-    }
-    case SDL_MOUSEBUTTONUP: {
-        int x = event.button.x, y = event.button.y;
-        services_->WindowToGame(x, y);
-        if (event.button.button == SDL_BUTTON_LEFT) {
-            if (window != nullptr)
-                window->OnLeftUp(x, y);
-            Globals.WindowDragging = false;
-        } else if (event.button.button == SDL_BUTTON_RIGHT) {
-            if (window != nullptr)
-                window->OnRightUp(x, y);
-        }
+    case SDL_MOUSEBUTTONUP:
+        MouseButtonUp(event.button, window);
         break;
-    }
-    case SDL_MOUSEWHEEL: {
-        int steps = event.wheel.y;
-        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
-            steps = -steps;
-        }
-        int x = event.wheel.mouseX, y = event.wheel.mouseY;
-        services_->WindowToGame(x, y);
-        if (window != nullptr && steps > 0) {
-            window->OnWheelUp(x, y);
-        } else if (window != nullptr && steps < 0) {
-            window->OnWheelDown(x, y);
-        }
+    case SDL_MOUSEWHEEL:
+        MouseWheel(event.wheel, window);
         break;
-    }
-    case SDL_KEYDOWN: {
-        if (event.key.repeat != 0) {
-            break;  // the desktop's own repeat; the game repeats keys itself
-        }
-        const int key = event.key.keysym.sym;
-        const int modifiers = event.key.keysym.mod;
-        keyRepeat_.Pressed(key, modifiers, services_->Ticks());
-        if (!KeyDown(key, modifiers)) {
-            keyRepeat_.Clear();
-            return false;
-        }
-        break;
-    }
+    case SDL_KEYDOWN:
+        return KeyPressed(event.key);
     case SDL_KEYUP:
         keyRepeat_.Released(event.key.keysym.sym);
         if (window != nullptr)
@@ -415,6 +369,76 @@ bool MainLoop::HandleEvent(const SDL_Event& event)
         // Middle button, text input, raw joystick input, and SDL's quit request:
         // with the window's close handled above, that one only repeats it.
         break;
+    }
+    return true;
+}
+
+// A mouse button pressed at the window point of button; a left press on the
+// top strip starts dragging the window. window is the current window when
+// the event came (may be null).
+void MainLoop::MouseButtonDown(const SDL_MouseButtonEvent& button, LEngine* window)
+{
+    int x = button.x, y = button.y;
+    services_->WindowToGame(x, y);
+    if (button.button == SDL_BUTTON_LEFT) {
+        if (y < kDragStripHeight) {
+            Globals.WindowDragging = true;
+            RefreshCaption();
+            services_->CursorPosition(lastCursorX_, lastCursorY_);
+        }
+        if (window != nullptr)
+            window->OnLeftDown(x, y);
+    } else if (button.button == SDL_BUTTON_RIGHT) {
+        if (window != nullptr)
+            window->OnRightDown(x, y);
+    }
+}
+
+// A mouse button released; a left release ends any window dragging.
+void MainLoop::MouseButtonUp(const SDL_MouseButtonEvent& button, LEngine* window)
+{
+    int x = button.x, y = button.y;
+    services_->WindowToGame(x, y);
+    if (button.button == SDL_BUTTON_LEFT) {
+        if (window != nullptr)
+            window->OnLeftUp(x, y);
+        Globals.WindowDragging = false;
+    } else if (button.button == SDL_BUTTON_RIGHT) {
+        if (window != nullptr)
+            window->OnRightUp(x, y);
+    }
+}
+
+// The wheel turned: one step up or down for the window, whichever way the
+// desktop reports it.
+void MainLoop::MouseWheel(const SDL_MouseWheelEvent& wheel, LEngine* window)
+{
+    int steps = wheel.y;
+    if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+        steps = -steps;
+    }
+    int x = wheel.mouseX, y = wheel.mouseY;
+    services_->WindowToGame(x, y);
+    if (window != nullptr && steps > 0) {
+        window->OnWheelUp(x, y);
+    } else if (window != nullptr && steps < 0) {
+        window->OnWheelDown(x, y);
+    }
+}
+
+// A key pressed (the desktop's own repeats are left out: the game repeats
+// keys itself). False for Alt+F4.
+bool MainLoop::KeyPressed(const SDL_KeyboardEvent& key)
+{
+    if (key.repeat != 0) {
+        return true;
+    }
+    const int sym = key.keysym.sym;
+    const int modifiers = key.keysym.mod;
+    keyRepeat_.Pressed(sym, modifiers, services_->Ticks());
+    if (!KeyDown(sym, modifiers)) {
+        keyRepeat_.Clear();
+        return false;
     }
     return true;
 }

@@ -113,8 +113,14 @@ private:
     void RunFrame(uint32_t now, uint32_t elapsed);
     bool HandleEvent(const SDL_Event& event);  // false: close the topmost window
     bool HandleWindowEvent(const SDL_WindowEvent& event);
-    bool KeyDown(int key, int modifiers);  // a press or a repeat; false for Alt+F4
-    bool DeliverPadKeys();                 // padKeys_ to the window; false for Alt+F4
+    // The mouse and key events of HandleEvent; window is the current window
+    // when the event came (may be null).
+    void MouseButtonDown(const SDL_MouseButtonEvent& button, LEngine* window);
+    void MouseButtonUp(const SDL_MouseButtonEvent& button, LEngine* window);
+    void MouseWheel(const SDL_MouseWheelEvent& wheel, LEngine* window);
+    bool KeyPressed(const SDL_KeyboardEvent& key);  // false for Alt+F4
+    bool KeyDown(int key, int modifiers);           // a press or a repeat; false for Alt+F4
+    bool DeliverPadKeys();                          // padKeys_ to the window; false for Alt+F4
     void PadRemoved(SDL_JoystickID instance);
     void ShowCursor(bool shown);
     void Activate(bool gained);

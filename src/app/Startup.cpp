@@ -107,6 +107,63 @@ int OnDisplayLost(Display*)
     _exit(1);
 }
 
+// The save folders, the pack, the system information in the log, the web
+// address, the version and the player's settings, in that order.
+void ReadFilesAndSettings()
+{
+    MakeDir(kSaveFolder);
+    MakeDir(kPlayerFolder);
+
+    // Without the pack every resource is read from the loose files.
+    LPackFile::Open(kPackFile, kGameTitle);
+
+    LogBlock(LogSystemInfo);
+    std::string siteAddress;
+    LoadLinks(siteAddress);
+    TheSdlServices().webLink.SetAddress(siteAddress);
+    LoadVersion();
+    Log(std::string("GameName=") + kGameTitle + "  ver." + Globals.Version + "\n");
+
+    LoadGlobals();
+}
+
+// SDL's video, then audio and game controllers when they come up (audio is
+// set then). False, with the reason on standard output, when the video does
+// not start.
+bool InitSdl(bool& audio)
+{
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+        LogToOutputFormat("Unable to initialize SDL (windib): %s\n", SDL_GetError());
+        return false;
+    }
+    // A machine without a working sound server still plays, silently.
+    audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!audio) {
+        LogFormat("Warning: unable to initialize audio: %s\nSound and music are off for this run.\n",
+                  SDL_GetError());
+    }
+    // Game pads are a bonus: without them the game runs on keys and mouse.
+    // SDL reads the player's SDL_GAMECONTROLLERCONFIG mappings here itself.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        TheShellServices().OpenPads();
+    } else {
+        LogFormat("Warning: unable to initialize game controllers: %s\n", SDL_GetError());
+    }
+    return true;
+}
+
+// The sound effects and the music playlist with the player's volumes.
+void StartSoundAndMusic()
+{
+    LSound::Init();
+    LSound::SetVolume(Globals.SoundVolume, -1);
+    LSound::enabled = Globals.SoundOn;
+
+    LMusic::LoadPlaylist(kMusicPattern);
+    LMusic::SetVolume(Globals.MusicVolume);
+    LMusic::SetEnabled(Globals.MusicOn);
+}
+
 }  // namespace
 
 ShellSequence::~ShellSequence()
@@ -178,20 +235,7 @@ bool StartUp(ShellSequence& sequence, int& exitCode)
     const size_t titleLength = std::strlen(kGameTitle);
     LSaveStore::SetKey(reinterpret_cast<const unsigned char*>(kGameTitle), titleLength);
 
-    MakeDir(kSaveFolder);
-    MakeDir(kPlayerFolder);
-
-    // Without the pack every resource is read from the loose files.
-    LPackFile::Open(kPackFile, kGameTitle);
-
-    LogBlock(LogSystemInfo);
-    std::string siteAddress;
-    LoadLinks(siteAddress);
-    TheSdlServices().webLink.SetAddress(siteAddress);
-    LoadVersion();
-    Log(std::string("GameName=") + kGameTitle + "  ver." + Globals.Version + "\n");
-
-    LoadGlobals();
+    ReadFilesAndSettings();
 
     // The frameless window is shown at a whole-number scale with sharp pixels
     // on a large desktop; RAINTREE_SCALE ("1" to "8" or "auto") overrides the
@@ -202,23 +246,10 @@ bool StartUp(ShellSequence& sequence, int& exitCode)
     // handlers (installed at the top) close it instead.
     SdlShellServices::PrepareHints();
 
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-        LogToOutputFormat("Unable to initialize SDL (windib): %s\n", SDL_GetError());
+    bool audio = false;
+    if (!InitSdl(audio)) {
         exitCode = 1;
         return false;
-    }
-    // A machine without a working sound server still plays, silently.
-    const bool audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!audio) {
-        LogFormat("Warning: unable to initialize audio: %s\nSound and music are off for this run.\n",
-                  SDL_GetError());
-    }
-    // Game pads are a bonus: without them the game runs on keys and mouse.
-    // SDL reads the player's SDL_GAMECONTROLLERCONFIG mappings here itself.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
-        TheShellServices().OpenPads();
-    } else {
-        LogFormat("Warning: unable to initialize game controllers: %s\n", SDL_GetError());
     }
     SdlShellServices::PrepareFramebuffer();
     LogBlock(LogVideoInfo);
@@ -245,13 +276,7 @@ bool StartUp(ShellSequence& sequence, int& exitCode)
     TheMainLoop().ShowWholeScreen();
 
     if (audio) {
-        LSound::Init();
-        LSound::SetVolume(Globals.SoundVolume, -1);
-        LSound::enabled = Globals.SoundOn;
-
-        LMusic::LoadPlaylist(kMusicPattern);
-        LMusic::SetVolume(Globals.MusicVolume);
-        LMusic::SetEnabled(Globals.MusicOn);
+        StartSoundAndMusic();
     }
     return true;
 }

@@ -28,6 +28,7 @@ class LClipControl;
 class LEngine;
 class SparkPool;
 class Tips;
+struct LevelRow;
 
 // What the game takes of the player's settings; the main window gives them
 // when it creates the game.
@@ -263,6 +264,20 @@ private:
     // One pass of the state step; the caller repeats while the state changes.
     void StateStep(int ms);
     void Advance();
+    // The longer rows of Advance, one state (or family of states) each.
+    void AdvanceCheckMoves();
+    void AdvanceLevelStart(const LevelRow& row);
+    void AdvanceLightning();
+    void AdvanceAddDrops();
+    void AdvanceInitialFill();
+    void AdvanceAddDropsAfterRainbow();
+    // The longer rows of StateStep.
+    void StepClearWonField(int ms);
+    void StepLostLevelEnd(int ms);
+    void StepNoMoves(int ms);
+    // The state step of Tick, repeated while the state changes; a lost
+    // level strikes its remaining columns one pass at a time first.
+    void RepeatStateSteps(int ms);
     // Drop adding of the four adding states.
     void AddDropStep(int ms);
     void SendToTree(GameDrop* drop);

@@ -328,30 +328,7 @@ void GameDrop::Advance()
 {
     switch (state_) {
     case FALLING:
-        if (mainClip_ == nullptr || !mainClip_->waypoints.empty())
-            return;
-        state_ = LANDING;
-        if (IsBonus()) {
-            mainClip_->SetSequence(kBonusLandingScript);
-            mainClip_->SetPeriod(StepPeriod(kLandingPeriodBonusMs));
-        } else {
-            ShowPicture(kClipDropLanding);
-            mainClip_->SetPeriod(StepPeriod(mainClip_->GetPeriod()));
-            if (visible_) {
-                int tx = 0;
-                int ty = 0;
-                TopLeft(tx, ty);
-                halo_->Start(tx, ty, link_.get(), Row());
-            }
-        }
-        mainClip_->mode = CLIP_PLAY_FORWARD;
-        mainClip_->SetFrame(0);
-        if (visible_)
-            break;
-        // Nothing is animated: the landing is over at once.
-        mainClip_->SetFrame(mainClip_->FrameCount() - 1);
-        idleTimer_.Start(kIdleBaseMs + TheRandom().Next() % kIdleRangeMs, false);
-        SetState(RESTING);
+        AdvanceFalling();
         break;
 
     case LANDING:
@@ -394,30 +371,9 @@ void GameDrop::Advance()
         state_ = BONUS_ARRIVED;
         break;
 
-    case TO_RAINBOW: {
-        if (mainClip_ != nullptr && !mainClip_->waypoints.empty())
-            return;
-        int cx = 0;
-        int cy = 0;
-        Centre(cx, cy);
-        BandQuad q;
-        q.topLeftX = q.bottomLeftX = cx - kBandHalfWidth;
-        q.topRightX = q.bottomRightX = cx + kBandHalfWidth;
-        q.topLeftY = RainCurveB(cx - kBandHalfWidth);
-        q.bottomLeftY = RainCurveA(cx - kBandHalfWidth);
-        q.topRightY = RainCurveB(cx + kBandHalfWidth);
-        q.bottomRightY = RainCurveA(cx + kBandHalfWidth);
-        halo_->ToRainbow(q);
-        for (LClip* c : {mainClip_.get(), mistClip_.get()}) {
-            if (c == nullptr)
-                continue;
-            c->waypoints.clear();
-            c->SetVisible(false);
-            c->SetPos(kParked, kParked);
-        }
-        state_ = PATH;
+    case TO_RAINBOW:
+        AdvanceToRainbow();
         break;
-    }
 
     case PATH:
         if (halo_->BallCount() == 0)
@@ -425,40 +381,11 @@ void GameDrop::Advance()
         break;
 
     case ABSORBING:
-        if (!delayDone_ || mainClip_ == nullptr)
-            return;
-        if (!actionStarted_) {
-            // The delay has elapsed: the drop starts sinking into the land.
-            actionStarted_ = true;
-            if (IsBonus()) {
-                mainClip_->SetSequence(kBonusGroundScript);
-                mainClip_->SetPeriod(StepPeriod(kBonusGroundPeriodMs));
-            } else {
-                ShowPicture(kClipDropGround);
-                mainClip_->SetPeriod(StepPeriod(mainClip_->GetPeriod()));
-            }
-            mainClip_->mode = CLIP_PLAY_FORWARD;
-            mainClip_->SetFrame(0);
-            if (!visible_)
-                state_ = ABSORBED;
-            return;
-        }
-        if (!visible_ || AtLastStep(mainClip_.get()))
-            state_ = ABSORBED;
+        AdvanceAbsorbing();
         break;
 
     case FALL_ONE:
-        if (!delayDone_ || mainClip_ == nullptr)
-            return;
-        if (!actionStarted_) {
-            actionStarted_ = true;
-            mainClip_->MoveTo(Waypoint(mainClip_->x, mainClip_->y + kCellHeight, Boost(kMoveSpeed)), true,
-                              kKeepDepth);
-            Sound().Play(kSoundMoveSide, kSoundAnyChannel);
-            return;
-        }
-        if (mainClip_->waypoints.empty())
-            SetState(RESTING);
+        AdvanceFallOne();
         break;
 
     case MOVED:
@@ -475,6 +402,105 @@ void GameDrop::Advance()
     default:
         break;
     }
+}
+
+// A falling drop that has reached its cell starts its landing (at once
+// to rest when nothing is animated).
+void GameDrop::AdvanceFalling()
+{
+    if (mainClip_ == nullptr || !mainClip_->waypoints.empty())
+        return;
+    state_ = LANDING;
+    if (IsBonus()) {
+        mainClip_->SetSequence(kBonusLandingScript);
+        mainClip_->SetPeriod(StepPeriod(kLandingPeriodBonusMs));
+    } else {
+        ShowPicture(kClipDropLanding);
+        mainClip_->SetPeriod(StepPeriod(mainClip_->GetPeriod()));
+        if (visible_) {
+            int tx = 0;
+            int ty = 0;
+            TopLeft(tx, ty);
+            halo_->Start(tx, ty, link_.get(), Row());
+        }
+    }
+    mainClip_->mode = CLIP_PLAY_FORWARD;
+    mainClip_->SetFrame(0);
+    if (visible_)
+        return;
+    // Nothing is animated: the landing is over at once.
+    mainClip_->SetFrame(mainClip_->FrameCount() - 1);
+    idleTimer_.Start(kIdleBaseMs + TheRandom().Next() % kIdleRangeMs, false);
+    SetState(RESTING);
+}
+
+// A drop rising to the rainbow that has arrived hands its colour to the
+// halo as a band of the arc and parks its clips; the halo's balls go on.
+void GameDrop::AdvanceToRainbow()
+{
+    if (mainClip_ != nullptr && !mainClip_->waypoints.empty())
+        return;
+    int cx = 0;
+    int cy = 0;
+    Centre(cx, cy);
+    BandQuad q;
+    q.topLeftX = q.bottomLeftX = cx - kBandHalfWidth;
+    q.topRightX = q.bottomRightX = cx + kBandHalfWidth;
+    q.topLeftY = RainCurveB(cx - kBandHalfWidth);
+    q.bottomLeftY = RainCurveA(cx - kBandHalfWidth);
+    q.topRightY = RainCurveB(cx + kBandHalfWidth);
+    q.bottomRightY = RainCurveA(cx + kBandHalfWidth);
+    halo_->ToRainbow(q);
+    for (LClip* c : {mainClip_.get(), mistClip_.get()}) {
+        if (c == nullptr)
+            continue;
+        c->waypoints.clear();
+        c->SetVisible(false);
+        c->SetPos(kParked, kParked);
+    }
+    state_ = PATH;
+}
+
+// After its delay the drop sinks into the land; absorbed when the
+// picture has played (at once when nothing is animated).
+void GameDrop::AdvanceAbsorbing()
+{
+    if (!delayDone_ || mainClip_ == nullptr)
+        return;
+    if (!actionStarted_) {
+        // The delay has elapsed: the drop starts sinking into the land.
+        actionStarted_ = true;
+        if (IsBonus()) {
+            mainClip_->SetSequence(kBonusGroundScript);
+            mainClip_->SetPeriod(StepPeriod(kBonusGroundPeriodMs));
+        } else {
+            ShowPicture(kClipDropGround);
+            mainClip_->SetPeriod(StepPeriod(mainClip_->GetPeriod()));
+        }
+        mainClip_->mode = CLIP_PLAY_FORWARD;
+        mainClip_->SetFrame(0);
+        if (!visible_)
+            state_ = ABSORBED;
+        return;
+    }
+    if (!visible_ || AtLastStep(mainClip_.get()))
+        state_ = ABSORBED;
+}
+
+// After its delay the drop moves one cell down, then rests.
+void GameDrop::AdvanceFallOne()
+{
+    if (!delayDone_ || mainClip_ == nullptr)
+        return;
+    if (!actionStarted_) {
+        actionStarted_ = true;
+        mainClip_->MoveTo(Waypoint(mainClip_->x, mainClip_->y + kCellHeight, Boost(kMoveSpeed)), true,
+                          kKeepDepth);
+        Sound().Play(kSoundMoveSide, kSoundAnyChannel);
+        return;
+    }
+    if (mainClip_->waypoints.empty())
+        SetState(RESTING);
 }
 
 void GameDrop::Tick(int elapsedMs)

@@ -205,6 +205,11 @@ private:
     int StepPeriod(int ms) const { return visible_ ? ms : 1; }
     bool AnimationAtEnd() const;
     void FollowFallStep();
+    // The steps of Advance for the states that do more than change state.
+    void AdvanceFalling();
+    void AdvanceToRainbow();
+    void AdvanceAbsorbing();
+    void AdvanceFallOne();
 
     LEngine* engine_;    // not owned: the window showing the clips
     RunningGame* game_;  // not owned; may be null

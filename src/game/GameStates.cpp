@@ -265,19 +265,7 @@ void Game::Advance()
     const LevelRow& row = LevelTable::Row(level_);
     switch (state_) {
     case CHECK_MOVES:
-        if (field_->ReleaseTopBonuses(flightList_)) {
-            for (const std::unique_ptr<GameDrop>& d : flightList_)
-                d->SetVisible(animated_);
-            Enter(BONUS_FLIGHT);
-        } else if (TopHasFreeEnd()) {
-            Enter(PLAYER_TURN);
-        } else if (state_ != NO_MOVES) {
-            if (animated_ && prompt_ != nullptr)
-                prompt_->SetVisible(true);
-            cloudBlink_.Start(kPromptBlinkMs, true);
-            cloudWait_.Start(kNoMovesWaitMs, true);
-            Enter(NO_MOVES);
-        }
+        AdvanceCheckMoves();
         break;
     case LEVEL_MAP:
         StartLevel();
@@ -291,17 +279,7 @@ void Game::Advance()
         SetState(LEVEL_MAP);
         break;
     case LEVEL_START:
-        needNewGame_ = false;
-        HidePrompt();
-        addDrop_.Start(kAddDropMs, true);
-        addBonusLight_.Start(row.lightPeriod, true);
-        addBonusDrops_.Start(row.bonusDropsPeriod, true);
-        addBonusLightGor_.Start(row.lightGorPeriod, true);
-        beginDrops_ = row.columns * kFirstFillRows;
-        PlaySound(kSoundRain);
-        PlaySound(kSoundLightLong);
-        numberAddDrop_.Start(beginDrops_, false);
-        Enter(INITIAL_FILL);
+        AdvanceLevelStart(row);
         break;
     case PRE_END_LEVEL_BAD:
         Enter(END_LEVEL_BAD);
@@ -339,15 +317,7 @@ void Game::Advance()
         }
         [[fallthrough]];  // as the horizontal lightning
     case LIGHTNING_HORIZONTAL:
-        if (tree_->IsFull()) {
-            Rainbow();
-        } else {
-            if (indicator_->State() == GameDrop::HIDDEN) {
-                PlaySound(kSoundAddRain);
-                UpdatePercent(+1);
-            }
-            LevellingCheck();
-        }
+        AdvanceLightning();
         break;
     case LEVELLING:
         LevellingCheck();
@@ -357,38 +327,107 @@ void Game::Advance()
         break;
     case ADD_ONE_DROP:
     case ADD_DROPS:
-        if (!tree_->IsFull() && indicator_->State() == GameDrop::HIDDEN)
-            UpdatePercent(-1);
-        if (field_->IsFull())
-            LevelLost();
-        else if (tree_->IsFull())
-            Rainbow();
-        else if (!TopHasFreeEnd())
-            OneDropWave();
-        else
-            LevellingCheck();
+        AdvanceAddDrops();
         break;
     case INITIAL_FILL:
-        if (!tree_->IsFull() && indicator_->State() == GameDrop::HIDDEN)
-            UpdatePercent(-1);
-        if (field_->IsFull()) {
-            LevelLost();
-        } else {
-            waitFirstOnTree_.Start(animated_ ? kFirstOnTreeMs : 1, true);
-            Enter(WAIT_FIRST_ON_TREE);
-        }
+        AdvanceInitialFill();
         break;
     case ADD_DROPS_AFTER_RAINBOW:
-        if (!tree_->IsFull() && indicator_->State() == GameDrop::HIDDEN)
-            UpdatePercent(-1);
-        if (TopHasFreeEnd())
-            LevellingCheck();
-        else
-            OneDropWave();
+        AdvanceAddDropsAfterRainbow();
         break;
     default:
         break;
     }
+}
+
+// The moves are checked: bonus drops on top fly to the cloud first; then the
+// player's turn when a top drop fits a free end, else the cloud prompt.
+void Game::AdvanceCheckMoves()
+{
+    if (field_->ReleaseTopBonuses(flightList_)) {
+        for (const std::unique_ptr<GameDrop>& d : flightList_)
+            d->SetVisible(animated_);
+        Enter(BONUS_FLIGHT);
+    } else if (TopHasFreeEnd()) {
+        Enter(PLAYER_TURN);
+    } else if (state_ != NO_MOVES) {
+        if (animated_ && prompt_ != nullptr)
+            prompt_->SetVisible(true);
+        cloudBlink_.Start(kPromptBlinkMs, true);
+        cloudWait_.Start(kNoMovesWaitMs, true);
+        Enter(NO_MOVES);
+    }
+}
+
+// The level's counters start and the cloud rains the first rows.
+void Game::AdvanceLevelStart(const LevelRow& row)
+{
+    needNewGame_ = false;
+    HidePrompt();
+    addDrop_.Start(kAddDropMs, true);
+    addBonusLight_.Start(row.lightPeriod, true);
+    addBonusDrops_.Start(row.bonusDropsPeriod, true);
+    addBonusLightGor_.Start(row.lightGorPeriod, true);
+    beginDrops_ = row.columns * kFirstFillRows;
+    PlaySound(kSoundRain);
+    PlaySound(kSoundLightLong);
+    numberAddDrop_.Start(beginDrops_, false);
+    Enter(INITIAL_FILL);
+}
+
+// A lightning has struck: the rainbow when the tree is full, else the
+// field levels (the indicator's rain counts the strike).
+void Game::AdvanceLightning()
+{
+    if (tree_->IsFull()) {
+        Rainbow();
+    } else {
+        if (indicator_->State() == GameDrop::HIDDEN) {
+            PlaySound(kSoundAddRain);
+            UpdatePercent(+1);
+        }
+        LevellingCheck();
+    }
+}
+
+// A wave of added drops has landed.
+void Game::AdvanceAddDrops()
+{
+    if (!tree_->IsFull() && indicator_->State() == GameDrop::HIDDEN)
+        UpdatePercent(-1);
+    if (field_->IsFull())
+        LevelLost();
+    else if (tree_->IsFull())
+        Rainbow();
+    else if (!TopHasFreeEnd())
+        OneDropWave();
+    else
+        LevellingCheck();
+}
+
+// The first rows have landed: the level is lost when they fill the field,
+// else the first drop goes to the tree.
+void Game::AdvanceInitialFill()
+{
+    if (!tree_->IsFull() && indicator_->State() == GameDrop::HIDDEN)
+        UpdatePercent(-1);
+    if (field_->IsFull()) {
+        LevelLost();
+    } else {
+        waitFirstOnTree_.Start(animated_ ? kFirstOnTreeMs : 1, true);
+        Enter(WAIT_FIRST_ON_TREE);
+    }
+}
+
+// The refill after a rainbow has landed.
+void Game::AdvanceAddDropsAfterRainbow()
+{
+    if (!tree_->IsFull() && indicator_->State() == GameDrop::HIDDEN)
+        UpdatePercent(-1);
+    if (TopHasFreeEnd())
+        LevellingCheck();
+    else
+        OneDropWave();
 }
 
 void Game::Blink(int ms)
@@ -468,13 +507,7 @@ void Game::StateStep(int ms)
         // Handled by Tick: it ends the state step.
         break;
     case PRE_END_LEVEL_GOOD:
-        if (field_->IsEmpty() || !animated_) {
-            Advance();
-        } else {
-            if (removal_.Step(ms))
-                field_->RemoveRandomTopDrop();
-            Blink(ms);
-        }
+        StepClearWonField(ms);
         break;
     case END_LEVEL_GOOD:
         if (endWait_.Step(ms) || !animated_)
@@ -483,25 +516,14 @@ void Game::StateStep(int ms)
             Blink(ms);
         break;
     case END_LEVEL_BAD:
-        if (endWait_.Step(ms) || !animated_) {
-            level_ -= 2;
-            if (level_ < -1)
-                SetState(NEW_GAME);
-            else
-                NextLevel();
-        } else {
-            Blink(ms);
-        }
+        StepLostLevelEnd(ms);
         break;
     case PLAYER_TURN:
         if (moveHint_.Step(ms))
             ShowMoveHint();
         break;
     case NO_MOVES:
-        if (cloudBlink_.Step(ms) && prompt_ != nullptr)
-            prompt_->SetVisible(!prompt_->Visible);
-        if (cloudWait_.Step(ms) || !animated_)
-            Advance();
+        StepNoMoves(ms);
         break;
     case BONUS_FLIGHT:
         if (flightList_.empty())
@@ -531,6 +553,66 @@ void Game::StateStep(int ms)
         break;
     default:
         break;
+    }
+}
+
+// A won level: the top drops rise one by one until the field is empty.
+void Game::StepClearWonField(int ms)
+{
+    if (field_->IsEmpty() || !animated_) {
+        Advance();
+    } else {
+        if (removal_.Step(ms))
+            field_->RemoveRandomTopDrop();
+        Blink(ms);
+    }
+}
+
+// A lost level's end card waits; then the game goes two levels back (a new
+// game before the first level).
+void Game::StepLostLevelEnd(int ms)
+{
+    if (endWait_.Step(ms) || !animated_) {
+        level_ -= 2;
+        if (level_ < -1)
+            SetState(NEW_GAME);
+        else
+            NextLevel();
+    } else {
+        Blink(ms);
+    }
+}
+
+// The cloud prompt blinks until its wait is over (or at once when nothing
+// is animated).
+void Game::StepNoMoves(int ms)
+{
+    if (cloudBlink_.Step(ms) && prompt_ != nullptr)
+        prompt_->SetVisible(!prompt_->Visible);
+    if (cloudWait_.Step(ms) || !animated_)
+        Advance();
+}
+
+void Game::RepeatStateSteps(int ms)
+{
+    for (int pass = 0; pass < kMaxStatePasses; ++pass) {
+        const int before = state_;
+        if (state_ == PRE_END_LEVEL_BAD) {
+            if (!strikeColumns_.empty() && animated_) {
+                const int column = strikeColumns_.back();
+                strikeColumns_.pop_back();
+                VerticalLightning(column);
+                if (clickContinue_ != nullptr)
+                    clickContinue_->SetVisible(!clickContinue_->Visible);
+            } else {
+                Advance();
+                break;
+            }
+        } else {
+            StateStep(ms);
+        }
+        if (state_ == before)
+            break;
     }
 }
 
@@ -591,25 +673,7 @@ void Game::Tick(int ms)
     if (background_->Rain() != nullptr)
         background_->Rain()->Step(ms);
     // 9. The state step, repeated while the state changes.
-    for (int pass = 0; pass < kMaxStatePasses; ++pass) {
-        const int before = state_;
-        if (state_ == PRE_END_LEVEL_BAD) {
-            if (!strikeColumns_.empty() && animated_) {
-                const int column = strikeColumns_.back();
-                strikeColumns_.pop_back();
-                VerticalLightning(column);
-                if (clickContinue_ != nullptr)
-                    clickContinue_->SetVisible(!clickContinue_->Visible);
-            } else {
-                Advance();
-                break;
-            }
-        } else {
-            StateStep(ms);
-        }
-        if (state_ == before)
-            break;
-    }
+    RepeatStateSteps(ms);
     // 10. The pointer (or the demonstration cursor, or the keyboard focus)
     // highlights drops.
     FollowKeyFocus();

@@ -349,31 +349,10 @@ void DropHalo::Reset()
 
 void DropHalo::Tick(int elapsedMs, double x, double y, int step)
 {
-    const bool refills = (state_ >= kStarted && state_ <= kHoverOk) || state_ == kToRainbow ||
-                         state_ == kFlight;
-    if (refills && refillTimer_.Step(elapsedMs)) {
-        refillTimer_.Start(kStartRefillBase + TheRandom().Next() % kRefillRange, true);
-        // A drop that sank deeper carries fewer balls; one that rose gets more.
-        const int target = HaloBallCount(drop_ != nullptr ? drop_->HaloRow() : 0);
-        const int m = BallCount();
-        if (m < target)
-            AddBall(-1, false);
-        else if (m >= 3 && target < m)
-            RemoveRandomBall();
-        needsUpdate_ = true;
-    }
+    RefillStep(elapsedMs);
 
     if (state_ == kToRainbow) {
-        std::vector<HaloBall*> flying;
-        for (HaloBall* b : balls_) {
-            if (b->clip->waypoints.empty()) {
-                BurstBall(*b);
-                GiveBack(*b);
-            } else {
-                flying.push_back(b);
-            }
-        }
-        balls_.swap(flying);
+        LandArrivedBalls();
         return;
     }
 
@@ -397,32 +376,7 @@ void DropHalo::Tick(int elapsedMs, double x, double y, int step)
 
     const int colour = drop_ != nullptr ? drop_->HaloColour() : 0;
     for (HaloBall* b : balls_) {
-        int ring = kRing15;
-        switch (state_) {
-        case kHoverBad:
-            ring = kRing10;
-            break;
-        case kHoverOk:
-            ring = step < param_ / 2 ? kRing20 : kRing10;
-            break;
-        case kSpin:
-        case kTreeSparkle:
-            b->angle = WrapAngle(b->angle + 1);
-            ring = kRing20;
-            break;
-        case kChain:
-            ring = b->variant == colour ? kRing15 : kRing20;
-            break;
-        case kFlight: {
-            if (TheRandom().Next() % 2 == 0)
-                b->angle = WrapAngle(b->angle + 1);
-            static const int kJitterRings[3] = {kRing15, kRing10, kRing20};
-            ring = kJitterRings[TheRandom().Next() % 3];
-            break;
-        }
-        default:
-            break;
-        }
+        const int ring = BallRing(*b, step, colour);
         LClip* clip = b->clip.get();
         double cx = clip->x;
         double cy = clip->y;
@@ -432,4 +386,72 @@ void DropHalo::Tick(int elapsedMs, double x, double y, int step)
             needsUpdate_ = true;
         clip->SetPos(cx, cy);
     }
+}
+
+// The refill timer's tick: the halo gains or loses a ball towards the count
+// for the drop's row, and the timer takes a new random period.
+void DropHalo::RefillStep(int elapsedMs)
+{
+    const bool refills = (state_ >= kStarted && state_ <= kHoverOk) || state_ == kToRainbow ||
+                         state_ == kFlight;
+    if (refills && refillTimer_.Step(elapsedMs)) {
+        refillTimer_.Start(kStartRefillBase + TheRandom().Next() % kRefillRange, true);
+        // A drop that sank deeper carries fewer balls; one that rose gets more.
+        const int target = HaloBallCount(drop_ != nullptr ? drop_->HaloRow() : 0);
+        const int m = BallCount();
+        if (m < target)
+            AddBall(-1, false);
+        else if (m >= 3 && target < m)
+            RemoveRandomBall();
+        needsUpdate_ = true;
+    }
+}
+
+// The balls that reached the rainbow burst and go back to their pool; the
+// others fly on.
+void DropHalo::LandArrivedBalls()
+{
+    std::vector<HaloBall*> flying;
+    for (HaloBall* b : balls_) {
+        if (b->clip->waypoints.empty()) {
+            BurstBall(*b);
+            GiveBack(*b);
+        } else {
+            flying.push_back(b);
+        }
+    }
+    balls_.swap(flying);
+}
+
+// The ring ball b keeps to in the current state (turning it where the state
+// spins); step is the drop's hover step, colour the drop's halo colour.
+int DropHalo::BallRing(HaloBall& b, int step, int colour)
+{
+    int ring = kRing15;
+    switch (state_) {
+    case kHoverBad:
+        ring = kRing10;
+        break;
+    case kHoverOk:
+        ring = step < param_ / 2 ? kRing20 : kRing10;
+        break;
+    case kSpin:
+    case kTreeSparkle:
+        b.angle = WrapAngle(b.angle + 1);
+        ring = kRing20;
+        break;
+    case kChain:
+        ring = b.variant == colour ? kRing15 : kRing20;
+        break;
+    case kFlight: {
+        if (TheRandom().Next() % 2 == 0)
+            b.angle = WrapAngle(b.angle + 1);
+        static const int kJitterRings[3] = {kRing15, kRing10, kRing20};
+        ring = kJitterRings[TheRandom().Next() % 3];
+        break;
+    }
+    default:
+        break;
+    }
+    return ring;
 }

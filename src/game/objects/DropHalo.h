@@ -116,6 +116,10 @@ private:
     void BurstBall(HaloBall& b);
     // Hands a ball back to the pool it came from.
     void GiveBack(HaloBall& b);
+    // The steps of Tick.
+    void RefillStep(int elapsedMs);
+    void LandArrivedBalls();
+    int BallRing(HaloBall& b, int step, int colour);
 
     LEngine* engine_;   // window of the drop's clips; not owned
     bool needsUpdate_;  // some ball has not settled yet

@@ -195,40 +195,8 @@ void Tips::Show(int id, int x, int y, const char* text, bool force)
         else
             arrowId = flip ? kClipTipsArrowUp : kClipTipsArrowDown;
         // Arrow and bubble get images of their own: they are faded out.
-        d.arrow.reset(ClipLib::CreateClip(arrowId, true));
-        if (d.arrow != nullptr) {
-            d.arrow->SetPeriod(kArrowPeriodMs);
-            const int w = d.arrow->PicW;
-            const int h = d.arrow->PicH;
-            if (arrowId == kClipTipsArrowLeft)
-                d.arrow->SetAnchors(0, h / 2);
-            else if (arrowId == kClipTipsArrowRight)
-                d.arrow->SetAnchors(w, h / 2);
-            else if (arrowId == kClipTipsArrowUp)
-                d.arrow->SetAnchors(w / 2, 0);
-            else
-                d.arrow->SetAnchors(w / 2, h);
-            if (placement == 6)
-                d.arrow->SetVisible(false);
-            else
-                d.arrow->SetPos(x, y);
-            engine_->AddClip(d.arrow.get());
-        }
-        d.bubble.reset(ClipLib::CreateClip(kClipTipsBackground, true));
-        if (d.bubble != nullptr) {
-            engine_->AddClip(d.bubble.get());
-            const int bw = d.bubble->PicW;
-            const int bh = d.bubble->PicH;
-            SDL_Rect box = {static_cast<Sint16>(kTextInsetX), static_cast<Sint16>(kTextInsetY),
-                            static_cast<Uint16>(std::max(0, bw - 2 * kTextInsetX)),
-                            static_cast<Uint16>(std::max(0, bh - 2 * kTextInsetY))};
-            textWidth_ = bw - 2 * kTextInsetX;
-            if (font_ != nullptr && d.bubble->Surface() != nullptr) {
-                const std::string wrapped = font_->WrapText(text, box.w, kLetterSpacing);
-                font_->DrawParagraph(d.bubble->Surface(), wrapped, &box, kLetterSpacing, kLineGap);
-            }
-            d.bubble->changed = true;
-        }
+        AddArrow(d, arrowId, placement, x, y);
+        AddBubble(d, text);
     }
 
     if (x == kNoPosition && y == kNoPosition && d.bubble != nullptr)
@@ -240,20 +208,72 @@ void Tips::Show(int id, int x, int y, const char* text, bool force)
     tip.showing = true;
     lastTipTime_ = time_;
 
-    if (d.bubble != nullptr) {
-        const int aw = d.arrow != nullptr ? d.arrow->PicW : 0;
-        const int ah = d.arrow != nullptr ? d.arrow->PicH : 0;
-        const int az = d.arrow != nullptr ? d.arrow->z : d.bubble->z;
-        int bx = 0;
-        int by = 0;
-        int depth = 0;
-        BubblePosition(placement, flip, x, y, aw, ah, d.bubble->PicW, d.bubble->PicH, textWidth_, az, bx, by,
-                       depth);
-        d.bubble->SetPos(bx, by);
-        d.bubble->z = depth;
-        engine_->InvalidateOrder();
-    }
+    PlaceBubble(d, placement, flip, x, y);
     displays_.push_back(std::move(d));
+}
+
+// The arrow clip arrowId of display d, anchored at its tip and shown at
+// (x, y) (hidden for placement 6), added to the window.
+void Tips::AddArrow(Display& d, int arrowId, int placement, int x, int y)
+{
+    d.arrow.reset(ClipLib::CreateClip(arrowId, true));
+    if (d.arrow != nullptr) {
+        d.arrow->SetPeriod(kArrowPeriodMs);
+        const int w = d.arrow->PicW;
+        const int h = d.arrow->PicH;
+        if (arrowId == kClipTipsArrowLeft)
+            d.arrow->SetAnchors(0, h / 2);
+        else if (arrowId == kClipTipsArrowRight)
+            d.arrow->SetAnchors(w, h / 2);
+        else if (arrowId == kClipTipsArrowUp)
+            d.arrow->SetAnchors(w / 2, 0);
+        else
+            d.arrow->SetAnchors(w / 2, h);
+        if (placement == 6)
+            d.arrow->SetVisible(false);
+        else
+            d.arrow->SetPos(x, y);
+        engine_->AddClip(d.arrow.get());
+    }
+}
+
+// The bubble clip of display d, added to the window, with text wrapped and
+// drawn into its own image.
+void Tips::AddBubble(Display& d, const char* text)
+{
+    d.bubble.reset(ClipLib::CreateClip(kClipTipsBackground, true));
+    if (d.bubble != nullptr) {
+        engine_->AddClip(d.bubble.get());
+        const int bw = d.bubble->PicW;
+        const int bh = d.bubble->PicH;
+        SDL_Rect box = {static_cast<Sint16>(kTextInsetX), static_cast<Sint16>(kTextInsetY),
+                        static_cast<Uint16>(std::max(0, bw - 2 * kTextInsetX)),
+                        static_cast<Uint16>(std::max(0, bh - 2 * kTextInsetY))};
+        textWidth_ = bw - 2 * kTextInsetX;
+        if (font_ != nullptr && d.bubble->Surface() != nullptr) {
+            const std::string wrapped = font_->WrapText(text, box.w, kLetterSpacing);
+            font_->DrawParagraph(d.bubble->Surface(), wrapped, &box, kLetterSpacing, kLineGap);
+        }
+        d.bubble->changed = true;
+    }
+}
+
+// Puts the bubble of display d beside its arrow at (x, y).
+void Tips::PlaceBubble(Display& d, int placement, bool flip, int x, int y)
+{
+    if (d.bubble == nullptr)
+        return;
+    const int aw = d.arrow != nullptr ? d.arrow->PicW : 0;
+    const int ah = d.arrow != nullptr ? d.arrow->PicH : 0;
+    const int az = d.arrow != nullptr ? d.arrow->z : d.bubble->z;
+    int bx = 0;
+    int by = 0;
+    int depth = 0;
+    BubblePosition(placement, flip, x, y, aw, ah, d.bubble->PicW, d.bubble->PicH, textWidth_, az, bx, by,
+                   depth);
+    d.bubble->SetPos(bx, by);
+    d.bubble->z = depth;
+    engine_->InvalidateOrder();
 }
 
 void Tips::DestroyDisplay(Display& d)

@@ -105,6 +105,10 @@ public:
     static void DefaultPosition(int bubbleW, int bubbleH, int& x, int& y);
 
 private:
+    // The steps of Show: the arrow, the bubble with its text, the bubble's place.
+    void AddArrow(Display& d, int arrowId, int placement, int x, int y);
+    void AddBubble(Display& d, const char* text);
+    void PlaceBubble(Display& d, int placement, bool flip, int x, int y);
     void DestroyDisplay(Display& d);
 
     TipRecord table_[kTipCount];
