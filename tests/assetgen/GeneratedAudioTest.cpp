@@ -8,7 +8,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
+
+#include "resources/LMusic.h"
 
 namespace {
 
@@ -76,4 +81,24 @@ TEST_F(GeneratedAudio, EffectsLeaveTheMixerItsHeadroom)
         EXPECT_LT(8 * peak, 32768) << path;
         EXPECT_GT(8 * peak, 32768 / 2) << path << " is quieter than the balance of the mix wants";
     }
+}
+
+// Between two tracks the player hears the last one's final notes, their
+// short tail and at once the next one's first notes: no track may begin with
+// silence or keep silence after its last note.
+TEST_F(GeneratedAudio, MusicTracksHaveNoSilenceAtEitherEnd)
+{
+    int tracks = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("../_800/midi")) {
+        const std::string path = entry.path().string();
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        LMusic::Span span;
+        ASSERT_TRUE(LMusic::ReadSpan(bytes.data(), static_cast<int>(bytes.size()), span)) << path;
+        EXPECT_LE(span.firstNote, 0.05) << path;
+        EXPECT_LE(span.end - span.lastNote, 0.05) << path;
+        EXPECT_GT(span.lastNote, 60.0) << path;
+        ++tracks;
+    }
+    EXPECT_GE(tracks, 5);
 }
