@@ -11,9 +11,32 @@
 // silent for the rest of the run. One process-wide player: every operation is
 // static. Main thread only. The mixer must have been opened (LSound::Init);
 // without it every call still runs and plays nothing.
+//
+// A track has ended for the player when its last note and kTailSeconds after
+// it have been played. The mixer's synthesizer (FluidSynth) would keep it
+// "playing" until every voice has died away and then two seconds more, which
+// left about three and a half seconds of silence between two tracks. The
+// player counts what the mixer has played of the track (on the audio thread,
+// so a pause or a slow frame does not count) against the time of its last
+// note, read from the MIDI file.
 class LMusic final {
 public:
     static constexpr int kMaxFailures = 10;  // failures tolerated; one more silences the music
+    // Played after the last note ends, before the next track: the last notes'
+    // release and echo, down to some -70 dBFS in the game's tracks.
+    static constexpr double kTailSeconds = 0.75;
+
+    // Where the notes of a Standard MIDI File lie, in seconds from its start
+    // (tempo changes counted).
+    struct Span {
+        double firstNote = 0.0;  // the first note starts
+        double lastNote = 0.0;   // the last note ends (a note left sounding ends with its track)
+        double end = 0.0;        // the last track ends
+    };
+
+    // Reads the span of a MIDI file's notes. False when the bytes are not a
+    // readable MIDI file or hold no note.
+    static bool ReadSpan(const unsigned char* data, int length, Span& span);
 
     // Replaces the playlist with LPackFile::List(pattern): the pack's names
     // starting with the pattern cut at its last '*', or without the pack the
@@ -27,8 +50,9 @@ public:
     // an index outside the playlist. The previous track is halted and freed.
     static void Play(int index, int mode);
 
-    // Once per frame: when enabled and nothing plays or is paused, starts a
-    // random track (possibly the same again).
+    // Once per frame: when enabled, ends a track whose last note and tail
+    // have been played, and when nothing plays or is paused, starts a random
+    // track (possibly the same again).
     static void Update();
 
     // Music on or off; switching on starts a random track unless music plays
@@ -52,6 +76,8 @@ public:
     static int Volume();                      // the last volume set
     static int Failures();                    // tracks that failed to load so far
     static bool HasTrack();                   // a track is loaded
+    static double PlayedSeconds();            // of the current track, as the mixer played it; 0 without one
+    static double TrackSeconds();             // the current track's last note ends; -1: unknown or none
     static const std::string& CurrentName();  // name of the track loaded last, or ""
     static const std::vector<std::string>& Playlist();
 

@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 
 #include "resources/LPackFile.h"
 
@@ -38,6 +42,32 @@ bool ValidId(int soundId)
     return soundId >= 0 && soundId < LSound::kCount;
 }
 
+LMixLimiter limiter;
+int limiterChannels = 2;
+
+// SDL_mixer's post-mix hook: the summed buffer, on the audio thread.
+void LimitMix(void*, Uint8* stream, int len)
+{
+    limiter.Process(reinterpret_cast<int16_t*>(stream), len / (2 * limiterChannels));
+}
+
+// Installs the limiter when the mixer runs in the 16-bit format the game asks
+// for (SDL_mixer converts to the device, so it always does).
+void InstallLimiter()
+{
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS || channels < 1 ||
+        channels > 8) {
+        fprintf(stderr, "Warning: no limiter for the mixer's format 0x%x, %d channels\n", format, channels);
+        return;
+    }
+    limiterChannels = channels;
+    limiter.Reset(channels, frequency);
+    Mix_SetPostMix(LimitMix, nullptr);
+}
+
 }  // namespace
 
 bool LSound::enabled = true;
@@ -52,6 +82,7 @@ bool LSound::Init()
         return false;
     }
     mixerOpen = true;
+    InstallLimiter();  // before the effects: the music needs it whether they load or not
 
     for (SoundRow& row : rows) {
         unsigned char* data = nullptr;
@@ -122,8 +153,10 @@ void LSound::Close()
         row.chunk = nullptr;
         row.lastChannel = -1;
     }
-    if (mixerOpen)
+    if (mixerOpen) {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_CloseAudio();
+    }
     mixerOpen = false;
     ready = false;
 }
@@ -151,4 +184,58 @@ const char* LSound::FileName(int soundId)
 Mix_Chunk* LSound::Chunk(int soundId)
 {
     return ValidId(soundId) ? rows[soundId].chunk : nullptr;
+}
+
+LMixLimiter::LMixLimiter()
+{
+    Reset(2, LSound::kFrequency);
+}
+
+void LMixLimiter::Reset(int channelCount, int rate)
+{
+    channels = std::clamp(channelCount, 1, 8);
+    releaseStep = 1.0 - std::exp(-1.0 / (kReleaseSeconds * std::max(rate, 1)));
+    delayed.assign(static_cast<size_t>(kLookAhead) * channels, 0);
+    std::fill(need, need + kLookAhead, 1.0);
+    std::fill(held, held + kLookAhead, 1.0);
+    pos = 0;
+    envelope = 1.0;
+    gain = 1.0;
+}
+
+// Frame n goes into the delay line and frame n - kLookAhead + 1 comes out.
+// need[] holds the gains the frames in the line need, so their minimum is at
+// or under the need of every frame that comes out in the next kLookAhead
+// steps; held[] keeps that minimum (rising back slowly) for the same span, so
+// its mean, the gain applied, is at or under the need of the frame going out.
+void LMixLimiter::Process(int16_t* samples, int frames)
+{
+    for (int f = 0; f < frames; ++f) {
+        int16_t* frame = samples + static_cast<ptrdiff_t>(f) * channels;
+        int16_t* slot = delayed.data() + static_cast<ptrdiff_t>(pos) * channels;
+        int peak = 0;
+        for (int c = 0; c < channels; ++c) {
+            slot[c] = frame[c];
+            peak = std::max(peak, std::abs(static_cast<int>(frame[c])));
+        }
+        const double loud = peak * kMakeup;
+        need[pos] = loud > kCeiling ? kCeiling / loud : 1.0;
+
+        double lowest = need[0];
+        for (int i = 1; i < kLookAhead; ++i)
+            lowest = std::min(lowest, need[i]);
+        envelope = std::min(lowest, envelope + (1.0 - envelope) * releaseStep);
+        held[pos] = envelope;
+        double sum = 0.0;
+        for (double h : held)
+            sum += h;
+        gain = sum / kLookAhead;
+
+        pos = (pos + 1) % kLookAhead;
+        const int16_t* out = delayed.data() + static_cast<ptrdiff_t>(pos) * channels;
+        for (int c = 0; c < channels; ++c) {
+            const long v = std::lround(out[c] * kMakeup * gain);
+            frame[c] = static_cast<int16_t>(std::clamp(v, -32767L, 32767L));
+        }
+    }
 }

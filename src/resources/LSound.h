@@ -1,6 +1,9 @@
 #ifndef RESOURCES_LSOUND_H
 #define RESOURCES_LSOUND_H
 
+#include <cstdint>
+#include <vector>
+
 struct Mix_Chunk;
 
 // The game's sound effects, numbered as the rows of the sound table.
@@ -73,6 +76,46 @@ public:
     static Mix_Chunk* Chunk(int soundId);
 
     LSound() = delete;
+};
+
+// The last stage of the game's mixer, run on every buffer after the music and
+// the effects have been summed (SDL_mixer's post-mix hook, installed by
+// LSound::Init). The game's sounds are written 18 dB under the level they are
+// heard at (effects peak near -21 dBFS, the music plays at MIDI expression
+// 45), so the mixer's 16-bit sum of the music and all eight channels cannot
+// overflow, however many effects start together. This stage gives the 18 dB
+// back (kMakeup) and keeps every sample at or under kCeiling with a smooth
+// gain: it looks kLookAhead frames ahead, so the gain is already down when a
+// peak arrives, and recovers with kReleaseSeconds. Whatever stays under the
+// ceiling comes out exactly kMakeup times louder, kLookAhead frames late.
+// Used by the audio thread only (Reset before the hook is installed).
+class LMixLimiter final {
+public:
+    static constexpr double kMakeup = 8.0;               // the sounds' 18 dB of headroom, given back
+    static constexpr double kCeiling = 0.891 * 32767.0;  // -1 dBFS: the highest sample out
+    static constexpr int kLookAhead = 64;                // frames (2.9 ms at 22,050 Hz)
+    static constexpr double kReleaseSeconds = 0.15;      // the gain's recovery time constant
+
+    LMixLimiter();
+
+    // Starts a stream of interleaved 16-bit frames of channels samples at rate
+    // (1 to 8 channels): the delay line is silent and the gain 1.
+    void Reset(int channels, int rate);
+
+    // Limits frames interleaved frames in place.
+    void Process(int16_t* samples, int frames);
+
+    double Gain() const { return gain; }  // the gain of the last frame out (1: not limiting)
+
+private:
+    int channels = 2;
+    double releaseStep = 0.0;      // share of the way back to 1 per frame
+    std::vector<int16_t> delayed;  // the last kLookAhead frames in
+    double need[kLookAhead] = {};  // the gain each of them needs to stay under the ceiling
+    double held[kLookAhead] = {};  // the smoothed gain of the last kLookAhead frames
+    int pos = 0;                   // where the next frame in goes
+    double envelope = 1.0;         // the gain before smoothing, of the last frame in
+    double gain = 1.0;
 };
 
 #endif

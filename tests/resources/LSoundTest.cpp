@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/DiskAudio.h"
 #include "resources/LPackFile.h"
 #include "resources/ResourceTestUtil.h"
 #include "platform/BuildSettings.h"
@@ -104,7 +105,8 @@ double ChunkPeakDb(const Mix_Chunk* chunk)
 } // namespace
 
 // The game's own effects, generated into ../_800/Wav: all 22 load as loose
-// files, each lasts what its use needs and peaks near -3 dBFS.
+// files, each lasts what its use needs and peaks near -21 dBFS (written with
+// the mixer's 18 dB of headroom; heard at -3 dBFS after the limiter).
 TEST_F(LSoundTest, GeneratedEffectsLoadAndPlay)
 {
     LPackFile::Close();
@@ -113,7 +115,7 @@ TEST_F(LSoundTest, GeneratedEffectsLoadAndPlay)
     for (int id = 0; id < LSound::kCount; ++id) {
         const Mix_Chunk* chunk = LSound::Chunk(id);
         ASSERT_NE(nullptr, chunk) << LSound::FileName(id);
-        EXPECT_NEAR(-3.0, ChunkPeakDb(chunk), 0.6) << LSound::FileName(id);
+        EXPECT_NEAR(-21.0, ChunkPeakDb(chunk), 0.6) << LSound::FileName(id);
         EXPECT_EQ(-1, LSound::LastChannel(id));
     }
     EXPECT_LT(ChunkSeconds(LSound::Chunk(kSoundClickBt)), 0.15);
@@ -263,4 +265,211 @@ TEST_F(LSoundTest, CloseThenInitAgain)
     ASSERT_TRUE(LSound::Init());
     EXPECT_EQ(-1, LSound::LastChannel(kSoundRain));
     EXPECT_GE(LSound::Play(kSoundRain, 0), 0);
+}
+
+// ---------------------------------------------------------------- the limiter
+
+namespace {
+
+constexpr int kDelay = LMixLimiter::kLookAhead - 1;  // frames from in to out
+
+// A mono sine of amplitude peak, frames long.
+std::vector<int16_t> Sine(double peak, double hz, int frames)
+{
+    std::vector<int16_t> s(frames);
+    for (int i = 0; i < frames; ++i)
+        s[i] = static_cast<int16_t>(std::lround(peak * std::sin(2.0 * M_PI * hz * i / LSound::kFrequency)));
+    return s;
+}
+
+// Runs a mono signal through a fresh limiter, in pieces of the given size.
+std::vector<int16_t> Limit(std::vector<int16_t> s, int piece = 4096)
+{
+    LMixLimiter limiter;
+    limiter.Reset(1, LSound::kFrequency);
+    for (size_t at = 0; at < s.size(); at += piece)
+        limiter.Process(s.data() + at, static_cast<int>(std::min<size_t>(piece, s.size() - at)));
+    return s;
+}
+
+}  // namespace
+
+// Under the ceiling the limiter only gives the headroom back: exactly kMakeup
+// times the input, kLookAhead - 1 frames late. Over it, no sample passes the
+// ceiling, none changes sign and the gain moves smoothly (a clipper would
+// flatten the tops: the ratio of out to in would jump from frame to frame).
+TEST(LMixLimiterTest, PassesQuietSumsAndLimitsLoudOnesSmoothly)
+{
+    struct Case {
+        const char* name;
+        double peak;  // of the summed input
+        double hz;
+        bool limited;
+    };
+    const Case cases[] = {
+        {"silence", 0.0, 440.0, false},
+        {"quiet", 1000.0, 440.0, false},
+        {"just under the ceiling", LMixLimiter::kCeiling / LMixLimiter::kMakeup - 2.0, 220.0, false},
+        {"twice the ceiling", 2.0 * LMixLimiter::kCeiling / LMixLimiter::kMakeup, 220.0, true},
+        {"a low rumble at eight times", 8.0 * LMixLimiter::kCeiling / LMixLimiter::kMakeup, 60.0, true},
+        {"the sum's own full scale", 32767.0, 3000.0, true},
+    };
+    const int frames = LSound::kFrequency / 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<int16_t> in = Sine(c.peak, c.hz, frames);
+        const std::vector<int16_t> out = Limit(in);
+        int peak = 0;
+        for (int i = 0; i < kDelay; ++i)
+            EXPECT_EQ(0, out[i]) << i;  // the delay line starts silent
+        double lastRatio = 1.0;
+        int lastRatioAt = -2;
+        for (int i = 0; i + kDelay < frames; ++i) {
+            const int o = out[i + kDelay];
+            peak = std::max(peak, std::abs(o));
+            if (!c.limited) {
+                ASSERT_EQ(std::lround(in[i] * LMixLimiter::kMakeup), o) << i;
+                continue;
+            }
+            ASSERT_LE(std::abs(o), LMixLimiter::kCeiling) << i;
+            if (std::abs(in[i]) < 200)
+                continue;  // near zero the ratio is all rounding
+            ASSERT_EQ(in[i] > 0, o > 0) << i;
+            const double ratio = o / (in[i] * LMixLimiter::kMakeup);
+            if (lastRatioAt == i - 1) {
+                ASSERT_NEAR(lastRatio, ratio, 0.03) << i;
+            }
+            lastRatio = ratio;
+            lastRatioAt = i;
+        }
+        if (c.limited) {
+            EXPECT_GT(peak, 0.95 * LMixLimiter::kCeiling);  // limited to the ceiling, not far below it
+        }
+    }
+}
+
+// A loud burst out of silence is already held down at its first sample (the
+// limiter looks ahead), and afterwards the gain comes back up within a second.
+TEST(LMixLimiterTest, CatchesABurstAndRecovers)
+{
+    std::vector<int16_t> in(1000, 0);
+    for (int i = 0; i < 500; ++i)
+        in.push_back(i % 2 ? 32767 : -32768);  // the loudest square wave there is
+    const std::vector<int16_t> after = Sine(1000.0, 440.0, LSound::kFrequency);
+    in.insert(in.end(), after.begin(), after.end());
+
+    LMixLimiter limiter;
+    limiter.Reset(1, LSound::kFrequency);
+    std::vector<int16_t> out = in;
+    limiter.Process(out.data(), 1500 + kDelay);
+    for (int i = 0; i < 1500 + kDelay; ++i)
+        ASSERT_LE(std::abs(out[i]), LMixLimiter::kCeiling) << i;
+    EXPECT_NEAR(LMixLimiter::kCeiling / (32768.0 * LMixLimiter::kMakeup), limiter.Gain(), 0.01);
+    limiter.Process(out.data() + 1500 + kDelay, static_cast<int>(out.size()) - 1500 - kDelay);
+    EXPECT_GT(limiter.Gain(), 0.99);
+}
+
+// The gain is shared by the channels of a frame: a loud left channel turns
+// the quiet right one down by the same ratio, so the stereo picture stays.
+TEST(LMixLimiterTest, ChannelsShareTheGain)
+{
+    const std::vector<int16_t> left = Sine(16000.0, 300.0, 4000);
+    const std::vector<int16_t> right = Sine(1000.0, 500.0, 4000);
+    std::vector<int16_t> both;
+    for (size_t i = 0; i < left.size(); ++i) {
+        both.push_back(left[i]);
+        both.push_back(right[i]);
+    }
+    LMixLimiter limiter;
+    limiter.Reset(2, LSound::kFrequency);
+    limiter.Process(both.data(), static_cast<int>(left.size()));
+    for (size_t i = 200; i + kDelay < left.size(); ++i) {
+        const int l = both[2 * (i + kDelay)];
+        const int r = both[2 * (i + kDelay) + 1];
+        ASSERT_LE(std::abs(l), LMixLimiter::kCeiling);
+        if (std::abs(left[i]) > 2000 && std::abs(right[i]) > 200) {
+            ASSERT_NEAR(static_cast<double>(l) / left[i], static_cast<double>(r) / right[i], 0.1) << i;
+        }
+    }
+}
+
+// The mixer hands the limiter buffers of any size: the result must not
+// depend on where one buffer ends and the next begins.
+TEST(LMixLimiterTest, BufferBoundariesDoNotMatter)
+{
+    std::vector<int16_t> in = Sine(9000.0, 150.0, 20000);
+    for (size_t i = 5000; i < 9000; ++i)
+        in[i] = static_cast<int16_t>(in[i] / 9);  // a quiet stretch, so the gain has to move both ways
+    const std::vector<int16_t> whole = Limit(in, static_cast<int>(in.size()));
+    for (int piece : {1, 37, 64, 1000, 4096}) {
+        SCOPED_TRACE(piece);
+        EXPECT_EQ(whole, Limit(in, piece));
+    }
+}
+
+// ---------------------------------------------------------------- the whole mix
+
+namespace {
+
+class LSoundMixTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_AUDIO)) << SDL_GetError(); }
+    void TearDown() override
+    {
+        LSound::Close();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    size_t SamplesSoFar() const
+    {
+        std::ifstream in(disk_.File(), std::ios::binary | std::ios::ate);
+        return static_cast<size_t>(in.tellg()) / 2;
+    }
+
+    testutil::DiskAudio disk_{2};  // before the audio subsystem starts
+};
+
+}  // namespace
+
+// The game's own effects through the real mixer at the top volume, the mixer's
+// output read back: one effect comes out at its full level (-3 dBFS: the
+// limiter gave the 18 dB back), and copies started in the same buffer, which
+// add up sample for sample, never reach full scale.
+TEST_F(LSoundMixTest, EffectsStartedTogetherNeverReachFullScale)
+{
+    LPackFile::Close();
+    ASSERT_TRUE(LSound::Init());
+    LSound::SetVolume(MIX_MAX_VOLUME, -1);
+    disk_.Count();
+    const SDL_AudioDeviceID device = testutil::DiskAudio::Device();
+    ASSERT_NE(0u, device);
+
+    const struct {
+        int copies;
+        double lowDb, highDb;  // the output's peak
+    } cases[] = {{1, -3.5, -2.5}, {2, -1.5, -0.99}, {8, -1.5, -0.99}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copies);
+        const size_t from = SamplesSoFar();
+        SDL_LockAudioDevice(device);  // all start at the same sample of the next buffer
+        for (int i = 0; i < c.copies; ++i)
+            ASSERT_GE(LSound::Play(kSoundMoveSide, 2), 0);
+        SDL_UnlockAudioDevice(device);
+        ASSERT_TRUE(testutil::DiskAudio::RunUntil([] { return Mix_Playing(-1) == 0; }, 50));
+        // Two more buffers: the limiter's delay line has let the last one out.
+        const long long now = testutil::DiskAudio::Buffers();
+        ASSERT_TRUE(
+            testutil::DiskAudio::RunUntil([now] { return testutil::DiskAudio::Buffers() >= now + 2; }, 3));
+        const std::vector<int16_t> s = disk_.Samples(from);
+        int peak = 0;
+        int full = 0;
+        for (size_t i = 0; i < s.size(); ++i) {
+            peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+            full += s[i] >= 32767 || s[i] == -32768;
+        }
+        EXPECT_EQ(0, full);
+        const double peakDb = 20.0 * std::log10(peak / 32768.0);
+        EXPECT_GE(peakDb, c.lowDb);
+        EXPECT_LE(peakDb, c.highDb);
+    }
 }

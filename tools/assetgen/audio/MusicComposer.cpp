@@ -454,9 +454,14 @@ MidiFile Composer::Compose(double* seconds) {
                           {&pad, kPadChannel, plan_.pad, 84, 64},
                           {&bass, kBassChannel, plan_.bass, 118, 60},
                           {&drums, kDrumChannel, -1, 92, 72}};
+  // Expression (controller 11) keeps the whole song the mixer's headroom
+  // under its mix level: the synthesizer's gain follows the square of the
+  // value, (45 / 127)^2 = 1 / 7.97, about 18 dB.
+  const int expression = static_cast<int>(std::lround(127.0 / std::sqrt(kMixHeadroom)));
   for (const Setup& s : setups) {
     if (s.program >= 0) s.track->Program(0, s.channel, s.program);
     s.track->Control(0, s.channel, 7, s.volume);   // channel volume
+    s.track->Control(0, s.channel, 11, expression);
     s.track->Control(0, s.channel, 10, s.pan);     // pan
     s.track->Control(0, s.channel, 91, 70);        // reverb send: a soft room
     s.track->Control(0, s.channel, 93, 12);        // a touch of chorus

@@ -9,9 +9,11 @@ namespace audio {
 
 namespace {
 
-// Effects peak here; the encoder moves peaks a little, so the level is
-// measured again on the decoded file and corrected (see EncodeEffect).
-constexpr double kPeakDb = -3.0;
+// Effects are heard peaking at -3 dBFS (at the top of the effects slider) and
+// are written the mixer's headroom under that, near -21 dBFS. The encoder
+// moves peaks a little, so the level is measured again on the decoded file
+// and corrected (see EncodeEffect).
+const double kPeakDb = -3.0 - 20.0 * std::log10(kMixHeadroom);
 constexpr double kPeakToleranceDb = 0.25;
 constexpr float kQuality = 0.5f;  // about 60 kbit/s at 22 kHz mono: clean, still small
 

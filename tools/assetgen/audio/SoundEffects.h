@@ -18,9 +18,9 @@ struct EffectRecipe {
 // The 22 effects in sound-id order (0 Rain … 21 DropLife).
 const std::vector<EffectRecipe>& EffectRecipes();
 
-// Synthesises one effect, levels its peak to about -3 dBFS (measured on the
-// decoded file) and encodes it as Ogg Vorbis into ogg. Returns false when the
-// encoder fails.
+// Synthesises one effect, levels its peak to about -21 dBFS (measured on the
+// decoded file; -3 dBFS once the mixer has given back its headroom) and
+// encodes it as Ogg Vorbis into ogg. Returns false when the encoder fails.
 bool EncodeEffect(const EffectRecipe& recipe, std::vector<uint8_t>& ogg);
 
 }  // namespace audio

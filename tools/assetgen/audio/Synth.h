@@ -13,6 +13,13 @@
 namespace audio {
 
 constexpr int kRate = 22050;  // the mixer opens at 22,050 Hz, so effects are made at it
+
+// The game's mixer sums the music and up to eight effects in 16 bits and then
+// makes the sum 8 times (18 dB) louder, limiting its peaks smoothly
+// (LMixLimiter). Every sound is written that much under the level it is heard
+// at, so that the sum cannot overflow however many effects start together.
+constexpr double kMixHeadroom = 8.0;
+
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kNyquistGuard = 0.45 * kRate;  // partials above this are left out (no aliasing)
 
