@@ -57,6 +57,7 @@
 
 #include "resources/LMusic.h"
 #include "resources/LSound.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -247,7 +248,7 @@ bool FastPlay(const std::string& dir, double seconds)
     LMusic::SetVolume(kTopVolume);
     LMusic::SetEnabled(true);
 
-    srand(20261215);
+    TheRandom().Seed(20261215);
     const int channels = Mix_AllocateChannels(-1);
     int plays = 0;
     int refused = 0;
@@ -267,12 +268,12 @@ bool FastPlay(const std::string& dir, double seconds)
         for (int k = 0; k < 3; ++k) {
             play(kSoundMoveSide);
         }
-        play(kLoud[rand() % (sizeof kLoud / sizeof kLoud[0])]);
+        play(kLoud[TheRandom().Next() % (sizeof kLoud / sizeof kLoud[0])]);
         if (block % 8 == 3) {
-            play(kSoundCricket + rand() % 7);
+            play(kSoundCricket + TheRandom().Next() % 7);
         }
         if (block % 16 == 7) {
-            play(rand() % 2 ? kSoundTips : kSoundBadGameOver);
+            play(TheRandom().Next() % 2 ? kSoundTips : kSoundBadGameOver);
         }
         if (block % 12 == 0) {
             play(kSoundRain);
@@ -405,7 +406,7 @@ bool TrackChanges(const std::string& dir, int changes)
     if (!capture.Open()) {
         return false;
     }
-    srand(7);
+    TheRandom().Seed(7);
     LMusic::LoadPlaylist("../_800/midi/*");
     LMusic::SetVolume(kDefaultVolume);
     LMusic::SetEnabled(true);

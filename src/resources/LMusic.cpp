@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include "resources/LPackFile.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -221,7 +223,7 @@ void LMusic::Play(int index, int mode)
         return;
     const int count = static_cast<int>(playlist.size());
     if (index == -1)
-        index = count > 0 ? rand() % count : 0;
+        index = count > 0 ? TheRandom().Next() % count : 0;
     if (!enabled || index < 0 || index >= count)
         return;
     if (mode == 1 && PlayingOrPaused())
@@ -233,7 +235,7 @@ void LMusic::Play(int index, int mode)
     int length = LPackFile::Load(name, &data);
     if (length < 0) {
         ++failures;
-        fprintf(stderr, "Error(LMusic::Init()):  Unable to load file: %s\n", name.c_str());
+        LogFormat("Error(LMusic::Init()):  Unable to load file: %s\n", name.c_str());
         return;
     }
     SDL_RWops* stream = SDL_RWFromMem(data, length);
@@ -245,7 +247,7 @@ void LMusic::Play(int index, int mode)
     delete[] data;  // the track is fully parsed at load time
     if (!track) {
         ++failures;
-        fprintf(stderr, "Unknown MIDI file %s: %s\n", name.c_str(), Mix_GetError());
+        LogFormat("Unknown MIDI file %s: %s\n", name.c_str(), Mix_GetError());
         return;
     }
     current = track;

@@ -44,7 +44,7 @@ public:
     // even with an empty list.
     static void LoadPlaylist(const char* pattern);
 
-    // Starts playlist track index (-1: a random one, rand() % count), once,
+    // Starts playlist track index (-1: a random one, a draw % count), once,
     // without looping. mode 1 leaves music that is playing or paused alone.
     // Does nothing while disabled or not ready, after too many failures, or for
     // an index outside the playlist. The previous track is halted and freed.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "resources/LPackFile.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void InstallLimiter()
     int channels = 0;
     if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS || channels < 1 ||
         channels > 8) {
-        fprintf(stderr, "Warning: no limiter for the mixer's format 0x%x, %d channels\n", format, channels);
+        LogFormat("Warning: no limiter for the mixer's format 0x%x, %d channels\n", format, channels);
         return;
     }
     limiterChannels = channels;
@@ -77,8 +78,8 @@ bool LSound::Init()
     Close();  // a second Init starts from scratch instead of leaking the first
     if (Mix_OpenAudio(kFrequency, AUDIO_S16LSB, 2, kBufferSamples) < 0) {
         // The text names 11025 Hz as it always has; the mixer is opened at 22050 Hz.
-        fprintf(stderr, "Warning: Audio could not be setup for 11025 Hz 16-bit stereo.\nReason: %s\n",
-                SDL_GetError());
+        LogFormat("Warning: Audio could not be setup for 11025 Hz 16-bit stereo.\nReason: %s\n",
+                  SDL_GetError());
         return false;
     }
     mixerOpen = true;
@@ -88,7 +89,7 @@ bool LSound::Init()
         unsigned char* data = nullptr;
         int length = LPackFile::Load(row.file, &data);
         if (length < 0) {
-            fprintf(stderr, "Error(LSound::Init()):  Unable to load file: %s\n", row.file);
+            LogFormat("Error(LSound::Init()):  Unable to load file: %s\n", row.file);
             return false;
         }
         SDL_RWops* stream = SDL_RWFromMem(data, length);
@@ -97,7 +98,7 @@ bool LSound::Init()
             SDL_RWclose(stream);
         delete[] data;  // the chunk holds its own decoded copy
         if (!chunk) {
-            fprintf(stderr, "Unable to load WAV file %s: %s\n", row.file, SDL_GetError());
+            LogFormat("Unable to load WAV file %s: %s\n", row.file, SDL_GetError());
             return false;
         }
         row.chunk = chunk;
@@ -123,7 +124,7 @@ int LSound::Play(int soundId, int mode)
     }
     int used = Mix_PlayChannelTimed(channel, row.chunk, 0, -1);
     if (used < 0) {
-        fprintf(stderr, "Unable to play WAV file: %s\n", Mix_GetError());
+        LogFormat("Unable to play WAV file: %s\n", Mix_GetError());
         return -1;
     }
     row.lastChannel = used;

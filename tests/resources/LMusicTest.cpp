@@ -17,6 +17,7 @@
 #include "resources/LSound.h"
 #include "resources/ResourceTestUtil.h"
 #include "platform/BuildSettings.h"
+#include "platform/Random.h"
 
 using testutil::Bytes;
 
@@ -49,7 +50,7 @@ protected:
         ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_AUDIO)) << SDL_GetError();
         ASSERT_EQ(0, Mix_OpenAudio(LSound::kFrequency, AUDIO_S16LSB, 2, LSound::kBufferSamples))
             << Mix_GetError();
-        srand(7);
+        TheRandom().Seed(7);
     }
     void TearDown() override
     {
