@@ -12,17 +12,18 @@ void Write(std::FILE* stream, const std::string& text)
     std::fflush(stream);
 }
 
-std::string Format(const char* format, va_list args)
+// Formats the arguments whole, however long the line, and writes it.
+void WriteFormatted(std::FILE* stream, const char* format, va_list args)
 {
     va_list copy;
     va_copy(copy, args);
     const int n = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
     if (n <= 0)
-        return std::string();
+        return;
     std::vector<char> buffer(static_cast<size_t>(n) + 1);
     std::vsnprintf(buffer.data(), buffer.size(), format, args);
-    return std::string(buffer.data(), static_cast<size_t>(n));
+    Write(stream, std::string(buffer.data(), static_cast<size_t>(n)));
 }
 
 }  // namespace
@@ -36,9 +37,8 @@ void LogFormat(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    const std::string text = Format(format, args);
+    WriteFormatted(stderr, format, args);
     va_end(args);
-    Write(stderr, text);
 }
 
 void LogToOutput(const std::string& text)
@@ -50,7 +50,6 @@ void LogToOutputFormat(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    const std::string text = Format(format, args);
+    WriteFormatted(stdout, format, args);
     va_end(args);
-    Write(stdout, text);
 }
