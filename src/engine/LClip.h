@@ -15,6 +15,8 @@
 #include "engine/Step.h"
 #include "engine/Waypoint.h"
 
+class LEngine;
+
 // A clip coordinate truncated toward zero as drawing does, saturating
 // instead of overflowing for absurd positions.
 inline int TruncCoord(double v)
@@ -40,7 +42,8 @@ public:
     // A clip without image at (0, 0), depth 0, visible, playing forward,
     // kDefaultClipPeriodMs per step, marked changed.
     LClip();
-    // Releases the image and the alpha mask (freed when no other clip uses them).
+    // Leaves the window that shows it, then releases the image and the alpha
+    // mask (freed when no other clip uses them).
     virtual ~LClip();
 
     LClip(const LClip&) = delete;
@@ -139,6 +142,13 @@ public:
     // Reads that state back and marks the clip changed.
     bool Load(const char* prefix, const char* name);
 
+    // The window whose draw list holds this clip, or null.
+    const LEngine* Window() const { return window_; }
+    // Takes a borrowed clip out of the window that shows it, if any (its
+    // area is repainted). Safe after that window is gone. An adopted clip is
+    // removed through its window (LEngine::RemoveClip), which destroys it.
+    void LeaveWindow();
+
     // The surface of the image, or null.
     SDL_Surface* Surface() const { return image != nullptr ? image->surface : nullptr; }
 
@@ -177,6 +187,10 @@ public:
 protected:
     // Drops this clip's references to its image and alpha mask.
     void ReleaseImage();
+
+private:
+    friend class LEngine;        // keeps window_ in step with its draw list
+    LEngine* window_ = nullptr;  // the window showing this clip (borrowed or adopted), or null
 };
 
 #endif  // ENGINE_LCLIP_H

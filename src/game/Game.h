@@ -389,7 +389,7 @@ private:
     GameCounter endWait_;  // the end screens
     GameCounter blink_;    // click-to-continue
 
-    // Pictures, owned; in the window's draw list while they exist.
+    // Pictures, owned; lent to the window's draw list while they exist.
     WindowPicture lightV_;
     WindowPicture lightH_;
     WindowPicture prompt_;
