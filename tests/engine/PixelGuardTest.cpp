@@ -147,7 +147,7 @@ class Scene {
  private:
   bool IsWindowClip(const LClip* c) const {
     for (const LEngine* w : windows_) {
-      if (w->windowClip == c) return true;
+      if (w->windowClip.get() == c) return true;
     }
     return false;
   }
