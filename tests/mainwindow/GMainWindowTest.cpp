@@ -144,8 +144,8 @@ TEST_F(GMainWindowTest, BuildsFrameButtonsPauseTextAndCentredChildren) {
   EXPECT_EQ(win->message->y, 175);
   EXPECT_EQ(win->help->x, 0);
   EXPECT_EQ(win->map->y, 0);
-  EXPECT_EQ(win->options->font, win->windowFont);
-  EXPECT_EQ(win->message->font, win->windowFont);
+  EXPECT_EQ(win->options->font, win->windowFont.get());
+  EXPECT_EQ(win->message->font, win->windowFont.get());
 }
 
 // Before the game exists a pause request does nothing and quitting closes
