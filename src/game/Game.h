@@ -29,6 +29,8 @@ class LEngine;
 class SparkPool;
 class Tips;
 struct LevelRow;
+class SaveReader;
+class SaveWriter;
 
 // What the game takes of the player's settings; the main window gives them
 // when it creates the game.
@@ -313,10 +315,12 @@ private:
     // Puts up the end card that says how the level ended and what follows.
     void ShowEndCard(bool won);
     // The game's own values and its saved counters under "Game.", in the
-    // order of the file: direction 1 stores them, 0 reads them back, checks
-    // them and enters the state read, and stops before the counters when
-    // the saved game is finished (nothing more of it is restored).
-    void Exchange(int direction);
+    // order of the file.
+    void SaveValues(SaveWriter& writer) const;
+    // Reads them back, checks them and enters the state read; stops before
+    // the counters when the saved game is finished (nothing more of it is
+    // restored).
+    void LoadValues(SaveReader& reader);
     static GameCounter Game::*const kSavedCounterMembers[kSavedCounters];
     // The panel's numbers: score, n drops on the field (−1: counted) and the
     // target; nothing while not animated.

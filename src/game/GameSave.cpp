@@ -11,7 +11,8 @@
 #include "game/LevelTable.h"
 #include "game/objects/GameTarget.h"
 #include "game/objects/Tips.h"
-#include "resources/LSaveStore.h"
+#include "resources/SaveReader.h"
+#include "resources/SaveWriter.h"
 #include "platform/Log.h"
 
 namespace {
@@ -91,33 +92,45 @@ const GameCounter& Game::SavedCounter(int i) const
     return this->*kSavedCounterMembers[i];
 }
 
-void Game::Exchange(int direction)
+void Game::SaveValues(SaveWriter& writer) const
+{
+    const std::string p = kPrefix;
+    writer.Put(p, "CurrentRound", level_);
+    writer.Put(p, "NeedNewGame", needNewGame_);
+    writer.Put(p, "Percent", percent_);
+    writer.Put(p, "BeginDrops", beginDrops_);
+    writer.Put(p, "Score", score_);
+    writer.Put(p, "SetPRE_END_LEVEL_BAD_AfterLIGHT", lostFlag_);
+    writer.Put(p, "iGameState", static_cast<int>(state_));
+    for (int i = 0; i < kSavedCounters; ++i)
+        (this->*kSavedCounterMembers[i]).Save(writer, kPrefix, kSavedCounterNames[i]);
+}
+
+void Game::LoadValues(SaveReader& reader)
 {
     const std::string p = kPrefix;
     int state = state_;
-    LSaveStore::Exchange(p, "CurrentRound", level_, direction);
-    LSaveStore::Exchange(p, "NeedNewGame", needNewGame_, direction);
-    LSaveStore::Exchange(p, "Percent", percent_, direction);
-    LSaveStore::Exchange(p, "BeginDrops", beginDrops_, direction);
-    LSaveStore::Exchange(p, "Score", score_, direction);
-    LSaveStore::Exchange(p, "SetPRE_END_LEVEL_BAD_AfterLIGHT", lostFlag_, direction);
-    LSaveStore::Exchange(p, "iGameState", state, direction);
-    if (direction == 0) {
-        // The file comes from outside: a state the game does not know or
-        // cannot go on from would leave it waiting for ever, and a level
-        // outside the table has no row.
-        Enter(IsResumableState(state) ? state : CHECK_MOVES);
-        level_ = LevelTable::ClampIndex(level_);
-        if (percent_ < 0)
-            percent_ = 0;
-        if (percent_ > 100)
-            percent_ = 100;
-        // Nothing more of a finished game is restored.
-        if (needNewGame_)
-            return;
-    }
+    reader.Get(p, "CurrentRound", level_);
+    reader.Get(p, "NeedNewGame", needNewGame_);
+    reader.Get(p, "Percent", percent_);
+    reader.Get(p, "BeginDrops", beginDrops_);
+    reader.Get(p, "Score", score_);
+    reader.Get(p, "SetPRE_END_LEVEL_BAD_AfterLIGHT", lostFlag_);
+    reader.Get(p, "iGameState", state);
+    // The file comes from outside: a state the game does not know or cannot
+    // go on from would leave it waiting for ever, and a level outside the
+    // table has no row.
+    Enter(IsResumableState(state) ? state : CHECK_MOVES);
+    level_ = LevelTable::ClampIndex(level_);
+    if (percent_ < 0)
+        percent_ = 0;
+    if (percent_ > 100)
+        percent_ = 100;
+    // Nothing more of a finished game is restored.
+    if (needNewGame_)
+        return;
     for (int i = 0; i < kSavedCounters; ++i)
-        (this->*kSavedCounterMembers[i]).Exchange(kPrefix, kSavedCounterNames[i], direction);
+        (this->*kSavedCounterMembers[i]).Load(reader, kPrefix, kSavedCounterNames[i]);
 }
 
 void Game::Save()
@@ -130,18 +143,19 @@ void Game::Save()
         return;
     saveFailure_.clear();
     errno = 0;
-    if (!LSaveStore::OpenWrite(saveFile_)) {
+    SaveWriter writer;
+    if (!writer.Open(saveFile_)) {
         ReportSaveFailure(SaveFailureText(saveFile_, "the file cannot be created", errno));
         return;
     }
     const std::string p = kPrefix;
-    Exchange(1);
-    field_->Save(kPrefix);
-    tree_->Save(p);
+    SaveValues(writer);
+    field_->Save(writer, kPrefix);
+    tree_->Save(writer, p);
     background_->Save(p);
-    tips_->Save(kPrefix);
+    tips_->Save(writer, kPrefix);
     errno = 0;
-    if (!LSaveStore::Close())
+    if (!writer.Commit())
         ReportSaveFailure(SaveFailureText(saveFile_, "the file cannot be written", errno));
 }
 
@@ -155,24 +169,22 @@ bool Game::Load()
 {
     if (IsDemo() || saveFile_.empty())
         return false;
-    if (!LSaveStore::OpenRead(saveFile_))
+    SaveReader reader;
+    if (!reader.Open(saveFile_))
         return false;
-    Exchange(0);
-    if (needNewGame_) {
-        LSaveStore::Close();
+    LoadValues(reader);
+    if (needNewGame_)
         return false;
-    }
 
     const std::string p = kPrefix;
     field_->Init(this, LevelTable::Row(level_).columns);
-    field_->Load(kPrefix);
-    tree_->Load(p);
+    field_->Load(reader, kPrefix);
+    tree_->Load(reader, p);
     indicator_->SetState(GameDrop::HIDDEN);
     background_->SetLevel(level_);
     background_->SetPercent(percent_);
-    const bool tipsOk = tips_->Load(kPrefix);
-    const bool ok = LSaveStore::IsOk() && tipsOk;
-    LSaveStore::Close();
+    const bool tipsOk = tips_->Load(reader, kPrefix);
+    const bool ok = reader.IsOk() && tipsOk;
 
     moveHint_.Start(kMoveHintMs, true);
     ambient_.Start(AmbientPeriod(), true);
