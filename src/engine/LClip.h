@@ -15,6 +15,9 @@
 #include "engine/Step.h"
 #include "engine/Waypoint.h"
 
+class SaveReader;
+class SaveWriter;
+
 // A clip coordinate truncated toward zero as drawing does, saturating
 // instead of overflowing for absurd positions.
 inline int TruncCoord(double v)
@@ -132,12 +135,12 @@ public:
     // shaped by the loaded alpha; rect is clamped in place.
     bool SetAlphaChannel(uint8_t from, uint8_t to, SDL_Rect* rect);
 
-    // --- clip state in the save store ---
+    // --- clip state in a save file ---
 
-    // Writes position, anchor, depth and animation state under prefix + name + ".".
-    bool Save(const char* prefix, const char* name);
+    // Puts position, anchor, depth and animation state under prefix + name + ".".
+    bool Save(SaveWriter& writer, const char* prefix, const char* name) const;
     // Reads that state back and marks the clip changed.
-    bool Load(const char* prefix, const char* name);
+    bool Load(SaveReader& reader, const char* prefix, const char* name);
 
     // The surface of the image, or null.
     SDL_Surface* Surface() const { return image != nullptr ? image->surface : nullptr; }

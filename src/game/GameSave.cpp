@@ -10,7 +10,8 @@
 #include "game/GameField.h"
 #include "game/objects/GameTarget.h"
 #include "game/objects/Tips.h"
-#include "resources/LSaveStore.h"
+#include "resources/SaveReader.h"
+#include "resources/SaveWriter.h"
 #include "platform/Log.h"
 
 namespace {
@@ -38,18 +39,19 @@ void Game::Save()
         return;
     saveFailure_.clear();
     errno = 0;
-    if (!LSaveStore::OpenWrite(saveFile_)) {
+    SaveWriter writer;
+    if (!writer.Open(saveFile_)) {
         ReportSaveFailure(SaveFailureText(saveFile_, "the file cannot be created", errno));
         return;
     }
     const std::string p = kPrefix;
-    rules_.Exchange(kPrefix, 1);
-    field_->Save(kPrefix);
-    tree_->Save(p);
+    rules_.SaveValues(writer, kPrefix);
+    field_->Save(writer, kPrefix);
+    tree_->Save(writer, p);
     background_->Save(p);
-    tips_->Save(kPrefix);
+    tips_->Save(writer, kPrefix);
     errno = 0;
-    if (!LSaveStore::Close())
+    if (!writer.Commit())
         ReportSaveFailure(SaveFailureText(saveFile_, "the file cannot be written", errno));
 }
 
@@ -63,24 +65,22 @@ bool Game::Load()
 {
     if (IsDemo() || saveFile_.empty())
         return false;
-    if (!LSaveStore::OpenRead(saveFile_))
+    SaveReader reader;
+    if (!reader.Open(saveFile_))
         return false;
-    rules_.Exchange(kPrefix, 0);
-    if (NeedNewGame()) {
-        LSaveStore::Close();
+    rules_.LoadValues(reader, kPrefix);
+    if (NeedNewGame())
         return false;
-    }
 
     const std::string p = kPrefix;
     field_->Init(this, rules_.Row().columns);
-    field_->Load(kPrefix);
-    tree_->Load(p);
+    field_->Load(reader, kPrefix);
+    tree_->Load(reader, p);
     indicator_->SetState(GameDrop::HIDDEN);
     background_->SetLevel(Level());
     background_->SetPercent(Percent());
-    const bool tipsOk = tips_->Load(kPrefix);
-    const bool ok = LSaveStore::IsOk() && tipsOk;
-    LSaveStore::Close();
+    const bool tipsOk = tips_->Load(reader, kPrefix);
+    const bool ok = reader.IsOk() && tipsOk;
 
     moveHint_.Start(kMoveHintMs, true);
     ambient_.Start(AmbientPeriod(), true);

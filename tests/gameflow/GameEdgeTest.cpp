@@ -12,7 +12,6 @@
 #include "game/GameField.h"
 #include "game/rules/LevelTable.h"
 #include "game/objects/GameTarget.h"
-#include "resources/LSaveStore.h"
 
 using gameflow::Fixture;
 

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+class SaveReader;
+class SaveWriter;
+
 // Every timer and event counter of the game: a period, the count so far, a
 // stopped flag and a loop flag. Stepped by elapsed milliseconds it is a timer,
 // stepped by 1 per event it counts events. A plain copyable value.
@@ -21,11 +24,12 @@ public:
     // is dropped, so one step never signals twice), any other stops for good.
     bool Step(int delta);
 
-    // The four fields in the save store under prefix + name + "." followed
-    // by "SignalVal", "Count", "Stoped" and "loop", in that order. Direction
-    // 1 stores them; 0 reads them back, and a missing key keeps its field
-    // (and, as for every game value, clears the store's status).
-    void Exchange(const char* prefix, const char* name, int direction);
+    // The four fields in a save file under prefix + name + "." followed by
+    // "SignalVal", "Count", "Stoped" and "loop", in that order.
+    void Save(SaveWriter& writer, const char* prefix, const char* name) const;
+    // Reads them back; a missing key keeps its field (and, as for every game
+    // value, clears the reader's status).
+    void Load(SaveReader& reader, const char* prefix, const char* name);
 
     int SignalVal() const { return signalVal_; }
     int Count() const { return count_; }

@@ -5,7 +5,8 @@
 
 #include "game/rules/RulesBoard.h"
 #include "platform/Random.h"
-#include "resources/LSaveStore.h"
+#include "resources/SaveReader.h"
+#include "resources/SaveWriter.h"
 
 // clang-format off
 const char* const GameRules::kSavedCounterNames[kSavedCounters] = {
@@ -282,33 +283,45 @@ void GameRules::MarkFinishedForSave()
         needNewGame_ = true;
 }
 
-void GameRules::Exchange(const char* prefix, int direction)
+void GameRules::SaveValues(SaveWriter& writer, const char* prefix) const
+{
+    const std::string p = prefix;
+    writer.Put(p, "CurrentRound", level_);
+    writer.Put(p, "NeedNewGame", needNewGame_);
+    writer.Put(p, "Percent", percent_);
+    writer.Put(p, "BeginDrops", beginDrops_);
+    writer.Put(p, "Score", score_);
+    writer.Put(p, "SetPRE_END_LEVEL_BAD_AfterLIGHT", lostFlag_);
+    writer.Put(p, "iGameState", static_cast<int>(state_));
+    for (int i = 0; i < kSavedCounters; ++i)
+        (this->*kSavedCounterMembers[i]).Save(writer, prefix, kSavedCounterNames[i]);
+}
+
+void GameRules::LoadValues(SaveReader& reader, const char* prefix)
 {
     const std::string p = prefix;
     int state = state_;
-    LSaveStore::Exchange(p, "CurrentRound", level_, direction);
-    LSaveStore::Exchange(p, "NeedNewGame", needNewGame_, direction);
-    LSaveStore::Exchange(p, "Percent", percent_, direction);
-    LSaveStore::Exchange(p, "BeginDrops", beginDrops_, direction);
-    LSaveStore::Exchange(p, "Score", score_, direction);
-    LSaveStore::Exchange(p, "SetPRE_END_LEVEL_BAD_AfterLIGHT", lostFlag_, direction);
-    LSaveStore::Exchange(p, "iGameState", state, direction);
-    if (direction == 0) {
-        // The file comes from outside: a state the game does not know or
-        // cannot go on from would leave it waiting for ever, and a level
-        // outside the table has no row.
-        Enter(IsResumableState(state) ? state : CHECK_MOVES);
-        level_ = LevelTable::ClampIndex(level_);
-        if (percent_ < 0)
-            percent_ = 0;
-        if (percent_ > 100)
-            percent_ = 100;
-        // Nothing more of a finished game is restored.
-        if (needNewGame_)
-            return;
-    }
+    reader.Get(p, "CurrentRound", level_);
+    reader.Get(p, "NeedNewGame", needNewGame_);
+    reader.Get(p, "Percent", percent_);
+    reader.Get(p, "BeginDrops", beginDrops_);
+    reader.Get(p, "Score", score_);
+    reader.Get(p, "SetPRE_END_LEVEL_BAD_AfterLIGHT", lostFlag_);
+    reader.Get(p, "iGameState", state);
+    // The file comes from outside: a state the game does not know or cannot
+    // go on from would leave it waiting for ever, and a level outside the
+    // table has no row.
+    Enter(IsResumableState(state) ? state : CHECK_MOVES);
+    level_ = LevelTable::ClampIndex(level_);
+    if (percent_ < 0)
+        percent_ = 0;
+    if (percent_ > 100)
+        percent_ = 100;
+    // Nothing more of a finished game is restored.
+    if (needNewGame_)
+        return;
     for (int i = 0; i < kSavedCounters; ++i)
-        (this->*kSavedCounterMembers[i]).Exchange(prefix, kSavedCounterNames[i], direction);
+        (this->*kSavedCounterMembers[i]).Load(reader, prefix, kSavedCounterNames[i]);
 }
 
 const GameCounter& GameRules::SavedCounter(int i) const

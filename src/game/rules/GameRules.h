@@ -9,6 +9,8 @@
 #include "game/rules/GameStateIds.h"
 #include "game/rules/LevelTable.h"
 
+class SaveReader;
+class SaveWriter;
 class RulesBoard;
 
 // The rules of play without pictures: the state and where a finished state
@@ -157,11 +159,12 @@ public:
     bool IsReadyToClose(bool demo, bool exiting);
     // Before saving: a game on the end screens or just restarted is finished.
     void MarkFinishedForSave();
-    // The rules' values and saved counters under prefix, in the order of the
-    // file: direction 1 stores them, 0 reads them back, checks them and
-    // enters the state read, and stops before the counters when the saved
-    // game is finished (nothing more of it is restored).
-    void Exchange(const char* prefix, int direction);
+    // The rules' values and saved counters under prefix, in the order of the file.
+    void SaveValues(SaveWriter& writer, const char* prefix) const;
+    // Reads them back, checks them and enters the state read; stops before
+    // the counters when the saved game is finished (nothing more of it is
+    // restored).
+    void LoadValues(SaveReader& reader, const char* prefix);
     // Saved counter i (0 … 9, kSavedCounterNames order; others give 0).
     const GameCounter& SavedCounter(int i) const;
 

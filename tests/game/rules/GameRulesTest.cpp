@@ -9,7 +9,8 @@
 
 #include "game/rules/RulesBoard.h"
 #include "platform/Random.h"
-#include "resources/LSaveStore.h"
+#include "resources/SaveReader.h"
+#include "resources/SaveWriter.h"
 
 namespace {
 
@@ -338,9 +339,10 @@ TEST(GameRules, SavedValuesComeBackChecked)
     saved.DropsPerCloudClick();
     saved.DropsPerCloudClick();
     saved.Enter(GameRules::PLAYER_TURN);
-    ASSERT_TRUE(LSaveStore::OpenWrite(path));
-    saved.Exchange("Game.", 1);
-    const auto& keys = LSaveStore::Entries();
+    SaveWriter writer;
+    ASSERT_TRUE(writer.Open(path));
+    saved.SaveValues(writer, "Game.");
+    const auto& keys = writer.Entries();
     ASSERT_LE(7u, keys.size());
     const char* const firstKeys[] = {"Game.CurrentRound", "Game.NeedNewGame",
                                      "Game.Percent",      "Game.BeginDrops",
@@ -349,12 +351,12 @@ TEST(GameRules, SavedValuesComeBackChecked)
     for (size_t i = 0; i < 7; ++i)
         EXPECT_EQ(firstKeys[i], keys[i].first);
     EXPECT_EQ("17", keys[6].second);  // PLAYER_TURN keeps its number
-    ASSERT_TRUE(LSaveStore::Close());
+    ASSERT_TRUE(writer.Commit());
 
     GameRules loaded;
-    ASSERT_TRUE(LSaveStore::OpenRead(path));
-    loaded.Exchange("Game.", 0);
-    LSaveStore::Close();
+    SaveReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    loaded.LoadValues(reader, "Game.");
     EXPECT_EQ(GameRules::PLAYER_TURN, loaded.State());
     EXPECT_EQ(2, loaded.Level());
     EXPECT_EQ(saved.Percent(), loaded.Percent());
@@ -369,18 +371,17 @@ TEST(GameRules, SavedValuesComeBackChecked)
 
     // A file from outside: a window state, a level past the table and a
     // share over 100 come back as values the game can go on from.
-    ASSERT_TRUE(LSaveStore::OpenWrite(path));
-    int level = 9, percent = 140, state = GameRules::HELP;
-    bool needNewGame = false;
-    LSaveStore::Exchange("Game.", "CurrentRound", level, 1);
-    LSaveStore::Exchange("Game.", "NeedNewGame", needNewGame, 1);
-    LSaveStore::Exchange("Game.", "Percent", percent, 1);
-    LSaveStore::Exchange("Game.", "iGameState", state, 1);
-    ASSERT_TRUE(LSaveStore::Close());
+    SaveWriter oddWriter;
+    ASSERT_TRUE(oddWriter.Open(path));
+    oddWriter.Put("Game.", "CurrentRound", 9);
+    oddWriter.Put("Game.", "NeedNewGame", false);
+    oddWriter.Put("Game.", "Percent", 140);
+    oddWriter.Put("Game.", "iGameState", static_cast<int>(GameRules::HELP));
+    ASSERT_TRUE(oddWriter.Commit());
     GameRules odd;
-    ASSERT_TRUE(LSaveStore::OpenRead(path));
-    odd.Exchange("Game.", 0);
-    LSaveStore::Close();
+    SaveReader oddReader;
+    ASSERT_TRUE(oddReader.Open(path));
+    odd.LoadValues(oddReader, "Game.");
     EXPECT_EQ(GameRules::CHECK_MOVES, odd.State());
     EXPECT_EQ(LevelTable::Count() - 1, odd.Level());
     EXPECT_EQ(100, odd.Percent());
