@@ -1,4 +1,4 @@
-// LSaveStore::OpenRead and every typed Exchange on an arbitrary save file.
+// SaveReader::Open and every typed Get on an arbitrary save file.
 // Byte 0 selects whether the rest is the file itself or its plain text (then
 // coded correctly, so the parser is reached). Whatever loads must survive a
 // save and load unchanged (adjacent duplicates aside).
@@ -6,7 +6,8 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
-#include "resources/LSaveStore.h"
+#include "resources/SaveReader.h"
+#include "resources/SaveWriter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
 {
@@ -22,10 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
     (void)quiet;
     fuzz::WriteFile(path, file);
 
-    const bool opened = LSaveStore::OpenRead(path);
-    fuzz::Check(opened == LSaveStore::IsOk(), "status after open");
-    fuzz::Check(opened || LSaveStore::Entries().empty(), "entries after a failed open");
-    const auto loaded = LSaveStore::Entries();
+    SaveReader reader;
+    const bool opened = reader.Open(path);
+    fuzz::Check(opened == reader.IsOk(), "status after open");
+    fuzz::Check(opened || reader.Entries().empty(), "entries after a failed open");
+    const auto loaded = reader.Entries();
 
     for (const auto& entry : loaded) {
         std::string s;
@@ -34,37 +36,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
         long l = 0;
         bool b = false;
         SavePoint p = {0, 0};
-        fuzz::Check(LSaveStore::Exchange("", entry.first, s, 0), "string load");
-        LSaveStore::Exchange("", entry.first, d, 0);
-        LSaveStore::Exchange("", entry.first, i, 0);
-        LSaveStore::Exchange("", entry.first, l, 0);
-        LSaveStore::Exchange("", entry.first, b, 0);
-        LSaveStore::Exchange("", entry.first, p, 0, true);
+        fuzz::Check(reader.Get("", entry.first, s), "string load");
+        reader.Get("", entry.first, d);
+        reader.Get("", entry.first, i);
+        reader.Get("", entry.first, l);
+        reader.Get("", entry.first, b);
+        reader.Get("", entry.first, p, true);
     }
     // A key the file does not hold leaves the value alone and clears the status.
     bool present = false;
     for (const auto& entry : loaded)
         present = present || entry.first == "Game.missing";
     std::string missing = "x";
-    bool found = LSaveStore::Exchange("Game.", "missing", missing, 0);
+    bool found = reader.Get("Game.", "missing", missing);
     fuzz::Check(found == present, "lookup of a key");
     if (!present)
-        fuzz::Check(missing == "x" && !LSaveStore::IsOk(), "missing key changed the value or kept the status");
-    LSaveStore::Close();
+        fuzz::Check(missing == "x" && !reader.IsOk(), "missing key changed the value or kept the status");
 
     if (!opened)
         return 0;
-    fuzz::Check(LSaveStore::OpenWrite(copy), "open copy");
-    for (auto entry : loaded)
-        LSaveStore::Exchange("", entry.first, entry.second, 1);
-    fuzz::Check(LSaveStore::Close(), "save copy");
-    fuzz::Check(LSaveStore::OpenRead(copy), "reload copy");
+    SaveWriter writer;
+    fuzz::Check(writer.Open(copy), "open copy");
+    for (const auto& entry : loaded)
+        writer.Put("", entry.first, entry.second);
+    fuzz::Check(writer.Commit(), "save copy");
+    SaveReader copied;
+    fuzz::Check(copied.Open(copy), "reload copy");
     std::vector<std::pair<std::string, std::string>> expected;
     for (const auto& entry : loaded) {
         if (expected.empty() || expected.back() != entry)
             expected.push_back(entry);
     }
-    fuzz::Check(LSaveStore::Entries() == expected, "save and load changed the entries");
-    LSaveStore::Close();
+    fuzz::Check(copied.Entries() == expected, "save and load changed the entries");
     return 0;
 }

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
-#include "resources/LSaveStore.h"
+#include "resources/SaveReader.h"
 #include "windows/Globals.h"
 
 namespace {
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
         break;
     default: {
         std::string text;
-        if (!LSaveStore::FormatText(EntriesFrom(data, len, (input[0] & 4) != 0, version), &text))
+        if (!SaveFormat::FormatText(EntriesFrom(data, len, (input[0] & 4) != 0, version), &text))
             return 0;
         file = fuzz::Encode(reinterpret_cast<const unsigned char*>(text.data()), text.size());
         break;
@@ -122,15 +122,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
 
     // The first "Globals.ver" the file holds decides whether anything is taken.
     bool sameVersion = false;
-    if (LSaveStore::OpenRead(path)) {
-        for (const auto& entry : LSaveStore::Entries()) {
+    SaveReader reader;
+    if (reader.Open(path)) {
+        for (const auto& entry : reader.Entries()) {
             if (entry.first == "Globals.ver") {
                 sameVersion = entry.second == version;
                 break;
             }
         }
     }
-    LSaveStore::Close();
 
     Globals = Fresh(version);
     LoadGlobals();

@@ -17,7 +17,6 @@
 #include "engine/PictureCheck.h"
 #include "resources/LMusic.h"
 #include "resources/LPackFile.h"
-#include "resources/LSaveStore.h"
 #include "resources/LSound.h"
 #include "platform/BuildSettings.h"
 #include "windows/Globals.h"
@@ -232,8 +231,6 @@ bool StartUp(ShellSequence& sequence, int& exitCode)
     exitCode = 0;
     // A logout, kill or Ctrl+C from here on closes the game with its save.
     InstallStopSignalHandlers();
-    const size_t titleLength = std::strlen(kGameTitle);
-    LSaveStore::SetKey(reinterpret_cast<const unsigned char*>(kGameTitle), titleLength);
 
     ReadFilesAndSettings();
 

@@ -16,6 +16,8 @@
 #include "engine/Waypoint.h"
 
 class LEngine;
+class SaveReader;
+class SaveWriter;
 
 // A clip coordinate truncated toward zero as drawing does, saturating
 // instead of overflowing for absurd positions.
@@ -135,12 +137,12 @@ public:
     // shaped by the loaded alpha; rect is clamped in place.
     bool SetAlphaChannel(uint8_t from, uint8_t to, SDL_Rect* rect);
 
-    // --- clip state in the save store ---
+    // --- clip state in a save file ---
 
-    // Writes position, anchor, depth and animation state under prefix + name + ".".
-    bool Save(const char* prefix, const char* name);
+    // Puts position, anchor, depth and animation state under prefix + name + ".".
+    bool Save(SaveWriter& writer, const char* prefix, const char* name) const;
     // Reads that state back and marks the clip changed.
-    bool Load(const char* prefix, const char* name);
+    bool Load(SaveReader& reader, const char* prefix, const char* name);
 
     // The window whose draw list holds this clip, or null.
     const LEngine* Window() const { return window_; }

@@ -1,41 +1,42 @@
-// LClip's state in the save store: the nine fields that make a clip look and
+// LClip's state in a save file: the nine fields that make a clip look and
 // animate the same after a load. The image, the frame script, the waypoints
 // and the play mode belong to whoever made the clip and are not saved.
 #include "engine/LClip.h"
 
 #include <string>
 
-#include "resources/LSaveStore.h"
+#include "resources/SaveReader.h"
+#include "resources/SaveWriter.h"
 
-namespace {
-
-// Exchanges the clip state in the fixed key order; true when every key was exchanged.
-bool ExchangeClipState(LClip* clip, const char* prefix, const char* name, int direction)
+bool LClip::Save(SaveWriter& writer, const char* prefix, const char* name) const
 {
     const std::string base = std::string(prefix) + name + ".";
     bool ok = true;
-    ok = LSaveStore::Exchange(base, "pos.x", clip->x, direction) && ok;
-    ok = LSaveStore::Exchange(base, "pos.y", clip->y, direction) && ok;
-    ok = LSaveStore::Exchange(base, "z", clip->z, direction) && ok;
-    ok = LSaveStore::Exchange(base, "AlignX", clip->AlignX, direction) && ok;
-    ok = LSaveStore::Exchange(base, "AlignY", clip->AlignY, direction) && ok;
-    ok = LSaveStore::Exchange(base, "TimeWait", clip->TimeWait, direction) && ok;
-    ok = LSaveStore::Exchange(base, "cFrame", clip->cFrame, direction) && ok;
-    ok = LSaveStore::Exchange(base, "Visible", clip->Visible, direction) && ok;
-    ok = LSaveStore::Exchange(base, "Period", clip->Period, direction) && ok;
+    ok = writer.Put(base, "pos.x", x) && ok;
+    ok = writer.Put(base, "pos.y", y) && ok;
+    ok = writer.Put(base, "z", z) && ok;
+    ok = writer.Put(base, "AlignX", AlignX) && ok;
+    ok = writer.Put(base, "AlignY", AlignY) && ok;
+    ok = writer.Put(base, "TimeWait", TimeWait) && ok;
+    ok = writer.Put(base, "cFrame", cFrame) && ok;
+    ok = writer.Put(base, "Visible", Visible) && ok;
+    ok = writer.Put(base, "Period", Period) && ok;
     return ok;
 }
 
-}  // namespace
-
-bool LClip::Save(const char* prefix, const char* name)
+bool LClip::Load(SaveReader& reader, const char* prefix, const char* name)
 {
-    return ExchangeClipState(this, prefix, name, 1);
-}
-
-bool LClip::Load(const char* prefix, const char* name)
-{
-    bool ok = ExchangeClipState(this, prefix, name, 0);
+    const std::string base = std::string(prefix) + name + ".";
+    bool ok = true;
+    ok = reader.Get(base, "pos.x", x) && ok;
+    ok = reader.Get(base, "pos.y", y) && ok;
+    ok = reader.Get(base, "z", z) && ok;
+    ok = reader.Get(base, "AlignX", AlignX) && ok;
+    ok = reader.Get(base, "AlignY", AlignY) && ok;
+    ok = reader.Get(base, "TimeWait", TimeWait) && ok;
+    ok = reader.Get(base, "cFrame", cFrame) && ok;
+    ok = reader.Get(base, "Visible", Visible) && ok;
+    ok = reader.Get(base, "Period", Period) && ok;
     // Repaint even when every value equals the current one.
     changed = true;
     return ok;

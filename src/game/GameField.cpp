@@ -12,7 +12,8 @@
 #include "game/RunningGame.h"
 #include "game/objects/RainCurves.h"
 #include "game/objects/Tips.h"
-#include "resources/LSaveStore.h"
+#include "resources/SaveReader.h"
+#include "resources/SaveWriter.h"
 #include "platform/Random.h"
 
 namespace {
@@ -615,19 +616,27 @@ void GameField::SetVisible(bool visible)
             c->SetPeriod(1);
 }
 
-bool GameField::Exchange(const char* prefix, int direction)
+void GameField::Save(SaveWriter& writer, const char* prefix) const
 {
     const std::string p = std::string(prefix != nullptr ? prefix : "") + "GameField.";
     char key[32];
     for (size_t i = 0; i < cells_.size(); ++i) {
         std::snprintf(key, sizeof key, "DropNumber%d", static_cast<int>(i));
         const GameDrop* d = cells_[i].get();
+        writer.Put(p, key, d != nullptr ? SavePoint{1, d->Kind()} : SavePoint{0, 0});
+    }
+}
+
+bool GameField::Load(SaveReader& reader, const char* prefix)
+{
+    const std::string p = std::string(prefix != nullptr ? prefix : "") + "GameField.";
+    char key[32];
+    for (size_t i = 0; i < cells_.size(); ++i) {
+        std::snprintf(key, sizeof key, "DropNumber%d", static_cast<int>(i));
         SavePoint v = {0, 0};
-        if (direction != 0 && d != nullptr)
-            v = {1, d->Kind()};
-        if (!LSaveStore::Exchange(p, key, v, direction) && direction == 0)
+        if (!reader.Get(p, key, v))
             return false;
-        if (direction != 0 || v.x == 0)
+        if (v.x == 0)
             continue;
         // A kind no drop can have comes from a damaged file: there is no
         // picture for it, so the load fails as for a missing value.
@@ -639,7 +648,6 @@ bool GameField::Exchange(const char* prefix, int direction)
         cells_[i] = std::make_unique<GameDrop>(engine_, visible_, owner_);
         cells_[i]->Place(kCellW * c + originX_, kCellH * r + kTop, v.y, false);
     }
-    if (direction == 0)
-        MarkTopLayer(0, 0);
+    MarkTopLayer(0, 0);
     return true;
 }

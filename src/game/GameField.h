@@ -8,6 +8,9 @@
 
 #include "game/GameConstants.h"
 
+class SaveReader;
+class SaveWriter;
+
 class GameDrop;
 class LClip;
 class LEngine;
@@ -119,13 +122,13 @@ public:
     // The animated flag, passed to every drop and detached clip.
     void SetVisible(bool visible);
 
-    // Stores (direction 1) every cell as (present, kind) under
-    // prefix + "GameField.DropNumber%d", or reads them back (direction 0)
-    // into a field sized by Init: false at the first missing key or a kind
-    // no drop has (the cells read so far keep their drops).
-    bool Exchange(const char* prefix, int direction);
-    void Save(const char* prefix) { Exchange(prefix, 1); }
-    bool Load(const char* prefix) { return Exchange(prefix, 0); }
+    // Puts every cell as (present, kind) under
+    // prefix + "GameField.DropNumber%d".
+    void Save(SaveWriter& writer, const char* prefix) const;
+    // Reads the cells back into a field sized by Init: false at the first
+    // missing key or a kind no drop has (the cells read so far keep their
+    // drops).
+    bool Load(SaveReader& reader, const char* prefix);
 
     // --- state ---
     int Columns() const { return columns_; }

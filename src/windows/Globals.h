@@ -9,7 +9,7 @@ struct SDL_Surface;
 // under "Globals." + their name; the run-time fields belong to the shell and
 // are never saved. Every field starts at its default before main runs.
 struct GlobalSettings {
-    // Stored, in the order they are exchanged with the save store.
+    // Stored, in the order of the settings file.
     std::string PlayerName = "Manager";  // names the saved game "savep/" + name + ".sav"
     int SoundVolume = 64;                // sound effects, mixer scale 0..128
     int MusicVolume = 64;                // music, mixer scale 0..128
@@ -52,10 +52,6 @@ bool IsSafePlayerName(const std::string& name);
 // The saved game of the current player: "savep/" + Globals.PlayerName + ".sav",
 // with the default name when the stored one is not safe.
 std::string PlayerSaveFile();
-
-// Exchanges the seventeen listed settings, in order, with the save store under
-// prefix + name. direction 0 loads (a missing key keeps the field), 1 stores.
-void ExchangeGlobals(const char* prefix, int direction);
 
 // Reads "save/globals.sav". Settings of another version (or no version) are
 // ignored; an unsafe player name is replaced by the default with one log line.

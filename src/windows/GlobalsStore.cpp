@@ -4,51 +4,72 @@
 #include <cerrno>
 #include <cstring>
 
-#include "resources/LSaveStore.h"
+#include "resources/SaveReader.h"
+#include "resources/SaveWriter.h"
 #include "platform/Log.h"
 
 namespace {
 const char* const kSettingsFile = "save/globals.sav";
 const char* const kPrefix = "Globals.";
-}  // namespace
 
-void ExchangeGlobals(const char* prefix, int direction)
+// The seventeen listed settings, in the order of the file.
+void PutSettings(SaveWriter& writer, const GlobalSettings& g)
 {
-    const std::string p(prefix);
-    GlobalSettings& g = Globals;
-    LSaveStore::Exchange(p, "PlayerName", g.PlayerName, direction);
-    LSaveStore::Exchange(p, "SoundVolume", g.SoundVolume, direction);
-    LSaveStore::Exchange(p, "MusicVolume", g.MusicVolume, direction);
-    LSaveStore::Exchange(p, "AutoSave", g.AutoSave, direction);
-    LSaveStore::Exchange(p, "Speed", g.Speed, direction);
-    LSaveStore::Exchange(p, "KindGame", g.KindGame, direction);
-    LSaveStore::Exchange(p, "DirectSound", g.DirectSound, direction);
-    LSaveStore::Exchange(p, "FullScreen", g.FullScreen, direction);
-    LSaveStore::Exchange(p, "DemoMode", g.DemoMode, direction);
-    LSaveStore::Exchange(p, "SoundOn", g.SoundOn, direction);
-    LSaveStore::Exchange(p, "MusicOn", g.MusicOn, direction);
-    LSaveStore::Exchange(p, "DontShowBeginHelp", g.DontShowBeginHelp, direction);
-    LSaveStore::Exchange(p, "MainWindowPosX", g.MainWindowPosX, direction);
-    LSaveStore::Exchange(p, "MainWindowPosY", g.MainWindowPosY, direction);
-    LSaveStore::Exchange(p, "MaxLevelPuzzle", g.MaxLevelPuzzle, direction);
-    LSaveStore::Exchange(p, "MaxLevelStrateg", g.MaxLevelStrateg, direction);
-    LSaveStore::Exchange(p, "ShowTips", g.ShowTips, direction);
+    writer.Put(kPrefix, "PlayerName", g.PlayerName);
+    writer.Put(kPrefix, "SoundVolume", g.SoundVolume);
+    writer.Put(kPrefix, "MusicVolume", g.MusicVolume);
+    writer.Put(kPrefix, "AutoSave", g.AutoSave);
+    writer.Put(kPrefix, "Speed", g.Speed);
+    writer.Put(kPrefix, "KindGame", g.KindGame);
+    writer.Put(kPrefix, "DirectSound", g.DirectSound);
+    writer.Put(kPrefix, "FullScreen", g.FullScreen);
+    writer.Put(kPrefix, "DemoMode", g.DemoMode);
+    writer.Put(kPrefix, "SoundOn", g.SoundOn);
+    writer.Put(kPrefix, "MusicOn", g.MusicOn);
+    writer.Put(kPrefix, "DontShowBeginHelp", g.DontShowBeginHelp);
+    writer.Put(kPrefix, "MainWindowPosX", g.MainWindowPosX);
+    writer.Put(kPrefix, "MainWindowPosY", g.MainWindowPosY);
+    writer.Put(kPrefix, "MaxLevelPuzzle", g.MaxLevelPuzzle);
+    writer.Put(kPrefix, "MaxLevelStrateg", g.MaxLevelStrateg);
+    writer.Put(kPrefix, "ShowTips", g.ShowTips);
 }
+
+// A missing key keeps its field.
+void GetSettings(SaveReader& reader, GlobalSettings& g)
+{
+    reader.Get(kPrefix, "PlayerName", g.PlayerName);
+    reader.Get(kPrefix, "SoundVolume", g.SoundVolume);
+    reader.Get(kPrefix, "MusicVolume", g.MusicVolume);
+    reader.Get(kPrefix, "AutoSave", g.AutoSave);
+    reader.Get(kPrefix, "Speed", g.Speed);
+    reader.Get(kPrefix, "KindGame", g.KindGame);
+    reader.Get(kPrefix, "DirectSound", g.DirectSound);
+    reader.Get(kPrefix, "FullScreen", g.FullScreen);
+    reader.Get(kPrefix, "DemoMode", g.DemoMode);
+    reader.Get(kPrefix, "SoundOn", g.SoundOn);
+    reader.Get(kPrefix, "MusicOn", g.MusicOn);
+    reader.Get(kPrefix, "DontShowBeginHelp", g.DontShowBeginHelp);
+    reader.Get(kPrefix, "MainWindowPosX", g.MainWindowPosX);
+    reader.Get(kPrefix, "MainWindowPosY", g.MainWindowPosY);
+    reader.Get(kPrefix, "MaxLevelPuzzle", g.MaxLevelPuzzle);
+    reader.Get(kPrefix, "MaxLevelStrateg", g.MaxLevelStrateg);
+    reader.Get(kPrefix, "ShowTips", g.ShowTips);
+}
+
+}  // namespace
 
 void LoadGlobals()
 {
-    if (!LSaveStore::OpenRead(kSettingsFile)) {
-        LSaveStore::Close();
+    SaveReader reader;
+    if (!reader.Open(kSettingsFile))
         return;
-    }
     std::string version;
-    LSaveStore::Exchange(kPrefix, "ver", version, 0);
+    reader.Get(kPrefix, "ver", version);
     // Settings written by another version of the game are ignored.
     if (version == Globals.Version) {
-        LSaveStore::Exchange(kPrefix, "GameType", Globals.GameType, 0);
-        ExchangeGlobals(kPrefix, 0);
+        reader.Get(kPrefix, "GameType", Globals.GameType);
+        GetSettings(reader, Globals);
     }
-    LSaveStore::Close();
     // The name becomes part of a path: only a plain file name may get there.
     if (!IsSafePlayerName(Globals.PlayerName)) {
         Log(std::string("Unusable player name in ") + kSettingsFile + ", using \"" + kDefaultPlayerName +
@@ -77,15 +98,15 @@ bool ReportSaveFailure(std::string* failure)
 bool SaveGlobals(std::string* failure)
 {
     errno = 0;
-    if (!LSaveStore::OpenWrite(kSettingsFile)) {
+    SaveWriter writer;
+    if (!writer.Open(kSettingsFile)) {
         return ReportSaveFailure(failure);
     }
-    std::string version = Globals.Version;
-    LSaveStore::Exchange(kPrefix, "ver", version, 1);
-    ExchangeGlobals(kPrefix, 1);
-    LSaveStore::Exchange(kPrefix, "GameType", Globals.GameType, 1);
+    writer.Put(kPrefix, "ver", Globals.Version);
+    PutSettings(writer, Globals);
+    writer.Put(kPrefix, "GameType", Globals.GameType);
     errno = 0;
-    if (!LSaveStore::Close()) {
+    if (!writer.Commit()) {
         return ReportSaveFailure(failure);  // the file written before stays as it was
     }
     return true;

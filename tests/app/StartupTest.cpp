@@ -22,7 +22,7 @@
 #include "engine/EngineServices.h"
 #include "resources/LMusic.h"
 #include "resources/LPackFile.h"
-#include "resources/LSaveStore.h"
+#include "resources/SaveReader.h"
 #include "resources/LSound.h"
 #include "windows/Globals.h"
 #include "windows/GMainWindow.h"
@@ -195,9 +195,9 @@ TEST(Startup, LooseFilesOnlyReachTheGameAndAltF4EndsThroughTheShutdown) {
   EXPECT_NE(&services.webLink, &SiteLink());
 
   // The settings were written: the version and the stored settings.
-  ASSERT_TRUE(LSaveStore::OpenRead("save/globals.sav"));
-  EXPECT_EQ(19u, LSaveStore::Entries().size());
-  LSaveStore::Close();
+  SaveReader settings;
+  ASSERT_TRUE(settings.Open("save/globals.sav"));
+  EXPECT_EQ(19u, settings.Entries().size());
   EXPECT_TRUE(fs::exists(folder.Run() / "savep/Manager.sav")) << "the main window saves the game";
 }
 
@@ -258,11 +258,11 @@ TEST(Startup, WithoutAudioTheGamePlaysSilentlyAndALogoutClosesItThroughTheShutdo
   EXPECT_FALSE(StopRequested()) << "the handlers are gone after the shutdown";
 
   // The settings were written, with the player's sound and music choice.
-  ASSERT_TRUE(LSaveStore::OpenRead("save/globals.sav"));
+  SaveReader settings;
+  ASSERT_TRUE(settings.Open("save/globals.sav"));
   bool soundOn = false, musicOn = false;
-  LSaveStore::Exchange("Globals.", "SoundOn", soundOn, 0);
-  LSaveStore::Exchange("Globals.", "MusicOn", musicOn, 0);
-  LSaveStore::Close();
+  settings.Get("Globals.", "SoundOn", soundOn);
+  settings.Get("Globals.", "MusicOn", musicOn);
   EXPECT_TRUE(soundOn);
   EXPECT_TRUE(musicOn);
 }

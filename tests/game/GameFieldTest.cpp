@@ -15,7 +15,8 @@
 #include "engine/LEngine.h"
 #include "game/GameDrop.h"
 #include "game/objects/Tips.h"
-#include "resources/LSaveStore.h"
+#include "resources/SaveReader.h"
+#include "resources/SaveWriter.h"
 #include "platform/Random.h"
 
 using fieldtest::FakeGame;
@@ -521,15 +522,16 @@ TEST_F(GameFieldTest, SavingAnEmpty11ColumnFieldWrites110EmptyPairs)
 {
     field.Init(&game, 11);
     const std::string path = std::string(::testing::TempDir()) + "field_empty.sav";
-    ASSERT_TRUE(LSaveStore::OpenWrite(path));
-    field.Save("Game.");
-    const auto& entries = LSaveStore::Entries();
+    SaveWriter writer;
+    ASSERT_TRUE(writer.Open(path));
+    field.Save(writer, "Game.");
+    const auto& entries = writer.Entries();
     ASSERT_EQ(entries.size(), 110u);
     EXPECT_EQ(entries.front().first, "Game.GameField.DropNumber0");
     EXPECT_EQ(entries.back().first, "Game.GameField.DropNumber109");
     for (const auto& e : entries)
         EXPECT_EQ(e.second, "0 0") << e.first;
-    EXPECT_TRUE(LSaveStore::Close());
+    EXPECT_TRUE(writer.Commit());
     std::remove(path.c_str());
 }
 
@@ -540,15 +542,16 @@ TEST_F(GameFieldTest, ALoadedFieldIsTheSavedField)
     Stack(10, {0});
     Stack(4, {GameDrop::kBonusAddDrops});
     const std::string path = std::string(::testing::TempDir()) + "field_round.sav";
-    ASSERT_TRUE(LSaveStore::OpenWrite(path));
-    field.Save("Game.");
-    ASSERT_TRUE(LSaveStore::Close());
+    SaveWriter writer;
+    ASSERT_TRUE(writer.Open(path));
+    field.Save(writer, "Game.");
+    ASSERT_TRUE(writer.Commit());
 
     GameField loaded(Window());
     loaded.Init(&game, 11);
-    ASSERT_TRUE(LSaveStore::OpenRead(path));
-    EXPECT_TRUE(loaded.Load("Game."));
-    LSaveStore::Close();
+    SaveReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    EXPECT_TRUE(loaded.Load(reader, "Game."));
     for (int c = 0; c < 11; ++c)
         for (int r = 0; r < 10; ++r) {
             const GameDrop* a = field.At(c, r);
@@ -579,20 +582,21 @@ TEST_F(GameFieldTest, LoadingStopsAtAMissingKeyOrAKindNoDropHas)
     };
     for (const Case& k : cases) {
         const std::string path = std::string(::testing::TempDir()) + "field_broken.sav";
-        ASSERT_TRUE(LSaveStore::OpenWrite(path));
+        SaveWriter writer;
+        ASSERT_TRUE(writer.Open(path));
         for (int i = 0; i < 100; ++i) {
             if (i == k.brokenIndex && !k.drop)
                 continue;
             SavePoint v = {i < 3 || i == k.brokenIndex ? 1 : 0, i == k.brokenIndex ? k.kind : 1};
             char key[32];
             std::snprintf(key, sizeof key, "DropNumber%d", i);
-            LSaveStore::Exchange("Game.GameField.", key, v, 1);
+            writer.Put("Game.GameField.", key, v);
         }
-        ASSERT_TRUE(LSaveStore::Close());
+        ASSERT_TRUE(writer.Commit());
         field.Init(&game, 10);
-        ASSERT_TRUE(LSaveStore::OpenRead(path));
-        EXPECT_FALSE(field.Load("Game.")) << k.name;
-        LSaveStore::Close();
+        SaveReader reader;
+        ASSERT_TRUE(reader.Open(path));
+        EXPECT_FALSE(field.Load(reader, "Game.")) << k.name;
         EXPECT_EQ(field.CountDrops(), k.loadedBefore) << k.name;
         std::remove(path.c_str());
     }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,9 +18,10 @@
 #include "game/GameBackground.h"
 #include "game/GameDrop.h"
 #include "game/GameField.h"
-#include "game/LevelTable.h"
+#include "game/rules/LevelTable.h"
 #include "game/objects/GameTarget.h"
-#include "resources/LSaveStore.h"
+#include "resources/SaveReader.h"
+#include "resources/SaveWriter.h"
 
 using gameflow::Fixture;
 
@@ -50,15 +53,19 @@ std::vector<bool> Slots(Game& g)
 void EditSave(const Fixture& f, const std::string& key, const std::string& value)
 {
     const std::string& path = f.settings.saveFile;
-    ASSERT_TRUE(LSaveStore::OpenRead(path));
-    std::vector<std::pair<std::string, std::string>> entries = LSaveStore::Entries();
-    LSaveStore::Close();
-    ASSERT_TRUE(LSaveStore::OpenWrite(path));
-    for (auto& e : entries) {
-        std::string v = e.first == key ? value : e.second;
-        LSaveStore::Exchange("", e.first, v, 1);
-    }
-    ASSERT_TRUE(LSaveStore::Close());
+    SaveReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    SaveWriter writer;
+    ASSERT_TRUE(writer.Open(path));
+    for (const auto& e : reader.Entries())
+        writer.Put("", e.first, e.first == key ? value : e.second);
+    ASSERT_TRUE(writer.Commit());
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Plays a few moves of the simple player and stops in the player's turn.
@@ -279,11 +286,11 @@ TEST(GameSave, KeysInTheirOrder)
     Fixture f(37, "gameflow_keys");
     ASSERT_TRUE(f.StartToPlayerTurn());
     f.game->Save();
-    ASSERT_TRUE(LSaveStore::OpenRead(f.settings.saveFile));
+    SaveReader reader;
+    ASSERT_TRUE(reader.Open(f.settings.saveFile));
     std::vector<std::string> keys;
-    for (const auto& e : LSaveStore::Entries())
+    for (const auto& e : reader.Entries())
         keys.push_back(e.first);
-    LSaveStore::Close();
     gameflow::RemoveSave("gameflow_keys");
 
     std::vector<std::string> expected = {
@@ -308,6 +315,38 @@ TEST(GameSave, KeysInTheirOrder)
             objects.push_back(object);
     }
     EXPECT_EQ(objects, (std::vector<std::string>{"Game.GameField.", "Game.GameTarget.", "Game.Tips."}));
+}
+
+// A game saved in the player's turn of the second level by the game before
+// the save reader and writer existed: it loads as that game and is written
+// back byte for byte.
+TEST(GameSave, EarlierSaveFileLoadsAndIsWrittenBackUnchanged)
+{
+    const char* source = std::getenv("RAINTREE_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string earlier = FileBytes(std::string(source) + "/tests/gameflow/files/turn-level2.sav");
+    ASSERT_EQ(earlier.size(), 8225u);
+    const std::string path = gameflow::SaveFile("gameflow_earlier");
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << earlier;
+    }
+    Fixture f(39, "gameflow_earlier");
+    ASSERT_TRUE(f.game->Load());
+    EXPECT_EQ(f.game->State(), Game::PLAYER_TURN);
+    EXPECT_EQ(f.game->Level(), 1);
+    EXPECT_EQ(f.game->Score(), 12);
+    EXPECT_EQ(f.game->Percent(), 39);
+    EXPECT_EQ(f.game->BeginDrops(), 80);
+    EXPECT_EQ(Slots(*f.game), (std::vector<bool>{false, false, true, true, true, true, true}));
+    EXPECT_EQ(f.game->Field().At(6, 3), nullptr);
+    ASSERT_NE(f.game->Field().At(9, 9), nullptr);
+    EXPECT_EQ(f.game->Field().At(9, 9)->Kind(), 0);
+
+    std::remove(path.c_str());
+    f.game->Save();
+    EXPECT_TRUE(FileBytes(path) == earlier) << "the saved game differs from the file it was loaded from";
+    gameflow::RemoveSave("gameflow_earlier");
 }
 
 // A game that cannot be written leaves one line in the log with the file and

@@ -15,7 +15,8 @@
 #include "game/Game.h"
 #include "platform/FileSystem.h"
 #include "resources/LPackFile.h"
-#include "resources/LSaveStore.h"
+#include "resources/SaveReader.h"
+#include "resources/SaveWriter.h"
 #include "windows/Globals.h"
 #include "windows/GWndHelp.h"
 #include "windows/GWndMap.h"
@@ -473,17 +474,17 @@ TEST_F(GMainWindowTest, DestructionOnTheWonScreenSavesTheNextLevel) {
   win = nullptr;
 
   // The saved game becomes the won end screen of level index 2.
-  ASSERT_TRUE(LSaveStore::OpenRead(PlayerSaveFile()));
-  const std::vector<std::pair<std::string, std::string>> entries = LSaveStore::Entries();
-  LSaveStore::Close();
-  ASSERT_TRUE(LSaveStore::OpenWrite(PlayerSaveFile()));
-  for (const auto& e : entries) {
+  SaveReader reader;
+  ASSERT_TRUE(reader.Open(PlayerSaveFile()));
+  SaveWriter writer;
+  ASSERT_TRUE(writer.Open(PlayerSaveFile()));
+  for (const auto& e : reader.Entries()) {
     std::string v = e.first == "Game.iGameState" ? std::to_string(Game::END_LEVEL_GOOD)
                     : e.first == "Game.CurrentRound" ? "2"
                                                      : e.second;
-    LSaveStore::Exchange("", e.first, v, 1);
+    writer.Put("", e.first, v);
   }
-  ASSERT_TRUE(LSaveStore::Close());
+  ASSERT_TRUE(writer.Commit());
 
   current = nullptr;
   Open();

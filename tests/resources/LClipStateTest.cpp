@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "ResourceTestUtil.h"
-#include "resources/LSaveStore.h"
+#include "resources/SaveReader.h"
+#include "resources/SaveWriter.h"
 
 namespace {
 
 class LClipStateTest : public ::testing::Test {
 protected:
-    void TearDown() override { LSaveStore::Close(); }
     testutil::TempDir dir;
 };
 
@@ -28,24 +28,26 @@ TEST_F(LClipStateTest, SaveAndLoadRestoreExactlyTheNineFields)
     saved.mode = 2;
 
     const std::string path = dir / "clip.sav";
-    ASSERT_TRUE(LSaveStore::OpenWrite(path));
-    EXPECT_TRUE(saved.Save("Game.", "Cloud"));
+    SaveWriter writer;
+    ASSERT_TRUE(writer.Open(path));
+    EXPECT_TRUE(saved.Save(writer, "Game.", "Cloud"));
     std::vector<std::string> keys;
-    for (const auto& entry : LSaveStore::Entries())
+    for (const auto& entry : writer.Entries())
         keys.push_back(entry.first);
     const std::vector<std::string> expectedKeys = {
         "Game.Cloud.pos.x", "Game.Cloud.pos.y", "Game.Cloud.z", "Game.Cloud.AlignX", "Game.Cloud.AlignY",
         "Game.Cloud.TimeWait", "Game.Cloud.cFrame", "Game.Cloud.Visible", "Game.Cloud.Period"};
     EXPECT_EQ(keys, expectedKeys);
-    ASSERT_TRUE(LSaveStore::Close());
+    ASSERT_TRUE(writer.Commit());
 
     LClip loaded;
     loaded.mode = 5;
     loaded.waypoints.push_back(Waypoint{});
     loaded.changed = false;
-    ASSERT_TRUE(LSaveStore::OpenRead(path));
-    EXPECT_TRUE(loaded.Load("Game.", "Cloud"));
-    EXPECT_TRUE(LSaveStore::IsOk());
+    SaveReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    EXPECT_TRUE(loaded.Load(reader, "Game.", "Cloud"));
+    EXPECT_TRUE(reader.IsOk());
     EXPECT_EQ(loaded.x, saved.x);
     EXPECT_EQ(loaded.y, saved.y);
     EXPECT_EQ(loaded.z, saved.z);
@@ -61,15 +63,15 @@ TEST_F(LClipStateTest, SaveAndLoadRestoreExactlyTheNineFields)
 
     // Loading marks the clip changed even when nothing differs.
     loaded.changed = false;
-    EXPECT_TRUE(loaded.Load("Game.", "Cloud"));
+    EXPECT_TRUE(loaded.Load(reader, "Game.", "Cloud"));
     EXPECT_TRUE(loaded.changed);
 
     // Another name finds nothing: the clip keeps its values and the load fails.
     loaded.changed = false;
-    EXPECT_FALSE(loaded.Load("Game.", "Other"));
+    EXPECT_FALSE(loaded.Load(reader, "Game.", "Other"));
     EXPECT_EQ(loaded.z, 17);
     EXPECT_TRUE(loaded.changed);
-    EXPECT_FALSE(LSaveStore::IsOk());
+    EXPECT_FALSE(reader.IsOk());
 }
 
 } // namespace

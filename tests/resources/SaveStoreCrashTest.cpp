@@ -1,5 +1,6 @@
 // A save killed at any moment leaves either the previous file or the new one.
-#include "resources/LSaveStore.h"
+#include "resources/SaveReader.h"
+#include "resources/SaveWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,13 @@ namespace {
 {
     const std::string filler(20000, 'f');
     for (long generation = 1;; ++generation) {
-        if (!LSaveStore::OpenWrite(path))
+        SaveWriter writer;
+        if (!writer.Open(path))
             _exit(2);
-        std::string fill = filler;
-        LSaveStore::Exchange("Test.", "Generation", generation, 1);
-        LSaveStore::Exchange("Test.", "Filler", fill, 1);
-        LSaveStore::Exchange("Test.", "Check", generation, 1);
-        if (!LSaveStore::Close())
+        writer.Put("Test.", "Generation", generation);
+        writer.Put("Test.", "Filler", filler);
+        writer.Put("Test.", "Check", generation);
+        if (!writer.Commit())
             _exit(3);
         if (write(notify, &generation, sizeof(generation)) != sizeof(generation))
             _exit(4);
@@ -84,15 +85,15 @@ TEST(SaveStoreCrash, EveryKillLeavesTheOldOrTheNewFile)
             if (access(path.c_str(), F_OK) != 0)
                 continue;
         }
-        ASSERT_TRUE(LSaveStore::OpenRead(path)) << "kill " << kill_;
+        SaveReader reader;
+        ASSERT_TRUE(reader.Open(path)) << "kill " << kill_;
         long stored = -1, check = -2;
         std::string fill;
-        EXPECT_TRUE(LSaveStore::Exchange("Test.", "Generation", stored, 0));
-        EXPECT_TRUE(LSaveStore::Exchange("Test.", "Check", check, 0));
-        EXPECT_TRUE(LSaveStore::Exchange("Test.", "Filler", fill, 0));
+        EXPECT_TRUE(reader.Get("Test.", "Generation", stored));
+        EXPECT_TRUE(reader.Get("Test.", "Check", check));
+        EXPECT_TRUE(reader.Get("Test.", "Filler", fill));
         EXPECT_EQ(stored, check);
         EXPECT_EQ(fill.size(), 20000u);
-        LSaveStore::Close();
         if (completed > 0)
             EXPECT_TRUE(stored == completed || stored == completed + 1)
                 << "kill " << kill_ << ": completed " << completed << ", file holds " << stored;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,7 +15,8 @@
 
 #include "TestKit.h"
 #include "resources/LPackFile.h"
-#include "resources/LSaveStore.h"
+#include "resources/SaveReader.h"
+#include "resources/SaveWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -40,23 +43,22 @@ class SettingsTest : public testing::Test {
     ASSERT_FALSE(LPackFile::IsOpen()) << "these tests read loose files";
   }
   void TearDown() override {
-    LSaveStore::Close();
     folder_.reset();
     Globals = GlobalSettings();
   }
   // Writes save/globals.sav holding exactly these entries.
   static void WriteSettings(const Entries& entries) {
-    ASSERT_TRUE(LSaveStore::OpenWrite("save/globals.sav"));
-    for (auto entry : entries) {
-      LSaveStore::Exchange("", entry.first, entry.second, 1);
+    SaveWriter writer;
+    ASSERT_TRUE(writer.Open("save/globals.sav"));
+    for (const auto& entry : entries) {
+      writer.Put("", entry.first, entry.second);
     }
-    ASSERT_TRUE(LSaveStore::Close());
+    ASSERT_TRUE(writer.Commit());
   }
   static Entries ReadSettings() {
-    EXPECT_TRUE(LSaveStore::OpenRead("save/globals.sav"));
-    Entries entries = LSaveStore::Entries();
-    LSaveStore::Close();
-    return entries;
+    SaveReader reader;
+    EXPECT_TRUE(reader.Open("save/globals.sav"));
+    return reader.Entries();
   }
 
   std::unique_ptr<testkit::RunFolder> folder_;
@@ -109,6 +111,36 @@ TEST_F(SettingsTest, SavedFileHoldsExactlyTheNineteenKeysInOrder) {
   EXPECT_EQ(120, Globals.MainWindowPosX);
   EXPECT_EQ(-1, Globals.MainWindowPosY);
   EXPECT_EQ(3, Globals.GameType);
+}
+
+// A settings file written by the game before the save reader and writer
+// existed loads into the record and is written back byte for byte.
+TEST_F(SettingsTest, EarlierSettingsFileLoadsAndIsWrittenBackUnchanged) {
+  const char* source = std::getenv("RAINTREE_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string earlier = bytes(std::string(source) + "/tests/windows/files/globals.sav");
+  ASSERT_EQ(705u, earlier.size());
+  {
+    std::ofstream out("save/globals.sav", std::ios::binary | std::ios::trunc);
+    out << earlier;
+  }
+  LoadGlobals();
+  EXPECT_EQ("Rain Tree", Globals.PlayerName);
+  EXPECT_EQ(32, Globals.SoundVolume);
+  EXPECT_EQ(100, Globals.MusicVolume);
+  EXPECT_FALSE(Globals.FullScreen);
+  EXPECT_FALSE(Globals.MusicOn);
+  EXPECT_TRUE(Globals.DontShowBeginHelp);
+  EXPECT_EQ(120, Globals.MainWindowPosX);
+  EXPECT_FALSE(Globals.ShowTips);
+
+  ASSERT_EQ(0, std::remove("save/globals.sav"));
+  ASSERT_TRUE(SaveGlobals());
+  EXPECT_TRUE(bytes("save/globals.sav") == earlier) << "the settings file differs from the one loaded";
 }
 
 TEST_F(SettingsTest, OnlySettingsOfTheRunningVersionAreLoaded) {

@@ -14,7 +14,8 @@
 #include "resources/BlockCoding.h"
 #include "resources/Blowfish.h"
 #include "resources/LPackFile.h"
-#include "resources/LSaveStore.h"
+#include "resources/SaveReader.h"
+#include "resources/SaveWriter.h"
 #include "platform/BuildSettings.h"
 
 namespace {
@@ -374,14 +375,14 @@ int PackExtract(const std::string& file, const std::string& dir)
 
 int DumpSave(const std::string& file)
 {
-    if (!LSaveStore::OpenRead(file)) {
+    SaveReader reader;
+    if (!reader.Open(file)) {
         std::fflush(stdout);
         std::fprintf(stderr, "packtool: %s does not decode as a save file\n", file.c_str());
         return 1;
     }
-    for (const auto& entry : LSaveStore::Entries())
+    for (const auto& entry : reader.Entries())
         std::printf("%s=%s\n", Escape(entry.first, true).c_str(), Escape(entry.second, false).c_str());
-    LSaveStore::Close();
     return 0;
 }
 
@@ -407,15 +408,16 @@ int WriteSave(const std::string& file)
         }
         entries.emplace_back(Unescape(line.substr(0, equals)), Unescape(line.substr(equals + 1)));
     }
-    if (!LSaveStore::OpenWrite(file)) {
+    SaveWriter writer;
+    if (!writer.Open(file)) {
         std::fflush(stdout);
         std::fprintf(stderr, "packtool: cannot write %s\n", file.c_str());
         return 1;
     }
     bool ok = true;
     for (auto& entry : entries)
-        ok = LSaveStore::Exchange("", entry.first, entry.second, 1) && ok;
-    ok = LSaveStore::Close() && ok;
+        ok = writer.Put("", entry.first, entry.second) && ok;
+    ok = writer.Commit() && ok;
     if (!ok) {
         std::fprintf(stderr, "packtool: cannot write %s\n", file.c_str());
         return 1;

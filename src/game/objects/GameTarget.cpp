@@ -11,7 +11,8 @@
 #include "game/objects/DropHalo.h"
 #include "game/objects/TargetMarker.h"
 #include "game/objects/Tips.h"
-#include "resources/LSaveStore.h"
+#include "resources/SaveReader.h"
+#include "resources/SaveWriter.h"
 #include "platform/Random.h"
 
 namespace {
@@ -398,22 +399,20 @@ void GameTarget::Tick(int elapsedMs)
     }
 }
 
-void GameTarget::Save(const std::string& prefix) const
+void GameTarget::Save(SaveWriter& writer, const std::string& prefix) const
 {
     const std::string own = prefix + "GameTarget.";
-    for (int i = 0; i < kSlots; ++i) {
-        bool filled = SlotDrop(i) != nullptr;
-        LSaveStore::Exchange(own, SlotKey(i), filled, 1);
-    }
+    for (int i = 0; i < kSlots; ++i)
+        writer.Put(own, SlotKey(i), SlotDrop(i) != nullptr);
 }
 
-bool GameTarget::Load(const std::string& prefix)
+bool GameTarget::Load(SaveReader& reader, const std::string& prefix)
 {
     Reset();
     const std::string own = prefix + "GameTarget.";
     for (int i = 0; i < kSlots; ++i) {
         bool filled = false;
-        if (!LSaveStore::Exchange(own, SlotKey(i), filled, 0)) {
+        if (!reader.Get(own, SlotKey(i), filled)) {
             return false;
         }
         if (filled) {

@@ -7,6 +7,9 @@
 
 #include "resources/LSound.h"
 
+class SaveReader;
+class SaveWriter;
+
 class GameDrop;
 class LEngine;
 class RunningGame;
@@ -104,10 +107,10 @@ public:
     void Tick(int elapsedMs);
 
     // One boolean per slot under prefix + "GameTarget.DropNumber<i>".
-    void Save(const std::string& prefix) const;
+    void Save(SaveWriter& writer, const std::string& prefix) const;
     // Rebuilds the tree from those booleans. False when a key is missing;
     // the slots read before it keep their drops.
-    bool Load(const std::string& prefix);
+    bool Load(SaveReader& reader, const std::string& prefix);
 
     // Slot position; (-1000, -1000) outside 0 ... 6.
     static void SlotPosition(int slot, int& x, int& y);

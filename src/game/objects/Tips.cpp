@@ -17,7 +17,8 @@
 #include "game/WindowPicture.h"
 #include "game/RunningGame.h"
 #include "game/objects/ObjectSettings.h"
-#include "resources/LSaveStore.h"
+#include "resources/SaveReader.h"
+#include "resources/SaveWriter.h"
 #include "resources/LSound.h"
 
 namespace {
@@ -369,24 +370,35 @@ void Tips::Clear()
         t.shownInGame = 0;
 }
 
-bool Tips::Exchange(const char* prefix, int direction)
+void Tips::Save(SaveWriter& writer, const char* prefix) const
 {
     const std::string p = std::string(prefix) + "Tips.";
-    const bool loading = direction == 0;
-    // Every value is optional: an older file without the tips still loads.
-    LSaveStore::Exchange(p, "Time", time_, direction, true);
-    LSaveStore::Exchange(p, "TimeLastTip", lastTipTime_, direction, true);
-    LSaveStore::Exchange(p, "CurrLevel", level_, direction, true);
+    writer.Put(p, "Time", time_);
+    writer.Put(p, "TimeLastTip", lastTipTime_);
+    writer.Put(p, "CurrLevel", level_);
     for (int i = 0; i < kTipCount; ++i) {
-        TipRecord& t = table_[i];
+        const TipRecord& t = table_[i];
         char key[32];
         char value[64];
         std::snprintf(key, sizeof key, "TipsNumber%d", i);
         std::snprintf(value, sizeof value, "%d %d %d", t.shownInGame, t.shownInLevel, t.lastShown);
-        std::string v = loading ? std::string() : value;
-        const bool found = LSaveStore::Exchange(p, key, v, direction, true);
-        if (!loading)
-            continue;
+        writer.Put(p, key, value);
+    }
+}
+
+bool Tips::Load(SaveReader& reader, const char* prefix)
+{
+    const std::string p = std::string(prefix) + "Tips.";
+    // Every value is optional: an older file without the tips still loads.
+    reader.Get(p, "Time", time_, true);
+    reader.Get(p, "TimeLastTip", lastTipTime_, true);
+    reader.Get(p, "CurrLevel", level_, true);
+    for (int i = 0; i < kTipCount; ++i) {
+        TipRecord& t = table_[i];
+        char key[32];
+        std::snprintf(key, sizeof key, "TipsNumber%d", i);
+        std::string v;
+        const bool found = reader.Get(p, key, v, true);
         int inGame = 0;
         int inLevel = 0;
         int last = kNever;

@@ -4,6 +4,9 @@
 #include <memory>
 #include <vector>
 
+class SaveReader;
+class SaveWriter;
+
 class BitmapFont;
 class LClip;
 class LEngine;
@@ -81,13 +84,12 @@ public:
     // A game starts: every bubble goes, per-game counts restart.
     void Clear();
 
-    // Stores (direction 1) or reads back (direction 0) the clock, the level
-    // and every tip's counts under prefix + "Tips.", in that order. A missing
-    // value keeps the clock's and the level's, and gives a tip no showings.
-    // Always true.
-    bool Exchange(const char* prefix, int direction);
-    void Save(const char* prefix) { Exchange(prefix, 1); }
-    bool Load(const char* prefix) { return Exchange(prefix, 0); }
+    // Puts the clock, the level and every tip's counts under prefix + "Tips.",
+    // in that order.
+    void Save(SaveWriter& writer, const char* prefix) const;
+    // Reads them back. Every value is optional: a missing one keeps the
+    // clock's and the level's, and gives a tip no showings. Always true.
+    bool Load(SaveReader& reader, const char* prefix);
 
     // The table row of id, or null.
     const TipRecord* Tip(int id) const;

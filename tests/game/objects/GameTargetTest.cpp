@@ -16,7 +16,8 @@
 #include "ServiceDoubles.h"
 #include "game/objects/TargetMarker.h"
 #include "game/objects/Tips.h"
-#include "resources/LSaveStore.h"
+#include "resources/SaveReader.h"
+#include "resources/SaveWriter.h"
 #include "platform/Random.h"
 
 namespace {
@@ -293,14 +294,15 @@ TEST_F(GameTargetTest, SavedTreeLoadsBackWithItsMarkers)
         ASSERT_TRUE(Give(c));
     }
     const std::string path = SavePath();
-    ASSERT_TRUE(LSaveStore::OpenWrite(path));
-    tree->Save("Game.");
-    ASSERT_TRUE(LSaveStore::Close());
+    SaveWriter writer;
+    ASSERT_TRUE(writer.Open(path));
+    tree->Save(writer, "Game.");
+    ASSERT_TRUE(writer.Commit());
 
     GameTarget loaded(window.get(), true);
-    ASSERT_TRUE(LSaveStore::OpenRead(path));
-    EXPECT_TRUE(loaded.Load("Game."));
-    LSaveStore::Close();
+    SaveReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    EXPECT_TRUE(loaded.Load(reader, "Game."));
     std::remove(path.c_str());
 
     EXPECT_EQ(loaded.State(), GameTarget::kLanding);
@@ -327,15 +329,15 @@ TEST_F(GameTargetTest, SavedTreeLoadsBackWithItsMarkers)
 TEST_F(GameTargetTest, AMissingKeyEndsTheLoadKeepingTheSlotsBeforeIt)
 {
     const std::string path = SavePath();
-    ASSERT_TRUE(LSaveStore::OpenWrite(path));
+    SaveWriter writer;
+    ASSERT_TRUE(writer.Open(path));
     for (int i = 0; i < 4; ++i) {   // slots 0-3 only
-        bool filled = i >= 1;
-        LSaveStore::Exchange("Game.GameTarget.", "DropNumber" + std::to_string(i), filled, 1);
+        writer.Put("Game.GameTarget.", "DropNumber" + std::to_string(i), i >= 1);
     }
-    ASSERT_TRUE(LSaveStore::Close());
-    ASSERT_TRUE(LSaveStore::OpenRead(path));
-    EXPECT_FALSE(tree->Load("Game."));
-    LSaveStore::Close();
+    ASSERT_TRUE(writer.Commit());
+    SaveReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    EXPECT_FALSE(tree->Load(reader, "Game."));
     std::remove(path.c_str());
     EXPECT_EQ(tree->SlotDrop(0), nullptr);
     for (int i = 1; i < 4; ++i) {

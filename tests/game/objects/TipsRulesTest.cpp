@@ -9,7 +9,8 @@
 #include "game/objects/ObjectSettings.h"
 #include "resources/LSound.h"
 #include "ServiceDoubles.h"
-#include "resources/LSaveStore.h"
+#include "resources/SaveReader.h"
+#include "resources/SaveWriter.h"
 
 // The rules of the tip table, without a window: Tips(nullptr) keeps the
 // counts and the displays but draws nothing.
@@ -200,21 +201,22 @@ TEST_F(TipsRules, SaveAndLoadKeepCountsAndClock)
     tips.NewLevel(0);
     Show(11);
     tips.Tick(20);
-    ASSERT_TRUE(LSaveStore::OpenWrite(path));
-    tips.Save("Game.");
-    const auto& e = LSaveStore::Entries();
+    SaveWriter writer;
+    ASSERT_TRUE(writer.Open(path));
+    tips.Save(writer, "Game.");
+    const auto& e = writer.Entries();
     ASSERT_EQ(3u + Tips::kTipCount, e.size());
     EXPECT_EQ("Game.Tips.Time", e[0].first);
     EXPECT_EQ("Game.Tips.TimeLastTip", e[1].first);
     EXPECT_EQ("Game.Tips.CurrLevel", e[2].first);
     EXPECT_EQ("Game.Tips.TipsNumber3", e[6].first);
     EXPECT_EQ("1 0 -9999999", e[6].second);
-    ASSERT_TRUE(LSaveStore::Close());
+    ASSERT_TRUE(writer.Commit());
 
     Tips loaded(nullptr);
-    ASSERT_TRUE(LSaveStore::OpenRead(path));
-    EXPECT_TRUE(loaded.Load("Game."));
-    LSaveStore::Close();
+    SaveReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    EXPECT_TRUE(loaded.Load(reader, "Game."));
     std::remove(path.c_str());
     EXPECT_EQ(tips.Time(), loaded.Time());
     EXPECT_EQ(tips.LastTipTime(), loaded.LastTipTime());
@@ -230,15 +232,15 @@ TEST_F(TipsRules, SaveAndLoadKeepCountsAndClock)
 TEST_F(TipsRules, LoadWithMissingOrShortValuesUsesDefaults)
 {
     const std::string path = "/tmp/raintree-tips-short.sav";
-    ASSERT_TRUE(LSaveStore::OpenWrite(path));
-    std::string shortValue = "4";
-    LSaveStore::Exchange("Game.Tips.", "TipsNumber2", shortValue, 1);
-    ASSERT_TRUE(LSaveStore::Close());
+    SaveWriter writer;
+    ASSERT_TRUE(writer.Open(path));
+    writer.Put("Game.Tips.", "TipsNumber2", "4");
+    ASSERT_TRUE(writer.Commit());
     Show(5);   // counts that the load replaces
-    ASSERT_TRUE(LSaveStore::OpenRead(path));
-    EXPECT_TRUE(tips.Load("Game."));
-    EXPECT_TRUE(LSaveStore::IsOk()) << "the tips' values are optional";
-    LSaveStore::Close();
+    SaveReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    EXPECT_TRUE(tips.Load(reader, "Game."));
+    EXPECT_TRUE(reader.IsOk()) << "the tips' values are optional";
     std::remove(path.c_str());
     EXPECT_EQ(4, tips.Tip(2)->shownInGame);
     EXPECT_EQ(0, tips.Tip(2)->shownInLevel);

@@ -9,7 +9,8 @@
 #include <unistd.h>
 
 #include "resources/LPackFile.h"
-#include "resources/LSaveStore.h"
+#include "resources/SaveReader.h"
+#include "resources/SaveWriter.h"
 #include "resources/ResourceTestUtil.h"
 
 namespace {
@@ -71,7 +72,6 @@ protected:
     void TearDown() override
     {
         LPackFile::Close();
-        LSaveStore::Close();
     }
 
     TempDir scratch;
@@ -155,12 +155,12 @@ TEST_F(PackToolTest, ExtractWritesEveryEntryAndRefusesNamesLeavingTheFolder)
 TEST_F(PackToolTest, DumpSavePrintsEntriesInFileOrderWithEscapes)
 {
     const std::string save = scratch / "game.sav";
-    ASSERT_TRUE(LSaveStore::OpenWrite(save));
-    std::string level = "3", odd = std::string("a\nb\\c=d\x01", 8), name = "Manager";
-    LSaveStore::Exchange("Game.", "Level", level, 1);
-    LSaveStore::Exchange("Game.", "odd=key", odd, 1);
-    LSaveStore::Exchange("Globals.", "PlayerName", name, 1);
-    ASSERT_TRUE(LSaveStore::Close());
+    SaveWriter writer;
+    ASSERT_TRUE(writer.Open(save));
+    writer.Put("Game.", "Level", "3");
+    writer.Put("Game.", "odd=key", std::string("a\nb\\c=d\x01", 8));
+    writer.Put("Globals.", "PlayerName", "Manager");
+    ASSERT_TRUE(writer.Commit());
 
     RunResult dump = RunPackTool({"dump-save", save}, scratch);
     EXPECT_EQ(dump.status, 0);
@@ -190,13 +190,13 @@ TEST_F(PackToolTest, WriteSaveReadsWhatDumpSavePrints)
     const std::string save = scratch / "written.sav";
     ASSERT_EQ(RunPackTool({"write-save", save}, scratch, lines).status, 0);
 
-    ASSERT_TRUE(LSaveStore::OpenRead(save));
+    SaveReader reader;
+    ASSERT_TRUE(reader.Open(save));
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Game.odd=key", std::string("a\nb\\c=d\x01", 8)},
         {"Game.Empty", ""},
         {"Globals.PlayerName", longName}};
-    EXPECT_EQ(LSaveStore::Entries(), expected);
-    LSaveStore::Close();
+    EXPECT_EQ(reader.Entries(), expected);
     EXPECT_EQ(RunPackTool({"dump-save", save}, scratch).out,
               "Game.odd\\x3dkey=a\\x0ab\\x5cc=d\\x01\nGame.Empty=\nGlobals.PlayerName=" + longName + "\n");
 

@@ -1,8 +1,9 @@
-#include "game/GameCounter.h"
+#include "game/rules/GameCounter.h"
 
 #include <string>
 
-#include "resources/LSaveStore.h"
+#include "resources/SaveReader.h"
+#include "resources/SaveWriter.h"
 
 GameCounter::GameCounter() : signalVal_(0), count_(0), stopped_(true), loop_(false) {}
 
@@ -33,11 +34,20 @@ bool GameCounter::Step(int delta)
     return true;
 }
 
-void GameCounter::Exchange(const char* prefix, const char* name, int direction)
+void GameCounter::Save(SaveWriter& writer, const char* prefix, const char* name) const
 {
     const std::string p = std::string(prefix) + name + ".";
-    LSaveStore::Exchange(p, "SignalVal", signalVal_, direction);
-    LSaveStore::Exchange(p, "Count", count_, direction);
-    LSaveStore::Exchange(p, "Stoped", stopped_, direction);
-    LSaveStore::Exchange(p, "loop", loop_, direction);
+    writer.Put(p, "SignalVal", signalVal_);
+    writer.Put(p, "Count", count_);
+    writer.Put(p, "Stoped", stopped_);
+    writer.Put(p, "loop", loop_);
+}
+
+void GameCounter::Load(SaveReader& reader, const char* prefix, const char* name)
+{
+    const std::string p = std::string(prefix) + name + ".";
+    reader.Get(p, "SignalVal", signalVal_);
+    reader.Get(p, "Count", count_);
+    reader.Get(p, "Stoped", stopped_);
+    reader.Get(p, "loop", loop_);
 }

@@ -1,11 +1,12 @@
-#include "game/GameCounter.h"
+#include "game/rules/GameCounter.h"
 
 #include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "resources/LSaveStore.h"
+#include "resources/SaveReader.h"
+#include "resources/SaveWriter.h"
 
 namespace {
 
@@ -19,11 +20,12 @@ std::string TempPath(const char* name)
 TEST(GameCounterStore, FourKeysPerCounterInOrder)
 {
     const std::string path = TempPath("keys");
-    ASSERT_TRUE(LSaveStore::OpenWrite(path));
+    SaveWriter writer;
+    ASSERT_TRUE(writer.Open(path));
     GameCounter c(100, true);
     c.Step(40);
-    c.Exchange("Game.", "CounterAddDrop", 1);
-    const auto& e = LSaveStore::Entries();
+    c.Save(writer, "Game.", "CounterAddDrop");
+    const auto& e = writer.Entries();
     ASSERT_EQ(4u, e.size());
     EXPECT_EQ("Game.CounterAddDrop.SignalVal", e[0].first);
     EXPECT_EQ("100", e[0].second);
@@ -33,7 +35,7 @@ TEST(GameCounterStore, FourKeysPerCounterInOrder)
     EXPECT_EQ("0", e[2].second);
     EXPECT_EQ("Game.CounterAddDrop.loop", e[3].first);
     EXPECT_EQ("1", e[3].second);
-    LSaveStore::Close();
+    EXPECT_TRUE(writer.Commit());
     std::remove(path.c_str());
 }
 
@@ -46,18 +48,19 @@ TEST(GameCounterStore, SaveAndLoadRestoreAStoppedCounter)
     GameCounter running(250, true);
     running.Step(120);
 
-    ASSERT_TRUE(LSaveStore::OpenWrite(path));
-    done.Exchange("Game.", "CounterNumberAddDrop", 1);
-    running.Exchange("Game.", "CounterClickOnCloudWait", 1);
-    ASSERT_TRUE(LSaveStore::Close());
+    SaveWriter writer;
+    ASSERT_TRUE(writer.Open(path));
+    done.Save(writer, "Game.", "CounterNumberAddDrop");
+    running.Save(writer, "Game.", "CounterClickOnCloudWait");
+    ASSERT_TRUE(writer.Commit());
 
-    ASSERT_TRUE(LSaveStore::OpenRead(path));
+    SaveReader reader;
+    ASSERT_TRUE(reader.Open(path));
     GameCounter a(77, true);
     GameCounter b;
-    a.Exchange("Game.", "CounterNumberAddDrop", 0);
-    b.Exchange("Game.", "CounterClickOnCloudWait", 0);
-    EXPECT_TRUE(LSaveStore::IsOk());
-    LSaveStore::Close();
+    a.Load(reader, "Game.", "CounterNumberAddDrop");
+    b.Load(reader, "Game.", "CounterClickOnCloudWait");
+    EXPECT_TRUE(reader.IsOk());
     std::remove(path.c_str());
 
     EXPECT_EQ(3, a.SignalVal());
@@ -76,14 +79,15 @@ TEST(GameCounterStore, SaveAndLoadRestoreAStoppedCounter)
 TEST(GameCounterStore, MissingKeysKeepTheFields)
 {
     const std::string path = TempPath("missing");
-    ASSERT_TRUE(LSaveStore::OpenWrite(path));
-    ASSERT_TRUE(LSaveStore::Close());
-    ASSERT_TRUE(LSaveStore::OpenRead(path));
+    SaveWriter writer;
+    ASSERT_TRUE(writer.Open(path));
+    ASSERT_TRUE(writer.Commit());
+    SaveReader reader;
+    ASSERT_TRUE(reader.Open(path));
     GameCounter c(500, true);
     c.Step(20);
-    c.Exchange("Game.", "Nothing", 0);
-    EXPECT_FALSE(LSaveStore::IsOk()) << "a missing game value fails the game's load";
-    LSaveStore::Close();
+    c.Load(reader, "Game.", "Nothing");
+    EXPECT_FALSE(reader.IsOk()) << "a missing game value fails the game's load";
     std::remove(path.c_str());
     EXPECT_EQ(500, c.SignalVal());
     EXPECT_EQ(20, c.Count());

@@ -1,7 +1,10 @@
-#ifndef GAME_GAMECOUNTER_H
-#define GAME_GAMECOUNTER_H
+#ifndef GAME_RULES_GAMECOUNTER_H
+#define GAME_RULES_GAMECOUNTER_H
 
 #include <cstdint>
+
+class SaveReader;
+class SaveWriter;
 
 // Every timer and event counter of the game: a period, the count so far, a
 // stopped flag and a loop flag. Stepped by elapsed milliseconds it is a timer,
@@ -21,11 +24,12 @@ public:
     // is dropped, so one step never signals twice), any other stops for good.
     bool Step(int delta);
 
-    // The four fields in the save store under prefix + name + "." followed
-    // by "SignalVal", "Count", "Stoped" and "loop", in that order. Direction
-    // 1 stores them; 0 reads them back, and a missing key keeps its field
-    // (and, as for every game value, clears the store's status).
-    void Exchange(const char* prefix, const char* name, int direction);
+    // The four fields in a save file under prefix + name + "." followed by
+    // "SignalVal", "Count", "Stoped" and "loop", in that order.
+    void Save(SaveWriter& writer, const char* prefix, const char* name) const;
+    // Reads them back; a missing key keeps its field (and, as for every game
+    // value, clears the reader's status).
+    void Load(SaveReader& reader, const char* prefix, const char* name);
 
     int SignalVal() const { return signalVal_; }
     int Count() const { return count_; }
@@ -39,4 +43,4 @@ private:
     bool loop_;          // restart from 0 after a signal instead of stopping
 };
 
-#endif  // GAME_GAMECOUNTER_H
+#endif  // GAME_RULES_GAMECOUNTER_H
