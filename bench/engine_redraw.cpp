@@ -84,7 +84,7 @@ Result Run(SDL_Surface* screen, int renderMode) {
   }
   std::vector<LClip*> moving;
   for (int i = 0; i < kClips; ++i) {
-    LClip* c = new LClip();
+    LClip* c = root->AdoptClip(std::make_unique<LClip>());
     c->SetImageSurface(MakeAlphaStrip(static_cast<uint32_t>(i)), kFrames);
     c->SetPos(pick(0, kWindowWidth - kClipSize), pick(0, kWindowHeight - kClipSize));
     c->z = pick(-10, 10);
@@ -95,7 +95,6 @@ Result Run(SDL_Surface* screen, int renderMode) {
       c->mode = CLIP_STOPPED;
     }
     if (i >= kClips - kMoving) moving.push_back(c);
-    root->AddClip(c);
   }
 
   Result result = {0.0, 0.0};

@@ -28,7 +28,7 @@ BitmapFont::BitmapFont(SDL_Surface* stripSurface, const char* charset) : strip(s
 
 BitmapFont::BitmapFont(int clipId, const char* charset)
 {
-    ownClip.reset(ClipLib::CreateClip(clipId, false));
+    ownClip = ClipLib::CreateClip(clipId, false);
     if (ownClip != nullptr && ownClip->image != nullptr) {
         strip = ownClip->image->surface;
     }

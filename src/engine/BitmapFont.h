@@ -91,7 +91,7 @@ private:
 
     int height = 0;                   // glyph height = strip height, pixels
     SDL_Surface* strip = nullptr;     // glyph strip, borrowed
-    std::unique_ptr<LClip> ownClip;   // clip made for a font built from a clip id
+    std::unique_ptr<LClip> ownClip;   // owned, never shown: clip made for a font built from a clip id
     std::map<char, SDL_Rect> glyphs;  // source rectangle of each character
     bool copyAlpha = false;           // copy glyph alpha instead of blending
     bool ready = false;               // glyph table built

@@ -90,7 +90,7 @@ int ClipLib::LoadNext()
     const int id = s.rowsDone;
     const ClipDef& def = s.table[id];
     if (ClipPreloads(def)) {
-        std::unique_ptr<LClip> clip(CreateClip(id, false));
+        std::unique_ptr<LClip> clip = CreateClip(id, false);
         if (clip == nullptr) {
             ShowMessage(kLoadErrorFormat, def.file);
             s.complete = false;
@@ -114,7 +114,7 @@ int ClipLib::RowsDone()
     return State().rowsDone;
 }
 
-LClip* ClipLib::CreateClip(int id, bool ownImage)
+std::unique_ptr<LClip> ClipLib::CreateClip(int id, bool ownImage)
 {
     ClipLibState& s = State();
     if (id < 0 || id >= s.rows) {
@@ -126,7 +126,7 @@ LClip* ClipLib::CreateClip(int id, bool ownImage)
     }
     const auto cached = s.prototypes.find(id);
     if (cached != s.prototypes.end()) {
-        LClip* clip = new LClip();
+        auto clip = std::make_unique<LClip>();
         clip->CopyFrom(*cached->second, ownImage);
         return clip;
     }
@@ -152,7 +152,7 @@ LClip* ClipLib::CreateClip(int id, bool ownImage)
         return nullptr;
     }
     ApplyRow(*clip, def);
-    return clip.release();  // the caller owns it
+    return clip;
 }
 
 LClip* ClipLib::GetPrototype(int id)

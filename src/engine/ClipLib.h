@@ -4,6 +4,7 @@
 #include "engine/ClipTable.h"
 
 #include <map>
+#include <memory>
 
 class LClip;
 
@@ -31,7 +32,7 @@ public:
     static bool IsComplete();
     static int RowsDone();
 
-    // A new clip of row id, owned by the caller. A cached row is copied from
+    // A new clip of row id; the caller owns it. A cached row is copied from
     // its prototype; a row that shares its file with a cached row copies that
     // clip and then takes this row's position, depth, period, script and
     // anchors; any other row is loaded from the pack. With ownImage the clip
@@ -39,7 +40,7 @@ public:
     // be loaded is fatal: "Error loading file %s. Please reinstall." is shown
     // and the program ends with exit code -1 through the installed
     // ProcessExit; when that returns (a test double), CreateClip returns null.
-    static LClip* CreateClip(int id, bool ownImage);
+    static std::unique_ptr<LClip> CreateClip(int id, bool ownImage);
     // The cached prototype of row id, or null when the row is not cached. The
     // library keeps ownership; the caller must not destroy it.
     static LClip* GetPrototype(int id);

@@ -91,7 +91,7 @@ bool FocusRing::Show(const SDL_Rect& r)
     if (!shown_ || clip_->x != nx || clip_->y != ny)
         clip_->SetPos(nx, ny);
     if (!shown_) {
-        window_->AddClip(clip_.get());
+        window_->ShowClip(*clip_);
         shown_ = true;
     }
     return true;
@@ -102,6 +102,6 @@ void FocusRing::Hide()
     if (!shown_)
         return;
     shown_ = false;
-    if (window_ != nullptr)
-        window_->RemoveClip(clip_.get(), false);
+    // Through the clip, not the window: the ring may outlive its window.
+    clip_->LeaveWindow();
 }

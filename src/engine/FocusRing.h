@@ -47,7 +47,7 @@ private:
     LEngine* window_;
     int depth_;
     bool shown_ = false;
-    std::unique_ptr<LClip> clip_;
+    std::unique_ptr<LClip> clip_;  // owned; lent to window_ while shown
 };
 
 #endif  // ENGINE_FOCUSRING_H

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/EngineConstants.h"
+#include "engine/LEngine.h"
 #include "engine/SurfaceUtils.h"
 
 namespace {
@@ -25,7 +26,15 @@ LClip::LClip() : Period(kDefaultClipPeriodMs) {}
 
 LClip::~LClip()
 {
+    LeaveWindow();
     ReleaseImage();
+}
+
+void LClip::LeaveWindow()
+{
+    if (window_ != nullptr) {
+        window_->ForgetClip(this);  // clears window_
+    }
 }
 
 void LClip::ReleaseImage()

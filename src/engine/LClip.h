@@ -15,6 +15,7 @@
 #include "engine/Step.h"
 #include "engine/Waypoint.h"
 
+class LEngine;
 class SaveReader;
 class SaveWriter;
 
@@ -43,7 +44,8 @@ public:
     // A clip without image at (0, 0), depth 0, visible, playing forward,
     // kDefaultClipPeriodMs per step, marked changed.
     LClip();
-    // Releases the image and the alpha mask (freed when no other clip uses them).
+    // Leaves the window that shows it, then releases the image and the alpha
+    // mask (freed when no other clip uses them).
     virtual ~LClip();
 
     LClip(const LClip&) = delete;
@@ -142,6 +144,13 @@ public:
     // Reads that state back and marks the clip changed.
     bool Load(SaveReader& reader, const char* prefix, const char* name);
 
+    // The window whose draw list holds this clip, or null.
+    const LEngine* Window() const { return window_; }
+    // Takes a borrowed clip out of the window that shows it, if any (its
+    // area is repainted). Safe after that window is gone. An adopted clip is
+    // removed through its window (LEngine::RemoveClip), which destroys it.
+    void LeaveWindow();
+
     // The surface of the image, or null.
     SDL_Surface* Surface() const { return image != nullptr ? image->surface : nullptr; }
 
@@ -180,6 +189,10 @@ public:
 protected:
     // Drops this clip's references to its image and alpha mask.
     void ReleaseImage();
+
+private:
+    friend class LEngine;        // keeps window_ in step with its draw list
+    LEngine* window_ = nullptr;  // the window showing this clip (borrowed or adopted), or null
 };
 
 #endif  // ENGINE_LCLIP_H

@@ -11,6 +11,11 @@ LClipControl::LClipControl()
     mode = CLIP_STOPPED;
 }
 
+LClipControl::~LClipControl()
+{
+    LeaveWindow();
+}
+
 void LClipControl::CopyFrom(const LClip& src, bool ownImage)
 {
     LClip::CopyFrom(src, ownImage);

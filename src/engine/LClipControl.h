@@ -18,7 +18,9 @@ class LClipControl : public LClip {
 public:
     // All flags false, stopped.
     LClipControl();
-    ~LClipControl() override = default;
+    // Leaves its window while still a control, so that the window also
+    // forgets it as a control and as the focus.
+    ~LClipControl() override;
 
     // Copies the clip as LClip does, then clears the control flags and stops
     // the animation: a control's frame is set only through SetState.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include "engine/EngineConstants.h"
 #include "engine/EngineServices.h"
@@ -33,16 +32,11 @@ LEngine::LEngine(SDL_Surface* drawTarget, int px, int py, int pw, int ph, bool k
 LEngine::~LEngine()
 {
     FreeBackground();
-    RemoveAll(true);
+    RemoveAll();
     // A window destroyed while still attached must not leave its picture (or
-    // itself as the current window) behind in the windows below it.
-    if (windowClip != nullptr) {
-        LEngine* root = Root();
-        if (root != this && !root->RemoveClip(windowClip, true)) {
-            delete windowClip;
-        }
-        windowClip = nullptr;
-    }
+    // itself as the current window) behind in the windows below it: the
+    // picture leaves the root's draw list as it is destroyed.
+    windowClip.reset();
     if (currentSlot != nullptr && *currentSlot == this) {
         *currentSlot = parent;
     }
@@ -123,33 +117,59 @@ int LEngine::WindowDepth() const
 
 // ---------------------------------------------------------------- lists
 
-void LEngine::AddControl(LClipControl* c)
+bool LEngine::Enlist(LClip& c)
 {
-    if (c != nullptr) {
-        clips.push_back(c);
-        controls.push_back(c);
-        ++listVersion_;
+    if (c.window_ != nullptr) {
+        return false;
     }
+    c.window_ = this;
+    clips.push_back(&c);
+    ++listVersion_;
     orderDirty = true;
+    return true;
 }
 
-void LEngine::AddMovingClip(LClip* c)
+void LEngine::ShowClip(LClip& c)
 {
-    if (c != nullptr) {
-        clips.push_back(c);
-        movers.push_back(MovingClip{c, 0.0, 0.0});
-        ++listVersion_;
-    }
-    orderDirty = true;
+    Enlist(c);
 }
 
-void LEngine::AddClip(LClip* c)
+void LEngine::ShowControl(LClipControl& c)
 {
-    if (c != nullptr) {
-        clips.push_back(c);
-        ++listVersion_;
+    if (Enlist(c)) {
+        controls.push_back(&c);
     }
-    orderDirty = true;
+}
+
+LClip* LEngine::AdoptClip(std::unique_ptr<LClip> c)
+{
+    if (c == nullptr) {
+        return nullptr;
+    }
+    if (c->window_ != nullptr) {
+        c->window_->RemoveClip(c.get());  // lent out before: this window takes it over
+    }
+    Enlist(*c);
+    adopted_.push_back(std::move(c));
+    return adopted_.back().get();
+}
+
+LClipControl* LEngine::AdoptControl(std::unique_ptr<LClipControl> c)
+{
+    LClipControl* control = c.get();
+    if (AdoptClip(std::move(c)) != nullptr) {
+        controls.push_back(control);
+    }
+    return control;
+}
+
+LClip* LEngine::AdoptMovingClip(std::unique_ptr<LClip> c)
+{
+    LClip* clip = AdoptClip(std::move(c));
+    if (clip != nullptr) {
+        movers.push_back(MovingClip{clip, 0.0, 0.0});
+    }
+    return clip;
 }
 
 void LEngine::SetVelocity(LClip* c, double vx, double vy)
@@ -167,12 +187,39 @@ bool LEngine::HasClip(const LClip* c) const
     return std::find(clips.begin(), clips.end(), c) != clips.end();
 }
 
-bool LEngine::RemoveClip(LClip* c, bool destroy)
+bool LEngine::Owns(const LClip* c) const
 {
-    auto it = std::find(clips.begin(), clips.end(), c);
-    if (it == clips.end()) {
-        return false;
+    return std::any_of(adopted_.begin(), adopted_.end(),
+                       [c](const std::unique_ptr<LClip>& a) { return a.get() == c; });
+}
+
+std::unique_ptr<LClip> LEngine::Unlink(LClip* c)
+{
+    const LClipControl* focused = focus_.Focused();
+    if (focused != nullptr && static_cast<const LClip*>(focused) == c) {
+        focus_.Hide();
     }
+    clips.erase(std::remove(clips.begin(), clips.end(), c), clips.end());
+    controls.erase(std::remove_if(controls.begin(), controls.end(),
+                                  [c](const LClipControl* k) { return static_cast<const LClip*>(k) == c; }),
+                   controls.end());
+    movers.erase(
+        std::remove_if(movers.begin(), movers.end(), [c](const MovingClip& m) { return m.clip == c; }),
+        movers.end());
+    c->window_ = nullptr;
+    ++listVersion_;
+    std::unique_ptr<LClip> owned;
+    auto it = std::find_if(adopted_.begin(), adopted_.end(),
+                           [c](const std::unique_ptr<LClip>& a) { return a.get() == c; });
+    if (it != adopted_.end()) {
+        owned = std::move(*it);
+        adopted_.erase(it);
+    }
+    return owned;
+}
+
+std::unique_ptr<LClip> LEngine::Delist(LClip* c)
+{
     // Covers where the clip was last drawn and where it stands now.
     const int cx = TruncCoord(c->x);
     const int cy = TruncCoord(c->y);
@@ -185,62 +232,48 @@ bool LEngine::RemoveClip(LClip* c, bool destroy)
     r.bottom = std::max(cy, ly) + std::max(c->PicH, c->lastH);
     r.owner = this;
     DirtyList.push_back(r);
-    clips.erase(it);
-    ++listVersion_;
-    if (destroy) {
-        delete c;
+    return Unlink(c);
+}
+
+void LEngine::ForgetClip(LClip* c)
+{
+    // A borrowed clip leaves at its owner's word (or as the owner destroys
+    // it). Were it adopted, its holder here must not free it a second time.
+    static_cast<void>(Delist(c).release());
+}
+
+bool LEngine::RemoveClip(LClip* c)
+{
+    if (c == nullptr || c->window_ != this) {
+        return false;
     }
+    Delist(c);  // an adopted clip is destroyed here
     return true;
 }
 
-void LEngine::RemoveControl(LClipControl* c, bool destroy)
+void LEngine::RemoveControl(LClipControl* c)
 {
-    if (focus_.Focused() == c)
-        focus_.Hide();
-    RemoveClip(c, false);
-    auto it = std::find(controls.begin(), controls.end(), c);
-    if (it != controls.end()) {
-        controls.erase(it);
-    }
-    if (destroy) {
-        // Taken out of both lists first, so the window never keeps a dead control.
-        auto mover = std::find_if(movers.begin(), movers.end(),
-                                  [c](const MovingClip& m) { return m.clip == c; });
-        if (mover != movers.end()) {
-            movers.erase(mover);
-        }
-        delete c;
-    }
+    RemoveClip(c);
 }
 
-void LEngine::RemoveAll(bool destroy)
+void LEngine::RemoveAll()
 {
     focus_.Hide();  // the ring belongs to the focus, not to the lists
-    if (destroy) {
-        // A clip may sit in more than one list; destroy each exactly once.
-        std::unordered_set<LClip*> destroyed;
-        for (LClipControl* c : controls) {
-            RemoveClip(c, false);
-            if (destroyed.insert(c).second)
-                delete c;
-        }
-        for (const MovingClip& m : movers) {
-            RemoveClip(m.clip, false);
-            if (destroyed.insert(m.clip).second)
-                delete m.clip;
-        }
-        for (LClip* c : clips) {
-            if (destroyed.insert(c).second)
-                delete c;
-        }
+    // Controls and moving clips repaint where they stood; the other clips go
+    // with the picture that replaces them.
+    while (!controls.empty()) {
+        Delist(controls.back());
     }
-    clips.clear();
-    movers.clear();
-    controls.clear();
+    while (!movers.empty()) {
+        Delist(movers.back().clip);
+    }
+    while (!clips.empty()) {
+        Unlink(clips.back());
+    }
     ++listVersion_;
 }
 
-void LEngine::StampClip(LClip* clip)
+void LEngine::StampClip(std::unique_ptr<LClip> clip)
 {
     if (clip == nullptr) {
         return;
@@ -253,13 +286,11 @@ void LEngine::StampClip(LClip* clip)
         BlitSurface(clip->Surface(), &src, background, &dst);
         InvalidateRect(area);  // the backdrop changed under whatever is on screen there
     }
-    // The caller handed the clip over for good: never leave it in the draw list or leak it.
-    if (HasClip(clip)) {
-        auto it = std::find(clips.begin(), clips.end(), clip);
-        clips.erase(it);
-        ++listVersion_;
+    // The picture is in the backdrop now: the clip leaves the draw list
+    // without a repaint and is destroyed.
+    if (clip->window_ == this) {
+        Unlink(clip.get());
     }
-    delete clip;
 }
 
 void LEngine::InvalidateRect(const SDL_Rect& r)
@@ -348,7 +379,7 @@ bool LEngine::StepAlongWaypoints(LClip* c, double scaleX, double scaleY)
             c->OnArrived(p);
             OnClipArrived(c, p);
             if (p.removeOnArrival) {
-                RemoveClip(c, true);
+                RemoveClip(c);
                 return false;
             }
         }
@@ -484,14 +515,14 @@ void LEngine::Attach(LEngine** current)
     attached_ = true;
     if (parent != nullptr) {
         const int below = parent->parent != nullptr ? parent->parent->WindowDepth() : kRootWindowDepth;
-        windowClip = new LClip();
+        windowClip = std::make_unique<LClip>();
         windowClip->PicW = w;
         windowClip->PicH = h;
         windowClip->z = below - 1;
         windowClip->SetPos(x, y);
         windowClip->CreateBlank(false);
         LEngine* root = Root();
-        root->AddClip(windowClip);
+        root->ShowClip(*windowClip);
         root->orderDirty = true;
         target = nullptr;
     }
@@ -515,13 +546,7 @@ void LEngine::Close(int result, int param)
         *currentSlot = parent;
     }
     if (parent != nullptr) {
-        if (windowClip != nullptr) {
-            LEngine* root = Root();
-            if (!root->RemoveClip(windowClip, true)) {
-                delete windowClip;
-            }
-            windowClip = nullptr;
-        }
+        windowClip.reset();  // leaves the root's draw list as it goes
         currentSlot = nullptr;
         parent->OnChildClosed(this, result, param);
     }

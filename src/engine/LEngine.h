@@ -6,11 +6,18 @@
 // list of clips moving at a fixed velocity. Once per tick it moves clips
 // along their waypoints and animates them; once per frame its ClipRenderer
 // repaints only the rectangles that changed and hands them to the main loop.
+//
+// Ownership of the clips in the draw list: each is either borrowed
+// (ShowClip, ShowControl; its owner keeps it, and either may go first) or
+// adopted (AdoptClip, AdoptControl, AdoptMovingClip; the window destroys it
+// on removal or with itself). The window owns its background and its
+// window clip; the target surface and the parent are borrowed.
 #ifndef ENGINE_LENGINE_H
 #define ENGINE_LENGINE_H
 
 #include <SDL.h>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/ClipRenderer.h"
@@ -43,23 +50,28 @@ public:
 
     // --- virtual slots, in this order; derived windows append theirs ---
 
-    // Frees the background and destroys every clip, control and moving clip.
+    // Frees the background, destroys the clips it adopted and lets go of the
+    // clips it borrowed (they stay alive and leave no link to this window).
     virtual ~LEngine();
     // Bakes frame 0 of the clip into the background at its position (anchor
-    // ignored) and destroys the clip. Nothing happens without a background.
-    virtual void StampClip(LClip* clip);
-    // RemoveClip(c, destroy), then forgets c as a control.
-    virtual void RemoveControl(LClipControl* c, bool destroy);
-    // With destroy, removes and destroys every control, moving clip and clip;
-    // then empties the lists.
-    virtual void RemoveAll(bool destroy);
-    // Adds c to the draw list and the control list. The caller keeps ownership
-    // until c is removed with destroy or the window is destroyed.
-    virtual void AddControl(LClipControl* c);
-    // Adds c to the draw list and the moving clips (ownership as AddControl).
-    virtual void AddMovingClip(LClip* c);
-    // Adds c to the draw list (ownership as AddControl).
-    virtual void AddClip(LClip* c);
+    // ignored) and destroys the clip. Nothing is baked without a background.
+    virtual void StampClip(std::unique_ptr<LClip> clip);
+    // Takes c out of the draw list and the controls, destroying it when the
+    // window adopted it.
+    virtual void RemoveControl(LClipControl* c);
+    // Empties the draw list, the controls and the moving clips: destroys
+    // every adopted clip and lets go of every borrowed one.
+    virtual void RemoveAll();
+    // Adds c to the draw list and the controls, borrowed (as ShowClip).
+    virtual void ShowControl(LClipControl& c);
+    // Adds c to the draw list and the moving clips, adopted (as AdoptClip).
+    // Returns the clip, or null for null.
+    virtual LClip* AdoptMovingClip(std::unique_ptr<LClip> c);
+    // Adds c to the draw list, borrowed: the caller keeps ownership. The
+    // clip leaves the list when it is destroyed or removed; a window
+    // destroyed first lets go of it. Showing a clip twice, or a clip another
+    // window shows, does nothing.
+    virtual void ShowClip(LClip& c);
     // Moves clips along their waypoints and animates them. Game windows
     // override it and call this version.
     virtual void OnTimer(int elapsedMs, int frameMs);
@@ -101,9 +113,24 @@ public:
     int Place(int px, int py, int pw, int ph);
     // Moves the window (and its window clip).
     void SetPosition(int px, int py);
-    // Takes c out of the draw list, invalidating where it was and is, and
-    // destroys it when destroy. False (nothing changes) when c is not listed.
-    bool RemoveClip(LClip* c, bool destroy);
+    // Adds c to the draw list, adopted: the window owns it from now on and
+    // destroys it on RemoveClip, RemoveAll or with itself. Returns the clip
+    // (valid while it is listed), or null for null.
+    LClip* AdoptClip(std::unique_ptr<LClip> c);
+    // AdoptClip for a control: it also goes into the controls.
+    LClipControl* AdoptControl(std::unique_ptr<LClipControl> c);
+    template <class Control> Control* AdoptControl(std::unique_ptr<Control> c)
+    {
+        Control* p = c.get();
+        AdoptControl(std::unique_ptr<LClipControl>(std::move(c)));
+        return p;
+    }
+    // Takes c out of the draw list (and the moving clips), invalidating where
+    // it was and is; an adopted clip is destroyed, a borrowed one goes back
+    // to being its owner's alone. False (nothing changes) when c is not listed.
+    bool RemoveClip(LClip* c);
+    // True when c is in the draw list and this window owns it.
+    bool Owns(const LClip* c) const;
     // Repaints r (window coordinates) at the next frame.
     void InvalidateRect(const SDL_Rect& r);
     // Re-sort the draw list before the next draw (after changing a depth).
@@ -145,17 +172,17 @@ public:
 
     // --- state ---
 
-    bool leftDown = false;                // the left button is down
-    int32_t frameTime;                    // reference step for motion scaling, ms
-    bool needFullRedraw = true;           // the next Render repaints everything
-    LEngine** currentSlot = nullptr;      // the current-window variable given to Attach
-    SDL_Surface* target = nullptr;        // borrowed: drawing surface, null while drawing into windowClip
-    std::vector<DirtyRect> invalid;       // rectangles invalidated since the last frame
-    std::vector<LClip*> clips;            // the draw list, back to front after sorting
-    std::vector<MovingClip> movers;       // also in clips
+    bool leftDown = false;            // the left button is down
+    int32_t frameTime;                // reference step for motion scaling, ms
+    bool needFullRedraw = true;       // the next Render repaints everything
+    LEngine** currentSlot = nullptr;  // the current-window variable given to Attach
+    SDL_Surface* target = nullptr;    // borrowed: drawing surface, null while drawing into windowClip
+    std::vector<DirtyRect> invalid;   // rectangles invalidated since the last frame
+    std::vector<LClip*> clips;        // the draw list, back to front after sorting (see ShowClip/AdoptClip)
+    std::vector<MovingClip> movers;   // also in clips
     std::vector<LClipControl*> controls;  // also in clips
     LEngine* parent = nullptr;            // the window below this one; null for the root
-    LClip* windowClip = nullptr;          // owned while attached: this window's picture in the root
+    std::unique_ptr<LClip> windowClip;    // owned while attached: this window's picture, borrowed by the root
     bool orderDirty = true;               // clips must be re-sorted before the next draw
     SDL_Surface* background = nullptr;    // owned: the static backdrop
     int32_t renderMode = kRenderDirty;
@@ -172,12 +199,24 @@ private:
     // Moves clip c one tick towards its first waypoint. False when c was removed on arrival.
     bool StepAlongWaypoints(LClip* c, double scaleX, double scaleY);
     bool HasClip(const LClip* c) const;
+    // Puts c into the draw list and links it to this window. False when c is
+    // already shown (here or in another window).
+    bool Enlist(LClip& c);
+    // Takes c out of every list and unlinks it; returns the window's
+    // ownership of c, or null for a borrowed clip.
+    std::unique_ptr<LClip> Unlink(LClip* c);
+    // Unlink after invalidating where c was last drawn and where it stands.
+    std::unique_ptr<LClip> Delist(LClip* c);
+    // A borrowed clip being destroyed leaves the lists (LClip's destructor).
+    friend class LClip;
+    void ForgetClip(LClip* c);
 
-    bool attached_ = false;     // between Attach and Close
-    uint32_t listVersion_ = 0;  // bumped whenever clips are added or removed
-    std::vector<LClip*> walk_;  // scratch list of the tick
-    ClipRenderer renderer_;     // paints clips onto the draw surface
-    ControlFocus focus_{this};  // its ring is in the draw list only while shown
+    bool attached_ = false;                        // between Attach and Close
+    uint32_t listVersion_ = 0;                     // bumped whenever clips are added or removed
+    std::vector<LClip*> walk_;                     // scratch list of the tick
+    std::vector<std::unique_ptr<LClip>> adopted_;  // the listed clips this window owns
+    ClipRenderer renderer_;                        // paints clips onto the draw surface
+    ControlFocus focus_{this};                     // its ring is in the draw list only while shown
 };
 
 #endif  // ENGINE_LENGINE_H

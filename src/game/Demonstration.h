@@ -55,6 +55,7 @@ public:
     }
 
 private:
+    // Owned, lent to the window (WindowPicture).
     WindowPicture cursor_;
     WindowPicture text_;
     GameCounter timer_;  // the cursor's next target

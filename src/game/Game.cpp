@@ -26,12 +26,12 @@ Game::Game(LEngine* window, GameHost* host, const GameSettings& settings)
 {
     PrepareRingTable();
 
-    tree_.reset(new GameTarget(window_, true, this));
-    tips_.reset(new Tips(window_, this));
+    tree_ = std::make_unique<GameTarget>(window_, true, this);
+    tips_ = std::make_unique<Tips>(window_, this);
     keyRing_ = std::make_unique<FocusRing>(window_, kKeyFocusDepth);
     tips_->SetShown(settings.showTips);
-    field_.reset(new GameField(window_));
-    background_.reset(new GameBackground());
+    field_ = std::make_unique<GameField>(window_);
+    background_ = std::make_unique<GameBackground>();
     background_->Init(window_, true);
 
     idleHint_.Start(kIdleHintMs, true);
@@ -44,17 +44,17 @@ Game::Game(LEngine* window, GameHost* host, const GameSettings& settings)
     lightH_ = NewWindowPicture(window_, kClipLightHorizontal, false);
     prompt_ = NewWindowPicture(window_, kClipCloudPrompt, false);
     clickContinue_ = NewWindowPicture(window_, kClipClickContinue, false);
-    panel_.reset(new GamePanel(window_));
+    panel_ = std::make_unique<GamePanel>(window_);
     saving_ = NewWindowPicture(window_, kClipSaving, false);
-    demonstration_.reset(new Demonstration(window_));
+    demonstration_ = std::make_unique<Demonstration>(window_);
 
     // The halo balls and the sparks come before the first drop: its halo
     // takes its balls from the one and bursts them into the other.
-    balls_.reset(new BallPool(window_, BallPool::kBalls));
-    sparks_.reset(new SparkPool());
+    balls_ = std::make_unique<BallPool>(window_, BallPool::kBalls);
+    sparks_ = std::make_unique<SparkPool>();
     sparks_->Create(window_, kSparkCount);
 
-    indicator_.reset(new GameDrop(window_, true, this));
+    indicator_ = std::make_unique<GameDrop>(window_, true, this);
     indicator_->SetState(GameDrop::HIDDEN);
 
     tree_->ResetAll();

@@ -349,7 +349,7 @@ private:
     GameCounter ambient_;
     GameCounter blink_;  // click-to-continue
 
-    // Pictures, owned; in the window's draw list while they exist.
+    // Pictures, owned; lent to the window's draw list while they exist.
     WindowPicture lightV_;
     WindowPicture lightH_;
     WindowPicture prompt_;

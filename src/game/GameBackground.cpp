@@ -22,16 +22,16 @@ void GameBackground::Init(LEngine* engine, bool visible)
     Release();
     engine_ = engine;
     visible_ = visible;
-    rain_.reset(new GameRain(engine));
+    rain_ = std::make_unique<GameRain>(engine);
     cloud_.Init(engine, visible);
 
-    mist_.reset(new LClip());
+    mist_ = std::make_unique<LClip>();
     mist_->PicW = kMistW;
     mist_->PicH = kMistH;
     mist_->CreateBlank(true);
     mist_->SetPos(0.0, 0.0);
     if (engine_ != nullptr) {
-        engine_->AddClip(mist_.get());
+        engine_->ShowClip(*mist_);
     }
 }
 
@@ -73,9 +73,9 @@ void GameBackground::SetLevel(int levelIndex)
 
     const int id = kClipLandscapeFirst + levelIndex;
     if (id >= kClipLandscapeFirst && id <= kLastLandscape) {
-        std::unique_ptr<LClip> landscape(ClipLib::CreateClip(id, false));
+        std::unique_ptr<LClip> landscape = ClipLib::CreateClip(id, false);
         if (landscape != nullptr && engine_ != nullptr) {
-            engine_->StampClip(landscape.release());  // the window destroys it
+            engine_->StampClip(std::move(landscape));  // the window destroys it
         }
     } else {
         LogFormat("GameBackground: no landscape for level %d\n", levelIndex);
@@ -120,7 +120,7 @@ bool GameBackground::Save(const std::string& prefix) const
 
 void GameBackground::Release()
 {
-    DestroyClip(engine_, mist_);
+    mist_.reset();
     cloud_.Release();
     rain_.reset();
 }

@@ -73,7 +73,7 @@ private:
     std::unique_ptr<GameRain> rain_;  // owned; its clip is in engine_'s list
     LEngine* engine_ = nullptr;       // not owned
     GameCloud cloud_;
-    std::unique_ptr<LClip> mist_;  // in engine_'s draw list
+    std::unique_ptr<LClip> mist_;  // owned; lent to engine_'s draw list
     bool visible_ = true;          // the animated flag
     int whiteness_ = kMistAlpha;
     int mistAlpha_ = 0;

@@ -62,9 +62,9 @@ void GameCloud::Refresh()
     if (id < 0 || engine_ == nullptr) {
         return;
     }
-    clip_.reset(ClipLib::CreateClip(id, false));
+    clip_ = ClipLib::CreateClip(id, false);
     if (clip_ != nullptr) {
-        engine_->AddClip(clip_.get());
+        engine_->ShowClip(*clip_);
     }
 }
 
@@ -90,5 +90,5 @@ int GameCloud::CentreY() const
 
 void GameCloud::Release()
 {
-    DestroyClip(engine_, clip_);
+    clip_.reset();
 }

@@ -51,7 +51,7 @@ public:
 
 private:
     LEngine* engine_ = nullptr;    // not owned
-    std::unique_ptr<LClip> clip_;  // in engine_'s draw list
+    std::unique_ptr<LClip> clip_;  // owned; lent to engine_'s draw list
     bool visible_ = true;          // stored only: the cloud is always shown
     int percent_ = 0;
 };

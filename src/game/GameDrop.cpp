@@ -86,9 +86,10 @@ private:
 GameDrop::GameDrop(LEngine* engine, bool visible, RunningGame* game)
     : engine_(engine), game_(game), kind_(0), state_(NONE), covered_(false), visible_(visible),
       mainClip_(nullptr), mistClip_(nullptr), pictureBase_(-1), startY_(0), targetY_(0), fadeStep_(0),
-      heightIndex_(0), delayDone_(false), actionStarted_(false), mistBorn_(false), link_(new HaloLink(this)),
-      halo_(new DropHalo(engine, game != nullptr ? game->HaloBalls() : nullptr,
-                         game != nullptr ? game->HaloSparks() : nullptr))
+      heightIndex_(0), delayDone_(false), actionStarted_(false), mistBorn_(false),
+      link_(std::make_unique<HaloLink>(this)),
+      halo_(std::make_unique<DropHalo>(engine, game != nullptr ? game->HaloBalls() : nullptr,
+                                       game != nullptr ? game->HaloSparks() : nullptr))
 {}
 
 GameDrop::~GameDrop()
@@ -113,18 +114,18 @@ void GameDrop::ShowPicture(int base)
     LClip* proto = ClipLib::GetPrototype(id);
     std::unique_ptr<LClip> temp;  // a copy made when the row has no prototype yet
     if (proto == nullptr) {
-        temp.reset(ClipLib::CreateClip(id, false));
+        temp = ClipLib::CreateClip(id, false);
         proto = temp.get();
     }
     if (proto == nullptr)
         return;
 
     if (mainClip_ == nullptr) {
-        mainClip_.reset(new LClip());
+        mainClip_ = std::make_unique<LClip>();
         mainClip_->CopyFrom(*proto, false);
         mainClip_->z = kDepthDrop;
         if (engine_ != nullptr) {
-            engine_->AddClip(mainClip_.get());
+            engine_->ShowClip(*mainClip_);
             engine_->InvalidateOrder();
         }
     } else {
@@ -163,7 +164,7 @@ void GameDrop::ShowRestPicture()
 void GameDrop::NewMist(int id)
 {
     RemoveMist();
-    mistClip_.reset(ClipLib::CreateClip(id, false));
+    mistClip_ = ClipLib::CreateClip(id, false);
     if (mistClip_ == nullptr)
         return;
     mistClip_->z = kDepthMist;
@@ -176,7 +177,7 @@ void GameDrop::NewMist(int id)
         mistClip_->SetFrame(mistClip_->FrameCount() - 1);
     }
     if (engine_ != nullptr) {
-        engine_->AddClip(mistClip_.get());
+        engine_->ShowClip(*mistClip_);
         engine_->InvalidateOrder();
     }
 }
@@ -185,7 +186,7 @@ void GameDrop::RemoveMist()
 {
     if (mistClip_ == nullptr)
         return;
-    DestroyClip(engine_, mistClip_);
+    mistClip_.reset();
     mistBorn_ = false;
 }
 
@@ -684,7 +685,7 @@ std::unique_ptr<LClip> GameDrop::DetachMist()
 {
     if (mistClip_ == nullptr)
         return nullptr;
-    std::unique_ptr<LClip> vanish(ClipLib::CreateClip(kClipMistVanish, false));
+    std::unique_ptr<LClip> vanish = ClipLib::CreateClip(kClipMistVanish, false);
     if (vanish == nullptr)
         return nullptr;
     vanish->SetPos(mistClip_->x, mistClip_->y);
@@ -695,7 +696,7 @@ std::unique_ptr<LClip> GameDrop::DetachMist()
         vanish->SetFrame(vanish->FrameCount() - 1);
     RemoveMist();
     if (engine_ != nullptr) {
-        engine_->AddClip(vanish.get());
+        engine_->ShowClip(*vanish);
         engine_->InvalidateOrder();
     }
     return vanish;
@@ -809,7 +810,7 @@ void GameDrop::Release(bool withHalo)
 {
     RemoveMist();
     if (mainClip_ != nullptr) {
-        DestroyClip(engine_, mainClip_);
+        mainClip_.reset();
     }
     pictureBase_ = -1;
     if (withHalo)

@@ -126,7 +126,7 @@ public:
 
     // Replaces the mist clip by the vanishing mist at the same place and
     // hands it to the caller, who keeps it until its animation has ended and
-    // then removes it from the window (DestroyClip). Null when the drop has
+    // then destroys it (it leaves the window as it goes). Null when the drop has
     // no mist.
     std::unique_ptr<LClip> DetachMist();
 
@@ -217,8 +217,8 @@ private:
     int32_t state_;
     bool covered_;                     // not the top drop of its column
     bool visible_;                     // the animated flag
-    std::unique_ptr<LClip> mainClip_;  // the drop picture
-    std::unique_ptr<LClip> mistClip_;  // mist overlay, or null
+    std::unique_ptr<LClip> mainClip_;  // owned, lent to engine_: the drop picture
+    std::unique_ptr<LClip> mistClip_;  // owned, lent to engine_: mist overlay, or null
     int32_t pictureBase_;              // clip id base of the shown picture
     int32_t startY_;                   // start and end of the current fall or flight
     int32_t targetY_;

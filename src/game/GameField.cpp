@@ -64,9 +64,7 @@ void GameField::Init(RunningGame* owner, int columns)
 
 void GameField::Clear()
 {
-    for (std::unique_ptr<LClip>& c : detachedClips_)
-        DestroyClip(engine_, c);
-    detachedClips_.clear();
+    detachedClips_.clear();  // each leaves the window as it goes
     for (std::unique_ptr<GameDrop>& d : cells_)
         d.reset();  // its destructor takes its clips out of the window
 }
@@ -196,7 +194,7 @@ bool GameField::AddDrop(int startY, int minGap, int kind)
     }
 
     // 5. The drop falls from the cloud into its cell.
-    std::unique_ptr<GameDrop> drop(new GameDrop(engine_, visible_, owner_));
+    auto drop = std::make_unique<GameDrop>(engine_, visible_, owner_);
     drop->Spawn(kind, d * kCellW + originX_, startY, e * kCellH + kTop, visible_);
     cells_[static_cast<size_t>(Index(d, e))] = std::move(drop);
 
@@ -535,7 +533,6 @@ void GameField::Tick(int elapsedMs)
     for (auto it = detachedClips_.begin(); it != detachedClips_.end();) {
         const LClip* c = it->get();
         if (c->mode == CLIP_STOPPED || !c->Visible || !visible_) {
-            DestroyClip(engine_, *it);
             it = detachedClips_.erase(it);
         } else {
             ++it;
@@ -648,7 +645,7 @@ bool GameField::Load(SaveReader& reader, const char* prefix)
         const int c = static_cast<int>(i % static_cast<size_t>(columns_));
         const int r = static_cast<int>(i / static_cast<size_t>(columns_));
         DeleteDrop(static_cast<int>(i));
-        cells_[i].reset(new GameDrop(engine_, visible_, owner_));
+        cells_[i] = std::make_unique<GameDrop>(engine_, visible_, owner_);
         cells_[i]->Place(kCellW * c + originX_, kCellH * r + kTop, v.y, false);
     }
     MarkTopLayer(0, 0);

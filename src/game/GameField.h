@@ -161,7 +161,7 @@ private:
     RunningGame* owner_;                               // borrowed; may be null
     LEngine* engine_;                                  // borrowed; shows the drops
     std::vector<std::unique_ptr<GameDrop>> cells_;     // null = empty; index c + r × columns
-    std::list<std::unique_ptr<LClip>> detachedClips_;  // vanishing mists
+    std::list<std::unique_ptr<LClip>> detachedClips_;  // owned, lent to engine_: vanishing mists
     int32_t columns_;
     int32_t originX_;
     bool full_;                            // an add failed: every column was full

@@ -82,8 +82,8 @@ GamePanel::GamePanel(LEngine* window)
 {
     dropsLabel_ = NewWindowPicture(window, kClipDropsLabel, true);
     slash_ = NewWindowPicture(window, kClipSlash, true);
-    panelBox_.reset(ClipLib::CreateClip(kClipPanelBox, false));
-    font_.reset(new BitmapFont(kClipScoreFont, kFontCharsetDigits));
+    panelBox_ = ClipLib::CreateClip(kClipPanelBox, false);
+    font_ = std::make_unique<BitmapFont>(kClipScoreFont, kFontCharsetDigits);
     const int boxW = panelBox_ != nullptr ? panelBox_->PicW : 0;
     const int boxH = panelBox_ != nullptr ? panelBox_->PicH : 0;
     scoreBox_ = NewBlankPicture(window, boxW, boxH, kScoreBoxX, kScoreBoxY, kBoxDepth);

@@ -51,9 +51,10 @@ public:
     int Step() const { return step_; }
 
 private:
+    // The pictures are owned and lent to the panel's window (WindowPicture).
     WindowPicture dropsLabel_;
     WindowPicture slash_;
-    std::unique_ptr<LClip> panelBox_;  // never shown: the boxes copy its steps
+    std::unique_ptr<LClip> panelBox_;  // owned, never shown: the boxes copy its steps
     std::unique_ptr<BitmapFont> font_;
     WindowPicture scoreBox_;
     WindowPicture dropsBox_;

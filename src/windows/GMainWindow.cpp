@@ -40,52 +40,54 @@ GMainWindow::GMainWindow(SDL_Surface* screen, int px, int py, int pw, int ph)
 {
     // The frame takes its positions and depths from the clip table.
     for (int i = 0; i < kFrameCount; ++i) {
-        frame[i] = ClipLib::CreateClip(kClipFrameFirst + i, false);
-        if (frame[i] != nullptr) {
-            AddClip(frame[i]);
-        }
+        frame[i] = AdoptClip(ClipLib::CreateClip(kClipFrameFirst + i, false));
     }
-    pauseText = ClipLib::CreateClip(kClipPauseText, false);
+    pauseText = AdoptClip(ClipLib::CreateClip(kClipPauseText, false));
     if (pauseText != nullptr) {
         pauseText->SetVisible(false);
-        AddClip(pauseText);
     }
     for (int i = 0; i < kButtonCount; ++i) {
-        buttons[i] = CreateControlFromClip<LClipButton>(kButtonClip[i], kWindowClickSound);
-        if (buttons[i] != nullptr) {
-            AddControl(buttons[i]);
-        }
+        buttons[i] = AdoptControl(CreateControlFromClip<LClipButton>(kButtonClip[i], kWindowClickSound));
     }
 
-    windowFont = new BitmapFont(kClipWindowFont, kFontCharsetAscii);
+    windowFont = std::make_unique<BitmapFont>(kClipWindowFont, kFontCharsetAscii);
 
     // The children draw into their window clips once attached, so they get no screen.
-    options = new GWndOptions(nullptr, windowFont, 0, 0, kOptionsW, kOptionsH, kClipOptionsOk,
-                              kClipOptionsCancel);
+    auto ownOptions = std::make_unique<GWndOptions>(nullptr, windowFont.get(), 0, 0, kOptionsW, kOptionsH,
+                                                    kClipOptionsOk, kClipOptionsCancel);
+    options = ownOptions.get();
     CentreWindow(options, true);
-    help = new GWndHelp(nullptr, 0, 0, kWindowWidth, kWindowHeight);
+    auto ownHelp = std::make_unique<GWndHelp>(nullptr, 0, 0, kWindowWidth, kWindowHeight);
+    help = ownHelp.get();
     CentreWindow(help, false);
-    map = new GWndMap(nullptr, 0, 0, kWindowWidth, kWindowHeight);
+    auto ownMap = std::make_unique<GWndMap>(nullptr, 0, 0, kWindowWidth, kWindowHeight);
+    map = ownMap.get();
     CentreWindow(map, false);
-    message = new GWndMessage(nullptr, windowFont, kMessageW, kMessageH);
+    auto ownMessage = std::make_unique<GWndMessage>(nullptr, windowFont.get(), kMessageW, kMessageH);
+    message = ownMessage.get();
     CentreWindow(message, false);
+    children_[0] = std::move(ownOptions);
+    children_[1] = std::move(ownHelp);
+    children_[2] = std::move(ownMap);
+    children_[3] = std::move(ownMessage);
 }
 
 GMainWindow::~GMainWindow()
 {
     for (LClipButton*& b : buttons) {
         if (b != nullptr) {
-            RemoveControl(b, true);
+            RemoveControl(b);
             b = nullptr;
         }
     }
     // A child still open over another child names it as its parent, so the
     // topmost goes first.
-    LEngine* children[] = {options, help, map, message};
-    std::stable_sort(std::begin(children), std::end(children),
-                     [](const LEngine* a, const LEngine* b) { return AttachDepth(a) > AttachDepth(b); });
-    for (LEngine* c : children) {
-        delete c;
+    std::stable_sort(std::begin(children_), std::end(children_),
+                     [](const std::unique_ptr<LEngine>& a, const std::unique_ptr<LEngine>& b) {
+                         return AttachDepth(a.get()) > AttachDepth(b.get());
+                     });
+    for (std::unique_ptr<LEngine>& c : children_) {
+        c.reset();
     }
     options = nullptr;
     help = nullptr;
@@ -93,8 +95,7 @@ GMainWindow::~GMainWindow()
     message = nullptr;
 
     DropGame();
-    delete windowFont;
-    windowFont = nullptr;
+    windowFont.reset();
 }
 
 void GMainWindow::DropGame()
@@ -105,8 +106,7 @@ void GMainWindow::DropGame()
     SettleGame();
     game->Save();
     saveFailure_ = game->SaveFailure();
-    delete game;
-    game = nullptr;
+    game.reset();
 }
 
 void GMainWindow::SettleGame()
@@ -316,7 +316,7 @@ void GMainWindow::Attach(LEngine** current)
     settings.dontShowBeginHelp = Globals.DontShowBeginHelp;
     settings.saveFile = PlayerSaveFile();
     settings.showTips = Globals.ShowTips;
-    game = new Game(this, this, settings);
+    game = std::make_unique<Game>(this, this, settings);
     game->EndDemo();
     game->OpenHelp();
     // The shell asks for the pause before the game exists; a window that

@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/BitmapFont.h"
@@ -119,20 +120,22 @@ public:
     // --- state (read by tests and tools) ---
     bool IsPaused() const { return paused; }
 
-    Game* game = nullptr;                     // owned; null until attached
-    bool paused = false;                      // the window paused the game
-    bool demoRequested = false;               // waiting for the game to be ready for the demonstration
-    bool quitRequested = false;               // waiting for the game to be ready to close
-    LClip* pauseText = nullptr;               // owned through the draw list; shown while paused
-    BitmapFont* windowFont = nullptr;         // owned; lent to the options and message windows
-    GWndOptions* options = nullptr;           // owned
-    GWndHelp* help = nullptr;                 // owned
-    GWndMap* map = nullptr;                   // owned
-    GWndMessage* message = nullptr;           // owned
-    LClipButton* buttons[kButtonCount] = {};  // owned through the control list
-    LClip* frame[kFrameCount] = {};           // owned through the draw list
+    std::unique_ptr<Game> game;              // owned; null until attached
+    bool paused = false;                     // the window paused the game
+    bool demoRequested = false;              // waiting for the game to be ready for the demonstration
+    bool quitRequested = false;              // waiting for the game to be ready to close
+    LClip* pauseText = nullptr;              // adopted by this window; shown while paused
+    std::unique_ptr<BitmapFont> windowFont;  // owned; lent to the options and message windows
+    GWndOptions* options = nullptr;          // the child windows, owned through children_
+    GWndHelp* help = nullptr;
+    GWndMap* map = nullptr;
+    GWndMessage* message = nullptr;
+    LClipButton* buttons[kButtonCount] = {};  // adopted by this window
+    LClip* frame[kFrameCount] = {};           // adopted by this window
 
 private:
+    std::unique_ptr<LEngine> children_[4];  // options, help, map, message
+
     // Applies the options window's values after OK.
     void ApplyOptions();
     // A game taken away without the quit handshake (the window closed by

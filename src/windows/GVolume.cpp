@@ -13,32 +13,19 @@ GVolume::GVolume(LEngine* win, int barClipId, int handleClipId, int leftMarginPx
     // drawn into, and two sliders share the same file.
     bar = ClipLib::CreateClip(barClipId, true);
     if (bar != nullptr && window != nullptr) {
-        window->AddClip(bar);
+        window->ShowClip(*bar);
     }
     handle = CreateControlFromClip<LClipButton>(handleClipId, 0);
     if (handle != nullptr) {
         handle->playsClickSound = false;
         if (window != nullptr) {
-            window->AddControl(handle);
+            window->ShowControl(*handle);
         }
     }
     SetValue(0);
 }
 
-GVolume::~GVolume()
-{
-    if (window != nullptr) {
-        if (bar != nullptr && window->RemoveClip(bar, true)) {
-            bar = nullptr;
-        }
-        if (handle != nullptr) {
-            window->RemoveControl(handle, true);
-            handle = nullptr;
-        }
-    }
-    delete bar;
-    delete handle;
-}
+GVolume::~GVolume() = default;
 
 int GVolume::Range() const
 {

@@ -10,6 +10,8 @@
 #include "engine/LClipButton.h"
 #include "engine/LEngine.h"
 
+#include <memory>
+
 class GVolume {
 public:
     static constexpr int kLeftMargin = 5;   // free pixels at the bar's left end before value 0
@@ -24,7 +26,7 @@ public:
     // them. The window is borrowed and must outlive the slider.
     GVolume(LEngine* window, int barClipId, int handleClipId, int leftMargin = kLeftMargin,
             int rightMargin = kRightMargin, int yOffset = kYOffset, int maxValue = kMaxValue);
-    // Removes the bar and the handle from the window and destroys them.
+    // Destroys the bar and the handle (they leave the window as they go).
     virtual ~GVolume();
 
     GVolume(const GVolume&) = delete;
@@ -52,9 +54,9 @@ public:
     // The handle's drawn left edge (position minus anchor), window pixels.
     int HandleLeft() const;
 
-    LEngine* window = nullptr;      // borrowed: the window that shows the slider
-    LClip* bar = nullptr;           // owned; also in the window's clip list
-    LClipButton* handle = nullptr;  // owned; also in the window's control list
+    LEngine* window = nullptr;            // borrowed: the window that shows the slider
+    std::unique_ptr<LClip> bar;           // owned; lent to the window's draw list
+    std::unique_ptr<LClipButton> handle;  // owned; lent to the window's controls
     int leftMargin = kLeftMargin;
     int rightMargin = kRightMargin;
     int yOffset = kYOffset;

@@ -12,14 +12,8 @@
 GWndHelp::GWndHelp(SDL_Surface* screen, int px, int py, int pw, int ph)
     : LEngine(screen, px, py, pw, ph, false)
 {
-    okButton = CreateControlFromClip<LClipButton>(kClipHelpOk, kWindowClickSound);
-    if (okButton != nullptr) {
-        AddControl(okButton);
-    }
-    dontShowBox = CreateControlFromClip<LClipCheckBox>(kClipHelpDontShow, kWindowClickSound);
-    if (dontShowBox != nullptr) {
-        AddControl(dontShowBox);
-    }
+    okButton = AdoptControl(CreateControlFromClip<LClipButton>(kClipHelpOk, kWindowClickSound));
+    dontShowBox = AdoptControl(CreateControlFromClip<LClipCheckBox>(kClipHelpDontShow, kWindowClickSound));
 }
 
 void GWndHelp::SyncDontShow(bool& value, bool toWindow)
@@ -42,10 +36,7 @@ std::string GWndHelp::VersionText()
 void GWndHelp::Attach(LEngine** current)
 {
     LEngine::Attach(current);
-    LClip* backdrop = ClipLib::CreateClip(kClipHelpBackground, false);
-    if (backdrop != nullptr) {
-        StampClip(backdrop);
-    }
+    StampClip(ClipLib::CreateClip(kClipHelpBackground, false));
     if (background == nullptr) {
         return;
     }

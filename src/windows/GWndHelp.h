@@ -32,8 +32,8 @@ public:
     // The text printed at the bottom of the page.
     static std::string VersionText();
 
-    LClipButton* okButton = nullptr;       // owned through the window's control list
-    LClipCheckBox* dontShowBox = nullptr;  // owned through the window's control list
+    LClipButton* okButton = nullptr;       // adopted by this window (AdoptControl)
+    LClipCheckBox* dontShowBox = nullptr;  // adopted by this window (AdoptControl)
 };
 
 #endif  // WINDOWS_GWNDHELP_H

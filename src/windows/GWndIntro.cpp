@@ -12,15 +12,11 @@
 
 namespace {
 
-// A clip of the clip table added to the window; null when the row yields
+// A clip of the clip table given to the window; null when the row yields
 // none (only when a test's ProcessExit returned instead of ending the program).
 LClip* AddTableClip(LEngine& window, int clipId)
 {
-    LClip* c = ClipLib::CreateClip(clipId, false);
-    if (c != nullptr) {
-        window.AddClip(c);
-    }
-    return c;
+    return window.AdoptClip(ClipLib::CreateClip(clipId, false));
 }
 
 }  // namespace
@@ -52,10 +48,7 @@ double GWndIntro::FallSpeed(int loadPercent)
 void GWndIntro::Attach(LEngine** current)
 {
     LEngine::Attach(current);
-    LClip* backdrop = ClipLib::CreateClip(kClipIntroBackground, false);
-    if (backdrop != nullptr) {
-        StampClip(backdrop);
-    }
+    StampClip(ClipLib::CreateClip(kClipIntroBackground, false));
     elapsed = 0;
 }
 

@@ -34,7 +34,7 @@ public:
     // negative above.
     static double FallSpeed(int loadPercent);
 
-    LClip* drop = nullptr;  // owned through the window's clip list
+    LClip* drop = nullptr;  // adopted by this window (AdoptClip)
     int dropStartY = 0;     // y of the drop at construction
     int loadPercent = 0;    // last result of the clip library's load step
     int elapsed = 0;        // ms since Attach

@@ -56,23 +56,19 @@ int GWndMap::StationClipId(int station, int levelIndex)
 void GWndMap::Open(LEngine** current, int levelIndex)
 {
     Attach(current);
-    LClip* backdrop = ClipLib::CreateClip(kClipMapBackground, false);
-    if (backdrop != nullptr) {
-        StampClip(backdrop);
-    }
+    StampClip(ClipLib::CreateClip(kClipMapBackground, false));
     // Clips of an earlier opening go; the map is rebuilt for this level.
-    RemoveAll(true);
+    RemoveAll();
     okButton = nullptr;
     for (LClip*& s : stations) {
         s = nullptr;
     }
 
     for (int i = 0; i < kStationCount; ++i) {
-        LClip* s = ClipLib::CreateClip(StationClipId(i, levelIndex), false);
+        LClip* s = AdoptClip(ClipLib::CreateClip(StationClipId(i, levelIndex), false));
         if (s == nullptr) {
             continue;
         }
-        AddClip(s);
         s->SetPos(kStationCentre[i][0], kStationCentre[i][1]);
         s->SetAnchors(s->PicW / 2, s->PicH / 2);
         if (i == levelIndex) {
@@ -90,10 +86,7 @@ void GWndMap::Open(LEngine** current, int levelIndex)
         stations[0]->mode = CLIP_PLAY_FORWARD;
     }
 
-    okButton = CreateControlFromClip<LClipButton>(kClipMapOk, kWindowClickSound);
-    if (okButton != nullptr) {
-        AddControl(okButton);
-    }
+    okButton = AdoptControl(CreateControlFromClip<LClipButton>(kClipMapOk, kWindowClickSound));
 }
 
 void GWndMap::OnTimer(int elapsedMs, int frameMs)

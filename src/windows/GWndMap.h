@@ -37,8 +37,8 @@ public:
     // The clip id a station shows for a level index.
     static int StationClipId(int station, int levelIndex);
 
-    // The station clips and the OK button; owned through the window's lists,
-    // null before the first Open.
+    // The station clips and the OK button; adopted by this window (AdoptClip,
+    // AdoptControl), null before the first Open.
     LClipButton* okButton = nullptr;
     LClip* stations[kStationCount] = {};
 

@@ -18,19 +18,13 @@ void GWndMessage::Open(LEngine** current, int yesClipId, int noClipId, int heade
     text = questionText != nullptr ? questionText : "";
     secondText = second != nullptr ? second : "";
 
-    LClip* backdrop = ClipLib::CreateClip(kClipMessageBackground, false);
-    if (backdrop != nullptr) {
-        StampClip(backdrop);
-    }
+    StampClip(ClipLib::CreateClip(kClipMessageBackground, false));
     // The header and buttons of the last question go.
-    RemoveAll(true);
+    RemoveAll();
     yesButton = nullptr;
     noButton = nullptr;
 
-    LClip* header = ClipLib::CreateClip(headerClipId, false);
-    if (header != nullptr) {
-        AddClip(header);
-    }
+    AdoptClip(ClipLib::CreateClip(headerClipId, false));
     if (font != nullptr && font->IsReady() && background != nullptr) {
         if (second != nullptr) {
             font->DrawCentered(background, kFirstLineY, text.c_str(), kTextSpacing);
@@ -40,15 +34,9 @@ void GWndMessage::Open(LEngine** current, int yesClipId, int noClipId, int heade
         }
     }
 
-    yesButton = CreateControlFromClip<LClipButton>(yesClipId, kWindowClickSound);
-    if (yesButton != nullptr) {
-        AddControl(yesButton);
-    }
+    yesButton = AdoptControl(CreateControlFromClip<LClipButton>(yesClipId, kWindowClickSound));
     if (noClipId != 0) {
-        noButton = CreateControlFromClip<LClipButton>(noClipId, kWindowClickSound);
-        if (noButton != nullptr) {
-            AddControl(noButton);
-        }
+        noButton = AdoptControl(CreateControlFromClip<LClipButton>(noClipId, kWindowClickSound));
     }
 }
 

@@ -44,8 +44,8 @@ public:
     bool Asked(const char* question) const;
 
     BitmapFont* font = nullptr;        // borrowed: the main window's window font
-    LClipButton* yesButton = nullptr;  // owned through the window's control list
-    LClipButton* noButton = nullptr;   // owned through the window's control list; null without No
+    LClipButton* yesButton = nullptr;  // adopted by this window (AdoptControl)
+    LClipButton* noButton = nullptr;   // adopted by this window (AdoptControl); null without No
     std::string text;                  // the question of the last Open
     std::string secondText;            // its second line, "" for one line
 };

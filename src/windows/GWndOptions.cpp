@@ -31,41 +31,24 @@ GWndOptions::GWndOptions(SDL_Surface* screen, BitmapFont* windowFont, int px, in
     : GModalWindow(screen, px, py, pw, ph), font(windowFont)
 {
     for (int id : {kClipOptionsMusicBand, kClipOptionsSoundBand}) {
-        LClip* band = ClipLib::CreateClip(id, false);
-        if (band != nullptr) {
-            AddClip(band);
-        }
+        AdoptClip(ClipLib::CreateClip(id, false));
     }
-    soundSlider = new GVolume(this, kClipOptionsSoundBar, kClipOptionsSoundHandle);
-    musicSlider = new GVolume(this, kClipOptionsMusicBar, kClipOptionsMusicHandle);
+    soundSlider = std::make_unique<GVolume>(this, kClipOptionsSoundBar, kClipOptionsSoundHandle);
+    musicSlider = std::make_unique<GVolume>(this, kClipOptionsMusicBar, kClipOptionsMusicHandle);
 
-    okButton = CreateControlFromClip<LClipButton>(okClipId, kWindowClickSound);
-    if (okButton != nullptr) {
-        AddControl(okButton);
-    }
-    cancelButton = CreateControlFromClip<LClipButton>(cancelClipId, kWindowClickSound);
-    if (cancelButton != nullptr) {
-        AddControl(cancelButton);
-    }
-    fullScreenBox = CreateControlFromClip<LClipCheckBox>(kClipOptionsFullScreenBox, 0);
+    okButton = AdoptControl(CreateControlFromClip<LClipButton>(okClipId, kWindowClickSound));
+    cancelButton = AdoptControl(CreateControlFromClip<LClipButton>(cancelClipId, kWindowClickSound));
+    fullScreenBox = AdoptControl(CreateControlFromClip<LClipCheckBox>(kClipOptionsFullScreenBox, 0));
     if (fullScreenBox != nullptr) {
         fullScreenBox->playsClickSound = false;
-        AddControl(fullScreenBox);
     }
-    tipsBox = CreateControlFromClip<LClipCheckBox>(kClipOptionsTipsBox, 0);
+    tipsBox = AdoptControl(CreateControlFromClip<LClipCheckBox>(kClipOptionsTipsBox, 0));
     if (tipsBox != nullptr) {
         tipsBox->playsClickSound = false;
-        AddControl(tipsBox);
     }
 }
 
-GWndOptions::~GWndOptions()
-{
-    delete soundSlider;
-    soundSlider = nullptr;
-    delete musicSlider;
-    musicSlider = nullptr;
-}
+GWndOptions::~GWndOptions() = default;
 
 void GWndOptions::Exchange(int& soundVolume, int& musicVolume, bool& fullScreen, bool& showTips,
                            bool& soundOn, bool& musicOn, bool toWindow)
@@ -87,8 +70,8 @@ void GWndOptions::Exchange(int& soundVolume, int& musicVolume, bool& fullScreen,
             tipsBox->SetTicked(showTips);
         return;
     }
-    ReadSlider(soundSlider, soundVolume, soundOn);
-    ReadSlider(musicSlider, musicVolume, musicOn);
+    ReadSlider(soundSlider.get(), soundVolume, soundOn);
+    ReadSlider(musicSlider.get(), musicVolume, musicOn);
     if (fullScreenBox != nullptr)
         fullScreen = fullScreenBox->ticked;
     if (tipsBox != nullptr)
@@ -98,10 +81,7 @@ void GWndOptions::Exchange(int& soundVolume, int& musicVolume, bool& fullScreen,
 void GWndOptions::Attach(LEngine** current)
 {
     LEngine::Attach(current);
-    LClip* backdrop = ClipLib::CreateClip(kClipOptionsBackground, false);
-    if (backdrop != nullptr) {
-        StampClip(backdrop);
-    }
+    StampClip(ClipLib::CreateClip(kClipOptionsBackground, false));
 }
 
 void GWndOptions::PreviewMusic()
@@ -147,8 +127,8 @@ int GWndOptions::OnKeyDown(int key, int modifiers)
 {
     if (key == SDLK_LEFT || key == SDLK_RIGHT) {
         const LClipControl* focused = Focus().Focused();
-        for (GVolume* slider : {soundSlider, musicSlider}) {
-            if (slider != nullptr && focused == slider->handle) {
+        for (GVolume* slider : {soundSlider.get(), musicSlider.get()}) {
+            if (slider != nullptr && focused == slider->handle.get()) {
                 slider->SetValue(slider->Value() + (key == SDLK_RIGHT ? kVolumeKeyStep : -kVolumeKeyStep));
                 Focus().Refresh();
                 return 0;

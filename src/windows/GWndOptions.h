@@ -57,12 +57,12 @@ public:
     void PreviewMusic();
 
     BitmapFont* font = nullptr;              // borrowed: the main window's window font
-    GVolume* soundSlider = nullptr;          // owned
-    GVolume* musicSlider = nullptr;          // owned
-    LClipButton* okButton = nullptr;         // owned through the window's control list
-    LClipButton* cancelButton = nullptr;     // owned through the window's control list
-    LClipCheckBox* fullScreenBox = nullptr;  // owned through the window's control list
-    LClipCheckBox* tipsBox = nullptr;        // owned through the window's control list
+    std::unique_ptr<GVolume> soundSlider;    // owned
+    std::unique_ptr<GVolume> musicSlider;    // owned
+    LClipButton* okButton = nullptr;         // adopted by this window (AdoptControl)
+    LClipButton* cancelButton = nullptr;     // adopted by this window (AdoptControl)
+    LClipCheckBox* fullScreenBox = nullptr;  // adopted by this window (AdoptControl)
+    LClipCheckBox* tipsBox = nullptr;        // adopted by this window (AdoptControl)
     int previewMusic = 0;                    // music volume last given to the music player
     bool previewMusicOn = false;             // music-on state last given to the music player
 };

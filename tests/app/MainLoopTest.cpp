@@ -324,7 +324,7 @@ TEST_F(MainLoopTest, ClockWrapAroundStillGivesFrames) {
 
 TEST_F(MainLoopTest, TimingReportFillsTheCaptionOnlyWhenAsked) {
   RecordingWindow& w = Root();
-  for (int i = 0; i < 3; ++i) w.AddClip(new LClip());
+  for (int i = 0; i < 3; ++i) w.AdoptClip(std::make_unique<LClip>());
   w.clock = &fake.now;
   w.workMs = 5;  // every tick costs 5 ms of the 20 ms budget
   uint32_t frameStart = fake.now;
@@ -389,12 +389,11 @@ TEST_F(MainLoopTest, PresentCutsRectanglesToTheScreen) {
 
 TEST_F(MainLoopTest, AFramePresentsWhatTheWindowChangedAndEmptiesTheList) {
   RecordingWindow& w = Root();
-  LClip* clip = new LClip();
+  LClip* clip = w.AdoptClip(std::make_unique<LClip>());
   clip->PicW = 10;
   clip->PicH = 10;
   clip->CreateBlank(false);
   clip->SetPos(-5, 100);
-  w.AddClip(clip);
   fake.now += 20;
   ASSERT_TRUE(loop.RunPass());  // first frame: the whole window
   EXPECT_EQ((std::vector<std::array<int, 4>>{{0, 0, 800, 600}}), fake.updates);

@@ -16,10 +16,10 @@ int ShownFrame(const LClip& c) { return c.frameRect.x / c.PicW; }
 
 // Controls are made by copying a plain clip of their row into a new control.
 template <typename Control>
-Control* MakeControl(int frames, int px, int py, bool alpha = false) {
+std::unique_ptr<Control> MakeControl(int frames, int px, int py, bool alpha = false) {
   std::unique_ptr<LClip> look(enginetest::MakeClip(frames, 30, 10, alpha));
   look->SetPos(px, py);
-  Control* c = new Control();
+  auto c = std::make_unique<Control>();
   c->CopyFrom(*look, false);
   return c;
 }
@@ -59,9 +59,8 @@ class ClipControlsTest : public ::testing::Test {
 
 // A button in a window: hover, press with its click sound, release = click.
 TEST_F(ClipControlsTest, ButtonHoverPressAndClickThroughTheWindow) {
-  LClipButton* ok = MakeControl<LClipButton>(3, 50, 60);
+  LClipButton* ok = window->AdoptControl(MakeControl<LClipButton>(3, 50, 60));
   ok->SetClickSound(7);
-  window->AddControl(ok);
   EXPECT_EQ(ok->mode, CLIP_STOPPED);
 
   EXPECT_EQ(window->OnMouseMove(55, 65), ok);
@@ -90,8 +89,8 @@ TEST_F(ClipControlsTest, ButtonHoverPressAndClickThroughTheWindow) {
 }
 
 TEST_F(ClipControlsTest, InsideTestIncludesRightAndBottomEdges) {
-  std::unique_ptr<LClipButton> button(MakeControl<LClipButton>(3, 10, 20));
-  std::unique_ptr<LClipCheckBox> box(MakeControl<LClipCheckBox>(6, 10, 20));
+  std::unique_ptr<LClipButton> button = MakeControl<LClipButton>(3, 10, 20);
+  std::unique_ptr<LClipCheckBox> box = MakeControl<LClipCheckBox>(6, 10, 20);
   button->AlignX = 5;  // the anchor is not applied
   struct Case {
     int px, py;
@@ -109,8 +108,7 @@ TEST_F(ClipControlsTest, InsideTestIncludesRightAndBottomEdges) {
 }
 
 TEST_F(ClipControlsTest, HiddenButtonNeverTakesThePointer) {
-  LClipButton* button = MakeControl<LClipButton>(3, 0, 0);
-  window->AddControl(button);
+  LClipButton* button = window->AdoptControl(MakeControl<LClipButton>(3, 0, 0));
   button->Visible = false;
   EXPECT_FALSE(button->OnMouseMove(5, 5, false));
   EXPECT_FALSE(HoverTaken);
@@ -119,10 +117,8 @@ TEST_F(ClipControlsTest, HiddenButtonNeverTakesThePointer) {
 }
 
 TEST_F(ClipControlsTest, OverlappingButtonsOnlyTheFirstShowsHover) {
-  LClipButton* first = MakeControl<LClipButton>(3, 0, 0);
-  LClipButton* second = MakeControl<LClipButton>(3, 10, 0);
-  window->AddControl(first);
-  window->AddControl(second);
+  LClipButton* first = window->AdoptControl(MakeControl<LClipButton>(3, 0, 0));
+  LClipButton* second = window->AdoptControl(MakeControl<LClipButton>(3, 10, 0));
   second->SetState(LClipButton::STATE_HOVER);  // left over from an earlier move
   EXPECT_EQ(window->OnMouseMove(15, 5), second);
   EXPECT_EQ(first->state, LClipButton::STATE_HOVER);
@@ -133,7 +129,7 @@ TEST_F(ClipControlsTest, OverlappingButtonsOnlyTheFirstShowsHover) {
 }
 
 TEST_F(ClipControlsTest, AlphaHitPressNeedsOpaquePixelAndHoverLook) {
-  std::unique_ptr<LClipButton> button(MakeControl<LClipButton>(3, 0, 0, true));
+  std::unique_ptr<LClipButton> button = MakeControl<LClipButton>(3, 0, 0, true);
   button->alphaHit = true;
   ASSERT_FALSE(button->AlphaMiss(15, 5));  // opaque centre
   ASSERT_TRUE(button->AlphaMiss(0, 0));    // transparent corner
@@ -151,8 +147,8 @@ TEST_F(ClipControlsTest, AlphaHitPressNeedsOpaquePixelAndHoverLook) {
 }
 
 TEST_F(ClipControlsTest, AlphaMissCases) {
-  std::unique_ptr<LClipControl> alpha(MakeControl<LClipControl>(3, 100, 100, true));
-  std::unique_ptr<LClipControl> opaque(MakeControl<LClipControl>(3, 100, 100, false));
+  std::unique_ptr<LClipControl> alpha = MakeControl<LClipControl>(3, 100, 100, true);
+  std::unique_ptr<LClipControl> opaque = MakeControl<LClipControl>(3, 100, 100, false);
   LClipControl empty;
   alpha->SetFrame(2);
   EXPECT_FALSE(alpha->AlphaMiss(115, 105));
@@ -164,7 +160,7 @@ TEST_F(ClipControlsTest, AlphaMissCases) {
 }
 
 TEST_F(ClipControlsTest, SetHotFollowsHoverAndPressedState) {
-  std::unique_ptr<LClipButton> button(MakeControl<LClipButton>(3, 0, 0));
+  std::unique_ptr<LClipButton> button = MakeControl<LClipButton>(3, 0, 0);
   button->SetHot(true);
   EXPECT_TRUE(button->hot);
   EXPECT_EQ(button->state, LClipButton::STATE_HOVER);
@@ -173,7 +169,7 @@ TEST_F(ClipControlsTest, SetHotFollowsHoverAndPressedState) {
   EXPECT_FALSE(button->hot);
   EXPECT_EQ(button->state, LClipButton::STATE_PRESSED);
 
-  std::unique_ptr<LClipButton> keyed(MakeControl<LClipButton>(3, 0, 0));
+  std::unique_ptr<LClipButton> keyed = MakeControl<LClipButton>(3, 0, 0);
   keyed->acceptsKeys = true;
   keyed->SetHot(true);
   EXPECT_FALSE(keyed->hot);
@@ -181,8 +177,7 @@ TEST_F(ClipControlsTest, SetHotFollowsHoverAndPressedState) {
 }
 
 TEST_F(ClipControlsTest, CheckBoxLooksAndClickToggle) {
-  LClipCheckBox* box = MakeControl<LClipCheckBox>(6, 20, 20);
-  window->AddControl(box);
+  LClipCheckBox* box = window->AdoptControl(MakeControl<LClipCheckBox>(6, 20, 20));
   box->SetTicked(true);
   EXPECT_EQ(ShownFrame(*box), 3);
   struct Case {
@@ -209,7 +204,7 @@ TEST_F(ClipControlsTest, CheckBoxLooksAndClickToggle) {
 }
 
 TEST_F(ClipControlsTest, CheckBoxReleasedOutsideStaysPressed) {
-  std::unique_ptr<LClipCheckBox> box(MakeControl<LClipCheckBox>(6, 0, 0));
+  std::unique_ptr<LClipCheckBox> box = MakeControl<LClipCheckBox>(6, 0, 0);
   EXPECT_TRUE(box->OnMouseDown(5, 5));
   EXPECT_FALSE(box->OnMouseUp(100, 100));
   EXPECT_TRUE(box->pressed);
@@ -239,7 +234,7 @@ TEST_F(ClipControlsTest, CopyFromClearsControlFlagsAndStops) {
 }
 
 TEST_F(ClipControlsTest, SilentWithoutSoundOrService) {
-  std::unique_ptr<LClipButton> button(MakeControl<LClipButton>(3, 0, 0));
+  std::unique_ptr<LClipButton> button = MakeControl<LClipButton>(3, 0, 0);
   EXPECT_TRUE(button->OnMouseDown(5, 5));
   EXPECT_TRUE(sound->played.empty());
   // With no sound effects installed the press still works, silently.
@@ -254,11 +249,11 @@ TEST_F(ClipControlsTest, SilentWithoutSoundOrService) {
 // bottom, left to right), whatever the list order, and wrap; a hidden
 // control is skipped.
 TEST_F(ClipControlsTest, TabMovesTheFocusOverVisibleControlsAndWraps) {
-  LClipButton* a = MakeControl<LClipButton>(3, 10, 10);
-  LClipCheckBox* b = MakeControl<LClipCheckBox>(6, 10, 40);
-  LClipButton* hidden = MakeControl<LClipButton>(3, 10, 70);
-  LClipButton* d = MakeControl<LClipButton>(3, 50, 40);  // right of b on its row
-  for (LClipControl* c : std::vector<LClipControl*>{d, hidden, b, a}) window->AddControl(c);
+  // Listed in the order d, hidden, b, a.
+  LClipButton* d = window->AdoptControl(MakeControl<LClipButton>(3, 50, 40));  // right of b on its row
+  LClipButton* hidden = window->AdoptControl(MakeControl<LClipButton>(3, 10, 70));
+  LClipCheckBox* b = window->AdoptControl(MakeControl<LClipCheckBox>(6, 10, 40));
+  LClipButton* a = window->AdoptControl(MakeControl<LClipButton>(3, 10, 10));
   hidden->SetVisible(false);
 
   struct TabStep {
@@ -287,11 +282,9 @@ TEST_F(ClipControlsTest, TabMovesTheFocusOverVisibleControlsAndWraps) {
 // window's OnControlClick); without a shown focus Enter is not taken, so
 // the window's own Enter still works.
 TEST_F(ClipControlsTest, EnterPressesTheFocusedControlOnly) {
-  LClipButton* ok = MakeControl<LClipButton>(3, 10, 10);
+  LClipButton* ok = window->AdoptControl(MakeControl<LClipButton>(3, 10, 10));
   ok->SetClickSound(7);
-  LClipCheckBox* box = MakeControl<LClipCheckBox>(6, 10, 40);
-  window->AddControl(ok);
-  window->AddControl(box);
+  LClipCheckBox* box = window->AdoptControl(MakeControl<LClipCheckBox>(6, 10, 40));
 
   EXPECT_FALSE(window->OnFocusKey(SDLK_RETURN, 0));
   EXPECT_FALSE(window->OnFocusKey(SDLK_KP_ENTER, 0));
@@ -315,10 +308,8 @@ TEST_F(ClipControlsTest, EnterPressesTheFocusedControlOnly) {
 // The pointer moving hides the focus; the same position again (a repeated
 // event) does not. A control taken out of the window loses the focus.
 TEST_F(ClipControlsTest, PointerMoveAndRemovalEndTheFocus) {
-  LClipButton* a = MakeControl<LClipButton>(3, 10, 10);
-  LClipButton* b = MakeControl<LClipButton>(3, 10, 40);
-  window->AddControl(a);
-  window->AddControl(b);
+  LClipButton* a = window->AdoptControl(MakeControl<LClipButton>(3, 10, 10));
+  LClipButton* b = window->AdoptControl(MakeControl<LClipButton>(3, 10, 40));
   window->OnMouseMove(150, 150);
   window->OnFocusKey(SDLK_TAB, 0);
   window->OnMouseMove(150, 150);
@@ -330,11 +321,11 @@ TEST_F(ClipControlsTest, PointerMoveAndRemovalEndTheFocus) {
   window->OnFocusKey(SDLK_TAB, 0);
   window->OnFocusKey(SDLK_TAB, 0);
   EXPECT_EQ(window->Focus().Focused(), b);
-  window->RemoveControl(b, true);
+  window->RemoveControl(b);
   EXPECT_EQ(window->Focus().Focused(), nullptr);
   EXPECT_FALSE(window->OnFocusKey(SDLK_RETURN, 0));
   window->OnFocusKey(SDLK_TAB, 0);
-  window->RemoveAll(true);
+  window->RemoveAll();
   EXPECT_EQ(window->Focus().Focused(), nullptr);
   EXPECT_FALSE(window->OnFocusKey(SDLK_RETURN, 0));
 }

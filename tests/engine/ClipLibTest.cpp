@@ -159,7 +159,7 @@ TEST_F(ClipLibTest, RowsOfOneFileShareOneImage)
     EXPECT_EQ(vanish->z, 4);
 
     // Row 130 plays "0,1,2,i,s2": three frames, then it hides and stops on 2.
-    LClip* clip = ClipLib::CreateClip(kClipMistVanish, false);
+    std::unique_ptr<LClip> clip = ClipLib::CreateClip(kClipMistVanish, false);
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->image, born->image);
     EXPECT_EQ(clip->image->refCount, 3);
@@ -180,11 +180,11 @@ TEST_F(ClipLibTest, RowsOfOneFileShareOneImage)
     EXPECT_EQ(clip->cFrame, 4);
 
     // Row 129 plays its own script "2,1,0,s0" on the same image.
-    LClip* other = ClipLib::CreateClip(kClipMistBorn, false);
+    std::unique_ptr<LClip> other = ClipLib::CreateClip(kClipMistBorn, false);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->frameRect.x, 2 * picW);
-    delete clip;
-    delete other;
+    clip.reset();
+    other.reset();
     EXPECT_EQ(born->image->refCount, 2);  // copies never free the cached image
 }
 
@@ -199,7 +199,7 @@ TEST_F(ClipLibTest, UncachedRowCopiesCachedRowOfSameFileWithoutReading)
     // With the pictures gone, only the cached image can serve row 3.
     std::remove(logo.c_str());
     std::remove(logoMask.c_str());
-    LClip* clip = ClipLib::CreateClip(kClipIntroLogo, false);
+    std::unique_ptr<LClip> clip = ClipLib::CreateClip(kClipIntroLogo, false);
     ASSERT_NE(clip, nullptr);
     EXPECT_TRUE(exits->codes.empty());
     EXPECT_EQ(clip->image, logoProto->image);
@@ -209,11 +209,11 @@ TEST_F(ClipLibTest, UncachedRowCopiesCachedRowOfSameFileWithoutReading)
     EXPECT_EQ(clip->GetPeriod(), 200);
     EXPECT_EQ(clip->PicW, 3);
     EXPECT_EQ(ClipLib::GetPrototype(3), nullptr);  // still not cached
-    delete clip;
+    clip.reset();
 
     // A cached row is a plain copy of its prototype; ownImage gives a private
     // image with the same pixels.
-    LClip* own = ClipLib::CreateClip(kClipButtonLogo, true);
+    std::unique_ptr<LClip> own = ClipLib::CreateClip(kClipButtonLogo, true);
     ASSERT_NE(own, nullptr);
     EXPECT_NE(own->image, logoProto->image);
     EXPECT_EQ(own->image->refCount, 1);
@@ -223,7 +223,7 @@ TEST_F(ClipLibTest, UncachedRowCopiesCachedRowOfSameFileWithoutReading)
     EXPECT_EQ(a.r, b.r);
     EXPECT_EQ(a.a, b.a);
     EXPECT_EQ(a.a, Grey(5, 2).r);
-    delete own;
+    own.reset();
 }
 
 TEST_F(ClipLibTest, AlphaRowKeepsItsMask)
@@ -238,10 +238,10 @@ TEST_F(ClipLibTest, AlphaRowKeepsItsMask)
     EXPECT_DOUBLE_EQ(arc->y, -3);
 
     // Copies share the mask.
-    LClip* clip = ClipLib::CreateClip(kClipRain, true);
+    std::unique_ptr<LClip> clip = ClipLib::CreateClip(kClipRain, true);
     EXPECT_EQ(clip->alphaMask, arc->alphaMask);
     EXPECT_EQ(arc->alphaMask->refCount, 2);
-    delete clip;
+    clip.reset();
 
     // Rows without the alpha flag keep none.
     EXPECT_EQ(ClipLib::GetPrototype(74)->alphaMask, nullptr);
@@ -251,7 +251,7 @@ TEST_F(ClipLibTest, MissingPictureIsFatal)
 {
     std::remove(logo.c_str());
     ::testing::internal::CaptureStderr();
-    LClip* clip = ClipLib::CreateClip(kClipIntroLogo, false);
+    std::unique_ptr<LClip> clip = ClipLib::CreateClip(kClipIntroLogo, false);
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(clip, nullptr);
     EXPECT_EQ(exits->codes, std::vector<int>{-1});
@@ -333,7 +333,7 @@ protected:
             if (IsReservedClip(def)) {
                 continue;
             }
-            LClip* clip = ClipLib::CreateClip(id, false);
+            std::unique_ptr<LClip> clip = ClipLib::CreateClip(id, false);
             ASSERT_NE(clip, nullptr) << def.file;
             ASSERT_NE(clip->Surface(), nullptr) << def.file;
             EXPECT_EQ(clip->image->frameCount, def.frames) << def.file;
@@ -341,7 +341,7 @@ protected:
             EXPECT_DOUBLE_EQ(clip->x, def.x) << id;
             EXPECT_EQ(clip->z, def.z) << id;
             EXPECT_EQ(clip->alphaMask != nullptr, ClipKeepsAlpha(def)) << id;
-            delete clip;
+            clip.reset();
             ++created;
         }
         EXPECT_TRUE(exits->codes.empty());

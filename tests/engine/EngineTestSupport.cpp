@@ -38,8 +38,8 @@ SDL_Surface* MakeStrip(int frames, int fw, int fh, bool alpha, uint32_t seed) {
   return s;
 }
 
-LClip* MakeClip(int frames, int fw, int fh, bool alpha, uint32_t seed) {
-  LClip* c = new LClip();
+std::unique_ptr<LClip> MakeClip(int frames, int fw, int fh, bool alpha, uint32_t seed) {
+  auto c = std::make_unique<LClip>();
   c->SetImageSurface(MakeStrip(frames, fw, fh, alpha, seed), frames);
   return c;
 }

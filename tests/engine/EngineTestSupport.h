@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <cstdint>
+#include <memory>
 
 #include "engine/LClip.h"
 
@@ -18,8 +19,8 @@ void EnsureVideo();
 // opaque across the frame, else every pixel is opaque.
 SDL_Surface* MakeStrip(int frames, int fw, int fh, bool alpha, uint32_t seed = 1);
 
-// A new clip owning such a strip (caller owns the clip).
-LClip* MakeClip(int frames, int fw, int fh, bool alpha = true, uint32_t seed = 1);
+// A new clip owning such a strip; the caller owns the clip.
+std::unique_ptr<LClip> MakeClip(int frames, int fw, int fh, bool alpha = true, uint32_t seed = 1);
 
 // Reads the 32-bit pixel at (px, py) of a 32-bit surface.
 uint32_t PixelAt(SDL_Surface* s, int px, int py);

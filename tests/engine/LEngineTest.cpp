@@ -80,6 +80,14 @@ struct ProbeControl : LClipControl {
   }
 };
 
+// Hands c to window w, which adopts it; the typed pointer stays for the checks.
+template <class Clip>
+Clip* Adopt(LEngine& w, std::unique_ptr<Clip> c) {
+  Clip* p = c.get();
+  w.AdoptClip(std::move(c));
+  return p;
+}
+
 // A window that records its callbacks.
 struct ProbeWindow : LEngine {
   using LEngine::LEngine;
@@ -140,10 +148,9 @@ TEST_F(LEngineTest, RootWindowMovesClipsAlongWaypointsAndDraws) {
   EXPECT_EQ(root->windowClip, nullptr);
   EXPECT_EQ(root->WindowDepth(), kRootWindowDepth);
 
-  LClip* drop = MakeClip(1, 10, 10, false, 3);
+  LClip* drop = root->AdoptClip(MakeClip(1, 10, 10, false, 3));
   drop->SetPos(10, 10);
   drop->MoveTo(Waypoint(40, 10, 0.1, false, 5), true, kKeepDepth);
-  root->AddClip(drop);
   int clipCount = 0;
   LEngine::CollectDirty(CurrentWindow, clipCount);
   EXPECT_EQ(clipCount, 1);
@@ -170,21 +177,19 @@ TEST_F(LEngineTest, MotionIsScaledByElapsedTimeAndCappedAtFiveSteps) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.elapsedMs);
-    LClip* clip = new LClip();
+    LClip* clip = root->AdoptClip(std::make_unique<LClip>());
     clip->MoveTo(Waypoint(c.target[0], c.target[1], v), true, kKeepDepth);
-    root->AddClip(clip);
     root->Tick(c.elapsedMs, kFrameMs);
     EXPECT_NEAR(clip->x, c.expectX, 1e-9);
     EXPECT_NEAR(clip->y, c.expectY, 1e-9);
     EXPECT_EQ(clip->waypoints.size(), 1u);
-    root->RemoveClip(clip, true);
+    root->RemoveClip(clip);
   }
 }
 
 TEST_F(LEngineTest, OvershootingStepLandsExactlyAndReportsEachWaypoint) {
-  ProbeClip* clip = new ProbeClip();
+  ProbeClip* clip = Adopt(*root, std::make_unique<ProbeClip>());
   clip->MoveAlong({Waypoint(5, 0, 0.01, false, 1), Waypoint(5, 7, 0.01, false, 2)}, true, kKeepDepth);
-  root->AddClip(clip);
 
   root->Tick(60, kFrameMs);  // 6 px step, 5 px to go
   EXPECT_DOUBLE_EQ(clip->x, 5);
@@ -207,14 +212,12 @@ TEST_F(LEngineTest, OvershootingStepLandsExactlyAndReportsEachWaypoint) {
 
 TEST_F(LEngineTest, RemoveOnArrivalDestroysTheClipWithoutAnimationStep) {
   int destroyed = 0;
-  ProbeClip* leaving = new ProbeClip(&destroyed);
-  ProbeClip* staying = new ProbeClip(&destroyed);
+  ProbeClip* leaving = Adopt(*root, std::make_unique<ProbeClip>(&destroyed));
+  ProbeClip* staying = Adopt(*root, std::make_unique<ProbeClip>(&destroyed));
   leaving->SetPos(20, 30);
   leaving->MoveTo(Waypoint(22, 30, 0.01, true, 9), true, kKeepDepth);
   staying->MoveTo(Waypoint(0, 2, 0.01, true, 9), true, kKeepDepth);
   staying->MoveTo(Waypoint(0, 4, 0.01, true, 9), false, kKeepDepth);  // not the last one yet
-  root->AddClip(leaving);
-  root->AddClip(staying);
   DirtyList.clear();
 
   root->Tick(30, kFrameMs);
@@ -224,21 +227,18 @@ TEST_F(LEngineTest, RemoveOnArrivalDestroysTheClipWithoutAnimationStep) {
   EXPECT_EQ(root->arrivedUsers, std::vector<int>{9});
   EXPECT_EQ(staying->updates, 1);
   EXPECT_TRUE(HasRect(0, 0, 32, 40, root.get()));  // from the last drawn (0, 0) to (22, 30) + 10
-  root->RemoveAll(true);
+  root->RemoveAll();
   EXPECT_EQ(destroyed, 2);
 }
 
 TEST_F(LEngineTest, EqualDepthsKeepInsertionOrderThroughResorts) {
-  LClip* a = new LClip();
-  LClip* b = new LClip();
-  LClip* back = new LClip();
-  LClip* front = new LClip();
+  // Listed in the order front, a, back, b.
+  LClip* front = root->AdoptClip(std::make_unique<LClip>());
+  LClip* a = root->AdoptClip(std::make_unique<LClip>());
+  LClip* back = root->AdoptClip(std::make_unique<LClip>());
+  LClip* b = root->AdoptClip(std::make_unique<LClip>());
   back->z = 10;
   front->z = -10;
-  root->AddClip(front);
-  root->AddClip(a);
-  root->AddClip(back);
-  root->AddClip(b);
   root->Render();
   EXPECT_EQ(root->clips, (std::vector<LClip*>{back, a, b, front}));
   for (int round = 0; round < 4; ++round) {
@@ -256,9 +256,8 @@ TEST_F(LEngineTest, NeverDrawnClipAlsoRepaintsTheOrigin) {
   int count = 0;
   LEngine::CollectDirty(root.get(), count);  // the first render is a full redraw
   DirtyList.clear();
-  LClip* clip = MakeClip(1, 10, 8);
+  LClip* clip = root->AdoptClip(MakeClip(1, 10, 8));
   clip->SetPos(50, 40);
-  root->AddClip(clip);
   LEngine::CollectDirty(root.get(), count);
   EXPECT_TRUE(HasRect(0, 0, 10, 8, root.get()));
   EXPECT_TRUE(HasRect(50, 40, 60, 48, root.get()));
@@ -270,23 +269,22 @@ TEST_F(LEngineTest, NeverDrawnClipAlsoRepaintsTheOrigin) {
 }
 
 TEST_F(LEngineTest, RemoveClipInvalidatesOldAndNewPlace) {
-  LClip* clip = MakeClip(1, 8, 6);
+  LClip* clip = root->AdoptClip(MakeClip(1, 8, 6));
   clip->SetPos(30, 20);
   clip->lastX = 10;
   clip->lastY = 5;
-  root->AddClip(clip);
   DirtyList.clear();
   LClip outsider;
-  EXPECT_FALSE(root->RemoveClip(&outsider, true));
+  EXPECT_FALSE(root->RemoveClip(&outsider));
   EXPECT_TRUE(DirtyList.empty());
-  EXPECT_TRUE(root->RemoveClip(clip, true));
+  EXPECT_TRUE(root->RemoveClip(clip));
   EXPECT_TRUE(HasRect(10, 5, 38, 26, root.get()));
   EXPECT_TRUE(root->clips.empty());
 }
 
 TEST_F(LEngineTest, ChildWindowIsModalAndDrawnThroughItsWindowClip) {
-  ProbeWindow* child = new ProbeWindow(nullptr, 20, 30, 100, 80, false);
-  std::unique_ptr<ProbeWindow> owner(child);
+  auto owner = std::make_unique<ProbeWindow>(nullptr, 20, 30, 100, 80, false);
+  ProbeWindow* child = owner.get();
   child->Attach(&CurrentWindow);
   EXPECT_EQ(CurrentWindow, child);
   EXPECT_EQ(child->parent, root.get());
@@ -295,7 +293,7 @@ TEST_F(LEngineTest, ChildWindowIsModalAndDrawnThroughItsWindowClip) {
   EXPECT_EQ(child->windowClip->z, -1000001);
   EXPECT_EQ(child->windowClip->x, 20);
   EXPECT_EQ(child->windowClip->PicW, 100);
-  EXPECT_EQ(root->clips.back(), child->windowClip);
+  EXPECT_EQ(root->clips.back(), child->windowClip.get());
 
   // A window attached to the child: its clip goes into the root too, at the
   // same depth, and lies on top because it was added later.
@@ -305,7 +303,7 @@ TEST_F(LEngineTest, ChildWindowIsModalAndDrawnThroughItsWindowClip) {
   EXPECT_EQ(grandchild.windowClip->z, -1000001);
   root->Render();
   auto pos = [&](LClip* c) { return std::find(root->clips.begin(), root->clips.end(), c) - root->clips.begin(); };
-  EXPECT_LT(pos(child->windowClip), pos(grandchild.windowClip));
+  EXPECT_LT(pos(child->windowClip.get()), pos(grandchild.windowClip.get()));
 
   // Ticks reach every window down to the root.
   grandchild.Tick(20, kFrameMs);
@@ -319,7 +317,7 @@ TEST_F(LEngineTest, ChildWindowIsModalAndDrawnThroughItsWindowClip) {
   EXPECT_EQ(grandchild.windowClip, nullptr);
   EXPECT_EQ(grandchild.background, nullptr);
 
-  LClip* windowClip = child->windowClip;
+  LClip* windowClip = child->windowClip.get();
   child->Close(-2, 7);
   EXPECT_EQ(CurrentWindow, root.get());
   EXPECT_EQ(root->childClosed, 1);
@@ -366,23 +364,20 @@ TEST_F(LEngineTest, ClosingTwiceReportsOnceAndKeepsTheNextWindowCurrent) {
 }
 
 TEST_F(LEngineTest, DestroyingAnAttachedWindowLeavesNothingDangling) {
-  auto* child = new ProbeWindow(nullptr, 0, 0, 40, 40, false);
+  auto child = std::make_unique<ProbeWindow>(nullptr, 0, 0, 40, 40, false);
   child->Attach(&CurrentWindow);
   const size_t before = root->clips.size();
-  delete child;
+  child.reset();
   EXPECT_EQ(root->clips.size(), before - 1);
   EXPECT_EQ(CurrentWindow, root.get());
 }
 
 TEST_F(LEngineTest, MouseIsRoutedToVisibleControlsInWindowCoordinates) {
   root->SetPosition(100, 50);
-  auto* first = new ProbeControl();
-  auto* hidden = new ProbeControl();
-  auto* last = new ProbeControl();
+  auto* first = root->AdoptControl(std::make_unique<ProbeControl>());
+  auto* hidden = root->AdoptControl(std::make_unique<ProbeControl>());
+  auto* last = root->AdoptControl(std::make_unique<ProbeControl>());
   hidden->Visible = false;
-  root->AddControl(first);
-  root->AddControl(hidden);
-  root->AddControl(last);
 
   EXPECT_EQ(root->OnMouseMove(110, 60), last);  // the last control that answered true
   EXPECT_EQ(first->lastX, 10);
@@ -406,10 +401,8 @@ TEST_F(LEngineTest, MouseIsRoutedToVisibleControlsInWindowCoordinates) {
 }
 
 TEST_F(LEngineTest, PressedControlSuppressesMovesUntilReleasedAndClicks) {
-  auto* button = new ProbeControl();
-  auto* other = new ProbeControl();
-  root->AddControl(button);
-  root->AddControl(other);
+  auto* button = root->AdoptControl(std::make_unique<ProbeControl>());
+  auto* other = root->AdoptControl(std::make_unique<ProbeControl>());
   other->hit = false;
 
   EXPECT_EQ(root->OnLeftDown(5, 5), button);
@@ -435,12 +428,10 @@ TEST_F(LEngineTest, PressedControlSuppressesMovesUntilReleasedAndClicks) {
 }
 
 TEST_F(LEngineTest, KeysGoToEveryKeyControlVisibleOrNot) {
-  auto* keyed = new ProbeControl();
-  auto* plain = new ProbeControl();
+  auto* keyed = root->AdoptControl(std::make_unique<ProbeControl>());
+  auto* plain = root->AdoptControl(std::make_unique<ProbeControl>());
   keyed->acceptsKeys = true;
   keyed->Visible = false;
-  root->AddControl(keyed);
-  root->AddControl(plain);
   EXPECT_EQ(root->OnKeyDown(SDLK_RETURN, KMOD_NONE), 0);
   EXPECT_EQ(keyed->keys, 1);
   EXPECT_EQ(plain->keys, 0);
@@ -448,13 +439,13 @@ TEST_F(LEngineTest, KeysGoToEveryKeyControlVisibleOrNot) {
 
 TEST_F(LEngineTest, StampClipBakesFrameZeroIntoBackgroundAndDestroysIt) {
   int destroyed = 0;
-  ProbeClip* clip = new ProbeClip(&destroyed);
+  auto clip = std::make_unique<ProbeClip>(&destroyed);
   clip->SetPos(7.9, 3.2);
   clip->AlignX = 5;  // ignored by stamping
   clip->SetFrame(1);  // so is the shown frame
   const Uint32 opaqueCentre = PixelAt(clip->Surface(), 5, 5);
-  root->AddClip(clip);
-  root->StampClip(clip);
+  root->ShowClip(*clip);
+  root->StampClip(std::move(clip));
   EXPECT_EQ(destroyed, 1);
   EXPECT_TRUE(root->clips.empty());
   ASSERT_EQ(root->invalid.size(), 1u);
@@ -465,25 +456,80 @@ TEST_F(LEngineTest, StampClipBakesFrameZeroIntoBackgroundAndDestroysIt) {
 
 TEST_F(LEngineTest, RemoveAllDestroysEveryClipOnce) {
   int destroyed = 0;
-  root->AddClip(new ProbeClip(&destroyed));
-  root->AddControl(new ProbeControl(&destroyed));
-  ProbeClip* mover = new ProbeClip(&destroyed);
-  root->AddMovingClip(mover);
+  root->AdoptClip(std::make_unique<ProbeClip>(&destroyed));
+  root->AdoptControl(std::make_unique<ProbeControl>(&destroyed));
+  LClip* mover = root->AdoptMovingClip(std::make_unique<ProbeClip>(&destroyed));
   root->SetVelocity(mover, 0.01, -0.02);
   root->Tick(30, kFrameMs);
   EXPECT_DOUBLE_EQ(mover->x, 3);
   EXPECT_DOUBLE_EQ(mover->y, -6);
-  root->RemoveAll(true);
+  root->RemoveAll();
   EXPECT_EQ(destroyed, 3);
   EXPECT_TRUE(root->clips.empty());
   EXPECT_TRUE(root->controls.empty());
   EXPECT_TRUE(root->movers.empty());
 }
 
+// A borrowed clip stays its owner's: destroying it takes it out of the
+// window (its place is repainted), RemoveAll lets go of it, and a window
+// destroyed first leaves it alive and in no window. Adopting it moves it to
+// the adopting window for good.
+TEST_F(LEngineTest, BorrowedClipsStayTheirOwnersWhicheverGoesFirst) {
+  int destroyed = 0;
+  auto lent = std::make_unique<ProbeClip>(&destroyed);
+  lent->SetPos(40, 50);
+  root->ShowClip(*lent);
+  root->ShowClip(*lent);  // shown twice: listed once
+  EXPECT_EQ(root->clips, std::vector<LClip*>{lent.get()});
+  EXPECT_EQ(lent->Window(), root.get());
+  EXPECT_FALSE(root->Owns(lent.get()));
+  DirtyList.clear();
+  lent.reset();
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_TRUE(root->clips.empty());
+  EXPECT_TRUE(HasRect(0, 0, 50, 60, root.get()));  // never drawn: from the origin to (40, 50) + 10
+
+  auto kept = std::make_unique<ProbeClip>(&destroyed);
+  root->ShowClip(*kept);
+  root->RemoveAll();
+  EXPECT_EQ(kept->Window(), nullptr);
+
+  auto other = std::make_unique<ProbeWindow>(screen, 0, 0, 100, 100, false);
+  other->ShowClip(*kept);
+  root->ShowClip(*kept);  // lent to another window already: nothing happens
+  EXPECT_TRUE(root->clips.empty());
+  other.reset();
+  EXPECT_EQ(kept->Window(), nullptr);
+  EXPECT_EQ(destroyed, 1);
+
+  other = std::make_unique<ProbeWindow>(screen, 0, 0, 100, 100, false);
+  other->ShowClip(*kept);
+  LClip* adopted = root->AdoptClip(std::move(kept));
+  EXPECT_TRUE(other->clips.empty());
+  EXPECT_EQ(adopted->Window(), root.get());
+  EXPECT_TRUE(root->Owns(adopted));
+  root.reset();
+  EXPECT_EQ(destroyed, 2);
+}
+
+// A borrowed control destroyed while it has the keyboard focus leaves the
+// controls and the focus with it.
+TEST_F(LEngineTest, DestroyedBorrowedControlTakesTheFocusWithIt) {
+  auto control = std::make_unique<ProbeControl>();
+  root->ShowControl(*control);
+  EXPECT_EQ(root->controls, std::vector<LClipControl*>{control.get()});
+  root->OnFocusKey(SDLK_TAB, 0);
+  ASSERT_EQ(root->Focus().Focused(), control.get());
+  control.reset();
+  EXPECT_TRUE(root->controls.empty());
+  EXPECT_TRUE(root->clips.empty());
+  EXPECT_EQ(root->Focus().Focused(), nullptr);
+  EXPECT_FALSE(root->OnFocusKey(SDLK_RETURN, 0));
+}
+
 TEST_F(LEngineTest, FullRedrawReplacesOnlyItsOwnRectangles) {
-  LClip* hidden = MakeClip(1, 5, 5);
+  LClip* hidden = root->AdoptClip(MakeClip(1, 5, 5));
   hidden->Visible = false;
-  root->AddClip(hidden);
   LEngine* elsewhere = reinterpret_cast<LEngine*>(0x10);
   DirtyList.push_back(DirtyRect{1, 1, 2, 2, elsewhere});
   DirtyList.push_back(DirtyRect{3, 3, 4, 4, root.get()});
@@ -499,8 +545,7 @@ TEST_F(LEngineTest, OtherRenderModesDrawNothing) {
   LEngine::CollectDirty(root.get(), count);
   DirtyList.clear();
   root->renderMode = 0;
-  LClip* clip = MakeClip(1, 5, 5);
-  root->AddClip(clip);
+  root->AdoptClip(MakeClip(1, 5, 5));
   LEngine::CollectDirty(root.get(), count);
   EXPECT_TRUE(DirtyList.empty());
 }

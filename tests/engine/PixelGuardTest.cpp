@@ -75,9 +75,9 @@ class Scene {
  public:
   explicit Scene(uint32_t seed) : rng_(seed) {}
 
-  LClip* NewClip(const LEngine& win) {
+  std::unique_ptr<LClip> NewClip(const LEngine& win) {
     const int frames = Pick(1, 4);
-    LClip* c = enginetest::MakeClip(frames, Pick(3, 40), Pick(3, 30), Pick(0, 3) != 0, rng_());
+    std::unique_ptr<LClip> c = enginetest::MakeClip(frames, Pick(3, 40), Pick(3, 30), Pick(0, 3) != 0, rng_());
     c->SetPos(Pick(-30, win.w + 10) + Pick(0, 9) / 10.0, Pick(-30, win.h + 10) + Pick(0, 9) / 10.0);
     c->z = Pick(-5, 5);
     c->SetSequence(kScripts[Pick(0, 5)]);
@@ -96,9 +96,9 @@ class Scene {
     }
     LClip* c = own.empty() ? nullptr : own[static_cast<size_t>(Pick(0, static_cast<int>(own.size()) - 1))];
     if (what < 12 || c == nullptr) {
-      win->AddClip(NewClip(*win));
+      win->AdoptClip(NewClip(*win));
     } else if (what < 18) {
-      win->RemoveClip(c, true);
+      win->RemoveClip(c);
     } else if (what < 38) {
       const Waypoint p(Pick(-40, win->w + 20), Pick(-40, win->h + 20), Pick(2, 50) / 1000.0, Pick(0, 9) == 0, 0);
       c->MoveTo(p, Pick(0, 1) == 0, Pick(0, 2) == 0 ? Pick(-5, 5) : kKeepDepth);
@@ -147,7 +147,7 @@ class Scene {
  private:
   bool IsWindowClip(const LClip* c) const {
     for (const LEngine* w : windows_) {
-      if (w->windowClip == c) return true;
+      if (w->windowClip.get() == c) return true;
     }
     return false;
   }
@@ -180,8 +180,8 @@ TEST_F(PixelGuardTest, IncrementalRedrawEqualsFullRedrawEveryTick) {
   PaintPattern(root->background, 3);
   auto child = std::make_unique<LEngine>(nullptr, 110, 70, 180, 140, false);
   scene.windows_ = {child.get()};
-  for (int i = 0; i < 40; ++i) root->AddClip(scene.NewClip(*root));
-  for (int i = 0; i < 12; ++i) child->AddClip(scene.NewClip(*child));
+  for (int i = 0; i < 40; ++i) root->AdoptClip(scene.NewClip(*root));
+  for (int i = 0; i < 12; ++i) child->AdoptClip(scene.NewClip(*child));
 
   int compared = 0;
   int childCompared = 0;
@@ -190,7 +190,7 @@ TEST_F(PixelGuardTest, IncrementalRedrawEqualsFullRedrawEveryTick) {
     // Open and close the modal child now and then; on the opening tick the
     // root also loses a clip, so both windows have work in the same frame.
     if (tick % 150 == 40) {
-      if (!root->clips.empty()) root->RemoveClip(root->clips.front() == nullptr ? nullptr : root->clips.front(), true);
+      if (!root->clips.empty()) root->RemoveClip(root->clips.front());
       child->Attach(&CurrentWindow);
       ASSERT_EQ(CurrentWindow, child.get());
       PaintPattern(child->background, static_cast<uint32_t>(tick));
@@ -242,10 +242,9 @@ TEST_F(PixelGuardTest, ClipShownByFullRedrawAndHiddenAtOnceIsErased) {
   auto root = std::make_unique<LEngine>(screen, 0, 0, 100, 100, false);
   root->Attach(&CurrentWindow);
   PaintPattern(root->background, 1);
-  LClip* clip = enginetest::MakeClip(1, 20, 20, false);
+  LClip* clip = root->AdoptClip(enginetest::MakeClip(1, 20, 20, false));
   clip->SetPos(30, 30);
   clip->lastVisible = false;
-  root->AddClip(clip);
   int count = 0;
   LEngine::CollectDirty(root.get(), count);  // full redraw draws the clip
   DirtyList.clear();
@@ -266,14 +265,13 @@ TEST_F(PixelGuardTest, ChildFullRedrawKeepsTheRootsRectangles) {
   auto root = std::make_unique<LEngine>(screen, 0, 0, kScreenW, kScreenH, false);
   root->Attach(&CurrentWindow);
   PaintPattern(root->background, 5);
-  LClip* clip = enginetest::MakeClip(1, 20, 20, false);
+  LClip* clip = root->AdoptClip(enginetest::MakeClip(1, 20, 20, false));
   clip->SetPos(300, 200);
-  root->AddClip(clip);
   int count = 0;
   LEngine::CollectDirty(CurrentWindow, count);
   DirtyList.clear();
 
-  root->RemoveClip(clip, true);
+  root->RemoveClip(clip);
   LEngine child(nullptr, 0, 0, 100, 100, false);
   child.Attach(&CurrentWindow);
   LEngine::CollectDirty(CurrentWindow, count);

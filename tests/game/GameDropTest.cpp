@@ -315,7 +315,9 @@ TEST_F(GameDropTest, DetachingTheMistHandsOverTheVanishingPuff)
     EXPECT_EQ(vanish->x, mx);
     EXPECT_EQ(vanish->y, my);
     EXPECT_EQ(drop.DetachMist(), nullptr);
-    EXPECT_TRUE(Window()->RemoveClip(vanish.release(), true));
+    // The vanishing mist is the caller's, lent to the window until it goes.
+    EXPECT_EQ(vanish->Window(), Window());
+    EXPECT_FALSE(Window()->Owns(vanish.get()));
 }
 
 TEST_F(GameDropTest, ReleaseTakesTheClipsOutOfTheWindow)

@@ -145,8 +145,8 @@ TEST_F(GMainWindowTest, BuildsFrameButtonsPauseTextAndCentredChildren) {
   EXPECT_EQ(win->message->y, 175);
   EXPECT_EQ(win->help->x, 0);
   EXPECT_EQ(win->map->y, 0);
-  EXPECT_EQ(win->options->font, win->windowFont);
-  EXPECT_EQ(win->message->font, win->windowFont);
+  EXPECT_EQ(win->options->font, win->windowFont.get());
+  EXPECT_EQ(win->message->font, win->windowFont.get());
 }
 
 // Before the game exists a pause request does nothing and quitting closes
@@ -602,14 +602,14 @@ TEST_F(GMainWindowTest, OptionsByKeys) {
   win->ShowOptions();
   GWndOptions* o = win->options;
   ASSERT_EQ(current, o);
-  const LClipControl* order[] = {o->musicSlider->handle, o->soundSlider->handle, o->fullScreenBox, o->tipsBox,
+  const LClipControl* order[] = {o->musicSlider->handle.get(), o->soundSlider->handle.get(), o->fullScreenBox, o->tipsBox,
                                  o->okButton, o->cancelButton};
   for (const LClipControl* c : order) {
     o->OnKeyDown(SDLK_TAB, 0);
     EXPECT_EQ(o->Focus().Focused(), c);
   }
   o->OnKeyDown(SDLK_TAB, 0);  // round to the music slider
-  ASSERT_EQ(o->Focus().Focused(), o->musicSlider->handle);
+  ASSERT_EQ(o->Focus().Focused(), o->musicSlider->handle.get());
   o->OnKeyDown(SDLK_RIGHT, 0);
   EXPECT_EQ(o->musicSlider->Value(), 64 + kVolumeKeyStep);
   o->OnKeyDown(SDLK_LEFT, 0);

@@ -185,7 +185,7 @@ TEST_F(GWndOptionsTest, MusicSliderIsHeardAtOnceAndCancelKeepsTheSettings) {
   EXPECT_TRUE(player.enabled);
 
   // Drag the music handle with the mouse to the left end.
-  GVolume* music = options->musicSlider;
+  GVolume* music = options->musicSlider.get();
   const int left = kX + music->HandleLeft();
   const int top = kY + static_cast<int>(music->handle->y);
   options->OnMouseMove(left + 5, top + 5);

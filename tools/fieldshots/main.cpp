@@ -169,13 +169,12 @@ int main(int argc, char** argv)
     LEngine* w = new LEngine(screen, 0, 0, 800, 600, false);
     w->StampClip(ClipLib::CreateClip(kLandscape, false));
     for (int id = kClipFrameFirst; id <= kClipFrameLast; ++id) {
-        w->AddClip(ClipLib::CreateClip(id, false));
+        w->AdoptClip(ClipLib::CreateClip(id, false));
     }
     GameRain rain(w);
     rain.Reset();
     rain.Reveal(45);
-    LClip* cloud = ClipLib::CreateClip(kCloud, false);
-    w->AddClip(cloud);
+    LClip* cloud = w->AdoptClip(ClipLib::CreateClip(kCloud, false));
     SparkPool sparks;
     ShotGame game(w, &rain, &sparks);
     GameTarget tree(w, true, &game);
@@ -259,11 +258,10 @@ int main(int argc, char** argv)
     for (int c = 1; c < 10; ++c)
         if (field.TopRow(c) < field.TopRow(column))
             column = c;
-    LClip* bolt = ClipLib::CreateClip(kLightVertical, false);
+    LClip* bolt = w->AdoptClip(ClipLib::CreateClip(kLightVertical, false));
     bolt->SetPos(45 * column + field.OriginX(), 100);
     bolt->SetSequence("0,1,2,1,0,1,2,3,2,3,4,i");
     bolt->SetFrame(0);
-    w->AddClip(bolt);
     w->InvalidateOrder();
     field.StrikeColumn(column);
     s.Run(440);
@@ -272,12 +270,11 @@ int main(int argc, char** argv)
         s.Tick();
     s.Run(600);
     s.Shoot(screen, "09_vertical_done.png");
-    w->RemoveClip(bolt, true);
+    w->RemoveClip(bolt);
 
     // 5. Horizontal lightning: the bottom row sinks into the land.
-    LClip* gor = ClipLib::CreateClip(kLightHorizontal, false);
+    LClip* gor = w->AdoptClip(ClipLib::CreateClip(kLightHorizontal, false));
     gor->SetFrame(0);
-    w->AddClip(gor);
     w->InvalidateOrder();
     field.AbsorbBottomRow(1);
     s.Run(900);
@@ -285,7 +282,7 @@ int main(int argc, char** argv)
     s.Settle(10000);
     s.Run(600);
     s.Shoot(screen, "11_horizontal_done.png");
-    w->RemoveClip(gor, true);
+    w->RemoveClip(gor);
 
     // 6. Levelling.
     for (int step = 0; step < 40 && field.NeedsLevelling(); ++step) {

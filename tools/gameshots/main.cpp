@@ -137,7 +137,7 @@ int main(int argc, char** argv)
 
     LEngine* w = new LEngine(screen, 0, 0, 800, 600, false);
     for (int id = kClipFrameFirst; id <= kClipFrameLast; ++id)
-        w->AddClip(ClipLib::CreateClip(id, false));
+        w->AdoptClip(ClipLib::CreateClip(id, false));
     ShotHost host;
     Game* game = new Game(w, &host, GameSettings());
     Shots s{w, game, screen};

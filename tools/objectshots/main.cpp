@@ -65,10 +65,9 @@ public:
     ShotDrop(LEngine& w, int colour, int column, int row)
         : colour_(colour), row_(row), x_(60 + 45.0 * column), y_(210 + 35.0 * row)
     {
-        clip_ = ClipLib::CreateClip(kDropNone + colour, false);
+        clip_ = w.AdoptClip(ClipLib::CreateClip(kDropNone + colour, false));
         clip_->SetPos(x_, y_);
         clip_->z = -10;
-        w.AddClip(clip_);
     }
     int HaloColour() const override { return colour_; }
     int HaloRow() const override { return row_; }
@@ -85,7 +84,7 @@ private:
     int row_;
     double x_;
     double y_;
-    LClip* clip_;  // owned by the window's list
+    LClip* clip_;  // adopted by the window
 };
 
 void ArcShots(SDL_Surface* screen)

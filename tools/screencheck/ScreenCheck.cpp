@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <memory>
 #include <vector>
 
 #include "engine/DirtyList.h"
@@ -65,7 +66,8 @@ void Fill(SDL_Surface* s, int x, int y, int w, int h, Uint8 r, Uint8 g, Uint8 b,
 }
 
 // A clip of `frames` frames of w x h, frame i filled with colours[i].
-LClip* MakeClip(int w, int h, const std::vector<Uint32>& colours, bool alpha, double x, double y, int z) {
+std::unique_ptr<LClip> MakeClip(int w, int h, const std::vector<Uint32>& colours, bool alpha, double x, double y,
+                                int z) {
   int frames = static_cast<int>(colours.size());
   SDL_Surface* strip = NewSurface(w * frames, h, alpha);
   for (int i = 0; i < frames; ++i) {
@@ -75,7 +77,7 @@ LClip* MakeClip(int w, int h, const std::vector<Uint32>& colours, bool alpha, do
     Fill(strip, i * w + w / 4, h / 4, w / 2, h / 2, ((c >> 16) & 255) / 2, ((c >> 8) & 255) / 2,
          (c & 255) / 2, 255);
   }
-  LClip* clip = new LClip();
+  auto clip = std::make_unique<LClip>();
   clip->SetImageSurface(strip, frames);
   clip->SetPos(x, y);
   clip->z = z;
@@ -140,24 +142,19 @@ int main(int argc, char** argv) {
 
   SceneWindow* root = new SceneWindow();
   PaintBackground(root->background, root->w, root->h, 40);
-  LClip* still = MakeClip(120, 80, {0xE03030}, false, 40, 60, 10);
-  LClip* blink = MakeClip(60, 60, {0x30E030, 0x3030E0, 0xE0E030}, false, 300, 100, 5);
+  root->AdoptClip(MakeClip(120, 80, {0xE03030}, false, 40, 60, 10));
+  LClip* blink = root->AdoptClip(MakeClip(60, 60, {0x30E030, 0x3030E0, 0xE0E030}, false, 300, 100, 5));
   blink->SetPeriod(40);
-  LClip* glass = MakeClip(200, 60, {0xFFFFFF}, true, 250, 120, 0);  // blends over blink
-  LClip* mover = MakeClip(50, 50, {0xFF8000}, false, 20, 400, 1);
+  root->AdoptClip(MakeClip(200, 60, {0xFFFFFF}, true, 250, 120, 0));  // blends over blink
+  LClip* mover = root->AdoptClip(MakeClip(50, 50, {0xFF8000}, false, 20, 400, 1));
   mover->MoveTo(Waypoint(700, 500, 0.01), true, -999999);
-  root->AddClip(still);
-  root->AddClip(blink);
-  root->AddClip(glass);
-  root->AddClip(mover);
   root->Attach(&CurrentWindow);
 
   LEngine* child = new LEngine(nullptr, 480, 300, 240, 180, false);
   PaintBackground(child->background, child->w, child->h, 200);
-  LClip* inner = MakeClip(40, 40, {0x00FFFF, 0xFF00FF}, false, 20, 20, 0);
+  LClip* inner = child->AdoptClip(MakeClip(40, 40, {0x00FFFF, 0xFF00FF}, false, 20, 20, 0));
   inner->SetPeriod(40);
   inner->MoveTo(Waypoint(180, 120, 0.02), true, -999999);
-  child->AddClip(inner);
   child->Attach(&CurrentWindow);
 
   SingleWindow sequence(root);

@@ -10,25 +10,19 @@ BallPool::BallPool(LEngine* engine, int count) : engine_(engine)
 {
     balls_.reserve(count);
     for (int i = 0; i < count; ++i) {
-        LClip* clip = ClipLib::CreateClip(kClipSmallBalls, false);
+        std::unique_ptr<LClip> clip = ClipLib::CreateClip(kClipSmallBalls, false);
         if (clip == nullptr)
             break;
         clip->SetVisible(false);
         clip->mode = CLIP_STOPPED;
-        std::unique_ptr<HaloBall> ball(new HaloBall());
-        ball->clip.reset(clip);
+        auto ball = std::make_unique<HaloBall>();
+        ball->clip = std::move(clip);
         balls_.push_back(std::move(ball));
     }
 }
 
-BallPool::~BallPool()
-{
-    // Out of the window's list first; the records then delete their clips.
-    for (auto& b : balls_) {
-        if (engine_ != nullptr)
-            engine_->RemoveClip(b->clip.get(), false);
-    }
-}
+// Each record's clip leaves the window as the record goes.
+BallPool::~BallPool() = default;
 
 HaloBall* BallPool::Acquire()
 {
@@ -37,7 +31,7 @@ HaloBall* BallPool::Acquire()
             b->clip->SetVisible(true);
             b->clip->mode = CLIP_STOPPED;
             if (engine_ != nullptr)
-                engine_->AddClip(b->clip.get());
+                engine_->ShowClip(*b->clip);
             return b.get();
         }
     }
@@ -48,8 +42,7 @@ void BallPool::Release(LClip* clip)
 {
     if (clip == nullptr)
         return;
-    if (engine_ != nullptr)
-        engine_->RemoveClip(clip, false);
+    clip->LeaveWindow();
     clip->SetVisible(false);
 }
 

@@ -16,7 +16,7 @@ struct HaloBall {
     int ring = 0;     // 0 … 4; also added to the group's first frame
     double vx = 0.0;  // velocity, pixels per update
     double vy = 0.0;
-    std::unique_ptr<LClip> clip;  // shown while a halo uses it
+    std::unique_ptr<LClip> clip;  // owned; lent to the pool's window while a halo uses it
 };
 
 // The halo ball clips shared by every halo of one game. The game owns the

@@ -30,7 +30,7 @@ GameRain::GameRain(LEngine* engine)
 
 GameRain::~GameRain()
 {
-    DestroyClip(engine_, clip_);
+    clip_.reset();
 }
 
 void GameRain::Reset()
@@ -38,13 +38,13 @@ void GameRain::Reset()
     stepCounter_.Start(kStepPeriodMs, true);
     current_ = 0;
     target_ = 0;
-    DestroyClip(engine_, clip_);
+    clip_.reset();
     // The arc's alpha is rewritten step by step, so it gets its own image.
-    clip_.reset(ClipLib::CreateClip(kClipRain, true));
+    clip_ = ClipLib::CreateClip(kClipRain, true);
     if (clip_ == nullptr)
         return;
     if (engine_ != nullptr)
-        engine_->AddClip(clip_.get());
+        engine_->ShowClip(*clip_);
     clip_->SetAlpha(0, nullptr, true);
     fadeStart_ = clip_->PicW;
     visibleStart_ = clip_->PicW;

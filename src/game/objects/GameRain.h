@@ -64,7 +64,7 @@ private:
     void BandRect(int x, int w, int& top, int& h) const;
     void Invalidate(int x, int y, int w, int h);
 
-    std::unique_ptr<LClip> clip_;  // clip 146
+    std::unique_ptr<LClip> clip_;  // owned, lent to engine_: clip 146
     GameCounter stepCounter_;      // 100 ms, repeating
     LEngine* engine_;              // not owned
     int current_;                  // last percentage passed to Reveal, before clamping

@@ -86,7 +86,7 @@ void GameTarget::Reset()
 {
     Clear();
     for (int i = 0; i < kSlots; ++i) {
-        std::unique_ptr<TargetMarker> m(new TargetMarker(engine_));
+        auto m = std::make_unique<TargetMarker>(engine_);
         m->Setup(i, kSlotX[i], kSlotY[i], visible_);
         markers_.push_back(std::move(m));
         slots_.emplace_back();
@@ -416,7 +416,7 @@ bool GameTarget::Load(SaveReader& reader, const std::string& prefix)
             return false;
         }
         if (filled) {
-            std::unique_ptr<GameDrop> d(new GameDrop(engine_, true, game_));
+            auto d = std::make_unique<GameDrop>(engine_, true, game_);
             d->Place(kSlotX[i], kSlotY[i], i, true);
             slots_[i] = std::move(d);
         }

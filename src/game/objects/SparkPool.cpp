@@ -38,11 +38,11 @@ void SparkPool::Create(LEngine* engine, int count)
     engine_ = engine;
     sparks_.reserve(count);
     for (int i = 0; i < count; ++i) {
-        LClip* clip = ClipLib::CreateClip(kClipSmallBalls, false);
+        std::unique_ptr<LClip> clip = ClipLib::CreateClip(kClipSmallBalls, false);
         if (clip == nullptr)
             continue;
         clip->SetVisible(false);
-        sparks_.push_back(Spark{0, 0, false, 0, 0.0, 0.0, std::unique_ptr<LClip>(clip)});
+        sparks_.push_back(Spark{0, 0, false, 0, 0.0, 0.0, std::move(clip)});
     }
     created_ = true;
     dirty_ = true;
@@ -50,12 +50,7 @@ void SparkPool::Create(LEngine* engine, int count)
 
 void SparkPool::Clear()
 {
-    for (Spark& s : sparks_) {
-        // A spark on screen is in the engine's list: let the engine destroy it
-        // so that its area is repainted; the others are deleted here.
-        DestroyClip(engine_, s.clip);
-    }
-    sparks_.clear();
+    sparks_.clear();  // a spark on screen leaves the window as its clip goes
     created_ = false;
 }
 
@@ -76,7 +71,7 @@ SparkPool::Spark* SparkPool::Acquire()
         if (!s.clip->Visible) {
             s.clip->SetVisible(true);
             if (engine_ != nullptr)
-                engine_->AddClip(s.clip.get());
+                engine_->ShowClip(*s.clip);
             return &s;
         }
     }
@@ -87,7 +82,7 @@ SparkPool::Spark* SparkPool::Acquire()
 void SparkPool::Release(Spark& s)
 {
     if (engine_ != nullptr)
-        engine_->RemoveClip(s.clip.get(), false);
+        s.clip->LeaveWindow();
     s.clip->SetVisible(false);
     s.startTime = 0;
     dirty_ = true;

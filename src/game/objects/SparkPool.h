@@ -19,6 +19,7 @@ public:
         bool keepTime;       // a child of a burst keeps its parent's start time
         int targetStep;      // the step at which the spark ends
         double vx, vy;       // pixels per tick
+        // Owned; lent to the pool's window while flying.
         std::unique_ptr<LClip> clip;
     };
 

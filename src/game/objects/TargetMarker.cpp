@@ -23,7 +23,7 @@ TargetMarker::~TargetMarker()
 
 void TargetMarker::RemoveClip()
 {
-    DestroyClip(engine_, clip_);
+    clip_.reset();
 }
 
 void TargetMarker::Setup(int slot, int x, int y, bool visible)
@@ -32,12 +32,12 @@ void TargetMarker::Setup(int slot, int x, int y, bool visible)
     homeX_ = x;
     homeY_ = y;
     visible_ = visible;
-    clip_.reset(ClipLib::CreateClip(kClipTargetMarkerFirst + slot, false));
+    clip_ = ClipLib::CreateClip(kClipTargetMarkerFirst + slot, false);
     if (clip_ == nullptr) {
         return;
     }
     if (engine_ != nullptr) {
-        engine_->AddClip(clip_.get());
+        engine_->ShowClip(*clip_);
     }
     clip_->SetVisible(visible_);
     SetPosition(x, y);

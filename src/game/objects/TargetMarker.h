@@ -63,7 +63,7 @@ private:
     void RemoveClip();
 
     LEngine* engine_;              // not owned
-    std::unique_ptr<LClip> clip_;  // in engine_'s draw list
+    std::unique_ptr<LClip> clip_;  // owned; lent to engine_'s draw list
     int targetX_, targetY_;
     int startY_;  // clip y when the Return flight began
     int homeX_, homeY_;

@@ -89,7 +89,7 @@ Tips::Tips(LEngine* engine, RunningGame* game)
 {
     std::copy(kTable, kTable + kTipCount, table_);
     if (engine_ != nullptr)
-        font_.reset(new BitmapFont(kClipTipsFont, kTipsCharset));
+        font_ = std::make_unique<BitmapFont>(kClipTipsFont, kTipsCharset);
 }
 
 Tips::~Tips()
@@ -217,7 +217,7 @@ void Tips::Show(int id, int x, int y, const char* text, bool force)
 // (x, y) (hidden for placement 6), added to the window.
 void Tips::AddArrow(Display& d, int arrowId, int placement, int x, int y)
 {
-    d.arrow.reset(ClipLib::CreateClip(arrowId, true));
+    d.arrow = ClipLib::CreateClip(arrowId, true);
     if (d.arrow != nullptr) {
         d.arrow->SetPeriod(kArrowPeriodMs);
         const int w = d.arrow->PicW;
@@ -234,7 +234,7 @@ void Tips::AddArrow(Display& d, int arrowId, int placement, int x, int y)
             d.arrow->SetVisible(false);
         else
             d.arrow->SetPos(x, y);
-        engine_->AddClip(d.arrow.get());
+        engine_->ShowClip(*d.arrow);
     }
 }
 
@@ -242,9 +242,9 @@ void Tips::AddArrow(Display& d, int arrowId, int placement, int x, int y)
 // drawn into its own image.
 void Tips::AddBubble(Display& d, const char* text)
 {
-    d.bubble.reset(ClipLib::CreateClip(kClipTipsBackground, true));
+    d.bubble = ClipLib::CreateClip(kClipTipsBackground, true);
     if (d.bubble != nullptr) {
-        engine_->AddClip(d.bubble.get());
+        engine_->ShowClip(*d.bubble);
         const int bw = d.bubble->PicW;
         const int bh = d.bubble->PicH;
         SDL_Rect box = {static_cast<Sint16>(kTextInsetX), static_cast<Sint16>(kTextInsetY),
@@ -279,8 +279,8 @@ void Tips::PlaceBubble(Display& d, int placement, bool flip, int x, int y)
 
 void Tips::DestroyDisplay(Display& d)
 {
-    DestroyClip(engine_, d.bubble);
-    DestroyClip(engine_, d.arrow);
+    d.bubble.reset();
+    d.arrow.reset();
     if (d.id >= 0 && d.id < kTipCount)
         table_[d.id].showing = false;
 }

@@ -41,7 +41,7 @@ public:
     static constexpr int kAnyTipMs = 17000;    // spacing of any two tips
     static constexpr int kFadeStep = 3;        // alpha removed per tick while fading
 
-    // One bubble on screen.
+    // One bubble on screen. Its pictures are owned here and lent to engine_.
     struct Display {
         int id;
         std::unique_ptr<LClip> bubble;  // may be null (no window, no picture)
