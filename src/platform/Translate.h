@@ -1,6 +1,8 @@
 #ifndef PLATFORM_TRANSLATE_H
 #define PLATFORM_TRANSLATE_H
 
+#include "platform/Catalog.h"
+
 // The player's language. Texts are written in English in the code; a text a
 // player sees is marked so that xgettext finds it (scripts/po-update.sh) and
 // looked up in the current catalog where it is shown. With no catalog
@@ -19,5 +21,12 @@ const char* Tr(const char* text);
 // English singular, many the English plural, n the number that picks the
 // form. Without a catalog, English rules: one for n == 1, many otherwise.
 const char* TrPlural(const char* one, const char* many, unsigned long n);
+
+// Installs the catalog that Tr() and TrPlural() use from now on (an empty
+// catalog means English). Texts returned before stay valid until the next call.
+void SetCurrentCatalog(Catalog catalog);
+
+// The installed catalog (empty for English).
+const Catalog& CurrentCatalog();
 
 #endif

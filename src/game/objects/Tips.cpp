@@ -65,6 +65,7 @@ const TipRecord kTable[Tips::kTipCount] = {
       0, 0, -1, false, Tips::kNever },
     { 12, 0, 0, 0, 0, N_("This drop can not be moved to the tree now. Missing color."),
       0, 0, -1, false, Tips::kNever },
+    // TRANSLATORS: keep the eight blanks at the start of these two tips.
     { 13, 6, 1, 1, 1, N_("        SPACE - pause game."), 0, 0, -1, false, Tips::kNever },
     { 14, 6, 1, 1, 1, N_("        F1 - Help window."), 0, 0, -1, false, Tips::kNever },
     { 15, 6, 1, 1, 1, N_("You may disable tips in options."), 0, 0, -1, false, Tips::kNever },
