@@ -200,8 +200,8 @@ void BitmapFont::DrawJustified(SDL_Surface* target, int y, const char* text, int
         // one pixel the first gap always takes. Past kMaxGapBlanks blanks the
         // words fall apart (a long word moved to the next line leaves few
         // words on this one), so such a line stays plain.
-        const int blank = GlyphWidth(' ') + spacing;
-        if (extra > 0 && blank + extra / gaps + 1 <= kMaxGapBlanks * blank) {
+        const int blankWidth = GlyphWidth(' ') + spacing;
+        if (extra > 0 && blankWidth + extra / gaps + 1 <= kMaxGapBlanks * blankWidth) {
             const int per = (extra - extra % gaps) / gaps;
             int rem = extra % gaps;
             const char* word = text;

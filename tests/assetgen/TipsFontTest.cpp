@@ -15,7 +15,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -25,6 +24,7 @@
 #include "engine/SurfaceUtils.h"
 #include "engine/Utf8.h"
 #include "game/objects/Tips.h"
+#include "platform/Catalog.h"
 
 namespace {
 
@@ -56,52 +56,16 @@ std::vector<std::string> Lines(const std::string& wrapped)
     return lines;
 }
 
-// The msgid -> msgstr pairs of a compiled catalog (GNU .mo, either byte
-// order); context prefixes are dropped, plural forms keep their first form.
-// False when the file is missing or malformed.
-bool ReadCatalog(const std::string& path, std::map<std::string, std::string>& out)
+// Reads the compiled catalog at path as the game does; false when the file is
+// missing or damaged.
+bool ReadCatalog(const std::string& path, Catalog& catalog)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) {
         return false;
     }
     const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto word = [&data](size_t at, bool swap, uint32_t& value) {
-        if (at + 4 > data.size()) {
-            return false;
-        }
-        const auto* b = reinterpret_cast<const unsigned char*>(data.data() + at);
-        value = swap ? (uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3])
-                     : (uint32_t(b[3]) << 24 | uint32_t(b[2]) << 16 | uint32_t(b[1]) << 8 | b[0]);
-        return true;
-    };
-    uint32_t magic = 0, count = 0, ids = 0, strs = 0;
-    if (!word(0, false, magic) || (magic != 0x950412DEu && magic != 0xDE120495u)) {
-        return false;
-    }
-    const bool swap = magic == 0xDE120495u;
-    if (!word(8, swap, count) || !word(12, swap, ids) || !word(16, swap, strs)) {
-        return false;
-    }
-    auto text = [&](uint32_t table, uint32_t i, std::string& s) {
-        uint32_t len = 0, at = 0;
-        if (!word(table + 8 * i, swap, len) || !word(table + 8 * i + 4, swap, at) ||
-            size_t(at) + len > data.size()) {
-            return false;
-        }
-        s.assign(data, at, len);
-        s = s.c_str();  // the first plural form
-        return true;
-    };
-    for (uint32_t i = 0; i < count; ++i) {
-        std::string id, str;
-        if (!text(ids, i, id) || !text(strs, i, str)) {
-            return false;
-        }
-        const size_t context = id.find('\x04');
-        out[context == std::string::npos ? id : id.substr(context + 1)] = str;
-    }
-    return true;
+    return catalog.Read(reinterpret_cast<const unsigned char*>(data.data()), data.size());
 }
 
 // The languages the build ships: the codes in po/LINGUAS of the source tree.
@@ -339,7 +303,7 @@ TEST_F(TipsFont, EveryTipOfEveryShippedCatalogFitsTheRule)
     Tips tips(nullptr);
     for (const std::string& code : codes) {
         const std::string path = "../_800/locale/" + code + ".mo";
-        std::map<std::string, std::string> catalog;
+        Catalog catalog;
         if (!ReadCatalog(path, catalog)) {
             ADD_FAILURE() << path << " is missing or unreadable, yet po/LINGUAS lists " << code;
             continue;
@@ -350,10 +314,9 @@ TEST_F(TipsFont, EveryTipOfEveryShippedCatalogFitsTheRule)
             if (english == nullptr) {
                 continue;
             }
-            const auto it = catalog.find(english);
-            const bool has = it != catalog.end() && !it->second.empty();
-            translated += has ? 1 : 0;
-            Check(code + " tip " + std::to_string(id), has ? it->second : english);
+            const char* text = catalog.Find(english);
+            translated += text != nullptr ? 1 : 0;
+            Check(code + " tip " + std::to_string(id), text != nullptr ? text : english);
         }
         std::printf("%s: %d tips translated\n", code.c_str(), translated);
     }

@@ -316,13 +316,13 @@ TEST_F(BitmapFontTest, ReadsUtf8CharactersAndMarksBrokenOnes)
     EXPECT_EQ(FirstColumnOfRed(plain, 1, 0x20), 1);
     EXPECT_EQ(InkedColumns(plain, 1), 4);
 
-    // Justified: "é é" is 7 + 4 + 7 = 18 wide; 10 spare pixels and the one
-    // extra go into the blank, so the second é starts at 7 + 4 + 11.
-    SDL_Surface* line = Keep(MakeTarget(18 + 5 + 10, 4));
+    // Justified: "é é" is 7 + 4 + 7 = 18 wide; 6 spare pixels and the one
+    // extra go into the blank, so the second é starts at 7 + 4 + 7.
+    SDL_Surface* line = Keep(MakeTarget(18 + 5 + 6, 4));
     font.DrawJustified(line, 0, "\u00E9 \u00E9", 1, -1);
     EXPECT_EQ(FirstColumnOfRed(line, 1, 0x40), 0);
-    EXPECT_EQ(cliptest::ReadPixel(line, 21, 1).r, 0);
-    EXPECT_EQ(cliptest::ReadPixel(line, 22, 1).r, 0x40);
+    EXPECT_EQ(cliptest::ReadPixel(line, 17, 1).r, 0);
+    EXPECT_EQ(cliptest::ReadPixel(line, 18, 1).r, 0x40);
     EXPECT_EQ(InkedColumns(line, 1), 6 + 6);
 }
 
