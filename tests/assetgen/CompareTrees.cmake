@@ -9,6 +9,8 @@ if(NOT rc EQUAL 0)
 endif()
 file(GLOB_RECURSE fresh RELATIVE ${SCRATCH} ${SCRATCH}/*)
 file(GLOB_RECURSE built RELATIVE ${REFERENCE} ${REFERENCE}/*)
+# The compiled catalogs (locale/) come from po/, not from assetgen.
+list(FILTER built EXCLUDE REGEX "^locale/")
 list(SORT fresh)
 list(SORT built)
 if(NOT fresh STREQUAL built)
