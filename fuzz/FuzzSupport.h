@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include "engine/SurfaceUtils.h"
+#include "engine/Utf8.h"
 #include "resources/BlockCoding.h"
 #include "resources/Blowfish.h"
 #include "platform/BuildSettings.h"
@@ -49,6 +50,17 @@ inline Bytes Encode(const unsigned char* plain, size_t len, bool wholeBuffer = f
     Check(n == static_cast<int>((len & ~size_t(7)) + kCodedBlockOverhead), "EncodeBlock length");
     coded.resize(static_cast<size_t>(n));
     return coded;
+}
+
+// The characters of text as the fonts decode them (UTF-8, broken sequences
+// as U+FFFD).
+inline std::vector<char32_t> CodePoints(const std::string& text)
+{
+    std::vector<char32_t> out;
+    const char* const end = text.data() + text.size();
+    for (const char* p = text.data(); p != end;)
+        out.push_back(DecodeUtf8(p, end));
+    return out;
 }
 
 inline std::vector<std::string>& ScratchPaths()

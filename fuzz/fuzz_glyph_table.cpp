@@ -2,7 +2,7 @@
 // of drawing and measuring text with it. Input:
 //   bytes 0-1  strip width - 1 (little-endian, mod 16383), byte 2 its height - 1 (mod 48)
 //   byte 3     bits 0-1 depth (8, 16, 24, 32 bits), bits 2-3 character set
-//              (printable ASCII, digits, or the bytes that follow),
+//              (printable ASCII, digits, or the bytes that follow, read as UTF-8),
 //              bit 4 copy alpha, bit 5 per-pixel alpha on the strip
 //   byte 4     spacing (-8 ... 23), byte 5 box width for justified lines
 //   then       [charset length][charset bytes] for the third set,
@@ -97,8 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
         BitmapFont font(strip, charset.c_str());
         font.SetCopyAlpha(copyAlpha);
         fuzz::Check(font.IsReady() && font.Height() == h, "font not ready");
-        fuzz::Check(font.GlyphCount() <= static_cast<int>(charset.size()), "more glyphs than characters");
-        for (char c : charset) {
+        fuzz::Check(font.GlyphCount() <= static_cast<int>(charset.size()), "more glyphs than bytes");
+        const std::vector<char32_t> points = fuzz::CodePoints(charset);
+        for (char32_t c : points) {
             SDL_Rect r = {-1, -1, 0, 0};
             font.GlyphRect(c, r);
             if (r.w == 0)
@@ -109,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
 
         const std::string line = text.c_str(); // the drawing calls end at a zero byte
         int sum = 0;
-        for (char c : line)
+        for (char32_t c : fuzz::CodePoints(line))
             sum += font.GlyphWidth(c) + spacing;
         fuzz::Check(font.TextWidth(line.c_str(), -1, spacing) == sum, "text width");
         fuzz::Check(font.TextWidth(line.c_str(), static_cast<int>(line.size()) + 7, spacing) == sum,

@@ -3,20 +3,23 @@
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/SurfaceUtils.h"
+#include "engine/Utf8.h"
 
 #include <cstdio>
 #include <cstring>
 
-const char kFontCharsetAscii[] =
-    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
-const char kFontCharsetDigits[] = "0123456789";
-
 namespace {
 
 // Letters and digits make up words for wrapping; everything else ends a word.
-bool IsWordChar(char c)
+// The no-break blank binds the words on either side into one.
+bool IsWordChar(char32_t c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (c < 0x80) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    }
+    const bool latin = c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7;  // but for × and ÷
+    const bool cyrillic = c >= 0x400 && c <= 0x4FF;
+    return latin || cyrillic || c == 0xA0 || c == 0xAA || c == 0xBA;
 }
 
 }  // namespace
@@ -51,10 +54,10 @@ void BitmapFont::BuildGlyphs(const char* charset)
         return;
     }
     const Uint32 sep = GetPixel(strip, 0, 0);
-    const int n = static_cast<int>(std::strlen(charset));
+    const char* next = charset;
+    const char* const end = charset + std::strlen(charset);
     int i = 0;
-    int j = 0;
-    while (i < strip->w - 1 && j < n) {
+    while (i < strip->w - 1 && next != end) {
         if (GetPixel(strip, i, 0) == sep) {
             ++i;
             continue;
@@ -68,9 +71,8 @@ void BitmapFont::BuildGlyphs(const char* charset)
         r.y = 1;
         r.w = static_cast<Uint16>(k - i);
         r.h = static_cast<Uint16>(strip->h);
-        glyphs[charset[j]] = r;
+        glyphs[DecodeUtf8(next, end)] = r;
         i = k;
-        ++j;
     }
     height = strip->h;
     if (locked) {
@@ -79,21 +81,30 @@ void BitmapFont::BuildGlyphs(const char* charset)
     ready = true;
 }
 
-void BitmapFont::GlyphRect(char c, SDL_Rect& out) const
+const SDL_Rect* BitmapFont::Find(char32_t c) const
 {
-    const auto it = glyphs.find(c);
-    if (it != glyphs.end()) {
-        out = it->second;
+    auto it = glyphs.find(c);
+    if (it == glyphs.end() && c == kUtf8Replacement) {
+        it = glyphs.find('?');
+    }
+    return it != glyphs.end() ? &it->second : nullptr;
+}
+
+void BitmapFont::GlyphRect(char32_t c, SDL_Rect& out) const
+{
+    const SDL_Rect* r = Find(c);
+    if (r != nullptr) {
+        out = *r;
     }
 }
 
-int BitmapFont::GlyphWidth(char c) const
+int BitmapFont::GlyphWidth(char32_t c) const
 {
-    const auto it = glyphs.find(c);
-    return it != glyphs.end() ? it->second.w : 0;
+    const SDL_Rect* r = Find(c);
+    return r != nullptr ? r->w : 0;
 }
 
-int BitmapFont::DrawChar(SDL_Surface* target, int x, int y, char c)
+int BitmapFont::DrawChar(SDL_Surface* target, int x, int y, char32_t c)
 {
     SDL_Rect src = {0, 0, 0, 0};
     GlyphRect(c, src);
@@ -126,8 +137,9 @@ void BitmapFont::DrawText(SDL_Surface* target, int x, int y, const char* text, i
     if (text == nullptr) {
         return;
     }
-    for (const char* p = text; *p != '\0'; ++p) {
-        x += DrawChar(target, x, y, *p) + spacing;
+    const char* const end = text + std::strlen(text);
+    for (const char* p = text; p != end;) {
+        x += DrawChar(target, x, y, DecodeUtf8(p, end)) + spacing;
     }
 }
 
@@ -143,9 +155,11 @@ int BitmapFont::TextWidth(const char* text, int count, int spacing) const
     if (text == nullptr) {
         return 0;
     }
+    const char* const end = text + std::strlen(text);
     int width = 0;
-    for (int i = 0; text[i] != '\0' && (count == -1 || i < count); ++i) {
-        width += GlyphWidth(text[i]) + spacing;
+    const char* p = text;
+    for (int i = 0; p != end && (count == -1 || i < count); ++i) {
+        width += GlyphWidth(DecodeUtf8(p, end)) + spacing;
     }
     return width;
 }
@@ -178,11 +192,16 @@ void BitmapFont::DrawJustified(SDL_Surface* target, int y, const char* text, int
         // The 5 pixels keep a line that almost fills the box from being
         // stretched by a pixel or two per gap.
         const int extra = width - TextWidth(text, -1, spacing) - 5;
-        if (extra > 0) {
-            int gaps = 0;
-            for (const char* p = text; *p != '\0'; ++p) {
-                gaps += *p == ' ' ? 1 : 0;
-            }
+        int gaps = 0;
+        for (const char* p = text; *p != '\0'; ++p) {
+            gaps += *p == ' ' ? 1 : 0;
+        }
+        // The widest gap is a blank, its share of the spare pixels and the
+        // one pixel the first gap always takes. Past kMaxGapBlanks blanks the
+        // words fall apart (a long word moved to the next line leaves few
+        // words on this one), so such a line stays plain.
+        const int blankWidth = GlyphWidth(' ') + spacing;
+        if (extra > 0 && blankWidth + extra / gaps + 1 <= kMaxGapBlanks * blankWidth) {
             const int per = (extra - extra % gaps) / gaps;
             int rem = extra % gaps;
             const char* word = text;
@@ -211,11 +230,16 @@ std::string BitmapFont::WrapText(const std::string& text, int maxWidth, int spac
     int lineWidth = 0;
     int wordWidth = 0;
     bool broke = false;
-    for (const char c : text) {
+    const char* const end = text.data() + text.size();
+    for (const char* p = text.data(); p != end;) {
+        // The character's own bytes are kept, broken ones too: wrapping only
+        // adds line breaks.
+        const char* const start = p;
+        const char32_t c = DecodeUtf8(p, end);
         const int w = GlyphWidth(c) + spacing;
         lineWidth += w;
         wordWidth += w;
-        word += c;
+        word.append(start, p);
         if (lineWidth >= maxWidth) {
             // The word being built moves to the new line.
             while (!out.empty() && out.back() == ' ') {

@@ -3,17 +3,13 @@
 
 #include <SDL.h>
 
+#include "engine/FontCharsets.h"
+
 #include <map>
 #include <memory>
 #include <string>
 
 class LClip;
-
-// Character sets of the game's fonts. The window, tips and small fonts hold
-// the 95 printable characters from blank to '~' in code order; the score font
-// holds the digits only.
-extern const char kFontCharsetAscii[];
-extern const char kFontCharsetDigits[];
 
 // Text drawn from a glyph strip: one image holding the glyphs side by side,
 // with a marker row on top (row 0) that says where each glyph begins and
@@ -21,10 +17,15 @@ extern const char kFontCharsetDigits[];
 // colours in row 0 is one glyph, given to the characters of the font's
 // character set from left to right. The marker row itself is never drawn.
 //
-// Wrapped texts (WrapText, DrawParagraph) are byte strings in which the line
-// break is the character code 0, so they travel as std::string.
+// Character sets and texts are UTF-8; every measure counts characters, not
+// bytes. A broken sequence in a text is one character, drawn with the font's
+// U+FFFD glyph or else its '?'. Wrapped texts (WrapText, DrawParagraph) hold
+// the line break as the character code 0, so they travel as std::string.
 class BitmapFont final {
 public:
+    // The widest gap a justified line may open, in blanks.
+    static constexpr int kMaxGapBlanks = 3;
+
     // Reads the glyph table from strip. The font keeps the pointer; the caller
     // owns the surface and keeps it alive as long as the font. charset is
     // read during construction only.
@@ -37,14 +38,15 @@ public:
     BitmapFont(const BitmapFont&) = delete;
     BitmapFont& operator=(const BitmapFont&) = delete;
 
-    // Copies c's source rectangle into out; out is left alone when c has no glyph.
-    void GlyphRect(char c, SDL_Rect& out) const;
+    // Copies the source rectangle of code point c into out; out is left alone
+    // when c has no glyph.
+    void GlyphRect(char32_t c, SDL_Rect& out) const;
     // Width of c's glyph in pixels, 0 when c has no glyph.
-    int GlyphWidth(char c) const;
+    int GlyphWidth(char32_t c) const;
 
     // Draws c with its top-left at (x, y); returns the glyph width (0 and
     // nothing drawn when c has no glyph).
-    int DrawChar(SDL_Surface* target, int x, int y, char c);
+    int DrawChar(SDL_Surface* target, int x, int y, char32_t c);
     // Draws text left to right; after each character x moves by its width
     // plus spacing (spacing may be negative to pull glyphs together).
     void DrawText(SDL_Surface* target, int x, int y, const char* text, int spacing);
@@ -60,8 +62,9 @@ public:
     void DrawNumberCentered(SDL_Surface* target, int y, int n, int spacing);
     // Draws text in a box of the given width (-1: the target's width) centred
     // on the target, spreading the spare pixels over the blanks so the line
-    // fills the box. A line without blanks or without room is drawn plainly
-    // at the box's left edge.
+    // fills the box. A line without blanks, without room, or whose gaps would
+    // grow wider than kMaxGapBlanks blanks (the blank's glyph width plus
+    // spacing) is drawn plainly at the box's left edge.
     void DrawJustified(SDL_Surface* target, int y, const char* text, int spacing, int width);
 
     // Breaks text into lines no wider than maxWidth by putting line breaks
@@ -88,13 +91,16 @@ public:
 
 private:
     void BuildGlyphs(const char* charset);
+    // The glyph of c: its own, for U+FFFD the '?' when it has none; null
+    // when there is none.
+    const SDL_Rect* Find(char32_t c) const;
 
-    int height = 0;                   // glyph height = strip height, pixels
-    SDL_Surface* strip = nullptr;     // glyph strip, borrowed
-    std::unique_ptr<LClip> ownClip;   // owned, never shown: clip made for a font built from a clip id
-    std::map<char, SDL_Rect> glyphs;  // source rectangle of each character
-    bool copyAlpha = false;           // copy glyph alpha instead of blending
-    bool ready = false;               // glyph table built
+    int height = 0;                       // glyph height = strip height, pixels
+    SDL_Surface* strip = nullptr;         // glyph strip, borrowed
+    std::unique_ptr<LClip> ownClip;       // owned, never shown: clip made for a font built from a clip id
+    std::map<char32_t, SDL_Rect> glyphs;  // source rectangle of each code point
+    bool copyAlpha = false;               // copy glyph alpha instead of blending
+    bool ready = false;                   // glyph table built
 };
 
 #endif

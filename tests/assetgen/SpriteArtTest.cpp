@@ -7,8 +7,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "engine/FontCharsets.h"
+#include "engine/Utf8.h"
 
 namespace {
 
@@ -85,10 +89,12 @@ int InkPixels(const Picture& p, const Picture* mask, const GlyphRun& r) {
     return n;
 }
 
-std::string Printable() {
-    std::string s;
-    for (int c = 32; c <= 126; ++c) s.push_back(char(c));
-    return s;
+// The code points of a UTF-8 character set, in order.
+std::vector<char32_t> CodePoints(const char* charset) {
+    std::vector<char32_t> out;
+    const char* const end = charset + std::strlen(charset);
+    for (const char* p = charset; p != end;) out.push_back(DecodeUtf8(p, end));
+    return out;
 }
 
 class SpriteArt : public ::testing::Test {
@@ -100,13 +106,13 @@ TEST_F(SpriteArt, FontStripsGiveOneGlyphPerCharacterWithInk) {
     struct Case {
         const char* file;
         const char* mask;  // grey mask giving the alpha, or nullptr for TGA alpha
-        std::string charset;
+        std::vector<char32_t> charset;
     };
     const Case cases[] = {
-        {"Interface/FontForWindows.tga", nullptr, Printable()},
-        {"Game/TipsFont.tga", nullptr, Printable()},
-        {"Game/ScoreFont.tga", nullptr, "0123456789"},
-        {"Game/fontSmall.gif", "Game/fontSmallMask.gif", Printable()},
+        {"Interface/FontForWindows.tga", nullptr, CodePoints(kFontCharsetAscii)},
+        {"Game/TipsFont.tga", nullptr, CodePoints(kFontCharsetTips)},
+        {"Game/ScoreFont.tga", nullptr, CodePoints(kFontCharsetDigits)},
+        {"Game/fontSmall.gif", "Game/fontSmallMask.gif", CodePoints(kFontCharsetAscii)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -126,12 +132,13 @@ TEST_F(SpriteArt, FontStripsGiveOneGlyphPerCharacterWithInk) {
         ASSERT_EQ(runs.size(), c.charset.size());
         for (size_t i = 0; i < runs.size(); ++i) {
             int ink = InkPixels(strip, c.mask ? &mask : nullptr, runs[i]);
-            if (c.charset[i] == ' ') {
+            const char32_t ch = c.charset[i];
+            if (ch == ' ' || ch == 0xA0) {  // the blank and the no-break blank
                 EXPECT_EQ(ink, 0);
             } else {
-                EXPECT_GT(ink, 0) << "glyph '" << c.charset[i] << "' is blank";
+                EXPECT_GT(ink, 0) << "glyph U+" << std::hex << unsigned(ch) << " is blank";
             }
-            EXPECT_GE(runs[i].w, 2) << "glyph '" << c.charset[i] << "'";
+            EXPECT_GE(runs[i].w, 2) << "glyph U+" << std::hex << unsigned(ch);
         }
         // A blank must still take room, or words run together.
         if (c.charset[0] == ' ') {

@@ -1,24 +1,36 @@
-// The generated tips font against the tips' texts: the bubbles justify every
-// line but the last (the spare pixels go into the blanks), so the font must
-// leave few pixels to spare. No justified line of any tip may open a gap
-// wider than three blanks of that font.
+// The generated tips font against the tips' texts in every language: the
+// bubbles justify every line but the last (the spare pixels go into the
+// blanks), so the font must leave few pixels to spare. No justified line of
+// any tip may open a gap wider than three blanks of that font, and every
+// character of every tip must have a glyph.
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/BitmapFont.h"
+#include "engine/SurfaceUtils.h"
+#include "engine/Utf8.h"
 #include "game/objects/Tips.h"
+#include "platform/Catalog.h"
 
 namespace {
 
 constexpr int kSpacing = -2;     // the tips' letter spacing
 constexpr int kTextInsets = 30;  // the text area is the bubble less 15 px on either side
+constexpr int kLineGap = -5;     // the tips' line gap
 
 SDL_Surface* DecodeTga(const char* path)
 {
@@ -44,49 +56,269 @@ std::vector<std::string> Lines(const std::string& wrapped)
     return lines;
 }
 
+// Reads the compiled catalog at path as the game does; false when the file is
+// missing or damaged.
+bool ReadCatalog(const std::string& path, Catalog& catalog)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) {
+        return false;
+    }
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return catalog.Read(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+}
+
+// The languages the build ships: the codes in po/LINGUAS of the source tree.
+// False when the tree has no such file.
+bool ShippedLanguages(std::vector<std::string>& codes)
+{
+    const char* source = std::getenv("RAINTREE_SOURCE_DIR");
+    std::ifstream in(std::string(source != nullptr ? source : "..") + "/po/LINGUAS");
+    if (!in) {
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string code;
+        if (words >> code && code[0] != '#') {
+            codes.push_back(code);
+        }
+    }
+    return true;
+}
+
+// A twin of the tips strip for measuring gaps: the same glyph table, each
+// glyph but the blank one solid row of ink. Words drawn with it are unbroken
+// runs of ink, so the empty columns between them are the gaps.
+SDL_Surface* SolidTwin(SDL_Surface* strip, const BitmapFont& font)
+{
+    SDL_Surface* twin = SDL_ConvertSurface(strip, strip->format, 0);
+    if (twin == nullptr) {
+        return nullptr;
+    }
+    SDL_Rect body = {0, 1, static_cast<Uint16>(twin->w), static_cast<Uint16>(twin->h - 1)};
+    SDL_FillRect(twin, &body, SDL_MapRGBA(twin->format, 0, 0, 0, 0));
+    const char* const end = kFontCharsetTips + std::strlen(kFontCharsetTips);
+    for (const char* p = kFontCharsetTips; p != end;) {
+        SDL_Rect r = {0, 0, 0, 0};
+        const char32_t c = DecodeUtf8(p, end);
+        font.GlyphRect(c, r);
+        if (c != ' ' && r.w > 0) {
+            r.h = 1;
+            SDL_FillRect(twin, &r, SDL_MapRGBA(twin->format, 255, 255, 255, 255));
+        }
+    }
+    return twin;
+}
+
+// The tips font as the game reads it and the width of the bubbles' text area.
+class TipsFont : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        strip = DecodeTga("../_800/Game/TipsFont.tga");
+        ASSERT_NE(strip, nullptr) << IMG_GetError();
+        SDL_Surface* bubble = IMG_Load("../_800/Game/TipsBackground.jpg");
+        ASSERT_NE(bubble, nullptr) << IMG_GetError();
+        width = bubble->w - kTextInsets;
+        SDL_FreeSurface(bubble);
+        font = std::make_unique<BitmapFont>(strip, kFontCharsetTips);
+        ASSERT_TRUE(font->IsReady());
+        blank = font->GlyphWidth(' ') + kSpacing;
+        ASSERT_GT(blank, 0);
+        twinStrip = SolidTwin(strip, *font);
+        ASSERT_NE(twinStrip, nullptr) << SDL_GetError();
+        twin = std::make_unique<BitmapFont>(twinStrip, kFontCharsetTips);
+    }
+    void TearDown() override
+    {
+        twin.reset();
+        font.reset();
+        SDL_FreeSurface(twinStrip);
+        SDL_FreeSurface(strip);
+    }
+
+    // Checks one text as a bubble shows it: a glyph for every character, and
+    // no gap wider than three blanks in any line as the paragraph is drawn.
+    void Check(const std::string& where, const std::string& text)
+    {
+        const char* const end = text.data() + text.size();
+        for (const char* p = text.data(); p != end;) {
+            const char32_t c = DecodeUtf8(p, end);
+            EXPECT_NE(c, kUtf8Replacement) << where << ": broken UTF-8 in \"" << text << "\"";
+            EXPECT_GT(font->GlyphWidth(c), 0)
+                << where << ": no glyph for U+" << std::hex << unsigned(c) << " in \"" << text << "\"";
+        }
+        const std::string wrapped = twin->WrapText(text, width, kSpacing);
+        const std::vector<std::string> lines = Lines(wrapped);
+        const int step = twin->Height() + kLineGap;
+        SDL_Surface* target = SDL_CreateRGBSurface(0, width,
+                                                   step * static_cast<int>(lines.size()) + twin->Height(), 32,
+                                                   0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000u);
+        ASSERT_NE(target, nullptr) << SDL_GetError();
+        SDL_FillRect(target, nullptr, 0);
+        const SDL_Rect box = {0, 0, static_cast<Uint16>(width), static_cast<Uint16>(target->h)};
+        twin->DrawParagraph(target, wrapped, &box, kSpacing, kLineGap);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const int gap = WidestGap(target, static_cast<int>(i) * step);
+            widest = std::max(widest, gap);
+            EXPECT_LE(gap, 3 * blank) << where << ", line \"" << lines[i] << "\"";
+            const bool spare = width - font->TextWidth(lines[i].c_str(), -1, kSpacing) - 5 > 0;
+            const bool last = i + 1 == lines.size();
+            justified += gap > blank ? 1 : 0;
+            heldPlain += !last && spare && lines[i].find(' ') != std::string::npos && gap <= blank ? 1 : 0;
+        }
+        SDL_FreeSurface(target);
+    }
+
+    // The widest run of empty columns between two inked ones in row y, as a
+    // gap between words: the glyphs overlap by the spacing, so a gap of a
+    // blank leaves blank + spacing empty columns.
+    static int WidestGap(SDL_Surface* s, int y)
+    {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                          y * s->pitch);
+        int widestRun = 0;
+        int lastInk = -1;
+        for (int x = 0; x < s->w; ++x) {
+            if (row[x] == 0) {
+                continue;
+            }
+            if (lastInk >= 0) {
+                widestRun = std::max(widestRun, x - lastInk - 1);
+            }
+            lastInk = x;
+        }
+        return widestRun > 0 ? widestRun - kSpacing : 0;
+    }
+
+    void Report(const char* what) const
+    {
+        std::printf(
+            "%s: %d justified lines, %d held plain; widest gap %d px, a blank %d px, text width %d px\n",
+            what, justified, heldPlain, widest, blank, width);
+    }
+
+    SDL_Surface* strip = nullptr;
+    SDL_Surface* twinStrip = nullptr;
+    std::unique_ptr<BitmapFont> font;
+    std::unique_ptr<BitmapFont> twin;  // measures the gaps
+    int width = 0;
+    int blank = 0;
+    int justified = 0;  // lines drawn with their gaps spread
+    int heldPlain = 0;  // lines with room to spread but drawn plainly: their gaps would grow too wide
+    int widest = 0;     // widest gap seen, px
+};
+
 }  // namespace
 
-TEST(TipsFont, JustifiedTipLinesKeepTheirGapsWithinThreeBlanks)
+TEST_F(TipsFont, JustifiedTipLinesKeepTheirGapsWithinThreeBlanks)
 {
-    SDL_Surface* strip = DecodeTga("../_800/Game/TipsFont.tga");
-    ASSERT_NE(strip, nullptr) << IMG_GetError();
-    SDL_Surface* bubble = IMG_Load("../_800/Game/TipsBackground.jpg");
-    ASSERT_NE(bubble, nullptr) << IMG_GetError();
-    const int width = bubble->w - kTextInsets;
-    SDL_FreeSurface(bubble);
-
-    BitmapFont font(strip, kFontCharsetAscii);
-    ASSERT_TRUE(font.IsReady());
-    const int blank = font.GlyphWidth(' ') + kSpacing;
-    ASSERT_GT(blank, 0);
-
     Tips tips(nullptr);
-    int widest = 0, justified = 0, tipsWithText = 0;
+    int tipsWithText = 0;
     for (int id = 0; id < Tips::kTipCount; ++id) {
         const char* text = tips.Tip(id)->text;
         if (text == nullptr) {
             continue;
         }
         ++tipsWithText;
-        const std::vector<std::string> lines = Lines(font.WrapText(text, width, kSpacing));
-        for (size_t i = 0; i + 1 < lines.size(); ++i) {
-            const std::string& line = lines[i];
-            const int gaps = static_cast<int>(std::count(line.begin(), line.end(), ' '));
-            const int extra = width - font.TextWidth(line.c_str(), -1, kSpacing) - 5;
-            if (gaps == 0 || extra <= 0) {
-                continue;  // drawn plainly
-            }
-            ++justified;
-            // Each gap is a blank plus its share of the spare pixels; the first
-            // also takes the one pixel every justified line adds.
-            const int gap = blank + extra / gaps + 1;
-            widest = std::max(widest, gap);
-            EXPECT_LE(gap, 3 * blank) << "tip " << id << ", line \"" << line << "\"";
-        }
+        Check("tip " + std::to_string(id), text);
     }
     EXPECT_EQ(tipsWithText, 17);
     EXPECT_GT(justified, 0) << "no tip wraps at all: the check would prove nothing";
-    std::printf("%d justified lines in %d tips; widest gap %d px, a blank %d px, text width %d px\n",
-                justified, tipsWithText, widest, blank, width);
-    SDL_FreeSurface(strip);
+    Report("English tips");
+}
+
+// Accents over capitals (É, Й) reach highest and the ogonek (ą) and the low
+// quotes („) lowest: a glyph inked in the first or the last row of its box
+// was most likely cut off there.
+TEST_F(TipsFont, NoGlyphReachesTheEdgeOfItsBox)
+{
+    ASSERT_EQ(SDL_LockSurface(strip), 0);
+    const char* const end = kFontCharsetTips + std::strlen(kFontCharsetTips);
+    for (const char* p = kFontCharsetTips; p != end;) {
+        const char32_t c = DecodeUtf8(p, end);
+        SDL_Rect r = {0, 0, 0, 0};
+        font->GlyphRect(c, r);
+        EXPECT_GT(r.w, 0) << "U+" << std::hex << unsigned(c);
+        for (const int y : {1, strip->h - 1}) {
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                Uint8 red, green, blue, alpha;
+                SDL_GetRGBA(GetPixel(strip, x, y), strip->format, &red, &green, &blue, &alpha);
+                EXPECT_EQ(alpha, 0) << "U+" << std::hex << unsigned(c) << std::dec << " inked in row " << y;
+            }
+        }
+    }
+    SDL_UnlockSurface(strip);
+}
+
+// Sentences like the translated tips, with each language's long words,
+// accents, quotation marks and dashes.
+TEST_F(TipsFont, SampleSentencesOfEveryLanguageFitTheRule)
+{
+    struct Sample {
+        const char* language;
+        const char* text;
+    };
+    const Sample samples[] = {
+        {"de", "Eine pulsierende Wolke zeigt, dass du den Tropfen der passenden Farbe auf sie legen kannst."},
+        {"de", "Bonus – die untere Tropfenreihe wurde vom Boden aufgesogen. Größere Regenbogenbrücken "
+               "überspannen den Himmel."},
+        {"de", "„Leertaste“ – Spiel anhalten. Die Tipps lassen sich in den Einstellungen ausschalten."},
+        {"fr", "Un nuage qui palpite indique que vous pouvez y déposer la goutte de la bonne couleur."},
+        {"fr", "Bonus\u00A0: la rangée inférieure de gouttes a été absorbée par la terre. « Œuvre » "
+               "et cœur, où l’arc-en-ciel s’élève."},
+        {"es", "¿Sabías que puedes desactivar los consejos en las opciones? ¡Construye un arcoíris que "
+               "cruce todo el cielo!"},
+        {"es", "Esta gota está cubierta desde arriba. No se puede mover al árbol. Añade más gotas."},
+        {"it", "Una nuvola pulsante indica che puoi posizionarvi sopra la goccia del colore giusto."},
+        {"it", "Questa goccia non può essere spostata sull’albero adesso. Perché? Manca il colore."},
+        {"pt_BR", "Uma nuvem pulsante mostra que você pode colocar nela a gota da cor certa."},
+        {"pt_BR", "Bônus – a fileira inferior de gotas foi absorvida pela terra. Não é possível mover "
+                  "esta gota para a árvore agora."},
+        {"pl", "Pulsująca chmura pokazuje, że możesz umieścić na niej kroplę właściwego koloru."},
+        {"pl", "Ta kropla jest zasłonięta od góry. Nie można jej przenieść na drzewo. „Źródło” i Żółć."},
+        {"ru", "Пульсирующее облако показывает, что на него можно поместить каплю нужного цвета."},
+        {"ru", "Бонус — нижний ряд капель впитался в землю. Эта капля закрыта сверху, её нельзя "
+               "переместить на дерево."},
+        {"ru", "Цель игры — построить радугу через всё небо. «Ёлка», ЩЪЫЭЮЯ… Подсказки отключаются "
+               "в настройках."},
+    };
+    for (const Sample& s : samples) {
+        Check(s.language, s.text);
+    }
+    EXPECT_GT(justified, 0);
+    Report("sample sentences");
+}
+
+// Every tip as each catalog the build ships translates it.
+TEST_F(TipsFont, EveryTipOfEveryShippedCatalogFitsTheRule)
+{
+    std::vector<std::string> codes;
+    if (!ShippedLanguages(codes)) {
+        GTEST_SKIP() << "po/LINGUAS is missing: this tree ships no catalogs";
+    }
+    ASSERT_FALSE(codes.empty()) << "po/LINGUAS lists no language";
+    Tips tips(nullptr);
+    for (const std::string& code : codes) {
+        const std::string path = "../_800/locale/" + code + ".mo";
+        Catalog catalog;
+        if (!ReadCatalog(path, catalog)) {
+            ADD_FAILURE() << path << " is missing or unreadable, yet po/LINGUAS lists " << code;
+            continue;
+        }
+        int translated = 0;
+        for (int id = 0; id < Tips::kTipCount; ++id) {
+            const char* english = tips.Tip(id)->text;
+            if (english == nullptr) {
+                continue;
+            }
+            const char* text = catalog.Find(english);
+            translated += text != nullptr ? 1 : 0;
+            Check(code + " tip " + std::to_string(id), text != nullptr ? text : english);
+        }
+        std::printf("%s: %d tips translated\n", code.c_str(), translated);
+    }
+    Report("catalogs");
 }

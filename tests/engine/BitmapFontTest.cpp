@@ -4,12 +4,14 @@
 #include "engine/ClipLib.h"
 #include "engine/ClipTestImages.h"
 #include "engine/LClip.h"
+#include "engine/Utf8.h"
 #include "resources/LPackFile.h"
 #include "platform/BuildSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -219,6 +221,27 @@ TEST_F(BitmapFontTest, JustifiedLineSpreadsSparePixels)
     EXPECT_EQ(FirstColumnOfRed(word, 1, 0x40), 10);
 }
 
+// A gap may grow to three blanks (blank 3 + spacing 1 = 4 px, so 12 px): 15
+// spare pixels over two gaps give 7 + 1 + 4 each; 16 would give the first
+// 8 + 1 + 4, and the line stays plain.
+TEST_F(BitmapFontTest, JustifiedGapsStayWithinThreeBlanks)
+{
+    SDL_Surface* strip = Keep(MakeStrip({3, 4, 4, 4}, 4));
+    BitmapFont font(strip, " abc");
+    struct Case {
+        int extra;
+        int b, c;  // where 'b' and 'c' start
+    };
+    const Case cases[] = {{15, 17, 34}, {16, 9, 18}};
+    for (const Case& k : cases) {
+        SDL_Surface* target = Keep(MakeTarget(23 + 5 + k.extra, 4));
+        font.DrawJustified(target, 0, "a b c", 1, -1);
+        EXPECT_EQ(FirstColumnOfRed(target, 1, 0x20), 0) << k.extra;
+        EXPECT_EQ(FirstColumnOfRed(target, 1, 0x30), k.b) << k.extra;
+        EXPECT_EQ(FirstColumnOfRed(target, 1, 0x40), k.c) << k.extra;
+    }
+}
+
 TEST_F(BitmapFontTest, WrapsWordsIntoLines)
 {
     // Every glyph 4 wide, spacing 1: 5 pixels a character.
@@ -252,28 +275,116 @@ TEST_F(BitmapFontTest, WrapsWordsIntoLines)
     EXPECT_EQ(BitmapFont::LineCount(cases[0].wrapped), 3);
 }
 
+// Character sets and texts are UTF-8: a character is one glyph however many
+// bytes it takes, and a broken sequence is one '?'.
+TEST_F(BitmapFontTest, ReadsUtf8CharactersAndMarksBrokenOnes)
+{
+    // Glyphs for " a?éЙ": blank 3, a 4, ? 5, é 6, Й 7 (red 0x10 ... 0x50).
+    SDL_Surface* strip = Keep(MakeStrip({3, 4, 5, 6, 7}, 4));
+    BitmapFont font(strip, " a?\u00E9\u0419");
+    EXPECT_EQ(font.GlyphCount(), 5);
+    EXPECT_EQ(font.GlyphWidth(U'\u00E9'), 6);
+    EXPECT_EQ(font.GlyphWidth(U'\u0419'), 7);
+    EXPECT_EQ(font.GlyphWidth(kUtf8Replacement), 5);  // the '?'
+
+    struct Case {
+        const char* text;
+        int count, width;  // spacing 1
+    };
+    const Case cases[] = {
+        {"\u00E9\u0419", -1, 7 + 8},
+        {"\u00E9\u0419a", 2, 7 + 8},  // count is in characters
+        {"a\xC3", -1, 5 + 6},          // a lead byte at the end
+        {"\xE2\x80" "a", -1, 6 + 5},   // a sequence cut short by the 'a'
+        {"\u00FC", -1, 1},              // a letter the font has not: spacing only
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(font.TextWidth(c.text, c.count, 1), c.width) << c.text << " " << c.count;
+    }
+
+    SDL_Surface* target = Keep(MakeTarget(40, 4));
+    font.DrawText(target, 1, 0, "\u00E9\xFF\u0419", 1);
+    EXPECT_EQ(FirstColumnOfRed(target, 1, 0x40), 1);   // é
+    EXPECT_EQ(FirstColumnOfRed(target, 1, 0x30), 8);   // ? for the broken byte
+    EXPECT_EQ(FirstColumnOfRed(target, 1, 0x50), 14);  // Й
+    EXPECT_EQ(InkedColumns(target, 1), 6 + 5 + 7);
+
+    // A font without a '?' draws nothing for a broken byte.
+    BitmapFont noMark(strip, " a");
+    SDL_Surface* plain = Keep(MakeTarget(40, 4));
+    noMark.DrawText(plain, 0, 0, "\xFF" "a", 1);
+    EXPECT_EQ(FirstColumnOfRed(plain, 1, 0x20), 1);
+    EXPECT_EQ(InkedColumns(plain, 1), 4);
+
+    // Justified: "é é" is 7 + 4 + 7 = 18 wide; 6 spare pixels and the one
+    // extra go into the blank, so the second é starts at 7 + 4 + 7.
+    SDL_Surface* line = Keep(MakeTarget(18 + 5 + 6, 4));
+    font.DrawJustified(line, 0, "\u00E9 \u00E9", 1, -1);
+    EXPECT_EQ(FirstColumnOfRed(line, 1, 0x40), 0);
+    EXPECT_EQ(cliptest::ReadPixel(line, 17, 1).r, 0);
+    EXPECT_EQ(cliptest::ReadPixel(line, 18, 1).r, 0x40);
+    EXPECT_EQ(InkedColumns(line, 1), 6 + 6);
+}
+
+TEST_F(BitmapFontTest, WrapsUtf8WordsWhole)
+{
+    // Every glyph of the tips' set 4 wide, spacing 1: 5 pixels a character,
+    // so width 41 holds 8 characters whatever their bytes.
+    int glyphs = 0;
+    const char* const end = kFontCharsetTips + std::strlen(kFontCharsetTips);
+    for (const char* p = kFontCharsetTips; p != end; ++glyphs) {
+        DecodeUtf8(p, end);
+    }
+    SDL_Surface* strip = Keep(MakeStrip(std::vector<int>(glyphs, 4), 4));
+    BitmapFont font(strip, kFontCharsetTips);
+    ASSERT_EQ(font.GlyphCount(), glyphs);
+
+    struct Case {
+        const char* text;
+        std::string wrapped;
+    };
+    const Case cases[] = {
+        {"gr\u00F6\u00DFer \u00FCber \u0401\u043B\u043A\u0430",
+         "gr\u00F6\u00DFer" + std::string(1, '\0') + "\u00FCber" + std::string(1, '\0') +
+             "\u0401\u043B\u043A\u0430"},
+        // The no-break blank holds "ef gh" together: the line breaks before it.
+        {"abcd ef\u00A0gh", "abcd" + std::string(1, '\0') + "ef\u00A0gh"},
+        // A dash ends a word like the hyphen does.
+        {"ab\u2014cdefgh", "ab\u2014" + std::string(1, '\0') + "cdefgh"},
+        // Broken bytes stay as they are.
+        {"a\xFF" "b c", "a\xFF" "b c"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(font.WrapText(c.text, 41, 1), c.wrapped) << c.text;
+    }
+}
+
 // Every line of a paragraph but the last is justified to the box.
 TEST_F(BitmapFontTest, ParagraphJustifiesAllButLastLine)
 {
-    SDL_Surface* strip = Keep(MakeStrip(std::vector<int>(95, 4), 4));
+    // A blank 12 wide and the other glyphs 4, so a justified gap may grow
+    // to 3 * (12 + 1) pixels.
+    std::vector<int> widths(95, 4);
+    widths[0] = 12;
+    SDL_Surface* strip = Keep(MakeStrip(widths, 4));
     BitmapFont font(strip, kFontCharsetAscii);
     SDL_Surface* target = Keep(MakeTarget(40, 20));
     const SDL_Rect box = {0, 2, 40, 18};
     font.DrawParagraph(target, std::string("a b\0c d", 7), &box, 1, 2);
-    // Line 1 at y = 2: "a b" is 15 wide, 40 - 15 - 5 = 20 spare pixels in
+    // Line 1 at y = 2: "a b" is 23 wide, 40 - 23 - 5 = 12 spare pixels in
     // one gap, plus the one extra pixel of the first gap.
     EXPECT_EQ(FirstColumnOfRed(target, 3, 0x20), 0);   // 'a'
     EXPECT_EQ(FirstColumnOfRed(target, 3, 0x30), 31);  // 'b'
     // Line 2 at y = 2 + 4 + 2, plain.
     EXPECT_EQ(FirstColumnOfRed(target, 9, 0x40), 0);   // 'c'
-    EXPECT_EQ(FirstColumnOfRed(target, 9, 0x50), 10);  // 'd'
+    EXPECT_EQ(FirstColumnOfRed(target, 9, 0x50), 18);  // 'd'
     EXPECT_EQ(InkedColumns(target, 6), 0);
     EXPECT_EQ(InkedColumns(target, 11), 0);
 
     // Without a box the paragraph fills the target from its top-left.
     SDL_Surface* whole = Keep(MakeTarget(40, 20));
     font.DrawParagraph(whole, "c d", nullptr, 1, 2);
-    EXPECT_EQ(FirstColumnOfRed(whole, 0, 0x50), 10);
+    EXPECT_EQ(FirstColumnOfRed(whole, 0, 0x50), 18);
 }
 
 // copyAlpha copies a glyph's alpha into the target instead of blending.
@@ -318,6 +429,8 @@ TEST(BitmapFontDataTest, GameFontsMeasureAndDrawSampleText)
     const FontCase fonts[] = {
         {124, kFontCharsetAscii, 95, "Level 12: Rain, rain!"},
         {213, kFontCharsetAscii, 95, "Click the cloud (~5 s)"},
+        {213, kFontCharsetTips, 249,
+         "\u00C9t\u00E9 \u0104\u0142 \u0419\u0451\u0436 \u201E\u00AB\u2014\u2026"},
         {0, kFontCharsetAscii, 95, "V. 1.0"},
         {135, kFontCharsetDigits, 10, "0123456789"},
     };
@@ -330,9 +443,11 @@ TEST(BitmapFontDataTest, GameFontsMeasureAndDrawSampleText)
         EXPECT_EQ(font.Height(), font.Strip()->h);
 
         int sum = 0;
-        for (const char* p = f.sample; *p != '\0'; ++p) {
-            EXPECT_GT(font.GlyphWidth(*p), 0) << "'" << *p << "'";
-            sum += font.GlyphWidth(*p) - 1;
+        const char* const end = f.sample + std::strlen(f.sample);
+        for (const char* p = f.sample; p != end;) {
+            const char32_t c = DecodeUtf8(p, end);
+            EXPECT_GT(font.GlyphWidth(c), 0) << "U+" << std::hex << static_cast<unsigned>(c);
+            sum += font.GlyphWidth(c) - 1;
         }
         const int width = font.TextWidth(f.sample, -1, -1);
         EXPECT_EQ(width, sum);

@@ -24,10 +24,6 @@
 
 namespace {
 
-// The 95 printable characters from blank to tilde, in code order.
-const char kTipsCharset[] =
-    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
-
 constexpr int kTextInsetX = 15;  // text inset left and right, pixels
 constexpr int kTextInsetY = 30;  // text inset top and bottom, pixels
 constexpr int kLetterSpacing = -2;
@@ -91,7 +87,7 @@ Tips::Tips(LEngine* engine, RunningGame* game)
 {
     std::copy(kTable, kTable + kTipCount, table_);
     if (engine_ != nullptr)
-        font_ = std::make_unique<BitmapFont>(kClipTipsFont, kTipsCharset);
+        font_ = std::make_unique<BitmapFont>(kClipTipsFont, kFontCharsetTips);
 }
 
 Tips::~Tips()

@@ -2,7 +2,11 @@
 
 #include "sprites/SpriteKit.h"
 
+#include "engine/FontCharsets.h"
+#include "engine/Utf8.h"
+
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -43,12 +47,21 @@ void UseStyleFont(cairo_t* cr, const FontStyle& st)
 const Rgb kSeparator = {1.0, 0.0, 1.0};  // magenta: never part of a glyph
 const Rgb kRunMark = {0.0, 0.0, 0.0};
 
-std::string Printable()
+// The characters of a UTF-8 character set, each as its own UTF-8 text (the
+// way cairo takes it).
+std::vector<std::string> Characters(const char* charset)
 {
-    std::string s;
-    for (int ch = 32; ch <= 126; ++ch)
-        s.push_back(static_cast<char>(ch));
-    return s;
+    std::vector<std::string> out;
+    const char* const end = charset + std::strlen(charset);
+    for (const char* p = charset; p != end;)
+        out.push_back(EncodeUtf8(DecodeUtf8(p, end)));
+    return out;
+}
+
+// Blanks are measured by their advance: they have no ink.
+bool IsBlank(const std::string& ch)
+{
+    return ch == " " || ch == "\u00A0";
 }
 
 struct GlyphBox {
@@ -58,18 +71,18 @@ struct GlyphBox {
 };
 
 // Lays out the glyph runs and returns the strip width.
-int Layout(cairo_t* cr, const std::string& chars, const FontStyle& st, std::vector<GlyphBox>& boxes)
+int Layout(cairo_t* cr, const std::vector<std::string>& chars, const FontStyle& st,
+           std::vector<GlyphBox>& boxes)
 {
     int x = 1;  // column 0 is the separator sample
-    for (char ch : chars) {
-        char text[2] = {ch, 0};
+    for (const std::string& ch : chars) {
         cairo_text_extents_t e;
-        cairo_text_extents(cr, text, &e);
+        cairo_text_extents(cr, ch.c_str(), &e);
         double left = std::min(0.0, e.x_bearing);
         double right = std::max(e.x_advance, e.x_bearing + e.width);
         // The blank keeps the face's own width in a condensed style: narrow
         // letters read best with a full word space between them.
-        if (ch == ' ')
+        if (IsBlank(ch))
             left = 0, right = e.x_advance / st.condense;
         int w = static_cast<int>(std::ceil(right - left + 2 * st.pad));
         if (w < 1)
@@ -81,7 +94,7 @@ int Layout(cairo_t* cr, const std::string& chars, const FontStyle& st, std::vect
 }
 
 // Renders the strip; coverageOnly draws white glyphs on transparent (for a mask).
-cairo_surface_t* RenderStrip(const std::string& chars, const FontStyle& st, bool coverageOnly)
+cairo_surface_t* RenderStrip(const std::vector<std::string>& chars, const FontStyle& st, bool coverageOnly)
 {
     cairo_surface_t* probe = NewSurface(1, 1);
     cairo_t* pc = cairo_create(probe);
@@ -103,7 +116,7 @@ cairo_surface_t* RenderStrip(const std::string& chars, const FontStyle& st, bool
     UseStyleFont(cr, st);
     for (size_t i = 0; i < chars.size(); ++i) {
         const GlyphBox& b = boxes[i];
-        char text[2] = {chars[i], 0};
+        const char* text = chars[i].c_str();
         cairo_save(cr);
         cairo_rectangle(cr, b.x, 1, b.w, height - 1);
         cairo_clip(cr);
@@ -167,7 +180,7 @@ cairo_surface_t* DrawFontForWindows()
     // Window texts ("Start new game?") on the light window backgrounds:
     // deep blue letters with a white rim. Drawn with spacing -3.
     FontStyle st{Face::SansBold, 18, 1.5, {0.16, 0.22, 0.48}, {1, 1, 1}, 1.4, 0.25, 0, 0};
-    return RenderStrip(Printable(), st, false);
+    return RenderStrip(Characters(kFontCharsetAscii), st, false);
 }
 
 cairo_surface_t* DrawTipsFont()
@@ -176,8 +189,12 @@ cairo_surface_t* DrawTipsFont()
     // The letters are narrowed so that a line holds more words: the bubbles
     // justify every line but the last, and with few words to a line the
     // blanks between them grew wide.
+    // The strip holds the accented letters, Cyrillic and the typographic
+    // marks of every translation after the ASCII glyphs; the face's ascent
+    // leaves room for the accents over capitals (É, Й) and its descent for
+    // the ogonek (ą) and the low quotes („).
     FontStyle st{Face::SansBold, 13, 1.0, {0.22, 0.23, 0.42}, {1, 1, 1}, 0, 0, 0, 0, 0.86};
-    return RenderStrip(Printable(), st, false);
+    return RenderStrip(Characters(kFontCharsetTips), st, false);
 }
 
 cairo_surface_t* DrawScoreFont()
@@ -186,7 +203,7 @@ cairo_surface_t* DrawScoreFont()
     // box top, one row lower than the strip's (the marker row is skipped), so
     // the digits sit high in the strip to come out centred in the box.
     FontStyle st{Face::SansBold, 17, 1.0, {0.14, 0.24, 0.55}, {1, 1, 1}, 1.5, 0, 21, 15.5};
-    return RenderStrip("0123456789", st, false);
+    return RenderStrip(Characters(kFontCharsetDigits), st, false);
 }
 
 void DrawFontSmall(cairo_surface_t** colour, cairo_surface_t** mask)
@@ -195,7 +212,7 @@ void DrawFontSmall(cairo_surface_t** colour, cairo_surface_t** mask)
     // letter shapes) in colours that a colour-cube palette holds exactly, so
     // the GIF needs no dithering and the marker row keeps its two colours.
     FontStyle st{Face::Sans, 11, 0.0, {0.2, 0.2, 0.4}, {1, 1, 1}, 0, 0, 0, 0};
-    cairo_surface_t* cov = RenderStrip(Printable(), st, true);
+    cairo_surface_t* cov = RenderStrip(Characters(kFontCharsetAscii), st, true);
     int w = cairo_image_surface_get_width(cov), h = cairo_image_surface_get_height(cov);
 
     // Mask: alpha = coverage; the marker row is fully opaque.
@@ -208,7 +225,7 @@ void DrawFontSmall(cairo_surface_t** colour, cairo_surface_t** mask)
     cairo_surface_flush(cov);
 
     // Colour: flat ink below, the marker row on top, everything opaque.
-    cairo_surface_t* strip = RenderStrip(Printable(), st, false);
+    cairo_surface_t* strip = RenderStrip(Characters(kFontCharsetAscii), st, false);
     cairo_surface_t* c = NewSurface(w, h);
     cr = cairo_create(c);
     SetRgb(cr, st.fill);

@@ -79,7 +79,7 @@ cairo_surface_t* DrawTipsArrow(ArrowDir dir);  // 2 frames
 // Fonts: glyph strips with the marker row 0 (separator colour at (0, 0),
 // one run of other colours per glyph) above the glyphs.
 cairo_surface_t* DrawFontForWindows();   // 95 glyphs, " " .. "~"
-cairo_surface_t* DrawTipsFont();         // 95 glyphs
+cairo_surface_t* DrawTipsFont();         // the glyphs of kFontCharsetTips
 cairo_surface_t* DrawScoreFont();        // "0123456789"
 // The small font as an opaque colour picture and a mask picture of the same
 // size whose alpha is the glyph coverage (row 0 opaque).
