@@ -8,7 +8,7 @@
 // stream.
 
 // Formats the text (printf rules, cut to 1023 bytes), writes it to the log and
-// shows it in a dialog when a display and a dialog program (zenity or
+// shows it, formatted from the format's translation (Tr), in a dialog when a display and a dialog program (zenity or
 // xmessage) are available; returns when the dialog is closed. Headless (no
 // DISPLAY, or the dummy video driver) only the log line is written.
 void ShowMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));

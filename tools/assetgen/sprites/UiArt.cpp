@@ -117,6 +117,7 @@ ButtonLook LookOf(ButtonId id)
 {
     // The side column's buttons end at x = 795 so that their right edges line
     // up; the others are sized for their windows (see the positions they use).
+    // TRANSLATORS: button labels; keep them about as short as the English.
     switch (id) {
     case ButtonId::NewGame:
         return {N_("New game"), 795 - 710, 34};
