@@ -443,7 +443,9 @@ cairo_surface_t* DrawTextPicture(const char* which)
             // The drops caption leans left of its number to leave a clear gap
             // before the target's.
             RimmedText(cr, Tr(N_("drops in the field")), 499 + 28 - 428, middle, 10.5, 96, kInk);
-            RimmedText(cr, Tr(N_("target")), 569 + 44 - 428, middle, 10.5, 40, kInk);
+            // The target's caption may be wider than its plate, as long as it
+            // stays clear of the drops caption (which ends at 147).
+            RimmedText(cr, Tr(N_("target")), 569 + 44 - 428, middle, 10.5, 60, kInk);
         });
     if (std::strcmp(which, "slash") == 0)  // at (571, 550), left of the target number
         return TextLine("/", 18, kPanelPictureH, 20, true, kInk, kPanelMiddle, false);
@@ -459,12 +461,14 @@ cairo_surface_t* DrawTextPicture(const char* which)
             RoundedRect(cr, 4, 6, 272, 88, 30);
             cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
             cairo_fill(cr);
-            // Both lines within the plate's straight middle part.
+            // Both lines within the plate: the title in its straight middle
+            // part, the lower line where the round corners have begun
+            // (10.8 to 269.2 at the line's foot).
             const std::string pause = Tr(N_("Pause"));
             FitAndNote(cr, Face::SansBold, pause, 42, kMinTitlePx, 240);
             DrawTextCentered(cr, pause, 140, 55, kInk, kWhite, 2.5);
             const std::string goOn = Tr(N_("press a key or click to go on"));
-            FitAndNote(cr, Face::SansBold, goOn, 14, kMinTextPx, 250);
+            FitAndNote(cr, Face::SansBold, goOn, 14, kMinTextPx, 258);
             DrawTextCentered(cr, goOn, 140, 80, {0.30, 0.36, 0.60}, kWhite, 1.2);
         });
     if (std::strcmp(which, "saving") == 0)  // at (180, 250) while closing
