@@ -10,7 +10,7 @@ if(NOT rc EQUAL 0)
 endif()
 file(GLOB_RECURSE fresh RELATIVE ${SCRATCH} ${SCRATCH}/*)
 file(GLOB_RECURSE built RELATIVE ${REFERENCE} ${REFERENCE}/*)
-# The compiled catalogs beside the art are msgfmt's, not the art tool's.
+# The compiled catalogs (locale/) come from po/, not from assetgen.
 list(FILTER built EXCLUDE REGEX "^locale/")
 list(SORT fresh)
 list(SORT built)
