@@ -69,7 +69,7 @@ TEST(PoCatalog, ReadsEntriesAsMsgfmtWould)
         {"", "%d drop", nullptr},  // plural forms are not used by pictures
         {"", "Old", nullptr},      // obsolete
         {"", "", nullptr},         // the header
-        {"", "Back\\slash\ttab", "R\xC3\xBC" "ck\\strich\ttab"},
+        {"", "Back\\slash\ttab", "Rück\\strich\ttab"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.msgid);
@@ -86,11 +86,11 @@ TEST(PoCatalog, ReadsEntriesAsMsgfmtWould)
 TEST(PoCatalog, RejectsMalformedLines)
 {
     const char* const broken[] = {
-        "msgid \"Options\nmsgstr \"x\"\n",          // unterminated string
-        "msgid \"a\"\nmsgstr \"b\\q\"\n",            // unknown escape
-        "msgid \"a\"\nmsgstr \"b\" \"c\"\n",         // two strings on one line
-        "\"orphan continuation\"\nmsgid \"a\"\n",   // continuation before any keyword
-        "msgfoo \"a\"\n",                           // unknown keyword
+        "msgid \"Options\nmsgstr \"x\"\n",         // unterminated string
+        "msgid \"a\"\nmsgstr \"b\\q\"\n",          // unknown escape
+        "msgid \"a\"\nmsgstr \"b\" \"c\"\n",       // two strings on one line
+        "\"orphan continuation\"\nmsgid \"a\"\n",  // continuation before any keyword
+        "msgfoo \"a\"\n",                          // unknown keyword
     };
     for (const char* text : broken) {
         SCOPED_TRACE(text);

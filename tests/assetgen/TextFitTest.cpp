@@ -50,8 +50,10 @@ std::set<std::string> CatalogLanguages()
     std::set<std::string> codes;
     const char* source = std::getenv("RAINTREE_SOURCE_DIR");
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(source ? source : "..") + "/po", ec))
-        if (entry.path().extension() == ".po") codes.insert(entry.path().stem().string());
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(source ? source : "..") + "/po", ec))
+        if (entry.path().extension() == ".po")
+            codes.insert(entry.path().stem().string());
     return codes;
 }
 

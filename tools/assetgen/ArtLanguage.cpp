@@ -14,10 +14,12 @@ bool ArtLanguage::LoadCatalogs(const std::string& folder, std::vector<Language>*
 {
     out->clear();
     std::error_code ec;
-    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return true;
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec))
+        return true;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".po") files.push_back(entry.path());
+        if (entry.path().extension() == ".po")
+            files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     out->resize(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
@@ -52,7 +54,8 @@ std::string ArtLanguage::Name()
 
 std::string Tr(const std::string& english)
 {
-    if (gLanguage == nullptr) return english;
+    if (gLanguage == nullptr)
+        return english;
     const std::string* text = gLanguage->catalog.Find(english);
     return text != nullptr ? *text : english;
 }

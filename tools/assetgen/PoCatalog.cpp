@@ -16,19 +16,32 @@ bool Unquote(const std::string& token, std::string* out)
     out->clear();
     for (size_t i = begin + 1; i < end; ++i) {
         char c = token[i];
-        if (c == '"') return false;  // an unescaped quote inside
+        if (c == '"')
+            return false;  // an unescaped quote inside
         if (c != '\\') {
             out->push_back(c);
             continue;
         }
-        if (++i >= end) return false;
+        if (++i >= end)
+            return false;
         switch (token[i]) {
-        case 'n': out->push_back('\n'); break;
-        case 't': out->push_back('\t'); break;
-        case 'r': out->push_back('\r'); break;
-        case '"': out->push_back('"'); break;
-        case '\\': out->push_back('\\'); break;
-        default: return false;
+        case 'n':
+            out->push_back('\n');
+            break;
+        case 't':
+            out->push_back('\t');
+            break;
+        case 'r':
+            out->push_back('\r');
+            break;
+        case '"':
+            out->push_back('"');
+            break;
+        case '\\':
+            out->push_back('\\');
+            break;
+        default:
+            return false;
         }
     }
     return true;
@@ -47,7 +60,8 @@ struct Entry {
 bool PoCatalog::Load(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     std::ostringstream text;
     text << in.rdbuf();
     return Parse(text.str());
@@ -64,22 +78,29 @@ bool PoCatalog::Parse(const std::string& text)
     };
     std::string line, value;
     while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
         if (line[0] == '#') {  // comments and flags come before their entry
-            if (e.hasId) finish();
-            if (line.rfind("#,", 0) == 0 && line.find("fuzzy") != std::string::npos) e.fuzzy = true;
+            if (e.hasId)
+                finish();
+            if (line.rfind("#,", 0) == 0 && line.find("fuzzy") != std::string::npos)
+                e.fuzzy = true;
             continue;
         }
         if (line[0] == '"') {
-            if (e.open == nullptr || !Unquote(line, &value)) return false;
+            if (e.open == nullptr || !Unquote(line, &value))
+                return false;
             *e.open += value;
             continue;
         }
         const size_t space = line.find(' ');
         const std::string keyword = line.substr(0, space);
-        if (space == std::string::npos || !Unquote(line.substr(space + 1), &value)) return false;
-        if ((keyword == "msgctxt" || keyword == "msgid") && e.hasId) finish();
+        if (space == std::string::npos || !Unquote(line.substr(space + 1), &value))
+            return false;
+        if ((keyword == "msgctxt" || keyword == "msgid") && e.hasId)
+            finish();
         if (keyword == "msgctxt") {
             e.context = value;
             e.open = &e.context;

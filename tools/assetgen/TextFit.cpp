@@ -21,7 +21,8 @@ std::vector<std::string> SplitLines(const std::string& text)
     std::vector<std::string> lines;
     std::istringstream in(text);
     std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
+    while (std::getline(in, line))
+        lines.push_back(line);
     return lines;
 }
 
@@ -41,14 +42,16 @@ std::vector<std::string> Wrap(cairo_t* cr, const std::string& text, double maxWi
             line = longer;
         }
     }
-    if (!line.empty()) lines.push_back(line);
+    if (!line.empty())
+        lines.push_back(line);
     return lines;
 }
 
 double Widest(cairo_t* cr, const std::vector<std::string>& lines)
 {
     double widest = 0;
-    for (const std::string& line : lines) widest = std::max(widest, Width(cr, line));
+    for (const std::string& line : lines)
+        widest = std::max(widest, Width(cr, line));
     return widest;
 }
 
@@ -61,12 +64,13 @@ double BlockHeight(size_t lines, double size, double step)
 
 }  // namespace
 
-double TextFit::FitSize(cairo_t* cr, const std::string& text, double size, double minSize,
-                        double maxWidth, const FontAtSize& font)
+double TextFit::FitSize(cairo_t* cr, const std::string& text, double size, double minSize, double maxWidth,
+                        const FontAtSize& font)
 {
     for (; size > minSize; size -= 0.5) {
         font(cr, size);
-        if (Width(cr, text) <= maxWidth) return size;
+        if (Width(cr, text) <= maxWidth)
+            return size;
     }
     font(cr, minSize);
     return minSize;
@@ -96,7 +100,8 @@ TextFit::Block TextFit::FitBlock(cairo_t* cr, const std::string& text, double si
         b.lines = wrap ? Wrap(cr, text, maxWidth) : SplitLines(text);
         const bool fits = Widest(cr, b.lines) <= maxWidth &&
                           (!wrap || BlockHeight(b.lines.size(), b.size, step) <= maxHeight);
-        if (fits || b.size <= minSize) break;
+        if (fits || b.size <= minSize)
+            break;
     }
     FitRecord r;
     r.language = ArtLanguage::Name();

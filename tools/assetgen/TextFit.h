@@ -22,9 +22,9 @@ struct FitRecord {
     std::string language;  // "en", "de", ...
     std::string picture;   // data path of the picture it went into
     std::string text;
-    double size = 0, minSize = 0;     // pixels: the size used, the smallest allowed
-    double width = 0, maxWidth = 0;   // widest line and the room across
-    double height = 0, maxHeight = 0; // a block of lines and its room (0: one line)
+    double size = 0, minSize = 0;      // pixels: the size used, the smallest allowed
+    double width = 0, maxWidth = 0;    // widest line and the room across
+    double height = 0, maxHeight = 0;  // a block of lines and its room (0: one line)
     int lines = 1;
 };
 
@@ -36,12 +36,11 @@ public:
     // Largest size from `size` down to `minSize` in half-pixel steps at which
     // text is no wider than maxWidth (minSize when none is); leaves cr's font
     // at that size. Records nothing: probing is free.
-    static double FitSize(cairo_t* cr, const std::string& text, double size, double minSize,
-                          double maxWidth, const FontAtSize& font);
+    static double FitSize(cairo_t* cr, const std::string& text, double size, double minSize, double maxWidth,
+                          const FontAtSize& font);
 
     // Records one line of text as drawn with cr's current font.
-    static void NoteLine(cairo_t* cr, const std::string& text, double size, double minSize,
-                         double maxWidth);
+    static void NoteLine(cairo_t* cr, const std::string& text, double size, double minSize, double maxWidth);
 
     // Lines of a block of text set into maxWidth x maxHeight, the first
     // baseline one `size` below the block's top, lines `step` x size apart.
@@ -53,9 +52,8 @@ public:
     // lines); with `wrap` the breaks are ignored and the words are wrapped
     // to the width, at the largest size at which the lines fit the height.
     // Records the block.
-    static Block FitBlock(cairo_t* cr, const std::string& text, double size, double minSize,
-                          double maxWidth, double maxHeight, double step, bool wrap,
-                          const FontAtSize& font);
+    static Block FitBlock(cairo_t* cr, const std::string& text, double size, double minSize, double maxWidth,
+                          double maxHeight, double step, bool wrap, const FontAtSize& font);
 
     // Marks the next picture this thread writes as one with words, without a
     // text of its own to record (a piece cut from a picture with words).
