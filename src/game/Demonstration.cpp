@@ -3,9 +3,8 @@
 #include "engine/ClipId.h"
 #include "engine/EngineConstants.h"
 #include "engine/LClip.h"
-#include "game/Game.h"
-#include "game/GameBackground.h"
-#include "game/GameField.h"
+#include "game/DemoControls.h"
+#include "game/rules/GameStateIds.h"
 
 Demonstration::Demonstration(LEngine* window)
 {
@@ -63,16 +62,14 @@ void Demonstration::ParkCursor(bool animated)
     cursor_->MoveTo(Waypoint(0, 0, speed), true, kKeepDepth);
 }
 
-void Demonstration::Step(int ms, Game& game)
+void Demonstration::Step(int ms, DemoControls& game)
 {
     const int state = game.State();
     if (text_ != nullptr) {
-        if (state == Game::PRE_END_LEVEL_BAD || state == Game::PRE_END_LEVEL_GOOD ||
-            state == Game::END_LEVEL_GOOD || state == Game::END_LEVEL_BAD ||
-            state == Game::LIGHTNING_VERTICAL) {
-            const LClip* clickContinue = game.ClickToContinue();
-            const bool continueShown = clickContinue != nullptr && clickContinue->Visible;
-            text_->SetVisible(!continueShown);
+        if (state == GameStateIds::PRE_END_LEVEL_BAD || state == GameStateIds::PRE_END_LEVEL_GOOD ||
+            state == GameStateIds::END_LEVEL_GOOD || state == GameStateIds::END_LEVEL_BAD ||
+            state == GameStateIds::LIGHTNING_VERTICAL) {
+            text_->SetVisible(!game.ContinueShown());
         } else if (textBlink_.Step(ms)) {
             text_->SetVisible(!text_->Visible);
         }
@@ -86,17 +83,11 @@ void Demonstration::Step(int ms, Game& game)
         cursor_->mode = CLIP_PLAY_FORWARD;
         cursor_->TimeWait = 0;
         cursor_->SetFrame(0);
-    } else if (timer_.Step(ms) && (state == Game::PLAYER_TURN || state == Game::NO_MOVES)) {
-        if (state == Game::NO_MOVES) {
-            const GameCloud& cloud = game.Background().Cloud();
-            targetX_ = cloud.CentreX();
-            targetY_ = cloud.CentreY();
-        } else {
-            int x = 0, y = 0;
-            game.Field().MovableDropPoint(true, x, y);
-            targetX_ = x;
-            targetY_ = y;
-        }
+    } else if (timer_.Step(ms) && (state == GameStateIds::PLAYER_TURN || state == GameStateIds::NO_MOVES)) {
+        if (state == GameStateIds::NO_MOVES)
+            game.CloudPoint(targetX_, targetY_);
+        else
+            game.MovablePoint(targetX_, targetY_);
         const double speed = kCursorSpeed + (game.IsAnimated() ? 0.0 : 1.0);
         cursor_->MoveTo(Waypoint(targetX_, targetY_, speed), true, kKeepDepth);
         moving_ = true;

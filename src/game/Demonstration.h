@@ -1,10 +1,10 @@
 #ifndef GAME_DEMONSTRATION_H
 #define GAME_DEMONSTRATION_H
 
-#include "game/GameCounter.h"
+#include "game/rules/GameCounter.h"
 #include "game/WindowPicture.h"
 
-class Game;
+class DemoControls;
 class LClip;
 class LEngine;
 
@@ -12,7 +12,7 @@ class LEngine;
 // (or to the cloud when no drop can be moved) and clicks it, and the
 // blinking "demonstration" text. It owns its two pictures (in the window's
 // draw list) and its timers; the game starts and stops it and steps it
-// every tick while it is on.
+// every tick while it is on, handing it the few controls it plays with.
 class Demonstration {
 public:
     // Clip ids of the cursor and the text.
@@ -38,7 +38,7 @@ public:
     // for the click-to-continue text); a cursor that arrived clicks, and
     // every kStepMs in the player's turn or with no moves it sets off to its
     // next target.
-    void Step(int ms, Game& game);
+    void Step(int ms, DemoControls& game);
     // A won level: a shown cursor goes to the corner.
     void ParkCursor(bool animated);
     void HideText();

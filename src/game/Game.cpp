@@ -13,7 +13,6 @@
 #include "game/GameDrop.h"
 #include "game/GameField.h"
 #include "game/GamePanel.h"
-#include "game/LevelTable.h"
 #include "game/objects/BallPool.h"
 #include "game/objects/GameRain.h"
 #include "game/objects/GameTarget.h"
@@ -38,7 +37,6 @@ Game::Game(LEngine* window, GameHost* host, const GameSettings& settings)
     idleHint_.Start(kIdleHintMs, true);
     moveHint_.Start(kMoveHintMs, true);
     ambient_.Start(AmbientPeriod(), true);
-    addDrop_.Start(kAddDropMs, true);
     blink_.Start(kBlinkMs, true);
 
     // Pictures of equal depth are drawn in the order they were made.
@@ -110,7 +108,8 @@ void Game::ShowEndCard(bool won)
     // 1..5 lost (back to that level), 6..11 level 1..6 cleared. Levels past
     // the sixth replay its row, so the sixth card serves them too.
     const int last = kEndCardLevels - 1;
-    const int index = level_ < 0 ? 0 : (level_ > last ? last : level_);
+    const int level = Level();
+    const int index = level < 0 ? 0 : (level > last ? last : level);
     RemoveGameOver();
     gameOver_ = NewWindowPicture(window_, kClipGameOver, true);
     const int frame = won ? kEndCardLevels + index : index;
@@ -168,9 +167,42 @@ int Game::RainBandMiddle(int x) const
     return rain->BandY(x, -1);
 }
 
-int Game::TargetDrops() const
+// --- RulesBoard -----------------------------------------------------------
+
+bool Game::TopHasFreeEnd()
 {
-    return LevelTable::Row(level_).TargetDrops();
+    int lower = 0, upper = 0;
+    tree_->FreeEnds(lower, upper);
+    return field_->MarkTopLayer(lower, upper);
+}
+
+bool Game::FieldFull() const
+{
+    return field_->IsFull();
+}
+
+bool Game::TreeFull() const
+{
+    return tree_->IsFull();
+}
+
+// --- DemoControls ---------------------------------------------------------
+
+bool Game::ContinueShown() const
+{
+    return clickContinue_ != nullptr && clickContinue_->Visible;
+}
+
+void Game::CloudPoint(int& x, int& y) const
+{
+    const GameCloud& cloud = background_->Cloud();
+    x = cloud.CentreX();
+    y = cloud.CentreY();
+}
+
+void Game::MovablePoint(int& x, int& y)
+{
+    field_->MovableDropPoint(true, x, y);
 }
 
 // --- the closing handshake ------------------------------------------------
@@ -207,13 +239,7 @@ void Game::BeginClosing()
 
 bool Game::IsReadyToClose()
 {
-    if (!IsDemo() && (state_ == PRE_END_LEVEL_BAD || state_ == END_LEVEL_BAD)) {
-        needNewGame_ = true;
-        return true;
-    }
-    if (exiting_ && (state_ == PLAYER_TURN || state_ == NONE))
-        return true;
-    return IsDemo();
+    return rules_.IsReadyToClose(IsDemo(), exiting_);
 }
 
 // --- the demonstration ----------------------------------------------------

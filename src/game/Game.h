@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "game/GameCounter.h"
+#include "game/DemoControls.h"
 #include "game/KeyFocus.h"
 #include "game/RunningGame.h"
 #include "game/WindowPicture.h"
+#include "game/rules/GameCounter.h"
+#include "game/rules/GameRules.h"
+#include "game/rules/GameStateIds.h"
+#include "game/rules/RulesBoard.h"
 #include "platform/Random.h"
 
 class BallPool;
@@ -28,7 +32,6 @@ class LClipControl;
 class LEngine;
 class SparkPool;
 class Tips;
-struct LevelRow;
 
 // What the game takes of the player's settings; the main window gives them
 // when it creates the game.
@@ -41,74 +44,42 @@ struct GameSettings {
     bool showTips = true;
 };
 
-// The running game: the rules of play, the level flow, scoring, bonuses,
-// saving and restoring a game in progress, the panel of numbers, the hints,
-// the auto-play demonstration and the developer keys. Its methods are
-// spread over a few files, one part each: Game.cpp (building, pictures, the
-// closing handshake), GameStates.cpp (the tick and the state machine),
+// The running game as the player sees it: it owns the rules of play
+// (GameRules: the state machine's values and decisions, the level, the score
+// and the counters) and shows what they decide: the field with its drops,
+// the tree, the tips, the background (cloud and rainbow arc), the spark
+// pool, the panel, the hints, the sounds, saving and restoring a game in
+// progress, the auto-play demonstration and the developer keys. Its methods
+// are spread over a few files, one part each: Game.cpp (building, pictures,
+// the closing handshake), GameStates.cpp (the tick and the state machine),
 // GameActions.cpp (what moves, bonuses and hints set off), GameInput.cpp
 // (mouse, keys, closed windows) and GameSave.cpp (saving and restoring).
 //
 // The main window creates one Game, forwards its ticks and its input to the
 // virtual operations below, pauses it while another window is open and asks
-// it whether it may close. The game owns the field with its drops, the tree,
-// the tips, the background (cloud and rainbow arc), the spark pool, the
-// panel, the demonstration, its counters and its own pictures; the pictures
-// live in the window's draw list.
-// The game hands itself (as RunningGame) to the objects it creates.
-class Game : public RunningGame {
+// it whether it may close. The pictures live in the window's draw list.
+// The game hands itself (as RunningGame) to the objects it creates, answers
+// the rules' questions about the field and the tree (RulesBoard) and is
+// played by the demonstration (DemoControls). The state numbers
+// (Game::PLAYER_TURN …) are GameStateIds'.
+class Game : public RunningGame, public RulesBoard, public DemoControls, public GameStateIds {
 public:
-    // Game states (`State()`). Saved games store these numbers ("iGameState"):
-    // never renumber a state; a new one takes a number not used yet.
-    enum GameState : int32_t {
-        NONE = 0,                     // just constructed
-        CHECK_MOVES = 1,              // decide: bonus flights, player's turn or no moves
-        LEVEL_MAP = 2,                // the level map is shown before the level starts
-        WINDOW_OPEN = 3,              // the level map is shown over a game in progress
-        NEW_GAME = 4,                 // a new game has been requested
-        HELP = 8,                     // the help window is open
-        LEVELLING = 10,               // neighbouring columns are being levelled
-        LEVEL_START = 11,             // the level has been set up
-        PRE_END_LEVEL_BAD = 12,       // lost: lightning strikes every column in turn
-        PRE_END_LEVEL_GOOD = 13,      // won: the drops leave the field
-        END_LEVEL_GOOD = 15,          // won end screen
-        END_LEVEL_BAD = 16,           // lost end screen
-        PLAYER_TURN = 17,             // waiting for the player
-        NO_MOVES = 18,                // no drop can be moved; the cloud prompt blinks
-        BONUS_FLIGHT = 19,            // bonus drops fly to the cloud
-        DROP_TO_TREE = 20,            // a drop flies to the tree
-        LIGHTNING_HORIZONTAL = 21,    // the bottom row is being absorbed
-        LIGHTNING_VERTICAL = 24,      // a column is being destroyed
-        NEXT_LEVEL = 25,              // the level index moved; the level map follows
-        WAIT_FIRST_ON_TREE = 28,      // short pause after the first filling
-        RAINBOW_SEGMENT = 29,         // the tree's colours go to the rainbow
-        ADD_ONE_DROP = 30,            // one drop of a colour the tree needs
-        INITIAL_FILL = 31,            // the first filling of the level
-        ADD_DROPS = 32,               // drops from a cloud click, the no-moves wait or a bonus
-        ADD_DROPS_AFTER_RAINBOW = 33  // rainbowRefill drops after a rainbow segment
-    };
-
     // Clip ids of the game's own pictures (the panel and the demonstration
     // have theirs).
 
     // Timers, ms.
     static constexpr int kIdleHintMs = 20000;
     static constexpr int kMoveHintMs = 10000;
-    static constexpr int kAmbientMaxMs = 120000;  // ambient sounds: a random period below this
-    static constexpr int kAddDropMs = 100;        // one new drop per period
-    static constexpr int kRemovalMs = 250;        // a won level: one top drop rises per period
-    static constexpr int kEndWaitMs = 30000;      // the end screens go on by themselves
-    static constexpr int kEndCardLevels = 6;      // end cards: lost 0..5, then won 1..6
-    static constexpr int kBlinkMs = 1000;         // click-to-continue
-    static constexpr int kPromptBlinkMs = 500;    // the click-on-the-cloud prompt
-    static constexpr int kNoMovesWaitMs = 7000;   // the drops come by themselves
-    static constexpr int kFirstOnTreeMs = 1000;
+    static constexpr int kAmbientMaxMs = 120000;              // ambient sounds: a random period below this
+    static constexpr int kEndWaitMs = GameRules::kEndWaitMs;  // the end screens go on by themselves
+    static constexpr int kEndCardLevels = 6;                  // end cards: lost 0..5, then won 1..6
+    static constexpr int kBlinkMs = 1000;                     // click-to-continue
     static constexpr int kSparkCount = 200;
     static constexpr double kIndicatorSpeed = 0.005;
 
     // The ten counters that are saved with the game, in the order of saving.
-    static constexpr int kSavedCounters = 10;
-    static const char* const kSavedCounterNames[kSavedCounters];
+    static constexpr int kSavedCounters = GameRules::kSavedCounters;
+    static constexpr const char* const* kSavedCounterNames = GameRules::kSavedCounterNames;
 
     // A game shown in window (borrowed: the main window; it must outlive the
     // game) that asks host (borrowed, may be null) for the level map, the
@@ -173,7 +144,7 @@ public:
     // A control of the window was clicked. Nothing.
     virtual void OnControlClick(LClipControl* control);
     // A click in the game area.
-    virtual void OnClick(int x, int y);
+    void OnClick(int x, int y) override;
 
     // --- further operations of the main window ---
 
@@ -218,17 +189,19 @@ public:
     int RainBandMiddle(int x) const override;
 
     // --- read access for the main window, tests and tools ---
-    int State() const { return state_; }
-    int ReturnState() const { return returnState_; }
-    int Level() const { return level_; }
-    int Score() const { return score_; }
-    int Percent() const { return percent_; }
-    int BeginDrops() const { return beginDrops_; }
-    bool NeedNewGame() const { return needNewGame_; }
-    bool LostFlag() const { return lostFlag_; }
-    bool IsAnimated() const { return animated_; }
+    int State() const override { return rules_.State(); }
+    int ReturnState() const { return rules_.ReturnState(); }
+    int Level() const { return rules_.Level(); }
+    int Score() const { return rules_.Score(); }
+    int Percent() const { return rules_.Percent(); }
+    int BeginDrops() const { return rules_.BeginDrops(); }
+    bool NeedNewGame() const { return rules_.NeedNewGame(); }
+    bool LostFlag() const { return rules_.LostFlag(); }
+    bool IsAnimated() const override { return animated_; }
     // The level's target drop count: truncate(8 × targetPercent × columns / 100).
-    int TargetDrops() const;
+    int TargetDrops() const { return rules_.TargetDrops(); }
+    // The rules of play the game shows.
+    const GameRules& Rules() const { return rules_; }
     // The owned objects; the game keeps ownership.
     GameField& Field() { return *field_; }
     GameTarget& Tree() { return *tree_; }
@@ -237,7 +210,7 @@ public:
     LEngine* Window() const { return window_; }
     const std::list<std::unique_ptr<GameDrop>>& FlightList() const { return flightList_; }
     // Saved counter i (0 … 9, kSavedCounterNames order).
-    const GameCounter& SavedCounter(int i) const;
+    const GameCounter& SavedCounter(int i) const { return rules_.SavedCounter(i); }
     const GameCounter& AmbientTimer() const { return ambient_; }
     const GamePanel& Panel() const { return *panel_; }
     const Demonstration& Demo() const { return *demonstration_; }
@@ -251,7 +224,22 @@ public:
     LClip* SavingText() const { return saving_.get(); }
 
     // Called with (from, to) on every change of state; for tests and tools.
-    void SetStateListener(std::function<void(int, int)> listener) { listener_ = std::move(listener); }
+    void SetStateListener(std::function<void(int, int)> listener)
+    {
+        rules_.SetStateListener(std::move(listener));
+    }
+
+    // --- RulesBoard ---
+    void FreeEnds(int& lower, int& upper) const override { TreeFreeEnds(lower, upper); }
+    // Marks the top drops of a free-end colour.
+    bool TopHasFreeEnd() override;
+    bool FieldFull() const override;
+    bool TreeFull() const override;
+
+    // --- DemoControls ---
+    bool ContinueShown() const override;
+    void CloudPoint(int& x, int& y) const override;
+    void MovablePoint(int& x, int& y) override;
 
 private:
     // Tips the game shows or hides itself (ids of the tips table).
@@ -260,17 +248,17 @@ private:
     static constexpr int kTipCloud = 8;
 
     // A change of state (no check); the listener hears of it.
-    void Enter(int s);
+    void Enter(int s) { rules_.Enter(s); }
     // One pass of the state step; the caller repeats while the state changes.
     void StateStep(int ms);
     void Advance();
     // The longer rows of Advance, one state (or family of states) each.
     void AdvanceCheckMoves();
-    void AdvanceLevelStart(const LevelRow& row);
-    void AdvanceLightning();
-    void AdvanceAddDrops();
-    void AdvanceInitialFill();
-    void AdvanceAddDropsAfterRainbow();
+    void AdvanceLevelStart();
+    void AdvanceEndScreen(bool won);
+    void AdvanceStrike();
+    // A wave of the four adding states has landed.
+    void AdvanceWave();
     // The longer rows of StateStep.
     void StepClearWonField(int ms);
     void StepLostLevelEnd(int ms);
@@ -282,42 +270,35 @@ private:
     void AddDropStep(int ms);
     void SendToTree(GameDrop* drop);
     void AddDrops(int n);
-    int DropsPerCloudClick();
     void VerticalLightning(int column);
     void HorizontalLightning();
     void OnBonusArrived(GameDrop* drop);
     void LevelWon();
     void LevelLost();
     void NextLevel();
+    // The share cleared follows the drops on the field; the background
+    // shows it when it moved the way of direction (0: either way).
     void UpdatePercent(int direction);
     void ResetPanel();
     // The ambient sounds' next period: random below kAmbientMaxMs, never 0
     // (a counter of period 0 never signals, and the birds would fall silent
     // for good).
     static int AmbientPeriod();
-    // The decisions shared by several rows of Advance.
+    // The steps shared by several rows of Advance.
     void Rainbow();
     void LevellingCheck();
     void OneDropWave();
     void StartRainbowSegment();
+    // A lost level: two levels back, or a new game before the first.
+    void GoBackAfterLoss();
     // Enters WINDOW_OPEN over the current state.
     void OpenLevelMapOver();
-    // A colour from the tree's free ends by the two-way draw (negative: any).
-    int DrawFreeEnd() const;
-    // The top layer holds a drop of a free-end colour.
-    bool TopHasFreeEnd();
     void Blink(int ms);
     void HidePrompt();
     void StartAddWave(int n);
     void RemoveGameOver();
     // Puts up the end card that says how the level ended and what follows.
     void ShowEndCard(bool won);
-    // The game's own values and its saved counters under "Game.", in the
-    // order of the file: direction 1 stores them, 0 reads them back, checks
-    // them and enters the state read, and stops before the counters when
-    // the saved game is finished (nothing more of it is restored).
-    void Exchange(int direction);
-    static GameCounter Game::*const kSavedCounterMembers[kSavedCounters];
     // The panel's numbers: score, n drops on the field (−1: counted) and the
     // target; nothing while not animated.
     void UpdateNumbers(int n);
@@ -348,17 +329,8 @@ private:
     std::unique_ptr<GamePanel> panel_;
     std::unique_ptr<Demonstration> demonstration_;
     std::list<std::unique_ptr<GameDrop>> flightList_;  // bonus drops flying to the cloud
-    std::vector<int> strikeColumns_;                   // columns still to strike in a lost level
-    std::function<void(int, int)> listener_;
+    GameRules rules_;
 
-    int32_t state_ = NONE;
-    int32_t returnState_ = NONE;
-    int32_t level_ = 0;
-    bool needNewGame_ = true;
-    int32_t percent_ = 0;
-    int32_t beginDrops_ = 0;
-    int32_t score_ = 0;
-    bool lostFlag_ = false;
     bool animated_ = true;
     bool exiting_ = false;
     bool percentPending_ = false;
@@ -371,23 +343,11 @@ private:
     KeyFocus keyFocus_;
     std::unique_ptr<FocusRing> keyRing_;
 
-    // Counters. The first ten are saved (kSavedCounterNames order).
-    GameCounter addDropWave_;        // "CounterAddDropWave"
-    GameCounter addDropWaveNumber_;  // "CounterAddDropWaveNumber"
-    GameCounter addDrop_;            // "CounterAddDrop"
-    GameCounter addBonusLight_;      // "CounterAddBonusLight"
-    GameCounter addBonusLightGor_;   // "CounterAddBonusLightGor"
-    GameCounter addBonusDrops_;      // "CounterAddBonusDrops"
-    GameCounter numberAddDrop_;      // "CounterNumberAddDrop"
-    GameCounter cloudBlink_;         // "CounterClickOnCloudBlink"
-    GameCounter cloudWait_;          // "CounterClickOnCloudWait"
-    GameCounter waitFirstOnTree_;    // "CounterWaitFirstOnTree"
+    // The presentation's timers (the rules keep theirs).
     GameCounter idleHint_;
     GameCounter moveHint_;
     GameCounter ambient_;
-    GameCounter removal_;  // a won level: the next top drop rises
-    GameCounter endWait_;  // the end screens
-    GameCounter blink_;    // click-to-continue
+    GameCounter blink_;  // click-to-continue
 
     // Pictures, owned; in the window's draw list while they exist.
     WindowPicture lightV_;

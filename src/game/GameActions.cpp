@@ -11,7 +11,6 @@
 #include "game/GameDrop.h"
 #include "game/GameField.h"
 #include "game/GamePanel.h"
-#include "game/LevelTable.h"
 #include "game/objects/GameTarget.h"
 #include "game/objects/Tips.h"
 #include "resources/LSound.h"
@@ -44,7 +43,7 @@ const int kFreeTips[] = {16, 13, 14, 15};
 
 void Game::SendToTree(GameDrop* drop)
 {
-    ++score_;
+    rules_.ScorePoint();
     Enter(DROP_TO_TREE);
     UpdateNumbers(-1);
     field_->KeepClip(drop->DetachMist());
@@ -60,29 +59,22 @@ void Game::SendToTree(GameDrop* drop)
 void Game::StartAddWave(int n)
 {
     HidePrompt();
-    addDrop_.Start(kAddDropMs, true);
-    numberAddDrop_.Start(n, false);
+    rules_.StartAddWave(n);
 }
 
 void Game::AddDrops(int n)
 {
-    if (state_ == LIGHTNING_HORIZONTAL || state_ == LIGHTNING_VERTICAL || state_ == ADD_DROPS)
+    const int state = State();
+    if (state == LIGHTNING_HORIZONTAL || state == LIGHTNING_VERTICAL || state == ADD_DROPS)
         return;
     StartAddWave(n);
     Enter(ADD_DROPS);
 }
 
-int Game::DropsPerCloudClick()
-{
-    if (!addDropWaveNumber_.Step(1))
-        return addDropWave_.Count() + 1;
-    addDropWave_.Step(1);
-    return addDropWave_.Count() + 1;
-}
-
 void Game::VerticalLightning(int column)
 {
-    if (state_ == LIGHTNING_HORIZONTAL || state_ == LIGHTNING_VERTICAL || state_ == ADD_DROPS)
+    const int state = State();
+    if (state == LIGHTNING_HORIZONTAL || state == LIGHTNING_VERTICAL || state == ADD_DROPS)
         return;
     Enter(LIGHTNING_VERTICAL);
     const LightningScript& s = kVerticalScripts[TheRandom().Next() % 4];
@@ -108,7 +100,8 @@ void Game::VerticalLightning(int column)
 
 void Game::HorizontalLightning()
 {
-    if (state_ == LIGHTNING_HORIZONTAL || state_ == LIGHTNING_VERTICAL || state_ == ADD_DROPS)
+    const int state = State();
+    if (state == LIGHTNING_HORIZONTAL || state == LIGHTNING_VERTICAL || state == ADD_DROPS)
         return;
     Enter(LIGHTNING_HORIZONTAL);
     PlaySound(kSoundLightGor);
@@ -118,7 +111,7 @@ void Game::HorizontalLightning()
         lightH_->TimeWait = 0;
         lightH_->SetVisible(true);
     }
-    field_->AbsorbBottomRow(LevelTable::Row(level_).absorbRows);
+    field_->AbsorbBottomRow(rules_.Row().absorbRows);
 }
 
 void Game::OnBonusArrived(GameDrop* drop)
@@ -131,7 +124,7 @@ void Game::OnBonusArrived(GameDrop* drop)
         break;
     }
     case GameDrop::kBonusAddDrops:
-        AddDrops(LevelTable::Row(level_).bonusDropsAdd);
+        AddDrops(rules_.Row().bonusDropsAdd);
         break;
     case GameDrop::kBonusHorizontal:
         HorizontalLightning();
@@ -174,10 +167,10 @@ void Game::UpdateNumbers(int n)
         return;
     if (n == -1)
         n = field_->CountDrops();
-    panel_->SetNumbers(score_, n, TargetDrops());
+    panel_->SetNumbers(Score(), n, TargetDrops());
 }
 
 void Game::FillLevelBox()
 {
-    panel_->SetLevel(level_ + 1);
+    panel_->SetLevel(Level() + 1);
 }

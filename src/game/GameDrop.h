@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/ClipId.h"
-#include "game/GameCounter.h"
+#include "game/rules/GameCounter.h"
 
 class DropHalo;
 class LClip;

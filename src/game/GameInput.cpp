@@ -69,7 +69,7 @@ void Game::OnClick(int x, int y)
     if (tips_->OnClick(x, y))
         return;
 
-    if (state_ == PLAYER_TURN && field_->Contains(x, y)) {
+    if (State() == PLAYER_TURN && field_->Contains(x, y)) {
         const int column = (x - field_->OriginX()) / GameField::kCellW;
         const int row = (y - GameField::kTop) / GameField::kCellH;
         // A click in the same frame as the move onto the drop (a tap, a quick
@@ -87,21 +87,17 @@ void Game::OnClick(int x, int y)
             tips_->Hide(kTipMove);
             tips_->Hide(kTipUpper);
         }
-    } else if (state_ == PRE_END_LEVEL_GOOD || state_ == END_LEVEL_GOOD) {
+    } else if (State() == PRE_END_LEVEL_GOOD || State() == END_LEVEL_GOOD) {
         Enter(END_LEVEL_GOOD);
         Advance();
-    } else if (state_ == NO_MOVES) {
+    } else if (State() == NO_MOVES) {
         Advance();
-    } else if (state_ == PRE_END_LEVEL_BAD || state_ == END_LEVEL_BAD || lostFlag_) {
-        level_ -= 2;
-        if (level_ < -1)
-            SetState(NEW_GAME);
-        else
-            NextLevel();
+    } else if (State() == PRE_END_LEVEL_BAD || State() == END_LEVEL_BAD || LostFlag()) {
+        GoBackAfterLoss();
     }
 
-    if (state_ == PLAYER_TURN && background_->Cloud().Contains(x, y)) {
-        AddDrops(DropsPerCloudClick());
+    if (State() == PLAYER_TURN && background_->Cloud().Contains(x, y)) {
+        AddDrops(rules_.DropsPerCloudClick());
         tips_->Hide(kTipCloud);
     }
 }
@@ -130,7 +126,7 @@ int Game::OnKeyDown(int key, int modifiers)
         FillLevelBox();
         panel_->ShowLevel(true);
     } else if (key == SDLK_2 && allHeld) {
-        level_ -= 2;
+        rules_.StepBack();  // the developer key goes back a level, never to a new game
         NextLevel();
         FillLevelBox();
     } else if (key == SDLK_e && noneHeld) {
@@ -138,13 +134,13 @@ int Game::OnKeyDown(int key, int modifiers)
     } else if (key == SDLK_r && noneHeld) {
         HorizontalLightning();
     } else if (KeyFocus::IsFocusKey(key) && (modifiers & (KMOD_CTRL | KMOD_ALT)) == 0) {
-        if (state_ != PLAYER_TURN || IsDemo())
+        if (State() != PLAYER_TURN || IsDemo())
             return 0;
         keyFocus_.OnKey(key, FilledColumns(), background_->Cloud().Clip() != nullptr);
         FollowKeyFocus();
         return 1;
     } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & (KMOD_CTRL | KMOD_ALT)) == 0) {
-        if (state_ == PLAYER_TURN && !IsDemo() && !keyFocus_.Shown()) {
+        if (State() == PLAYER_TURN && !IsDemo() && !keyFocus_.Shown()) {
             keyFocus_.OnKey(SDLK_DOWN, FilledColumns(), false);  // show where the focus is first
             FollowKeyFocus();
             return 1;

@@ -8,7 +8,6 @@
 #include "game/GameBackground.h"
 #include "game/GameDrop.h"
 #include "game/GameField.h"
-#include "game/LevelTable.h"
 #include "game/objects/GameTarget.h"
 #include "game/objects/Tips.h"
 #include "resources/LSaveStore.h"
@@ -28,104 +27,13 @@ std::string SaveFailureText(const std::string& path, const char* what, int error
     return text;
 }
 
-// A state a restored game can go on from. The window states are left out:
-// the state they return to is not saved (a restored HELP, LEVEL_MAP or
-// WINDOW_OPEN would wait for ever behind the level map), nor is NONE.
-bool IsResumableState(int s)
-{
-    switch (s) {
-    case Game::CHECK_MOVES:
-    case Game::NEW_GAME:
-    case Game::LEVELLING:
-    case Game::LEVEL_START:
-    case Game::PRE_END_LEVEL_BAD:
-    case Game::PRE_END_LEVEL_GOOD:
-    case Game::END_LEVEL_GOOD:
-    case Game::END_LEVEL_BAD:
-    case Game::PLAYER_TURN:
-    case Game::NO_MOVES:
-    case Game::BONUS_FLIGHT:
-    case Game::DROP_TO_TREE:
-    case Game::LIGHTNING_HORIZONTAL:
-    case Game::LIGHTNING_VERTICAL:
-    case Game::NEXT_LEVEL:
-    case Game::WAIT_FIRST_ON_TREE:
-    case Game::RAINBOW_SEGMENT:
-    case Game::ADD_ONE_DROP:
-    case Game::INITIAL_FILL:
-    case Game::ADD_DROPS:
-    case Game::ADD_DROPS_AFTER_RAINBOW:
-        return true;
-    default:
-        return false;
-    }
-}
-
 }  // namespace
-
-// clang-format off
-const char* const Game::kSavedCounterNames[kSavedCounters] = {
-    "CounterAddDropWave",
-    "CounterAddDropWaveNumber",
-    "CounterAddDrop",
-    "CounterAddBonusLight",
-    "CounterAddBonusLightGor",
-    "CounterAddBonusDrops",
-    "CounterNumberAddDrop",
-    "CounterClickOnCloudBlink",
-    "CounterClickOnCloudWait",
-    "CounterWaitFirstOnTree",
-};
-// clang-format on
-
-// The saved counters, in kSavedCounterNames order.
-GameCounter Game::*const Game::kSavedCounterMembers[kSavedCounters] = {
-    &Game::addDropWave_,      &Game::addDropWaveNumber_, &Game::addDrop_,       &Game::addBonusLight_,
-    &Game::addBonusLightGor_, &Game::addBonusDrops_,     &Game::numberAddDrop_, &Game::cloudBlink_,
-    &Game::cloudWait_,        &Game::waitFirstOnTree_};
-
-const GameCounter& Game::SavedCounter(int i) const
-{
-    if (i < 0 || i >= kSavedCounters)
-        i = 0;
-    return this->*kSavedCounterMembers[i];
-}
-
-void Game::Exchange(int direction)
-{
-    const std::string p = kPrefix;
-    int state = state_;
-    LSaveStore::Exchange(p, "CurrentRound", level_, direction);
-    LSaveStore::Exchange(p, "NeedNewGame", needNewGame_, direction);
-    LSaveStore::Exchange(p, "Percent", percent_, direction);
-    LSaveStore::Exchange(p, "BeginDrops", beginDrops_, direction);
-    LSaveStore::Exchange(p, "Score", score_, direction);
-    LSaveStore::Exchange(p, "SetPRE_END_LEVEL_BAD_AfterLIGHT", lostFlag_, direction);
-    LSaveStore::Exchange(p, "iGameState", state, direction);
-    if (direction == 0) {
-        // The file comes from outside: a state the game does not know or
-        // cannot go on from would leave it waiting for ever, and a level
-        // outside the table has no row.
-        Enter(IsResumableState(state) ? state : CHECK_MOVES);
-        level_ = LevelTable::ClampIndex(level_);
-        if (percent_ < 0)
-            percent_ = 0;
-        if (percent_ > 100)
-            percent_ = 100;
-        // Nothing more of a finished game is restored.
-        if (needNewGame_)
-            return;
-    }
-    for (int i = 0; i < kSavedCounters; ++i)
-        (this->*kSavedCounterMembers[i]).Exchange(kPrefix, kSavedCounterNames[i], direction);
-}
 
 void Game::Save()
 {
     if (IsDemo())
         return;
-    if (state_ == NEW_GAME || state_ == END_LEVEL_GOOD || state_ == END_LEVEL_BAD)
-        needNewGame_ = true;
+    rules_.MarkFinishedForSave();
     if (saveFile_.empty())
         return;
     saveFailure_.clear();
@@ -135,7 +43,7 @@ void Game::Save()
         return;
     }
     const std::string p = kPrefix;
-    Exchange(1);
+    rules_.Exchange(kPrefix, 1);
     field_->Save(kPrefix);
     tree_->Save(p);
     background_->Save(p);
@@ -157,19 +65,19 @@ bool Game::Load()
         return false;
     if (!LSaveStore::OpenRead(saveFile_))
         return false;
-    Exchange(0);
-    if (needNewGame_) {
+    rules_.Exchange(kPrefix, 0);
+    if (NeedNewGame()) {
         LSaveStore::Close();
         return false;
     }
 
     const std::string p = kPrefix;
-    field_->Init(this, LevelTable::Row(level_).columns);
+    field_->Init(this, rules_.Row().columns);
     field_->Load(kPrefix);
     tree_->Load(p);
     indicator_->SetState(GameDrop::HIDDEN);
-    background_->SetLevel(level_);
-    background_->SetPercent(percent_);
+    background_->SetLevel(Level());
+    background_->SetPercent(Percent());
     const bool tipsOk = tips_->Load(kPrefix);
     const bool ok = LSaveStore::IsOk() && tipsOk;
     LSaveStore::Close();

@@ -1,6 +1,6 @@
 // The tick and the state machine of Game: entering states, the level
-// flow, and the step each state takes per tick (Advance decides where a
-// finished state goes).
+// flow, and the step each state takes per tick (Advance carries out where
+// the rules send a finished state).
 #include "game/Game.h"
 
 #include <cstdlib>
@@ -14,7 +14,6 @@
 #include "game/GameField.h"
 #include "game/GameHost.h"
 #include "game/GamePanel.h"
-#include "game/LevelTable.h"
 #include "game/objects/DropHalo.h"
 #include "game/objects/GameRain.h"
 #include "game/objects/GameTarget.h"
@@ -30,25 +29,22 @@ namespace {
 // rules from hanging the program.
 constexpr int kMaxStatePasses = 64;
 
+// The rules hand the field the drops' own kind numbers.
+static_assert(GameRules::kBonusVertical == GameDrop::kBonusVertical, "bonus kinds differ");
+static_assert(GameRules::kBonusAddDrops == GameDrop::kBonusAddDrops, "bonus kinds differ");
+static_assert(GameRules::kBonusHorizontal == GameDrop::kBonusHorizontal, "bonus kinds differ");
+
 }  // namespace
 
 // --- states ---------------------------------------------------------------
 
-void Game::Enter(int s)
-{
-    const int from = state_;
-    state_ = s;
-    if (listener_ && from != s)
-        listener_(from, s);
-}
-
 bool Game::SetState(int s)
 {
-    if (s == state_)
+    if (s == State())
         return false;
     if (s == LEVEL_MAP) {
         if (animated_ && !IsDemo() && host_ != nullptr)
-            host_->ShowLevelMap(level_);
+            host_->ShowLevelMap(Level());
     } else if (s == NEW_GAME) {
         tips_->Clear();
         if (saving_ != nullptr)
@@ -56,8 +52,7 @@ bool Game::SetState(int s)
         exiting_ = false;
         RemoveGameOver();
         indicator_->SetState(GameDrop::HIDDEN);
-        level_ = 0;
-        score_ = 0;
+        rules_.NewGame();
     }
     Enter(s);
     return true;
@@ -65,22 +60,18 @@ bool Game::SetState(int s)
 
 void Game::OpenLevelMapOver()
 {
-    if (state_ != HELP && state_ != LEVEL_MAP)
-        returnState_ = state_;
     if (animated_ && !IsDemo() && host_ != nullptr)
-        host_->ShowLevelMap(level_);
-    Enter(WINDOW_OPEN);
+        host_->ShowLevelMap(Level());
+    rules_.EnterOver(WINDOW_OPEN);
 }
 
 bool Game::OpenHelp()
 {
-    if (state_ == HELP || helpAtStart_) {
+    if (State() == HELP || helpAtStart_) {
         helpAtStart_ = false;
         return false;
     }
-    if (state_ != WINDOW_OPEN && state_ != LEVEL_MAP)
-        returnState_ = state_;
-    Enter(HELP);
+    rules_.EnterOver(HELP);
     if (host_ != nullptr)
         host_->ShowHelp();
     return true;
@@ -90,24 +81,15 @@ bool Game::OpenHelp()
 
 void Game::StartLevel()
 {
-    if (IsDemo())
-        level_ = TheRandom().Next() % 5;
-    level_ = LevelTable::ClampIndex(level_);
-    const LevelRow& row = LevelTable::Row(level_);
-
-    addDropWave_.Start(row.waveCycle, true);
-    addDropWaveNumber_.Start(2, true);
-
+    rules_.StartLevel(IsDemo());
     badClicks_ = 0;
     ResetPanel();
-    percent_ = 0;
-    score_ = 0;
 
-    tips_->NewLevel(level_);
-    field_->Init(this, row.columns);
+    tips_->NewLevel(Level());
+    field_->Init(this, rules_.Row().columns);
     tree_->ResetAll();
     if (animated_)
-        background_->SetLevel(level_);
+        background_->SetLevel(Level());
 
     UpdateNumbers(-1);
     Enter(LEVEL_START);
@@ -124,7 +106,7 @@ void Game::ResetPanel()
     RemoveGameOver();
     indicator_->SetState(GameDrop::HIDDEN);
     indicator_->Halo()->Reset();
-    lostFlag_ = false;
+    rules_.ClearLost();
     badClicks_ = 0;
     if (lightV_ != nullptr)
         lightV_->SetVisible(false);
@@ -140,8 +122,15 @@ void Game::ResetPanel()
 
 void Game::NextLevel()
 {
-    ++level_;
-    Enter(NEXT_LEVEL);
+    rules_.NextLevel();
+}
+
+void Game::GoBackAfterLoss()
+{
+    if (rules_.StepBack())
+        SetState(NEW_GAME);
+    else
+        NextLevel();
 }
 
 void Game::LevelLost()
@@ -152,25 +141,17 @@ void Game::LevelLost()
     if (clickContinue_ != nullptr)
         clickContinue_->SetVisible(true);
     panel_->Show(false);
-    lostFlag_ = true;
-    strikeColumns_.clear();
-    for (int c = 0; c < field_->Columns(); ++c)
-        strikeColumns_.push_back(c);
-    for (int i = static_cast<int>(strikeColumns_.size()) - 1; i > 0; --i) {
-        const int j = TheRandom().Next() % (i + 1);
-        std::swap(strikeColumns_[i], strikeColumns_[j]);
-    }
+    rules_.PlanStrikes(field_->Columns());
 }
 
 void Game::LevelWon()
 {
-    Enter(PRE_END_LEVEL_GOOD);
+    rules_.WinLevel();
     UpdatePercent(0);
     PlaySound(kSoundBadGameOver);
     if (clickContinue_ != nullptr)
         clickContinue_->SetVisible(true);
     panel_->Show(false);
-    removal_.Start(kRemovalMs, true);
     tree_->FadeMarkers();
     tree_->SendDropsToRainbow();
     HidePrompt();
@@ -180,45 +161,17 @@ void Game::LevelWon()
 void Game::UpdatePercent(int direction)
 {
     const int n = field_->CountDrops();
-    const int target = TargetDrops();
-    int raw = 0;
-    if (beginDrops_ != target)
-        raw = (n - target) * 100 / (beginDrops_ - target);
-    if (raw < 0)
-        raw = 0;
-    if (raw > 100)
-        raw = 100;
-    const int old = percent_;
-    percent_ = 100 - raw;
-    const int change = percent_ > old ? 1 : (percent_ < old ? -1 : 0);
+    const int change = rules_.UpdatePercent(n);
     if (direction == 0 || change == direction)
-        background_->SetPercent(percent_);
+        background_->SetPercent(Percent());
     UpdateNumbers(n);
 }
 
 // --- the state machine ----------------------------------------------------
 
-int Game::DrawFreeEnd() const
-{
-    int lower = 0, upper = 0;
-    tree_->FreeEnds(lower, upper);
-    if (lower == -1)
-        lower = upper;
-    if (upper == -1)
-        upper = lower;
-    return (TheRandom().Next() % 2 == 0) ? upper : lower;
-}
-
-bool Game::TopHasFreeEnd()
-{
-    int lower = 0, upper = 0;
-    tree_->FreeEnds(lower, upper);
-    return field_->MarkTopLayer(lower, upper);
-}
-
 void Game::Rainbow()
 {
-    if (state_ == RAINBOW_SEGMENT)
+    if (State() == RAINBOW_SEGMENT)
         return;
     tree_->SendToRainbow();
     Enter(RAINBOW_SEGMENT);
@@ -240,7 +193,7 @@ void Game::OneDropWave()
     // one at a time, until a move exists (without the restart the state
     // would wait for drops that never come).
     StartAddWave(1);
-    if (state_ != ADD_ONE_DROP)
+    if (State() != ADD_ONE_DROP)
         Enter(ADD_ONE_DROP);
 }
 
@@ -249,21 +202,20 @@ void Game::StartRainbowSegment()
     int ex = GameTarget::kRainbowX;
     int ey = GameTarget::kRainbowY;
     if (background_->Rain() != nullptr)
-        background_->Rain()->EndPoint(percent_, ex, ey);
+        background_->Rain()->EndPoint(Percent(), ex, ey);
     std::vector<HaloBall*> balls;
     tree_->TakeCollectedBalls(balls);
     indicator_->Halo()->AddBalls(balls);
     indicator_->LaunchToRainbow(kClipIndicator, GameTarget::kRainbowX, GameTarget::kRainbowY, ex, ey,
                                 kIndicatorSpeed);
     percentPending_ = true;
-    StartAddWave(LevelTable::Row(level_).rainbowRefill);
+    StartAddWave(rules_.Row().rainbowRefill);
     Enter(ADD_DROPS_AFTER_RAINBOW);
 }
 
 void Game::Advance()
 {
-    const LevelRow& row = LevelTable::Row(level_);
-    switch (state_) {
+    switch (State()) {
     case CHECK_MOVES:
         AdvanceCheckMoves();
         break;
@@ -272,52 +224,36 @@ void Game::Advance()
         break;
     case WINDOW_OPEN:
     case HELP:
-        Enter(returnState_);
+        rules_.ReturnFromWindow();
         break;
     case NEW_GAME:
     case NEXT_LEVEL:
         SetState(LEVEL_MAP);
         break;
     case LEVEL_START:
-        AdvanceLevelStart(row);
+        AdvanceLevelStart();
         break;
     case PRE_END_LEVEL_BAD:
-        Enter(END_LEVEL_BAD);
-        endWait_.Start(kEndWaitMs, true);
-        ShowEndCard(false);
-        background_->Whiten();
+        AdvanceEndScreen(false);
         break;
     case PRE_END_LEVEL_GOOD:
-        Enter(END_LEVEL_GOOD);
-        endWait_.Start(kEndWaitMs, true);
-        ShowEndCard(true);
+        AdvanceEndScreen(true);
         break;
     case END_LEVEL_GOOD:
         NextLevel();
         break;
     case NO_MOVES:
         HidePrompt();
-        AddDrops(DropsPerCloudClick());
+        AddDrops(rules_.DropsPerCloudClick());
         break;
     case BONUS_FLIGHT:
     case WAIT_FIRST_ON_TREE:
         Enter(CHECK_MOVES);
         break;
     case DROP_TO_TREE:
-        if (tree_->IsFull())
-            Rainbow();
-        else
-            LevellingCheck();
-        break;
     case LIGHTNING_VERTICAL:
-        if (lostFlag_) {
-            background_->Whiten();
-            Enter(PRE_END_LEVEL_BAD);
-            break;
-        }
-        [[fallthrough]];  // as the horizontal lightning
     case LIGHTNING_HORIZONTAL:
-        AdvanceLightning();
+        AdvanceStrike();
         break;
     case LEVELLING:
         LevellingCheck();
@@ -327,13 +263,9 @@ void Game::Advance()
         break;
     case ADD_ONE_DROP:
     case ADD_DROPS:
-        AdvanceAddDrops();
-        break;
     case INITIAL_FILL:
-        AdvanceInitialFill();
-        break;
     case ADD_DROPS_AFTER_RAINBOW:
-        AdvanceAddDropsAfterRainbow();
+        AdvanceWave();
         break;
     default:
         break;
@@ -348,86 +280,74 @@ void Game::AdvanceCheckMoves()
         for (const std::unique_ptr<GameDrop>& d : flightList_)
             d->SetVisible(animated_);
         Enter(BONUS_FLIGHT);
-    } else if (TopHasFreeEnd()) {
-        Enter(PLAYER_TURN);
-    } else if (state_ != NO_MOVES) {
+    } else if (rules_.CheckMoves(*this)) {
         if (animated_ && prompt_ != nullptr)
             prompt_->SetVisible(true);
-        cloudBlink_.Start(kPromptBlinkMs, true);
-        cloudWait_.Start(kNoMovesWaitMs, true);
-        Enter(NO_MOVES);
     }
 }
 
 // The level's counters start and the cloud rains the first rows.
-void Game::AdvanceLevelStart(const LevelRow& row)
+void Game::AdvanceLevelStart()
 {
-    needNewGame_ = false;
     HidePrompt();
-    addDrop_.Start(kAddDropMs, true);
-    addBonusLight_.Start(row.lightPeriod, true);
-    addBonusDrops_.Start(row.bonusDropsPeriod, true);
-    addBonusLightGor_.Start(row.lightGorPeriod, true);
-    beginDrops_ = row.columns * kFirstFillRows;
     PlaySound(kSoundRain);
     PlaySound(kSoundLightLong);
-    numberAddDrop_.Start(beginDrops_, false);
-    Enter(INITIAL_FILL);
+    rules_.StartInitialFill();
 }
 
-// A lightning has struck: the rainbow when the tree is full, else the
-// field levels (the indicator's rain counts the strike).
-void Game::AdvanceLightning()
+// The end card of a won or lost level.
+void Game::AdvanceEndScreen(bool won)
 {
-    if (tree_->IsFull()) {
+    rules_.EnterEndScreen(won);
+    ShowEndCard(won);
+    if (!won)
+        background_->Whiten();
+}
+
+// A lightning has struck or a drop reached the tree: the rainbow when the
+// tree is full, else the field levels (the indicator's rain counts a
+// lightning's strike). The last strike of a lost level ends it.
+void Game::AdvanceStrike()
+{
+    switch (rules_.AfterStrike(*this)) {
+    case GameRules::STRIKES_DONE:
+        background_->Whiten();
+        Enter(PRE_END_LEVEL_BAD);
+        break;
+    case GameRules::RAINBOW:
         Rainbow();
-    } else {
-        if (indicator_->State() == GameDrop::HIDDEN) {
+        break;
+    default:
+        if (State() != DROP_TO_TREE && indicator_->State() == GameDrop::HIDDEN) {
             PlaySound(kSoundAddRain);
             UpdatePercent(+1);
         }
         LevellingCheck();
+        break;
     }
 }
 
-// A wave of added drops has landed.
-void Game::AdvanceAddDrops()
+void Game::AdvanceWave()
 {
     if (!tree_->IsFull() && indicator_->State() == GameDrop::HIDDEN)
         UpdatePercent(-1);
-    if (field_->IsFull())
+    switch (rules_.AfterWave(*this)) {
+    case GameRules::LOSE_LEVEL:
         LevelLost();
-    else if (tree_->IsFull())
+        break;
+    case GameRules::FIRST_ON_TREE:
+        rules_.EnterWaitFirstOnTree(animated_);
+        break;
+    case GameRules::RAINBOW:
         Rainbow();
-    else if (!TopHasFreeEnd())
+        break;
+    case GameRules::ONE_MORE_DROP:
         OneDropWave();
-    else
+        break;
+    default:
         LevellingCheck();
-}
-
-// The first rows have landed: the level is lost when they fill the field,
-// else the first drop goes to the tree.
-void Game::AdvanceInitialFill()
-{
-    if (!tree_->IsFull() && indicator_->State() == GameDrop::HIDDEN)
-        UpdatePercent(-1);
-    if (field_->IsFull()) {
-        LevelLost();
-    } else {
-        waitFirstOnTree_.Start(animated_ ? kFirstOnTreeMs : 1, true);
-        Enter(WAIT_FIRST_ON_TREE);
+        break;
     }
-}
-
-// The refill after a rainbow has landed.
-void Game::AdvanceAddDropsAfterRainbow()
-{
-    if (!tree_->IsFull() && indicator_->State() == GameDrop::HIDDEN)
-        UpdatePercent(-1);
-    if (TopHasFreeEnd())
-        LevellingCheck();
-    else
-        OneDropWave();
 }
 
 void Game::Blink(int ms)
@@ -438,42 +358,17 @@ void Game::Blink(int ms)
 
 void Game::AddDropStep(int ms)
 {
-    const bool fired = addDrop_.Step(ms);
+    const bool fired = rules_.StepAddTimer(ms);
     if (!fired && animated_)
         return;
-    if (numberAddDrop_.Stoped()) {
-        if (state_ == ADD_ONE_DROP || !field_->AnyFalling())
+    if (rules_.WaveDone()) {
+        if (State() == ADD_ONE_DROP || !field_->AnyFalling())
             Advance();
         return;
     }
-
-    int kind = -1;
-    if (state_ == ADD_ONE_DROP) {
-        kind = DrawFreeEnd();
-    } else {
-        bool bonus = false;
-        const int columns = field_->Columns();
-        if (state_ == INITIAL_FILL && numberAddDrop_.Count() < beginDrops_ - 2 * columns) {
-            if (addBonusLight_.Step(1)) {
-                kind = GameDrop::kBonusVertical;
-                bonus = true;
-            } else if (addBonusDrops_.Step(1)) {
-                kind = GameDrop::kBonusAddDrops;
-                bonus = true;
-            } else if (addBonusLightGor_.Step(1)) {
-                kind = GameDrop::kBonusHorizontal;
-                bonus = true;
-            }
-        }
-        if (!bonus) {
-            kind = -1;
-            if (addDrop_.Count() == 0 && !TopHasFreeEnd())
-                kind = DrawFreeEnd();
-        }
-    }
-
+    const int kind = rules_.NextDropKind(field_->Columns(), *this);
     if (field_->AddDrop(CloudCentreY(), 1, kind)) {
-        numberAddDrop_.Step(1);
+        rules_.DropAdded();
         UpdateNumbers(-1);
     } else {
         Advance();
@@ -482,7 +377,7 @@ void Game::AddDropStep(int ms)
 
 void Game::StateStep(int ms)
 {
-    switch (state_) {
+    switch (State()) {
     case CHECK_MOVES:
     case NEW_GAME:
     case LEVEL_START:
@@ -510,7 +405,7 @@ void Game::StateStep(int ms)
         StepClearWonField(ms);
         break;
     case END_LEVEL_GOOD:
-        if (endWait_.Step(ms) || !animated_)
+        if (rules_.StepEndWait(ms) || !animated_)
             NextLevel();
         else
             Blink(ms);
@@ -538,7 +433,7 @@ void Game::StateStep(int ms)
             Advance();
         break;
     case WAIT_FIRST_ON_TREE:
-        if (waitFirstOnTree_.Step(ms))
+        if (rules_.StepWaitFirstOnTree(ms))
             Advance();
         break;
     case RAINBOW_SEGMENT:
@@ -562,7 +457,7 @@ void Game::StepClearWonField(int ms)
     if (field_->IsEmpty() || !animated_) {
         Advance();
     } else {
-        if (removal_.Step(ms))
+        if (rules_.StepRemoval(ms))
             field_->RemoveRandomTopDrop();
         Blink(ms);
     }
@@ -572,12 +467,8 @@ void Game::StepClearWonField(int ms)
 // game before the first level).
 void Game::StepLostLevelEnd(int ms)
 {
-    if (endWait_.Step(ms) || !animated_) {
-        level_ -= 2;
-        if (level_ < -1)
-            SetState(NEW_GAME);
-        else
-            NextLevel();
+    if (rules_.StepEndWait(ms) || !animated_) {
+        GoBackAfterLoss();
     } else {
         Blink(ms);
     }
@@ -587,20 +478,19 @@ void Game::StepLostLevelEnd(int ms)
 // is animated).
 void Game::StepNoMoves(int ms)
 {
-    if (cloudBlink_.Step(ms) && prompt_ != nullptr)
+    if (rules_.StepPromptBlink(ms) && prompt_ != nullptr)
         prompt_->SetVisible(!prompt_->Visible);
-    if (cloudWait_.Step(ms) || !animated_)
+    if (rules_.StepCloudWait(ms) || !animated_)
         Advance();
 }
 
 void Game::RepeatStateSteps(int ms)
 {
     for (int pass = 0; pass < kMaxStatePasses; ++pass) {
-        const int before = state_;
-        if (state_ == PRE_END_LEVEL_BAD) {
-            if (!strikeColumns_.empty() && animated_) {
-                const int column = strikeColumns_.back();
-                strikeColumns_.pop_back();
+        const int before = State();
+        int column = 0;
+        if (State() == PRE_END_LEVEL_BAD) {
+            if (animated_ && rules_.NextStrike(column)) {
                 VerticalLightning(column);
                 if (clickContinue_ != nullptr)
                     clickContinue_->SetVisible(!clickContinue_->Visible);
@@ -611,7 +501,7 @@ void Game::RepeatStateSteps(int ms)
         } else {
             StateStep(ms);
         }
-        if (state_ == before)
+        if (State() == before)
             break;
     }
 }
@@ -619,7 +509,7 @@ void Game::RepeatStateSteps(int ms)
 void Game::Tick(int ms)
 {
     // 1. The player's turn: the level number goes, the idle hints come.
-    if (state_ == PLAYER_TURN) {
+    if (State() == PLAYER_TURN) {
         panel_->ShowLevel(false);
         if (idleHint_.Step(ms))
             ShowIdleHints();
@@ -635,9 +525,10 @@ void Game::Tick(int ms)
         demonstration_->Step(ms, *this);
     // 5. Closing skips the end screens.
     if (exiting_) {
-        if (state_ == PRE_END_LEVEL_BAD || state_ == END_LEVEL_BAD)
+        const int state = State();
+        if (state == PRE_END_LEVEL_BAD || state == END_LEVEL_BAD)
             SetState(NEW_GAME);
-        else if (state_ == PRE_END_LEVEL_GOOD || state_ == END_LEVEL_GOOD)
+        else if (state == PRE_END_LEVEL_GOOD || state == END_LEVEL_GOOD)
             NextLevel();
     }
     // 6. Sparks and the move-to-rain indicator.
@@ -645,7 +536,7 @@ void Game::Tick(int ms)
     indicator_->Tick(ms);
     if (indicator_->State() == GameDrop::DEAD) {
         indicator_->SetState(GameDrop::HIDDEN);
-        if (state_ != END_LEVEL_GOOD && percent_ > 99) {
+        if (rules_.HasWon()) {
             LevelWon();
             return;
         }

@@ -16,7 +16,7 @@
 #include "game/GameBackground.h"
 #include "game/GameDrop.h"
 #include "game/GameField.h"
-#include "game/LevelTable.h"
+#include "game/rules/LevelTable.h"
 #include "game/objects/GameTarget.h"
 #include "resources/LSaveStore.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "game/GameCounter.h"
+#include "game/rules/GameCounter.h"
 #include "game/objects/RainCurves.h"
 
 class BallPool;

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "game/GameCounter.h"
+#include "game/rules/GameCounter.h"
 #include "game/objects/RainCurves.h"
 
 class LClip;

@@ -1,4 +1,4 @@
-#include "game/LevelTable.h"
+#include "game/rules/LevelTable.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef GAME_LEVELTABLE_H
-#define GAME_LEVELTABLE_H
+#ifndef GAME_RULES_LEVELTABLE_H
+#define GAME_RULES_LEVELTABLE_H
 
 #include <cstdint>
 
@@ -52,4 +52,4 @@ public:
     static int ClampIndex(int index);
 };
 
-#endif  // GAME_LEVELTABLE_H
+#endif  // GAME_RULES_LEVELTABLE_H

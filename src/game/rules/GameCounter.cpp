@@ -1,4 +1,4 @@
-#include "game/GameCounter.h"
+#include "game/rules/GameCounter.h"
 
 #include <string>
 

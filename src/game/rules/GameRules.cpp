@@ -1,0 +1,319 @@
+#include "game/rules/GameRules.h"
+
+#include <string>
+#include <utility>
+
+#include "game/rules/RulesBoard.h"
+#include "platform/Random.h"
+#include "resources/LSaveStore.h"
+
+// clang-format off
+const char* const GameRules::kSavedCounterNames[kSavedCounters] = {
+    "CounterAddDropWave",
+    "CounterAddDropWaveNumber",
+    "CounterAddDrop",
+    "CounterAddBonusLight",
+    "CounterAddBonusLightGor",
+    "CounterAddBonusDrops",
+    "CounterNumberAddDrop",
+    "CounterClickOnCloudBlink",
+    "CounterClickOnCloudWait",
+    "CounterWaitFirstOnTree",
+};
+// clang-format on
+
+// The saved counters, in kSavedCounterNames order.
+GameCounter GameRules::*const GameRules::kSavedCounterMembers[kSavedCounters] = {
+    &GameRules::addDropWave_,    &GameRules::addDropWaveNumber_, &GameRules::addDrop_,
+    &GameRules::addBonusLight_,  &GameRules::addBonusLightGor_,  &GameRules::addBonusDrops_,
+    &GameRules::numberAddDrop_,  &GameRules::cloudBlink_,        &GameRules::cloudWait_,
+    &GameRules::waitFirstOnTree_};
+
+GameRules::GameRules()
+{
+    addDrop_.Start(kAddDropMs, true);
+}
+
+// --- the state --------------------------------------------------------------
+
+void GameRules::Enter(int s)
+{
+    const int from = state_;
+    state_ = s;
+    if (listener_ && from != s)
+        listener_(from, s);
+}
+
+void GameRules::EnterOver(int window)
+{
+    const int other = window == HELP ? WINDOW_OPEN : HELP;
+    if (state_ != other && state_ != LEVEL_MAP)
+        returnState_ = state_;
+    Enter(window);
+}
+
+// --- the level flow ---------------------------------------------------------
+
+void GameRules::NewGame()
+{
+    level_ = 0;
+    score_ = 0;
+}
+
+void GameRules::StartLevel(bool demo)
+{
+    if (demo)
+        level_ = TheRandom().Next() % 5;
+    level_ = LevelTable::ClampIndex(level_);
+    const LevelRow& row = Row();
+    addDropWave_.Start(row.waveCycle, true);
+    addDropWaveNumber_.Start(2, true);
+    percent_ = 0;
+    score_ = 0;
+}
+
+void GameRules::StartInitialFill()
+{
+    const LevelRow& row = Row();
+    needNewGame_ = false;
+    addDrop_.Start(kAddDropMs, true);
+    addBonusLight_.Start(row.lightPeriod, true);
+    addBonusDrops_.Start(row.bonusDropsPeriod, true);
+    addBonusLightGor_.Start(row.lightGorPeriod, true);
+    beginDrops_ = row.BeginDrops();
+    numberAddDrop_.Start(beginDrops_, false);
+    Enter(INITIAL_FILL);
+}
+
+void GameRules::NextLevel()
+{
+    ++level_;
+    Enter(NEXT_LEVEL);
+}
+
+bool GameRules::StepBack()
+{
+    level_ -= 2;
+    return level_ < -1;
+}
+
+void GameRules::PlanStrikes(int columns)
+{
+    lostFlag_ = true;
+    strikeColumns_.clear();
+    for (int c = 0; c < columns; ++c)
+        strikeColumns_.push_back(c);
+    for (int i = static_cast<int>(strikeColumns_.size()) - 1; i > 0; --i) {
+        const int j = TheRandom().Next() % (i + 1);
+        std::swap(strikeColumns_[i], strikeColumns_[j]);
+    }
+}
+
+bool GameRules::NextStrike(int& column)
+{
+    if (strikeColumns_.empty())
+        return false;
+    column = strikeColumns_.back();
+    strikeColumns_.pop_back();
+    return true;
+}
+
+void GameRules::WinLevel()
+{
+    Enter(PRE_END_LEVEL_GOOD);
+    removal_.Start(kRemovalMs, true);
+}
+
+void GameRules::EnterEndScreen(bool won)
+{
+    Enter(won ? END_LEVEL_GOOD : END_LEVEL_BAD);
+    endWait_.Start(kEndWaitMs, true);
+}
+
+int GameRules::UpdatePercent(int drops)
+{
+    const int target = TargetDrops();
+    int raw = 0;
+    if (beginDrops_ != target)
+        raw = (drops - target) * 100 / (beginDrops_ - target);
+    if (raw < 0)
+        raw = 0;
+    if (raw > 100)
+        raw = 100;
+    const int old = percent_;
+    percent_ = 100 - raw;
+    return percent_ > old ? 1 : (percent_ < old ? -1 : 0);
+}
+
+// --- adding drops -----------------------------------------------------------
+
+void GameRules::StartAddWave(int n)
+{
+    addDrop_.Start(kAddDropMs, true);
+    numberAddDrop_.Start(n, false);
+}
+
+int GameRules::DropsPerCloudClick()
+{
+    if (addDropWaveNumber_.Step(1))
+        addDropWave_.Step(1);
+    return addDropWave_.Count() + 1;
+}
+
+int GameRules::DrawFreeEnd(int lower, int upper)
+{
+    if (lower == -1)
+        lower = upper;
+    if (upper == -1)
+        upper = lower;
+    return (TheRandom().Next() % 2 == 0) ? upper : lower;
+}
+
+int GameRules::NextDropKind(int columns, RulesBoard& board)
+{
+    int lower = 0, upper = 0;
+    if (state_ == ADD_ONE_DROP) {
+        board.FreeEnds(lower, upper);
+        return DrawFreeEnd(lower, upper);
+    }
+    if (state_ == INITIAL_FILL && numberAddDrop_.Count() < beginDrops_ - 2 * columns) {
+        if (addBonusLight_.Step(1))
+            return kBonusVertical;
+        if (addBonusDrops_.Step(1))
+            return kBonusAddDrops;
+        if (addBonusLightGor_.Step(1))
+            return kBonusHorizontal;
+    }
+    if (addDrop_.Count() == 0 && !board.TopHasFreeEnd()) {
+        board.FreeEnds(lower, upper);
+        return DrawFreeEnd(lower, upper);
+    }
+    return -1;
+}
+
+// --- decisions --------------------------------------------------------------
+
+bool GameRules::CheckMoves(RulesBoard& board)
+{
+    if (board.TopHasFreeEnd()) {
+        Enter(PLAYER_TURN);
+        return false;
+    }
+    if (state_ == NO_MOVES)
+        return false;
+    cloudBlink_.Start(kPromptBlinkMs, true);
+    cloudWait_.Start(kNoMovesWaitMs, true);
+    Enter(NO_MOVES);
+    return true;
+}
+
+void GameRules::EnterWaitFirstOnTree(bool animated)
+{
+    waitFirstOnTree_.Start(animated ? kFirstOnTreeMs : 1, true);
+    Enter(WAIT_FIRST_ON_TREE);
+}
+
+GameRules::Outcome GameRules::AfterWave(RulesBoard& board) const
+{
+    if (state_ == ADD_DROPS_AFTER_RAINBOW)
+        return board.TopHasFreeEnd() ? LEVEL_FIELD : ONE_MORE_DROP;
+    if (board.FieldFull())
+        return LOSE_LEVEL;
+    if (state_ == INITIAL_FILL)
+        return FIRST_ON_TREE;
+    if (board.TreeFull())
+        return RAINBOW;
+    return board.TopHasFreeEnd() ? LEVEL_FIELD : ONE_MORE_DROP;
+}
+
+GameRules::Outcome GameRules::AfterStrike(const RulesBoard& board) const
+{
+    if (state_ == LIGHTNING_VERTICAL && lostFlag_)
+        return STRIKES_DONE;
+    return board.TreeFull() ? RAINBOW : LEVEL_FIELD;
+}
+
+// --- closing and saving -----------------------------------------------------
+
+bool GameRules::IsResumableState(int s)
+{
+    switch (s) {
+    case CHECK_MOVES:
+    case NEW_GAME:
+    case LEVELLING:
+    case LEVEL_START:
+    case PRE_END_LEVEL_BAD:
+    case PRE_END_LEVEL_GOOD:
+    case END_LEVEL_GOOD:
+    case END_LEVEL_BAD:
+    case PLAYER_TURN:
+    case NO_MOVES:
+    case BONUS_FLIGHT:
+    case DROP_TO_TREE:
+    case LIGHTNING_HORIZONTAL:
+    case LIGHTNING_VERTICAL:
+    case NEXT_LEVEL:
+    case WAIT_FIRST_ON_TREE:
+    case RAINBOW_SEGMENT:
+    case ADD_ONE_DROP:
+    case INITIAL_FILL:
+    case ADD_DROPS:
+    case ADD_DROPS_AFTER_RAINBOW:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool GameRules::IsReadyToClose(bool demo, bool exiting)
+{
+    if (!demo && (state_ == PRE_END_LEVEL_BAD || state_ == END_LEVEL_BAD)) {
+        needNewGame_ = true;
+        return true;
+    }
+    if (exiting && (state_ == PLAYER_TURN || state_ == NONE))
+        return true;
+    return demo;
+}
+
+void GameRules::MarkFinishedForSave()
+{
+    if (state_ == NEW_GAME || state_ == END_LEVEL_GOOD || state_ == END_LEVEL_BAD)
+        needNewGame_ = true;
+}
+
+void GameRules::Exchange(const char* prefix, int direction)
+{
+    const std::string p = prefix;
+    int state = state_;
+    LSaveStore::Exchange(p, "CurrentRound", level_, direction);
+    LSaveStore::Exchange(p, "NeedNewGame", needNewGame_, direction);
+    LSaveStore::Exchange(p, "Percent", percent_, direction);
+    LSaveStore::Exchange(p, "BeginDrops", beginDrops_, direction);
+    LSaveStore::Exchange(p, "Score", score_, direction);
+    LSaveStore::Exchange(p, "SetPRE_END_LEVEL_BAD_AfterLIGHT", lostFlag_, direction);
+    LSaveStore::Exchange(p, "iGameState", state, direction);
+    if (direction == 0) {
+        // The file comes from outside: a state the game does not know or
+        // cannot go on from would leave it waiting for ever, and a level
+        // outside the table has no row.
+        Enter(IsResumableState(state) ? state : CHECK_MOVES);
+        level_ = LevelTable::ClampIndex(level_);
+        if (percent_ < 0)
+            percent_ = 0;
+        if (percent_ > 100)
+            percent_ = 100;
+        // Nothing more of a finished game is restored.
+        if (needNewGame_)
+            return;
+    }
+    for (int i = 0; i < kSavedCounters; ++i)
+        (this->*kSavedCounterMembers[i]).Exchange(prefix, kSavedCounterNames[i], direction);
+}
+
+const GameCounter& GameRules::SavedCounter(int i) const
+{
+    if (i < 0 || i >= kSavedCounters)
+        i = 0;
+    return this->*kSavedCounterMembers[i];
+}
