@@ -4,13 +4,16 @@
 #include "engine/LClip.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "resources/LPackFile.h"
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
 const char kLoadErrorFormat[] = N_("Error loading file %s. Please reinstall.");
+const char kDataPrefix[] = "../_800/";
 
 // The library's state. One instance for the process.
 struct ClipLibState {
@@ -18,9 +21,15 @@ struct ClipLibState {
     int rows = kClipCount;                             // number of rows in table
     int rowsDone = 0;                                  // rows processed by Init/LoadNext
     std::map<int, std::unique_ptr<LClip>> prototypes;  // cache by id
+    std::map<int, std::string> prototypeFiles;         // the file each prototype was read from
     bool complete = false;                             // rowsDone reached rows
+    std::string language;                              // picture language; "" is English
 
-    void Clear() { prototypes.clear(); }
+    void Clear()
+    {
+        prototypes.clear();
+        prototypeFiles.clear();
+    }
 };
 
 // Made once and never destroyed: Shutdown is the one place that frees the
@@ -99,6 +108,7 @@ int ClipLib::LoadNext()
         }
         // A row processed twice (Init again without a reset) replaces its prototype.
         s.prototypes[id] = std::move(clip);
+        s.prototypeFiles[id] = PictureFile(def.file);
     }
     s.rowsDone += 1;
     s.complete = s.rowsDone >= s.rows;
@@ -147,7 +157,8 @@ std::unique_ptr<LClip> ClipLib::CreateClip(int id, bool ownImage)
     if (sameFile != nullptr) {
         clip->CopyFrom(*sameFile, ownImage);
     } else if (def.file[0] == '\0' ||
-               !clip->LoadFromFile(def.file, def.maskFile, def.frames, ClipKeepsAlpha(def))) {
+               !clip->LoadFromFile(PictureFile(def.file).c_str(), PictureFile(def.maskFile).c_str(),
+                                   def.frames, ClipKeepsAlpha(def))) {
         clip.reset();
         FatalLoadError(def);
         return nullptr;
@@ -169,6 +180,48 @@ void ClipLib::Shutdown()
     s.Clear();
     s.rowsDone = 0;
     s.complete = false;
+}
+
+void ClipLib::SetPictureLanguage(const std::string& code)
+{
+    ClipLibState& s = State();
+    s.language = code == "en" ? std::string() : code;
+    // Drop every prototype read from another file than the language now
+    // gives, then load those rows again (a row may borrow its picture from
+    // another cached row, so all stale ones go first).
+    std::vector<int> stale;
+    for (const auto& entry : s.prototypeFiles) {
+        if (entry.second != PictureFile(s.table[entry.first].file)) {
+            stale.push_back(entry.first);
+        }
+    }
+    for (int id : stale) {
+        s.prototypes.erase(id);
+        s.prototypeFiles.erase(id);
+    }
+    for (int id : stale) {
+        std::unique_ptr<LClip> clip(CreateClip(id, false));
+        if (clip != nullptr) {
+            s.prototypes[id] = std::move(clip);
+            s.prototypeFiles[id] = PictureFile(s.table[id].file);
+        }
+    }
+}
+
+const std::string& ClipLib::PictureLanguage()
+{
+    return State().language;
+}
+
+std::string ClipLib::PictureFile(const char* file)
+{
+    const std::string& language = State().language;
+    const size_t prefix = sizeof kDataPrefix - 1;
+    if (language.empty() || std::strncmp(file, kDataPrefix, prefix) != 0) {
+        return file;
+    }
+    std::string translated = std::string(kDataPrefix) + language + "/" + (file + prefix);
+    return LPackFile::GetSize(translated) >= 0 ? translated : std::string(file);
 }
 
 void ClipLib::UseTable(const ClipDef* table, int rows)

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 class LClip;
 
@@ -48,6 +49,17 @@ public:
     // Destroys every cached prototype (call before SDL shuts down). Safe at
     // any time, also from an exit handler and more than once.
     static void Shutdown();
+
+    // The language of the pictures with words: "" or "en" for English, else
+    // a catalog's code ("de"). A row's file "../_800/x" is then read as
+    // "../_800/<code>/x" where the pack (or the loose tree) has it, and as
+    // the English picture where it has not. Changing the language reloads
+    // every cached row whose picture is read from another file now, so no
+    // clip of the old language is handed out afterwards.
+    static void SetPictureLanguage(const std::string& code);
+    static const std::string& PictureLanguage();
+    // The file a row naming `file` is read from in the current language.
+    static std::string PictureFile(const char* file);
 
     // Test seam: swaps the definition table (null: the game's own table) and
     // empties the cache; the table must outlive its use.

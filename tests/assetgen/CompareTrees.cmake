@@ -1,9 +1,10 @@
 # Runs assetgen into a fresh folder and compares every file, byte for byte,
 # with the tree the build generated: generation must be deterministic.
-# Arguments: -DASSETGEN=... -DREFERENCE=... -DSCRATCH=...
+# Arguments: -DASSETGEN=... -DREFERENCE=... -DSCRATCH=... -DPO=... (the
+# catalogs' folder, for the pictures in every language)
 file(REMOVE_RECURSE ${SCRATCH})
 file(REMOVE ${SCRATCH}.manifest)
-execute_process(COMMAND ${ASSETGEN} ${SCRATCH} --strict RESULT_VARIABLE rc OUTPUT_QUIET)
+execute_process(COMMAND ${ASSETGEN} ${SCRATCH} --strict --po ${PO} RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "assetgen failed with ${rc}")
 endif()
@@ -25,7 +26,7 @@ foreach(f ${fresh})
   endif()
 endforeach()
 file(REMOVE_RECURSE ${SCRATCH})
-file(REMOVE ${SCRATCH}.manifest)
+file(REMOVE ${SCRATCH}.manifest ${SCRATCH}.fitlog)
 list(LENGTH fresh count)
 if(differ)
   message(FATAL_ERROR "generated files differ between runs: ${differ}")

@@ -75,6 +75,15 @@ AssetRegistration::AssetRegistration(const char* name, const char* clipIds, Asse
     AddOrDie(g, clipIds);
 }
 
+AssetRegistration::AssetRegistration(const char* name, const char* clipIds, AssetFn fn, bool withWords)
+{
+    AssetGenerator g;
+    g.name = name;
+    g.fn = fn;
+    g.withWords = withWords;
+    AddOrDie(g, clipIds);
+}
+
 AssetRegistration::AssetRegistration(const char* name, const char* clipIds, int parts, AssetPartFn fn)
 {
     AssetGenerator g;
@@ -84,13 +93,19 @@ AssetRegistration::AssetRegistration(const char* name, const char* clipIds, int 
     AddOrDie(g, clipIds);
 }
 
-bool RunAllGenerators(AssetWriter& out, int threads)
+bool RunAllGenerators(AssetWriter& out, int threads, const std::vector<ArtLanguage::Language>& languages)
 {
-    struct Job { const AssetGenerator* g; int part; };
+    // English (null) first, then every other language for the generators
+    // whose pictures have words.
+    struct Job { const AssetGenerator* g; int part; const ArtLanguage::Language* language; };
     const std::vector<AssetGenerator> all = AssetRegistry::All();
     std::vector<Job> jobs;
     for (const AssetGenerator& g : all)
-        for (int p = 0; p < g.parts; ++p) jobs.push_back({&g, p});
+        for (int p = 0; p < g.parts; ++p) jobs.push_back({&g, p, nullptr});
+    for (const ArtLanguage::Language& language : languages)
+        for (const AssetGenerator& g : all)
+            if (g.withWords)
+                for (int p = 0; p < g.parts; ++p) jobs.push_back({&g, p, &language});
 
     std::atomic<size_t> next{0};
     std::atomic<bool> ok{true};
@@ -98,10 +113,12 @@ bool RunAllGenerators(AssetWriter& out, int threads)
         for (size_t i = next++; i < jobs.size(); i = next++) {
             const Job& job = jobs[i];
             AssetWriter::SetCurrentGenerator(job.g->name);
+            const ArtLanguage::Scope scope(job.language);
+            TextFit::TakePending();  // nothing carries over from another job
             const bool done = job.g->partFn ? job.g->partFn(out, job.part) : job.g->fn(out);
             if (!done) {
-                std::fprintf(stderr, "assetgen: generator %s (part %d) failed\n",
-                             job.g->name.c_str(), job.part);
+                std::fprintf(stderr, "assetgen: generator %s (part %d, %s) failed\n",
+                             job.g->name.c_str(), job.part, ArtLanguage::Name().c_str());
                 ok = false;
             }
         }

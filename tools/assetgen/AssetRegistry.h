@@ -1,6 +1,8 @@
 #ifndef TOOLS_ASSETGEN_ASSETREGISTRY_H
 #define TOOLS_ASSETGEN_ASSETREGISTRY_H
 
+#include "ArtLanguage.h"
+
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@ struct AssetGenerator {
     int              parts = 1;
     AssetFn          fn = nullptr;      // used when parts == 1 and set
     AssetPartFn      partFn = nullptr;  // used otherwise
+    bool             withWords = false; // run again for every language
 };
 
 class AssetRegistry {
@@ -43,16 +46,25 @@ public:
 
 struct AssetRegistration {
     AssetRegistration(const char* name, const char* clipIds, AssetFn fn);
+    AssetRegistration(const char* name, const char* clipIds, AssetFn fn, bool withWords);
     AssetRegistration(const char* name, const char* clipIds, int parts, AssetPartFn fn);
 };
 
 #define ASSETGEN_REGISTER(ident, clipIds, fn) \
     static AssetRegistration ident##_registration(#ident, clipIds, fn)
+// A generator of pictures with words runs once in English and once per
+// language (ArtLanguage); in another language only its pictures that drew
+// words (TextFit) are written, to "<code>/<path>":
+//
+//     ASSETGEN_REGISTER_WORDS(help, "114", DrawHelp);
+#define ASSETGEN_REGISTER_WORDS(ident, clipIds, fn) \
+    static AssetRegistration ident##_registration(#ident, clipIds, fn, true)
 #define ASSETGEN_REGISTER_PARTS(ident, clipIds, parts, fn) \
     static AssetRegistration ident##_registration(#ident, clipIds, parts, fn)
 
-// Runs every registered generator into the writer on `threads` threads.
-// Returns false when a generator failed.
-bool RunAllGenerators(AssetWriter& out, int threads);
+// Runs every registered generator into the writer on `threads` threads, the
+// ones with words also in each of `languages`. Returns false when a
+// generator failed.
+bool RunAllGenerators(AssetWriter& out, int threads, const std::vector<ArtLanguage::Language>& languages);
 
 #endif

@@ -1,5 +1,7 @@
 #include "AssetWriter.h"
 
+#include "ArtLanguage.h"
+
 #include <gif_lib.h>
 #include <jpeglib.h>
 
@@ -135,9 +137,20 @@ std::string AssetWriter::FullPath(const std::string& rel) const
 
 void AssetWriter::SetCurrentGenerator(const std::string& name) { gCurrentGenerator = name; }
 
+std::string AssetWriter::LanguagePath(const std::string& rel)
+{
+    const std::string code = ArtLanguage::Code();
+    return code.empty() ? DataPath(rel) : code + "/" + DataPath(rel);
+}
+
+bool AssetWriter::SkipsPicture()
+{
+    return !ArtLanguage::Code().empty() && !TextFit::PeekPending().words;
+}
+
 bool AssetWriter::Prepare(const std::string& rel, std::string* full)
 {
-    *full = FullPath(rel);
+    *full = FullPath(LanguagePath(rel));
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(*full).parent_path(), ec);
     if (ec) {
@@ -150,9 +163,14 @@ bool AssetWriter::Prepare(const std::string& rel, std::string* full)
 
 void AssetWriter::Record(const std::string& rel, int w, int h, bool alpha)
 {
+    TextFit::Pending texts = TextFit::TakePending();
     std::lock_guard<std::mutex> lock(mutex_);
     WrittenFile f;
-    f.path = DataPath(rel);
+    f.path = LanguagePath(rel);
+    for (FitRecord& r : texts.records) {
+        r.picture = f.path;
+        fits_.push_back(r);
+    }
     f.generator = gCurrentGenerator;
     f.width = w;
     f.height = h;
@@ -171,6 +189,7 @@ void AssetWriter::Record(const std::string& rel, int w, int h, bool alpha)
 bool AssetWriter::WriteJpeg(const std::string& rel, cairo_surface_t* surface, int quality)
 {
     std::string full;
+    if (SkipsPicture()) return true;
     if (!Prepare(rel, &full)) return false;
     int w = 0, h = 0;
     std::vector<uint8_t> rgba = ToRgba(surface, &w, &h);
@@ -214,6 +233,7 @@ bool AssetWriter::WriteJpeg(const std::string& rel, cairo_surface_t* surface, in
 bool AssetWriter::WriteGifMask(const std::string& rel, cairo_surface_t* surface)
 {
     std::string full;
+    if (SkipsPicture()) return true;
     if (!Prepare(rel, &full)) return false;
     cairo_surface_flush(surface);
     const int w = cairo_image_surface_get_width(surface);
@@ -235,12 +255,19 @@ bool AssetWriter::WriteGifMask(const std::string& rel, cairo_surface_t* surface)
 bool AssetWriter::WriteJpegWithMask(const std::string& jpegRel, const std::string& gifRel,
                                     cairo_surface_t* surface, int quality)
 {
-    return WriteJpeg(jpegRel, surface, quality) && WriteGifMask(gifRel, surface);
+    // The mask belongs to the same picture: in another language it is
+    // written when the colour picture is.
+    TextFit::Pending words;
+    words.words = TextFit::PeekPending().words;
+    const bool ok = WriteJpeg(jpegRel, surface, quality);
+    TextFit::RestorePending(words);
+    return ok && WriteGifMask(gifRel, surface);
 }
 
 bool AssetWriter::WriteGifColour(const std::string& rel, cairo_surface_t* surface)
 {
     std::string full;
+    if (SkipsPicture()) return true;
     if (!Prepare(rel, &full)) return false;
     int w = 0, h = 0;
     std::vector<uint8_t> rgba = ToRgba(surface, &w, &h);
@@ -286,6 +313,7 @@ bool AssetWriter::WriteGifColour(const std::string& rel, cairo_surface_t* surfac
 bool AssetWriter::WriteTga(const std::string& rel, cairo_surface_t* surface)
 {
     std::string full;
+    if (SkipsPicture()) return true;
     if (!Prepare(rel, &full)) return false;
     int w = 0, h = 0;
     std::vector<uint8_t> rgba = ToRgba(surface, &w, &h);
@@ -306,6 +334,7 @@ bool AssetWriter::WriteTga(const std::string& rel, cairo_surface_t* surface)
 bool AssetWriter::WriteBmp(const std::string& rel, cairo_surface_t* surface, bool withAlpha)
 {
     std::string full;
+    if (SkipsPicture()) return true;
     if (!Prepare(rel, &full)) return false;
     int w = 0, h = 0;
     std::vector<uint8_t> rgba = ToRgba(surface, &w, &h);
@@ -333,6 +362,7 @@ bool AssetWriter::WriteText(const std::string& rel, const std::string& text)
 bool AssetWriter::WriteBytes(const std::string& rel, const std::vector<uint8_t>& bytes)
 {
     std::string full;
+    if (SkipsPicture()) return true;
     if (!Prepare(rel, &full)) return false;
     std::ofstream out(full, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -351,6 +381,16 @@ std::vector<WrittenFile> AssetWriter::Files() const
     std::vector<WrittenFile> copy = files_;
     std::sort(copy.begin(), copy.end(),
               [](const WrittenFile& a, const WrittenFile& b) { return a.path < b.path; });
+    return copy;
+}
+
+std::vector<FitRecord> AssetWriter::Fits() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<FitRecord> copy = fits_;
+    std::stable_sort(copy.begin(), copy.end(), [](const FitRecord& a, const FitRecord& b) {
+        return a.language != b.language ? a.language < b.language : a.picture < b.picture;
+    });
     return copy;
 }
 

@@ -1,6 +1,8 @@
 #ifndef TOOLS_ASSETGEN_ASSETWRITER_H
 #define TOOLS_ASSETGEN_ASSETWRITER_H
 
+#include "TextFit.h"
+
 #include <cairo.h>
 
 #include <cstdint>
@@ -13,6 +15,8 @@
 //
 // Paths are relative to the data folder ("Game/Cloud1.tga", "Wav/tip.ogg");
 // a leading "../_800/" (as the clip table spells them) is accepted and dropped.
+// A generator drawing in another language than English (ArtLanguage) writes
+// its pictures with words to "<code>/<path>" and skips the others.
 // Folders are created as needed. Every write is safe to call from several
 // generator threads at once. All writers report failure as false and print
 // one line with the reason.
@@ -66,16 +70,25 @@ public:
     // Record of one path, or false when it was not written.
     bool Find(const std::string& rel, WrittenFile* out) const;
 
+    // How every text of every picture written was set, by language and
+    // picture (in drawing order within a picture).
+    std::vector<FitRecord> Fits() const;
+
     // Drops a leading "../_800/" from a path as the clip table spells it.
     static std::string DataPath(const std::string& tablePath);
 
 private:
+    // Pictures of a language other than English go to "<code>/<path>"; only
+    // those with words are written there (the game falls back to English).
+    static std::string LanguagePath(const std::string& rel);
+    static bool SkipsPicture();
     bool Prepare(const std::string& rel, std::string* full);
     void Record(const std::string& rel, int w, int h, bool alpha);
 
     std::string              outDir_;
     mutable std::mutex       mutex_;
     std::vector<WrittenFile> files_;
+    std::vector<FitRecord>   fits_;
 };
 
 #endif

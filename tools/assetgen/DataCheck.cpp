@@ -68,6 +68,33 @@ std::vector<std::string> WritePlaceholders(AssetWriter& out)
     return written;
 }
 
+namespace {
+
+// A language's picture ("de/Game/TextPause.tga") replaces the English one in
+// the game, so it must have the English picture's size. Returns the number of
+// problems.
+int CheckLanguagePictures(const AssetWriter& out)
+{
+    int problems = 0;
+    for (const WrittenFile& f : out.Files()) {
+        const size_t slash = f.path.find('/');
+        WrittenFile english;
+        if (slash == std::string::npos || f.width == 0) continue;
+        if (!out.Find(f.path.substr(slash + 1), &english)) {
+            // A first folder that is not a language (Game/, Interface/) has no English twin.
+            continue;
+        }
+        if (english.width != f.width || english.height != f.height) {
+            std::fprintf(stderr, "assetgen: check: %s is %dx%d, the English picture %dx%d\n", f.path.c_str(),
+                         f.width, f.height, english.width, english.height);
+            ++problems;
+        }
+    }
+    return problems;
+}
+
+}  // namespace
+
 int CheckDataTree(const AssetWriter& out)
 {
     int problems = 0;
@@ -113,5 +140,5 @@ int CheckDataTree(const AssetWriter& out)
                 problem(id, "registered by " + g.name + " but written by " + pic.generator);
         }
     }
-    return problems;
+    return problems + CheckLanguagePictures(out);
 }

@@ -1,5 +1,7 @@
 #include "Paint.h"
 
+#include "ArtLanguage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -224,6 +226,16 @@ double TextWidth(cairo_t* cr, const std::string& text)
     cairo_text_extents_t e;
     cairo_text_extents(cr, text.c_str(), &e);
     return e.x_advance;
+}
+
+std::string FitWords(cairo_t* cr, const char* english, double size, double maxWidth, bool bold,
+                     double minSize)
+{
+    const std::string text = Tr(english);
+    const double used = TextFit::FitSize(cr, text, size, minSize, maxWidth,
+                                         [bold](cairo_t* c, double px) { SelectFont(c, px, bold); });
+    TextFit::NoteLine(cr, text, used, minSize, maxWidth);
+    return text;
 }
 
 namespace {

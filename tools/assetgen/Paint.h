@@ -1,6 +1,8 @@
 #ifndef TOOLS_ASSETGEN_PAINT_H
 #define TOOLS_ASSETGEN_PAINT_H
 
+#include "TextFit.h"
+
 #include <cairo.h>
 
 #include <cstdint>
@@ -77,5 +79,12 @@ double DrawText(cairo_t* cr, const std::string& text, double x, double y, TextAl
 double DrawOutlinedText(cairo_t* cr, const std::string& text, double x, double y, TextAlign align,
                         const Rgb& fill, const Rgb& outline, double outlineWidth);
 double TextWidth(cairo_t* cr, const std::string& text);
+
+// Words of a picture on one line: the translation of `english` in the
+// thread's language, with the font (DejaVu Sans, bold or not) set to the
+// largest size from `size` down to minSize at which it is no wider than
+// maxWidth, recorded in the fit log. Returns the text to draw.
+std::string FitWords(cairo_t* cr, const char* english, double size, double maxWidth, bool bold,
+                     double minSize = kMinTextPx);
 
 #endif

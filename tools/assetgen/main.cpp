@@ -1,9 +1,11 @@
 // assetgen: draws, synthesises and writes every picture, sound and music
 // file of the game into a data folder (the loose "_800" tree).
 //
-//   assetgen OUTDIR [--threads N] [--strict]
+//   assetgen OUTDIR [--threads N] [--strict] [--po DIR]
 //       Generates the whole tree. --strict fails when a clip-table file had
-//       to be filled with a stand-in picture.
+//       to be filled with a stand-in picture. With --po the pictures with
+//       words are drawn again in the language of every DIR/<code>.po, into
+//       OUTDIR/<code>/; how each text was set goes to OUTDIR.fitlog.
 //   assetgen --sheet FILE.png [--data DIR] [--ids 8-59,146]
 //       Contact sheet of every picture (all frames, on a checkerboard).
 //   assetgen --mock FILE.png [--data DIR] [--level N] [--percent P] [--window NAME]
@@ -33,7 +35,7 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: assetgen OUTDIR [--threads N] [--strict]\n"
+                 "usage: assetgen OUTDIR [--threads N] [--strict] [--po DIR]\n"
                  "       assetgen --sheet FILE.png [--data DIR] [--ids LIST]\n"
                  "       assetgen --mock FILE.png [--data DIR] [--level N] [--percent P] [--window NAME]\n");
     return 2;
@@ -61,20 +63,39 @@ void PruneStaleFiles(const AssetWriter& out)
     for (const std::string& path : now) next << path << "\n";
 }
 
+// The fit log beside the data folder, one text a line, tab-separated:
+// language, picture, size, smallest size, width, room across, height, room
+// down (0 for one line), lines, the text (line breaks as "\n").
+void WriteFitLog(const AssetWriter& out)
+{
+    std::ofstream log(out.OutDir() + ".fitlog", std::ios::trunc);
+    for (const FitRecord& r : out.Fits()) {
+        std::string text;
+        for (char c : r.text) text += c == '\n' ? std::string("\\n") : std::string(1, c == '\t' ? ' ' : c);
+        log << r.language << '\t' << r.picture << '\t' << r.size << '\t' << r.minSize << '\t' << r.width
+            << '\t' << r.maxWidth << '\t' << r.height << '\t' << r.maxHeight << '\t' << r.lines << '\t'
+            << text << '\n';
+    }
+}
+
 // Generates everything into outDir; returns the process exit code.
-int Generate(const std::string& outDir, int threads, bool strict, bool quiet)
+int Generate(const std::string& outDir, int threads, bool strict, bool quiet, const std::string& poDir)
 {
     const auto start = std::chrono::steady_clock::now();
+    std::vector<ArtLanguage::Language> languages;
+    if (!ArtLanguage::LoadCatalogs(poDir, &languages)) return 1;
     AssetWriter out(outDir);
-    bool ok = RunAllGenerators(out, threads);
+    bool ok = RunAllGenerators(out, threads, languages);
     const std::vector<std::string> standIns = WritePlaceholders(out);
     const int problems = CheckDataTree(out);
     PruneStaleFiles(out);
+    WriteFitLog(out);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!quiet)
-        std::printf("assetgen: %zu files written to %s in %.2f s (%zu stand-in pictures, %d problems)\n",
-                    out.Files().size(), outDir.c_str(), seconds, standIns.size(), problems);
+        std::printf("assetgen: %zu files written to %s in %.2f s, %zu languages besides English "
+                    "(%zu stand-in pictures, %d problems)\n",
+                    out.Files().size(), outDir.c_str(), seconds, languages.size(), standIns.size(), problems);
     if (problems > 0) ok = false;
     if (strict && !standIns.empty()) {
         std::fprintf(stderr, "assetgen: --strict: %zu clip files have no generator yet\n", standIns.size());
@@ -105,7 +126,7 @@ struct TempDataDir {
 
 int main(int argc, char** argv)
 {
-    std::string outDir, sheet, mock, dataDir, ids, window;
+    std::string outDir, sheet, mock, dataDir, ids, window, poDir;
     int threads = std::max(1u, std::min(2u, std::thread::hardware_concurrency()));
     int level = 0, percent = 40;
     bool strict = false;
@@ -122,6 +143,7 @@ int main(int argc, char** argv)
         else if (a == "--mock") mock = value("--mock");
         else if (a == "--data") dataDir = value("--data");
         else if (a == "--ids") ids = value("--ids");
+        else if (a == "--po") poDir = value("--po");
         else if (a == "--window") window = value("--window");
         else if (a == "--threads") threads = std::max(1, std::atoi(value("--threads")));
         else if (a == "--level") level = std::atoi(value("--level"));
@@ -134,7 +156,7 @@ int main(int argc, char** argv)
 
     if (sheet.empty() && mock.empty()) {
         if (outDir.empty()) return Usage();
-        return Generate(outDir, threads, strict, false);
+        return Generate(outDir, threads, strict, false, poDir);
     }
 
     TempDataDir temp;
@@ -144,7 +166,7 @@ int main(int argc, char** argv)
             return 1;
         }
         dataDir = temp.path;
-        if (Generate(dataDir, threads, false, false) != 0)
+        if (Generate(dataDir, threads, false, false, poDir) != 0)
             std::fprintf(stderr, "assetgen: generation reported problems; drawing what exists\n");
     }
     bool ok = true;

@@ -3,10 +3,10 @@
 // line of text over the meadow and the small title text, plus the maker's
 // full-screen picture.
 
+#include "ArtLanguage.h"
 #include "AssetRegistry.h"
 #include "AssetWriter.h"
 #include "Paint.h"
-#include "platform/Translate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -213,9 +213,9 @@ bool WriteIntroTexts(AssetWriter& out)
         cairo_scale(cr, 1, 0.13);
         Glow(cr, 0, 0, 330, Hex(0xFFFFFF), 0.5);
         cairo_restore(cr);
-        SelectFont(cr, 26, true);
-        DrawOutlinedText(cr, N_("A gentle game of rain and rainbows"), 400, 52, TextAlign::Centre, Hex(0x5A64B8),
-                         Hex(0xFFFFFF), 4);
+        // Within the haze, clear of the outline's reach at both ends.
+        DrawOutlinedText(cr, FitWords(cr, N_("A gentle game of rain and rainbows"), 26, 760, true), 400, 52,
+                         TextAlign::Centre, Hex(0x5A64B8), Hex(0xFFFFFF), 4);
     }
     bool ok = out.WriteJpegWithMask("Interface/Intro/TextOrvane.jpg", "Interface/Intro/TextOrvane.gif",
                                     line.get());
@@ -224,9 +224,11 @@ bool WriteIntroTexts(AssetWriter& out)
     {
         CairoPtr crp = NewContext(title.get());
         cairo_t* cr = crp.get();
-        SelectFont(cr, 14, true);
-        DrawOutlinedText(cr, N_("Welcome to"), 78, 24, TextAlign::Centre, Hex(0x6A5AB0), Hex(0xFFFFFF), 3);
-        DrawOutlinedText(cr, N_("the rainy meadow"), 78, 46, TextAlign::Centre, Hex(0x6A5AB0), Hex(0xFFFFFF), 3);
+        // The picture's width less the outline on both sides.
+        DrawOutlinedText(cr, FitWords(cr, N_("Welcome to"), 14, 148, true), 78, 24, TextAlign::Centre,
+                         Hex(0x6A5AB0), Hex(0xFFFFFF), 3);
+        DrawOutlinedText(cr, FitWords(cr, N_("the rainy meadow"), 14, 148, true), 78, 46, TextAlign::Centre,
+                         Hex(0x6A5AB0), Hex(0xFFFFFF), 3);
     }
     ok = out.WriteJpegWithMask("Interface/Intro/IntroTextFull.jpg", "Interface/Intro/IntroTextFull.gif",
                                title.get()) &&
@@ -259,4 +261,4 @@ bool WriteIntroTexts(AssetWriter& out)
 
 ASSETGEN_REGISTER(scene_intro_background, "1", WriteIntroBackground);
 ASSETGEN_REGISTER(scene_intro_drop, "7", WriteIntroDrop);
-ASSETGEN_REGISTER(scene_intro_texts, "2,4,6", WriteIntroTexts);
+ASSETGEN_REGISTER_WORDS(scene_intro_texts, "2,4,6", WriteIntroTexts);

@@ -5,10 +5,10 @@
 // path. The map fills the whole screen; what it draws keeps kEdge pixels from
 // the picture's edges.
 
+#include "ArtLanguage.h"
 #include "AssetRegistry.h"
 #include "AssetWriter.h"
 #include "Paint.h"
-#include "platform/Translate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -372,14 +372,15 @@ void Legend(cairo_t* cr)
     StampFrame(cr, ActiveSunStrip().get(), 7, 3, iconX, b.y0 + 30);
     StampFrame(cr, SunStrip().get(), 2, 0, iconX, b.y0 + 72);
     StampFrame(cr, RainStrip(1).get(), kRainLooks[1].frames, 0, iconX, b.y0 + 112);
-    SelectFont(cr, 16, false);
+    // The lines run from beside their pictures to the legend's rim.
+    const double room = b.x1 - textX - 8;
     SetColour(cr, Hex(0x4A5490));
-    DrawText(cr, N_("The level you play now"), textX, b.y0 + 36, TextAlign::Left);
-    DrawText(cr, N_("A level you have cleared"), textX, b.y0 + 78, TextAlign::Left);
-    DrawText(cr, N_("Levels still ahead"), textX, b.y0 + 118, TextAlign::Left);
-    SelectFont(cr, 13, false);
+    DrawText(cr, FitWords(cr, N_("The level you play now"), 16, room, false), textX, b.y0 + 36, TextAlign::Left);
+    DrawText(cr, FitWords(cr, N_("A level you have cleared"), 16, room, false), textX, b.y0 + 78, TextAlign::Left);
+    DrawText(cr, FitWords(cr, N_("Levels still ahead"), 16, room, false), textX, b.y0 + 118, TextAlign::Left);
     SetColour(cr, Hex(0x4A5490), 0.8);
-    DrawText(cr, N_("Chase the rain to the mountain top!"), (b.x0 + b.x1) / 2, b.y1 - 14, TextAlign::Centre);
+    DrawText(cr, FitWords(cr, N_("Chase the rain to the mountain top!"), 13, b.x1 - b.x0 - 16, false),
+             (b.x0 + b.x1) / 2, b.y1 - 14, TextAlign::Centre);
 }
 
 bool WriteMapBackground(AssetWriter& out)
@@ -481,9 +482,8 @@ bool WriteMapBackground(AssetWriter& out)
         Glow(cr, st[0], st[1], 22, Hex(0xFFFBEA), 0.55);
     bool ok = NumberStations(cr);
     // The title above the legend.
-    SelectFont(cr, 34, true);
-    DrawOutlinedText(cr, N_("Rainbow Trail"), (kLegend.x0 + kLegend.x1) / 2, 52, TextAlign::Centre, Hex(0x5A64B8),
-                     Hex(0xFFFFFF), 4);
+    DrawOutlinedText(cr, FitWords(cr, N_("Rainbow Trail"), 34, kLegend.x1 - kLegend.x0, true, kMinTitlePx),
+                     (kLegend.x0 + kLegend.x1) / 2, 52, TextAlign::Centre, Hex(0x5A64B8), Hex(0xFFFFFF), 4);
     Legend(cr);
     return out.WriteJpeg("Interface/Map/map_bg.jpg", s.get(), 90) && ok;
 }
@@ -506,5 +506,5 @@ bool WriteStations(AssetWriter& out)
 
 }  // namespace
 
-ASSETGEN_REGISTER(scene_map_background, "116", WriteMapBackground);
+ASSETGEN_REGISTER_WORDS(scene_map_background, "116", WriteMapBackground);
 ASSETGEN_REGISTER(scene_map_stations, "117-122", WriteStations);

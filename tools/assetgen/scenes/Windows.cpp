@@ -4,10 +4,11 @@
 // page (helpBG.jpg), which explains the game in small pictures and short
 // sentences.
 
+#include "ArtLanguage.h"
 #include "AssetRegistry.h"
 #include "AssetWriter.h"
 #include "Paint.h"
-#include "platform/Translate.h"
+#include "TextFit.h"
 #include "sprites/SpriteKit.h"
 
 #include <algorithm>
@@ -121,13 +122,16 @@ void Arrow(cairo_t* cr, double x0, double y0, double x1, double y1)
     cairo_fill(cr);
 }
 
+// Lines of text apart by this many times their size.
+constexpr double kLineStep = 1.35;
+
 void TextLines(cairo_t* cr, double x, double y, double size, const std::vector<std::string>& lines)
 {
     SelectFont(cr, size, false);
     SetColour(cr, kInk);
     for (const std::string& line : lines) {
         DrawText(cr, line, x, y, TextAlign::Left);
-        y += size * 1.35;
+        y += size * kLineStep;
     }
 }
 
@@ -141,22 +145,22 @@ bool WriteOptions(AssetWriter& out)
         cairo_t* cr = crp.get();
         Panel(cr, 400, 500, 92);
         RainbowRibbon(cr, 200, 95, 70, 18);
-        SelectFont(cr, 32, true);
-        DrawOutlinedText(cr, N_("Options"), 200, 68, TextAlign::Centre, kTitle, Hex(0xFFFFFF), 4);
-        SelectFont(cr, 17, true);
+        // The rooms: the title within the ribbon's span, the slider labels
+        // over the sliders (84 to 316), the check box labels from the rim to
+        // their boxes, each slider key half the slider.
+        DrawOutlinedText(cr, FitWords(cr, N_("Options"), 32, 300, true, kMinTitlePx), 200, 68, TextAlign::Centre,
+                         kTitle, Hex(0xFFFFFF), 4);
         SetColour(cr, kInk);
-        DrawText(cr, N_("Music volume"), 84, 103, TextAlign::Left);
-        DrawText(cr, N_("Sound volume"), 84, 186, TextAlign::Left);
-        SelectFont(cr, 18, true);
-        DrawText(cr, N_("Full screen"), 222, 289, TextAlign::Right);
-        DrawText(cr, N_("Show tips"), 222, 338, TextAlign::Right);
+        DrawText(cr, FitWords(cr, N_("Music volume"), 17, 232, true), 84, 103, TextAlign::Left);
+        DrawText(cr, FitWords(cr, N_("Sound volume"), 17, 232, true), 84, 186, TextAlign::Left);
+        DrawText(cr, FitWords(cr, N_("Full screen"), 18, 190, true), 222, 289, TextAlign::Right);
+        DrawText(cr, FitWords(cr, N_("Show tips"), 18, 190, true), 222, 338, TextAlign::Right);
         // Small note keys for the two sliders.
-        SelectFont(cr, 13, false);
         SetColour(cr, kInk, 0.7);
-        DrawText(cr, N_("off"), 84, 160, TextAlign::Left);
-        DrawText(cr, N_("loud"), 316, 160, TextAlign::Right);
-        DrawText(cr, N_("off"), 84, 243, TextAlign::Left);
-        DrawText(cr, N_("loud"), 316, 243, TextAlign::Right);
+        for (const double y : {160.0, 243.0}) {
+            DrawText(cr, FitWords(cr, N_("off"), 13, 110, false), 84, y, TextAlign::Left);
+            DrawText(cr, FitWords(cr, N_("loud"), 13, 110, false), 316, y, TextAlign::Right);
+        }
         // A row of the seven drops as a quiet ornament above the buttons.
         for (int i = 0; i < 7; ++i)
             Drop(cr, 110 + i * 30, 395, 8, i);
@@ -165,6 +169,8 @@ bool WriteOptions(AssetWriter& out)
     // The two strips behind the sliders are cut from the same picture, so
     // they match the background exactly where they are laid over it.
     auto strip = [&](int y, const char* name) {
+        // The strips show the slider keys' words: in every language, with the page.
+        TextFit::MarkWords();
         SurfacePtr part = NewSurface(400, 40);
         CairoPtr cr = NewContext(part.get());
         cairo_set_source_surface(cr.get(), s.get(), 0, -y);
@@ -197,8 +203,8 @@ bool WriteMessage(AssetWriter& out)
         cairo_scale(cr, 1, 0.17);
         Glow(cr, 0, 0, 150, Hex(0xFFFFFF), 0.6);
         cairo_restore(cr);
-        SelectFont(cr, 28, true);
-        DrawOutlinedText(cr, text, 200, 48, TextAlign::Centre, kTitle, Hex(0xFFFFFF), 4);
+        DrawOutlinedText(cr, FitWords(cr, text, 28, 360, true, kMinTitlePx), 200, 48, TextAlign::Centre, kTitle,
+                         Hex(0xFFFFFF), 4);
         const std::string b = std::string("Interface/Message/") + base;
         return out.WriteJpegWithMask(b + ".jpg", b + ".gif", h.get());
     };
@@ -246,39 +252,18 @@ void Card(cairo_t* cr, double x, double y, double w, double h)
     cairo_stroke(cr);
 }
 
-// The lines of a text, split at its line breaks. A card's text is one message
-// for translators, broken where it reads well in its own language.
-std::vector<std::string> SplitLines(const char* text)
+// Lines of text with the first baseline at (x, y), in a room maxWidth wide
+// that ends `bottom` pixels below the card's top. English keeps its own line
+// breaks and shrinks until the widest line fits; a translation is wrapped
+// to the width at the largest size at which its lines fit the room.
+void FittedLines(cairo_t* cr, double x, double y, double size, double maxWidth, double bottom,
+                 const char* english)
 {
-    std::vector<std::string> lines;
-    std::string line;
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (*c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += *c;
-        }
-    }
-    lines.push_back(line);
-    return lines;
-}
-
-// The lines of text (broken at '\n') at (x, y) in the largest size up to
-// `size` at which the widest line fits into maxWidth.
-void FittedLines(cairo_t* cr, double x, double y, double size, double maxWidth, const char* text)
-{
-    const std::vector<std::string> lines = SplitLines(text);
-    for (;;) {
-        SelectFont(cr, size, false);
-        double widest = 0;
-        for (const std::string& line : lines)
-            widest = std::max(widest, TextWidth(cr, line));
-        if (widest <= maxWidth || size <= 9)
-            break;
-        size -= 0.5;
-    }
-    TextLines(cr, x, y, size, lines);
+    const std::string text = Tr(english);
+    const TextFit::Block block =
+        TextFit::FitBlock(cr, text, size, kMinTextPx, maxWidth, bottom - (y - size), kLineStep, text != english,
+                          [](cairo_t* c, double px) { SelectFont(c, px, false); });
+    TextLines(cr, x, y, block.size, block.lines);
 }
 
 // The four cards and the key card, in page coordinates: two columns of cards
@@ -288,6 +273,8 @@ constexpr double kLeftX = kPageEdge, kRightX = 800 - kPageEdge - kCardW;
 constexpr double kRow1Y = 92, kRow1H = 184;
 constexpr double kRow2Y = 286, kRow2H = 158;
 constexpr double kKeysY = 454, kKeysH = 78;
+// Text keeps this far from a card's foot.
+constexpr double kCardFoot = 8;
 
 void PickCard(cairo_t* cr)
 {
@@ -300,10 +287,8 @@ void PickCard(cairo_t* cr)
     SmallCloud(cr, 100, 30, 90);
     Arrow(cr, 68, 72, 214, 52);
     Drop(cr, 234, 50, 12, 2);
-    FittedLines(cr, 196, 104, 14, kCardW - 196 - 14,
-                N_("Click a drop at the\n"
-                   "top of a column to\n"
-                   "send it to the tree."));
+    FittedLines(cr, 196, 104, 14, kCardW - 196 - 14, kRow1H - kCardFoot,
+                N_("Click a drop at the\ntop of a column to\nsend it to the tree."));
 }
 
 void TreeCard(cairo_t* cr)
@@ -318,23 +303,17 @@ void TreeCard(cairo_t* cr)
         Glow(cr, 80 + i * 12, 30 + i * 6, 24, Hex(0x7CC77E), 0.8);
     for (int i = 0; i < 7; ++i)
         Drop(cr, 58 + i * 4 + (i > 3 ? 10 : 0), 30 + i * 21, 9, i);
-    FittedLines(cr, 124, 50, 14, kCardW - 124 - 14,
-                N_("The tree keeps one drop\n"
-                   "of every colour, red to\n"
-                   "violet. A new drop must fit\n"
-                   "next to either end of the\n"
-                   "colours already there."));
+    FittedLines(cr, 124, 50, 14, kCardW - 124 - 14, kRow1H - kCardFoot,
+                N_("The tree keeps one drop\nof every colour, red to\nviolet. A new drop must fit\n"
+                   "next to either end of the\ncolours already there."));
 }
 
 void RainbowCard(cairo_t* cr)
 {
     // Seven colours make the rainbow grow.
     RainbowRibbon(cr, 100, 142, 78, 26);
-    FittedLines(cr, 200, 42, 14, kCardW - 200 - 14,
-                N_("Seven colours on\n"
-                   "the tree make the\n"
-                   "rainbow grow. Clear\n"
-                   "the field down to the\n"
+    FittedLines(cr, 200, 42, 14, kCardW - 200 - 14, kRow2H - kCardFoot,
+                N_("Seven colours on\nthe tree make the\nrainbow grow. Clear\nthe field down to the\n"
                    "target to win!"));
 }
 
@@ -365,10 +344,8 @@ void CloudCard(cairo_t* cr)
         SetColour(cr, Hex(0xF2A93B));
         cairo_fill(cr);
     }
-    FittedLines(cr, 156, 30, 14, kCardW - 156 - 14,
-                N_("Click the cloud for more\n"
-                   "drops. Bonus drops that\n"
-                   "reach the top bring\n"
+    FittedLines(cr, 156, 30, 14, kCardW - 156 - 14, kRow2H - kCardFoot,
+                N_("Click the cloud for more\ndrops. Bonus drops that\nreach the top bring\n"
                    "lightning or extra drops."));
 }
 
@@ -376,20 +353,21 @@ void KeysCard(cairo_t* cr, double w)
 {
     // The keys and the pad's buttons that play the game without a mouse: two
     // columns, each a label and three lines beside it.
-    const double column = w / 2, pad = 16;
-    SelectFont(cr, 14, true);
+    // The labels take at most a third of their column.
+    const double column = w / 2, pad = 16, labelRoom = column / 3;
     SetColour(cr, kTitle);
-    const double labelW = std::max(TextWidth(cr, N_("Keys")), TextWidth(cr, N_("Gamepad"))) + 10;
-    DrawText(cr, N_("Keys"), pad, 24, TextAlign::Left);
-    DrawText(cr, N_("Gamepad"), column + pad / 2, 24, TextAlign::Left);
+    const std::string keys = FitWords(cr, N_("Keys"), 14, labelRoom, true);
+    double labelW = TextWidth(cr, keys);
+    DrawText(cr, keys, pad, 24, TextAlign::Left);
+    const std::string gamepad = FitWords(cr, N_("Gamepad"), 14, labelRoom, true);
+    labelW = std::max(labelW, TextWidth(cr, gamepad)) + 10;
+    DrawText(cr, gamepad, column + pad / 2, 24, TextAlign::Left);
     const double textW = column - pad - pad / 2 - labelW;
-    FittedLines(cr, pad + labelW, 24, 13, textW,
-                N_("Left, Right pick a top drop, Up the cloud,\n"
-                   "Down goes back, Enter clicks, Tab moves\n"
+    FittedLines(cr, pad + labelW, 24, 13, textW, kKeysH - kCardFoot / 2,
+                N_("Left, Right pick a top drop, Up the cloud,\nDown goes back, Enter clicks, Tab moves\n"
                    "over the buttons, F1 helps, Space pauses."));
-    FittedLines(cr, column + pad / 2 + labelW, 24, 13, textW,
-                N_("D-pad or stick picks, A clicks, B goes\n"
-                   "back, Start pauses, Back opens this page,\n"
+    FittedLines(cr, column + pad / 2 + labelW, 24, 13, textW, kKeysH - kCardFoot / 2,
+                N_("D-pad or stick picks, A clicks, B goes\nback, Start pauses, Back opens this page,\n"
                    "the shoulder buttons move like Tab."));
 }
 
@@ -402,8 +380,8 @@ bool WriteHelp(AssetWriter& out)
     // The title under a rainbow that stays whole: its outer stripe tops out
     // at y 20.
     RainbowRibbon(cr, 400, 108, 86, 21);
-    SelectFont(cr, 34, true);
-    DrawOutlinedText(cr, N_("How to play"), 400, 70, TextAlign::Centre, kTitle, Hex(0xFFFFFF), 5);
+    DrawOutlinedText(cr, FitWords(cr, N_("How to play"), 34, 600, true, kMinTitlePx), 400, 70, TextAlign::Centre,
+                     kTitle, Hex(0xFFFFFF), 5);
 
     struct CardPlace {
         double x, y, w, h;
@@ -429,15 +407,14 @@ bool WriteHelp(AssetWriter& out)
 
     // The foot: the check box's label right of the box (drawn by the game at
     // 6, 543, 30 px square); the game writes the version centred at y 575 and
-    // puts the OK button at the right.
-    SelectFont(cr, 15, true);
+    // puts the OK button at the right: the label stays left of the version.
     SetColour(cr, kInk);
-    DrawText(cr, N_("Don't show this page at start"), 44, 563, TextAlign::Left);
+    DrawText(cr, FitWords(cr, N_("Don't show this page at start"), 15, 300, true), 44, 563, TextAlign::Left);
     return out.WriteJpeg("Interface/Help/helpBG.jpg", s.get(), 92);
 }
 
 }  // namespace
 
-ASSETGEN_REGISTER(scene_options_window, "92-94", WriteOptions);
-ASSETGEN_REGISTER(scene_message_window, "105,108,125", WriteMessage);
-ASSETGEN_REGISTER(scene_help_page, "114", WriteHelp);
+ASSETGEN_REGISTER_WORDS(scene_options_window, "92-94", WriteOptions);
+ASSETGEN_REGISTER_WORDS(scene_message_window, "105,108,125", WriteMessage);
+ASSETGEN_REGISTER_WORDS(scene_help_page, "114", WriteHelp);

@@ -118,7 +118,7 @@ bool DrawButtons(AssetWriter& out) {
     for (const Item& it : items) ok = JpegMask(out, it.stem, DrawButton(it.id)) && ok;
     return ok;
 }
-ASSETGEN_REGISTER(sprite_buttons, "67,69-73,75-77,95,96,106,107,109,110,123", DrawButtons);
+ASSETGEN_REGISTER_WORDS(sprite_buttons, "67,69-73,75-77,95,96,106,107,109,110,123", DrawButtons);
 
 bool DrawControls(AssetWriter& out) {
     bool ok = JpegMask(out, "Interface/Options/chckbox", DrawCheckBox());
@@ -146,7 +146,7 @@ bool DrawPanel(AssetWriter& out) {
     cairo_surface_destroy(over);
     return ok;
 }
-ASSETGEN_REGISTER(sprite_panel, "126,127,133,134,136-140,215,216", DrawPanel);
+ASSETGEN_REGISTER_WORDS(sprite_panel, "126,127,133,134,136-140,215,216", DrawPanel);
 
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
     auto* bytes = static_cast<std::vector<uint8_t>*>(closure);

@@ -1,11 +1,12 @@
 #include "sprites/SpriteArt.h"
 
-#include "platform/Translate.h"
 #include "sprites/SpriteKit.h"
+
+#include "ArtLanguage.h"
+#include "TextFit.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -24,13 +25,26 @@ enum Look { kNormal = 0, kPressed = 1, kHover = 2 };
 // Chooses the largest size (down to `minSize`) at which text fits `room`.
 double FitFont(cairo_t* cr, Face face, const std::string& text, double size, double minSize, double room)
 {
-    for (; size > minSize; size -= 0.5) {
-        UseFont(cr, face, size);
-        if (TextWidth(cr, text) <= room)
-            return size;
-    }
-    UseFont(cr, face, minSize);
-    return minSize;
+    return TextFit::FitSize(cr, text, size, minSize, room,
+                            [face](cairo_t* c, double px) { UseFont(c, face, px); });
+}
+
+// Fits like FitFont and records the text in the fit log: for a text that is
+// drawn (once per picture), not for a probe.
+double FitAndNote(cairo_t* cr, Face face, const std::string& text, double size, double minSize, double room)
+{
+    const double used = FitFont(cr, face, text, size, minSize, room);
+    TextFit::NoteLine(cr, text, used, minSize, room);
+    return used;
+}
+
+// The English text with its "%d" replaced by n.
+std::string WithNumber(const std::string& format, int n)
+{
+    std::string text = format;
+    const size_t at = text.find("%d");
+    if (at != std::string::npos) text.replace(at, 2, std::to_string(n));
+    return text;
 }
 
 // A glossy pill plate with a label; look selects normal, pressed or hover.
@@ -135,6 +149,11 @@ ButtonLook LookOf(ButtonId id)
 
 }  // namespace
 
+// The side column's labels may run over their plates' rims to the picture's
+// edge, less this much: "More games" in English does, at the size the column
+// takes from "New game".
+constexpr double kColumnLabelInset = 1;
+
 static bool InSideColumn(ButtonId id)
 {
     return id == ButtonId::NewGame || id == ButtonId::Options || id == ButtonId::Demo ||
@@ -143,19 +162,28 @@ static bool InSideColumn(ButtonId id)
 
 cairo_surface_t* DrawButton(ButtonId id)
 {
-    ButtonLook sp = LookOf(id);
+    const ButtonLook sp = LookOf(id);
+    const std::string label = Tr(sp.label);
+    double room = sp.w - sp.h * 0.4;
     cairo_surface_t* probe = NewSurface(1, 1);
     cairo_t* pc = cairo_create(probe);
-    double size = FitFont(pc, Face::SansBold, sp.label, sp.h * 0.48, 9, sp.w - sp.h * 0.4);
+    double size = FitFont(pc, Face::SansBold, label, sp.h * 0.48, kMinTextPx, room);
     if (InSideColumn(id)) {
-        // One letter size for the whole column: the one the narrowest label fits.
+        // One letter size for the whole column: the one the narrowest label
+        // fits, or smaller when another label does not fit its button at it.
         ButtonLook narrow = LookOf(ButtonId::NewGame);
-        size = FitFont(pc, Face::SansBold, narrow.label, narrow.h * 0.48, 9, narrow.w - narrow.h * 0.4);
+        size = FitFont(pc, Face::SansBold, Tr(narrow.label), narrow.h * 0.48, kMinTextPx, narrow.w - narrow.h * 0.4);
+        for (ButtonId other : {ButtonId::Options, ButtonId::Demo, ButtonId::Help, ButtonId::MoreGames, ButtonId::Quit})
+            size = std::min(size, FitFont(pc, Face::SansBold, Tr(LookOf(other).label), size, kMinTextPx,
+                                          LookOf(other).w - kColumnLabelInset));
+        room = sp.w - kColumnLabelInset;
     }
+    UseFont(pc, Face::SansBold, size);
+    TextFit::NoteLine(pc, label, size, kMinTextPx, room);
     cairo_destroy(pc);
     cairo_surface_destroy(probe);
     return MakeStrip(sp.w, sp.h, 3,
-                     [&](cairo_t* cr, int look) { Plate(cr, sp.w, sp.h, look, sp.label, size); });
+                     [&](cairo_t* cr, int look) { Plate(cr, sp.w, sp.h, look, label, size); });
 }
 
 // The emblem: a rainbow arc over a round tree, with a drop; used by the logo
@@ -371,10 +399,10 @@ cairo_surface_t* DrawScoreBoxes()
 namespace {
 
 // White-rimmed text centred on (cx, middle) with a soft shadow.
-void RimmedText(cairo_t* cr, const char* text, double cx, double middle, double size, double room, Rgb ink,
-                Face face = Face::SansBold)
+void RimmedText(cairo_t* cr, const std::string& text, double cx, double middle, double size, double room, Rgb ink,
+                bool words = true, Face face = Face::SansBold)
 {
-    double fsize = FitFont(cr, face, text, size, 8, room);
+    double fsize = words ? FitAndNote(cr, face, text, size, kMinTextPx, room) : FitFont(cr, face, text, size, 8, room);
     UseFont(cr, face, fsize);
     cairo_font_extents_t fe;
     cairo_font_extents(cr, &fe);
@@ -385,12 +413,15 @@ void RimmedText(cairo_t* cr, const char* text, double cx, double middle, double 
 
 // A line of white-rimmed text in a w x h picture, centred or left-aligned,
 // its middle `middle` pixels below the top (the picture's middle when < 0).
-cairo_surface_t* TextLine(const char* text, int w, int h, double size, bool left, Rgb ink, double middle = -1)
+// Words are translated and logged; a sign (`words` false) is neither.
+cairo_surface_t* TextLine(const char* english, int w, int h, double size, bool left, Rgb ink, double middle = -1,
+                          bool words = true)
 {
+    const std::string text = words ? Tr(english) : std::string(english);
     return MakeStrip(w, h, 1, [=](cairo_t* cr, int) {
-        UseFont(cr, Face::SansBold, FitFont(cr, Face::SansBold, text, size, 8, w - 6));
+        UseFont(cr, Face::SansBold, FitFont(cr, Face::SansBold, text, size, words ? kMinTextPx : 8, w - 6));
         double cx = left ? 3 + TextWidth(cr, text) / 2 : w / 2.0;
-        RimmedText(cr, text, cx, middle < 0 ? h / 2.0 : middle, size, w - 6, ink);
+        RimmedText(cr, text, cx, middle < 0 ? h / 2.0 : middle, size, w - 6, ink, words);
     });
 }
 
@@ -411,11 +442,13 @@ cairo_surface_t* DrawTextPicture(const char* which)
             const double middle = kPanelPictureH - 6;
             // The drops caption leans left of its number to leave a clear gap
             // before the target's.
-            RimmedText(cr, N_("drops in the field"), 499 + 28 - 428, middle, 10.5, 96, kInk);
-            RimmedText(cr, N_("target"), 569 + 44 - 428, middle, 10.5, 40, kInk);
+            RimmedText(cr, Tr(N_("drops in the field")), 499 + 28 - 428, middle, 10.5, 96, kInk);
+            // The target's caption may be wider than its plate, as long as it
+            // stays clear of the drops caption (which ends at 147).
+            RimmedText(cr, Tr(N_("target")), 569 + 44 - 428, middle, 10.5, 60, kInk);
         });
     if (std::strcmp(which, "slash") == 0)  // at (571, 550), left of the target number
-        return TextLine("/", 18, kPanelPictureH, 20, true, kInk, kPanelMiddle);
+        return TextLine("/", 18, kPanelPictureH, 20, true, kInk, kPanelMiddle, false);
     if (std::strcmp(which, "continue") == 0)  // at (361, 550) on the panel line
         return TextLine(N_("Click to continue"), 270, kPanelPictureH, 18, false, {0.55, 0.20, 0.45}, kPanelMiddle);
     // At (246, 550), between the score box and the drops box, which stay up
@@ -428,18 +461,24 @@ cairo_surface_t* DrawTextPicture(const char* which)
             RoundedRect(cr, 4, 6, 272, 88, 30);
             cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
             cairo_fill(cr);
-            UseFont(cr, Face::SansBold, 42);
-            DrawTextCentered(cr, N_("Pause"), 140, 55, kInk, kWhite, 2.5);
-            UseFont(cr, Face::SansBold, 14);
-            DrawTextCentered(cr, N_("press a key or click to go on"), 140, 80, {0.30, 0.36, 0.60}, kWhite, 1.2);
+            // Both lines within the plate: the title in its straight middle
+            // part, the lower line where the round corners have begun
+            // (10.8 to 269.2 at the line's foot).
+            const std::string pause = Tr(N_("Pause"));
+            FitAndNote(cr, Face::SansBold, pause, 42, kMinTitlePx, 240);
+            DrawTextCentered(cr, pause, 140, 55, kInk, kWhite, 2.5);
+            const std::string goOn = Tr(N_("press a key or click to go on"));
+            FitAndNote(cr, Face::SansBold, goOn, 14, kMinTextPx, 258);
+            DrawTextCentered(cr, goOn, 140, 80, {0.30, 0.36, 0.60}, kWhite, 1.2);
         });
     if (std::strcmp(which, "saving") == 0)  // at (180, 250) while closing
         return MakeStrip(240, 70, 1, [](cairo_t* cr, int) {
             RoundedRect(cr, 4, 6, 232, 58, 24);
             cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
             cairo_fill(cr);
-            UseFont(cr, Face::SansBold, 30);
-            DrawTextCentered(cr, N_("Saving..."), 120, 46, kInk, kWhite, 2);
+            const std::string saving = Tr(N_("Saving..."));
+            FitAndNote(cr, Face::SansBold, saving, 30, kMinTitlePx, 200);
+            DrawTextCentered(cr, saving, 120, 46, kInk, kWhite, 2);
         });
     return TextLine(which, 200, 26, 16, false, kInk);
 }
@@ -508,21 +547,12 @@ void DrawEndCard(cairo_t* cr, bool won, const std::string& title, const std::str
 
     const Rgb titleInk = won ? Rgb{0.62, 0.22, 0.36} : Rgb{0.30, 0.28, 0.52};
     const Rgb lineInk = won ? Rgb{0.50, 0.22, 0.30} : Rgb{0.25, 0.25, 0.45};
-    double size = FitFont(cr, Face::SansBold, title.c_str(), 34, 20, w - 40);
+    double size = FitAndNote(cr, Face::SansBold, title, 34, 20, w - 40);
     UseFont(cr, Face::SansBold, size);
     DrawTextCentered(cr, title, w / 2.0, 70, titleInk, kWhite, 2.5);
-    size = FitFont(cr, Face::SansBold, next.c_str(), 17, 11, w - 40);
+    size = FitAndNote(cr, Face::SansBold, next, 17, 11, w - 40);
     UseFont(cr, Face::SansBold, size);
     DrawTextCentered(cr, next, w / 2.0, 104, lineInk, kWhite, 1.2);
-}
-
-// A text with one number in it, written where its format says ("%d"), so
-// that a language can put the number where its grammar wants it.
-std::string WithNumber(const char* format, int number)
-{
-    char text[160];
-    std::snprintf(text, sizeof text, format, number);
-    return text;
 }
 
 }  // namespace
@@ -534,14 +564,14 @@ cairo_surface_t* DrawEndCards()
     // played with the sixth level's row again, so six cover every case.
     return MakeStrip(kEndCardW, kEndCardH, kEndCardFrames, [](cairo_t* cr, int f) {
         if (f == 0) {
-            DrawEndCard(cr, false, N_("The field is full"), N_("A new game begins at level 1"));
+            DrawEndCard(cr, false, Tr(N_("The field is full")), Tr(N_("A new game begins at level 1")));
         } else if (f <= kEndCardLevels - 1) {
-            DrawEndCard(cr, false, N_("The field is full"), WithNumber(N_("Back to level %d"), f));
+            DrawEndCard(cr, false, Tr(N_("The field is full")), WithNumber(Tr(N_("Back to level %d")), f));
         } else {
             const int level = f - kEndCardLevels + 1;
-            const std::string next = level < kEndCardLevels ? WithNumber(N_("Next: level %d"), level + 1)
-                                                            : WithNumber(N_("Next: level %d once more"), level);
-            DrawEndCard(cr, true, WithNumber(N_("Level %d cleared"), level), next);
+            const std::string next = level < kEndCardLevels ? WithNumber(Tr(N_("Next: level %d")), level + 1)
+                                                            : WithNumber(Tr(N_("Next: level %d once more")), level);
+            DrawEndCard(cr, true, WithNumber(Tr(N_("Level %d cleared")), level), next);
         }
     });
 }
@@ -570,8 +600,9 @@ cairo_surface_t* DrawClickOnCloud()
         SetRgb(cr, {0.90, 0.62, 0.25});
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
-        UseFont(cr, Face::SansBold, 19);
-        DrawTextCentered(cr, N_("Click on the cloud to add drops"), 216, 45, {0.50, 0.25, 0.10}, kWhite, 1.4);
+        const std::string prompt = Tr(N_("Click on the cloud to add drops"));
+        FitAndNote(cr, Face::SansBold, prompt, 19, kMinTextPx, 400);
+        DrawTextCentered(cr, prompt, 216, 45, {0.50, 0.25, 0.10}, kWhite, 1.4);
     });
 }
 
