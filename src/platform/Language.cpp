@@ -1,7 +1,5 @@
 #include "platform/Language.h"
 
-#include <cstring>
-
 const LanguageInfo kLanguages[] = {
     {"en", "English"}, {"de", "Deutsch"},  {"fr", "Français"},
     {"es", "Español"}, {"it", "Italiano"}, {"pt_BR", "Português (Brasil)"},
