@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "resources/LSaveStore.h"
+#include "platform/Language.h"
 #include "platform/Log.h"
 
 namespace {
@@ -47,8 +48,14 @@ void LoadGlobals()
     if (version == Globals.Version) {
         LSaveStore::Exchange(kPrefix, "GameType", Globals.GameType, 0);
         ExchangeGlobals(kPrefix, 0);
+        LSaveStore::Exchange(kPrefix, "Language", Globals.Language, 0);
     }
     LSaveStore::Close();
+    // The code names a folder of pictures: only a language the game has may get there.
+    if (!Globals.Language.empty() && !IsKnownLanguage(Globals.Language)) {
+        Log(std::string("Unknown language in ") + kSettingsFile + ", following the desktop\n");
+        Globals.Language.clear();
+    }
     // The name becomes part of a path: only a plain file name may get there.
     if (!IsSafePlayerName(Globals.PlayerName)) {
         Log(std::string("Unusable player name in ") + kSettingsFile + ", using \"" + kDefaultPlayerName +
@@ -84,6 +91,7 @@ bool SaveGlobals(std::string* failure)
     LSaveStore::Exchange(kPrefix, "ver", version, 1);
     ExchangeGlobals(kPrefix, 1);
     LSaveStore::Exchange(kPrefix, "GameType", Globals.GameType, 1);
+    LSaveStore::Exchange(kPrefix, "Language", Globals.Language, 1);
     errno = 0;
     if (!LSaveStore::Close()) {
         return ReportSaveFailure(failure);  // the file written before stays as it was

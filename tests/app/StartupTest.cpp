@@ -196,7 +196,7 @@ TEST(Startup, LooseFilesOnlyReachTheGameAndAltF4EndsThroughTheShutdown) {
 
   // The settings were written: the version and the stored settings.
   ASSERT_TRUE(LSaveStore::OpenRead("save/globals.sav"));
-  EXPECT_EQ(19u, LSaveStore::Entries().size());
+  EXPECT_EQ(20u, LSaveStore::Entries().size());
   LSaveStore::Close();
   EXPECT_TRUE(fs::exists(folder.Run() / "savep/Manager.sav")) << "the main window saves the game";
 }

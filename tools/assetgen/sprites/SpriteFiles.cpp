@@ -125,9 +125,10 @@ bool DrawControls(AssetWriter& out) {
     ok = JpegMask(out, "Interface/Options/slider", DrawSliderBar()) && ok;
     ok = JpegMask(out, "Interface/Options/slider_handle", DrawSliderHandle()) && ok;
     ok = JpegMask(out, "Interface/Options/slider_fon", DrawSliderFill()) && ok;
+    ok = JpegMask(out, "Interface/Options/language", DrawLanguageButton()) && ok;
     return ok;
 }
-ASSETGEN_REGISTER(sprite_controls, "80,97-104,113", DrawControls);
+ASSETGEN_REGISTER(sprite_controls, "80,97-104,113,217", DrawControls);
 
 bool DrawPanel(AssetWriter& out) {
     bool ok = Tga(out, "Game/ScoreBG.tga", DrawScoreBoxes());
