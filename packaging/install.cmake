@@ -28,10 +28,9 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/raintree-arcus.in ${CMAKE_BINARY_DIR}/p
 install(TARGETS raintree RUNTIME DESTINATION ${RAINTREE_INSTALL_GAMEDIR})
 install(FILES ${RAINTREE_RUN_DIR}/data.dat DESTINATION ${RAINTREE_INSTALL_DATADIR})
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/${RAINTREE_PACKAGE} DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/${RAINTREE_APP_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/${RAINTREE_APP_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# Both carry the catalogs' translations (po/CMakeLists.txt makes them from the .in templates).
+install(FILES ${RAINTREE_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${RAINTREE_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 48 128 256)
   install(FILES ${RAINTREE_DATA_DIR}/icons/${RAINTREE_PACKAGE}-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps

@@ -29,6 +29,8 @@ PACKAGES=(
   clang-format-14 clang-tidy-14 shellcheck
   # benchmark reference cipher, desktop metadata checks
   libssl-dev appstream appstream-util desktop-file-utils
+  # translations: xgettext, msgfmt, msgmerge (po/)
+  gettext
   # a window manager under Xvfb for full-screen and scaled-window checks,
   # and its close request from the command line
   openbox wmctrl

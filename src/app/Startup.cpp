@@ -23,6 +23,7 @@
 #include "windows/Globals.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/Translate.h"
 #include "platform/StopSignals.h"
 #include "platform/SystemInfo.h"
 #include "app/MainLoop.h"
@@ -292,17 +293,22 @@ int ShutDown(ShellSequence& sequence)
     SDL_Quit();
     const std::string& gameFailure = sequence.SaveFailure();
     if (!gameFailure.empty() || !settingsFailure.empty()) {
-        std::string text = std::string(kGameTitle) + " could not save everything before closing.";
+        // The failures name files and system reasons, as the log has them;
+        // the dialog gives the first line in the player's language.
+        std::string details;
         if (!gameFailure.empty()) {
-            text += "\n" + gameFailure;
+            details += "\n" + gameFailure;
         }
         if (!settingsFailure.empty()) {
-            text += "\n" + settingsFailure;
+            details += "\n" + settingsFailure;
         }
+        // TRANSLATORS: the first %s is the game's name; the second, at the
+        // very end, holds the lines that say what was not saved.
+        const char* const format = N_("%s could not save everything before closing.%s");
         if (StopRequested()) {
-            Log(text + "\n");
+            Log(std::string(kGameTitle) + " could not save everything before closing." + details + "\n");
         } else {
-            ShowMessage("%s", text.c_str());
+            ShowMessage(format, kGameTitle, details.c_str());
         }
     }
     RemoveStopSignalHandlers();

@@ -1,7 +1,10 @@
 #include "app/TextResources.h"
 
+#include <utility>
+
 #include "platform/BuildSettings.h"
 #include "platform/LinksText.h"
+#include "platform/Translate.h"
 #include "resources/LPackFile.h"
 #include "windows/Globals.h"
 #include "platform/Log.h"
@@ -35,5 +38,28 @@ bool LoadVersion()
     }
     Globals.Version.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
     delete[] text;
+    return true;
+}
+
+bool LoadLanguage(const std::string& code)
+{
+    SetCurrentCatalog(Catalog());
+    if (code.empty() || code == "en")
+        return true;
+    const std::string path = "../_800/locale/" + code + ".mo";
+    unsigned char* bytes = nullptr;
+    const int length = LPackFile::Load(path.c_str(), &bytes);
+    if (length < 0) {
+        Log("Error load from file [" + path + "]\n");
+        return false;
+    }
+    Catalog catalog;
+    const bool read = catalog.Read(bytes, static_cast<std::size_t>(length));
+    delete[] bytes;
+    if (!read) {
+        Log("Damaged catalog [" + path + "], the texts stay English\n");
+        return false;
+    }
+    SetCurrentCatalog(std::move(catalog));
     return true;
 }

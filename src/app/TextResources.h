@@ -15,4 +15,10 @@ bool LoadLinks(std::string& url);
 // False (Version stays) when the file is missing.
 bool LoadVersion();
 
+// Makes code ("de", "pt_BR") the language of the game's texts: reads
+// "../_800/locale/<code>.mo" through the pack and installs it as the current
+// catalog (platform/Translate.h). "en" or "" installs English. False, with
+// English installed and a log line, when the catalog is missing or damaged.
+bool LoadLanguage(const std::string& code);
+
 #endif

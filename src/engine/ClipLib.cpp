@@ -3,13 +3,14 @@
 #include "engine/EngineServices.h"
 #include "engine/LClip.h"
 #include "platform/MessageBox.h"
+#include "platform/Translate.h"
 
 #include <cstring>
 #include <memory>
 
 namespace {
 
-const char kLoadErrorFormat[] = "Error loading file %s. Please reinstall.";
+const char kLoadErrorFormat[] = N_("Error loading file %s. Please reinstall.");
 
 // The library's state. One instance for the process.
 struct ClipLibState {

@@ -12,6 +12,7 @@
 #include "platform/PlatformConstants.h"
 #include "platform/Processes.h"
 #include "platform/Log.h"
+#include "platform/Translate.h"
 
 namespace {
 
@@ -70,13 +71,18 @@ std::vector<std::string> MessageDialogCommand(const std::string& text)
 
 void ShowMessage(const char* format, ...)
 {
+    // The log stays in English; the dialog speaks the player's language.
     char text[kMaxMessageLength + 1];
-    va_list args;
+    char shown[kMaxMessageLength + 1];
+    va_list args, shownArgs;
     va_start(args, format);
+    va_copy(shownArgs, args);
     vsnprintf(text, sizeof text, format, args);
+    vsnprintf(shown, sizeof shown, Tr(format), shownArgs);
+    va_end(shownArgs);
     va_end(args);
     Log(std::string(text) + "\n");
-    std::vector<std::string> dialog = MessageDialogCommand(text);
+    std::vector<std::string> dialog = MessageDialogCommand(shown);
     if (!dialog.empty()) {
         RunAndWait(dialog);
     }

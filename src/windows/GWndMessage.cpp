@@ -2,10 +2,11 @@
 
 #include "engine/ClipId.h"
 #include "engine/ClipLib.h"
+#include "platform/Translate.h"
 #include "windows/WindowClips.h"
 #include "windows/WindowConstants.h"
 
-const char kTextNewGame[] = "Start new game?";
+const char kTextNewGame[] = N_("Start new game?");
 
 GWndMessage::GWndMessage(SDL_Surface* screen, BitmapFont* windowFont, int pw, int ph)
     : GModalWindow(screen, 0, 0, pw, ph), font(windowFont)
@@ -33,10 +34,10 @@ void GWndMessage::Open(LEngine** current, int yesClipId, int noClipId, int heade
     }
     if (font != nullptr && font->IsReady() && background != nullptr) {
         if (second != nullptr) {
-            font->DrawCentered(background, kFirstLineY, text.c_str(), kTextSpacing);
-            font->DrawCentered(background, kSecondLineY, secondText.c_str(), kTextSpacing);
+            font->DrawCentered(background, kFirstLineY, Tr(text.c_str()), kTextSpacing);
+            font->DrawCentered(background, kSecondLineY, Tr(secondText.c_str()), kTextSpacing);
         } else {
-            font->DrawCentered(background, kOneLineY, text.c_str(), kTextSpacing);
+            font->DrawCentered(background, kOneLineY, Tr(text.c_str()), kTextSpacing);
         }
     }
 

@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "TestKit.h"
 #include "platform/BuildSettings.h"
+#include "platform/Translate.h"
 #include "resources/LPackFile.h"
 #include "windows/Globals.h"
 
@@ -73,3 +77,34 @@ TEST_F(TextResourcesTest, LinksFileGivesTheFifthLinesAddress) {
 }
 
 }  // namespace
+
+// The language: a catalog the build compiled, read from the loose folder;
+// a missing or damaged one leaves the texts English.
+TEST_F(TextResourcesTest, LoadLanguageInstallsTheCatalogOrEnglish) {
+  const char* binary = std::getenv("RAINTREE_BINARY_DIR");
+  ASSERT_NE(nullptr, binary);
+  std::ifstream built(std::string(binary) + "/_800/locale/de.mo", std::ios::binary);
+  ASSERT_TRUE(built.good()) << "the build compiles po/de.po";
+  const std::string de((std::istreambuf_iterator<char>(built)), std::istreambuf_iterator<char>());
+  fs::create_directories(fs::path(folder_->DataFile("locale/de.mo")).parent_path());
+  WriteData("locale/de.mo", de);
+  WriteData("locale/pl.mo", de.substr(0, de.size() / 2));
+
+  EXPECT_TRUE(LoadLanguage("de"));
+  EXPECT_STREQ("Beenden", Tr("Quit"));
+  EXPECT_EQ("de", CurrentCatalog().Language());
+
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(LoadLanguage("pl"));  // cut in half
+  EXPECT_STREQ("Quit", Tr("Quit"));
+  EXPECT_FALSE(LoadLanguage("fr"));  // not there
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos, log.find("Damaged catalog [../_800/locale/pl.mo]")) << log;
+  EXPECT_NE(std::string::npos, log.find("Error load from file [../_800/locale/fr.mo]")) << log;
+  EXPECT_TRUE(CurrentCatalog().Empty());
+
+  EXPECT_TRUE(LoadLanguage("de"));
+  EXPECT_TRUE(LoadLanguage("en"));
+  EXPECT_STREQ("Quit", Tr("Quit"));
+  EXPECT_TRUE(CurrentCatalog().Empty());
+}

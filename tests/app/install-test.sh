@@ -51,6 +51,13 @@ appstream-util validate-relax --nonet "$metainfo" >"$tmp/appstream.log" \
     && grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo"; } \
   || fail "the metadata's id or launchable is not $app_id"
 grep -q '^Exec=raintree-arcus$' "$desktop" || fail "Exec line"
+# Both carry every catalog's texts; the game's name stays as it is.
+while read -r code; do
+  case $code in '' | '#'*) continue ;; esac
+  grep -q "^Comment\[$code\]=" "$desktop" || fail "the desktop entry has no $code comment"
+  grep -q "<summary xml:lang=\"$code\">" "$metainfo" || fail "the metadata has no $code summary"
+done <"$source_dir/po/LINGUAS"
+if grep -q '^Name\[' "$desktop"; then fail "the desktop entry translates the game's name"; fi
 
 # The installed game, started as the desktop would: through the launcher,
 # from some other folder, with a data folder of its own.

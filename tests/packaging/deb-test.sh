@@ -38,6 +38,14 @@ for f in usr/share/games/raintree-arcus/data.dat usr/share/applications/example.
          usr/share/doc/raintree-arcus/copyright; do
   [ -f "$root/$f" ] || fail "/$f missing"
 done
+# The menu entry and the metadata carry every catalog's texts.
+while read -r code; do
+  case $code in '' | '#'*) continue ;; esac
+  grep -q "^Comment\[$code\]=" "$root/usr/share/applications/example.raintree_arcus.Game.desktop" \
+    || fail "the packaged desktop entry has no $code comment"
+  grep -q "<summary xml:lang=\"$code\">" "$root/usr/share/metainfo/example.raintree_arcus.Game.metainfo.xml" \
+    || fail "the packaged metadata has no $code summary"
+done <"$here/../../po/LINGUAS"
 for size in 48 128 256; do
   icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/raintree-arcus.png
   got=$(identify -format '%wx%h' "$icon" 2>/dev/null)

@@ -17,6 +17,7 @@
 #include "game/WindowPicture.h"
 #include "game/RunningGame.h"
 #include "game/objects/ObjectSettings.h"
+#include "platform/Translate.h"
 #include "resources/LSaveStore.h"
 #include "resources/LSound.h"
 
@@ -40,37 +41,38 @@ constexpr int kPlayAreaRight = kPlayAreaLeft + kPlayAreaWidth;  // 585
 // clang-format off
 const TipRecord kTable[Tips::kTipCount] = {
     { 0, 6, 0, 0, 11, nullptr, 0, 0, 1, false, Tips::kNever },
-    { 1, 3, 3, 6, 1, "A pulsating cloud shows that you can place the drop of the proper color on it.",
+    { 1, 3, 3, 6, 1, N_("A pulsating cloud shows that you can place the drop of the proper color on it."),
       0, 0, -1, false, Tips::kNever },
-    { 2, 1, 2, 5, 1, "This drop may be sent to the tree. Click the left mouse button.",
+    { 2, 1, 2, 5, 1, N_("This drop may be sent to the tree. Click the left mouse button."),
       0, 0, -1, false, Tips::kNever },
-    { 3, 3, 1, 2, 1, "All the 7 drops have been collected - they go to a rainbow.",
+    { 3, 3, 1, 2, 1, N_("All the 7 drops have been collected - they go to a rainbow."),
       0, 0, -1, false, Tips::kNever },
-    { 4, 3, 2, 4, 1, "Only the upper layer drops may be sent to the tree.",
+    { 4, 3, 2, 4, 1, N_("Only the upper layer drops may be sent to the tree."),
       0, 0, -1, false, Tips::kNever },
-    { 5, 2, 1, 2, 1, "Bonus - the vertical row of drops has been destroyed.",
+    { 5, 2, 1, 2, 1, N_("Bonus - the vertical row of drops has been destroyed."),
       0, 0, -1, false, Tips::kNever },
-    { 6, 2, 1, 2, 1, "Bonus - the lower row of drops has been absorbed by the land.",
+    { 6, 2, 1, 2, 1, N_("Bonus - the lower row of drops has been absorbed by the land."),
       0, 0, -1, false, Tips::kNever },
-    { 7, 2, 1, 2, 1, "Bonus - new drops will be added from a cloud.",
+    { 7, 2, 1, 2, 1, N_("Bonus - new drops will be added from a cloud."),
       0, 0, -1, false, Tips::kNever },
-    { 8, 2, 1, 1, 1, "Clicking on the cloud makes it possible to add the drops.",
+    { 8, 2, 1, 1, 1, N_("Clicking on the cloud makes it possible to add the drops."),
       0, 0, -1, false, Tips::kNever },
-    { 9, 1, 1, 3, 1, "Current amount of drops in the field.",
+    { 9, 1, 1, 3, 1, N_("Current amount of drops in the field."),
       0, 0, -1, false, Tips::kNever },
-    { 10, 1, 1, 3, 1, "The amount of drops in the field, necessary to complete the level.",
+    { 10, 1, 1, 3, 1, N_("The amount of drops in the field, necessary to complete the level."),
       0, 0, -1, false, Tips::kNever },
-    { 11, 0, 0, 0, 0, "This drop is covered from the top. It can not be moved to the tree.",
+    { 11, 0, 0, 0, 0, N_("This drop is covered from the top. It can not be moved to the tree."),
       0, 0, -1, false, Tips::kNever },
-    { 12, 0, 0, 0, 0, "This drop can not be moved to the tree now. Missing color.",
+    { 12, 0, 0, 0, 0, N_("This drop can not be moved to the tree now. Missing color."),
       0, 0, -1, false, Tips::kNever },
-    { 13, 6, 1, 1, 1, "        SPACE - pause game.", 0, 0, -1, false, Tips::kNever },
-    { 14, 6, 1, 1, 1, "        F1 - Help window.", 0, 0, -1, false, Tips::kNever },
-    { 15, 6, 1, 1, 1, "You may disable tips in options.", 0, 0, -1, false, Tips::kNever },
-    { 16, 6, 1, 2, 1, "The purpose of the game is to build a rainbow across all the sky.",
+    // TRANSLATORS: keep the eight blanks at the start of these two tips.
+    { 13, 6, 1, 1, 1, N_("        SPACE - pause game."), 0, 0, -1, false, Tips::kNever },
+    { 14, 6, 1, 1, 1, N_("        F1 - Help window."), 0, 0, -1, false, Tips::kNever },
+    { 15, 6, 1, 1, 1, N_("You may disable tips in options."), 0, 0, -1, false, Tips::kNever },
+    { 16, 6, 1, 2, 1, N_("The purpose of the game is to build a rainbow across all the sky."),
       0, 0, -1, false, Tips::kNever },
     { 17, 6, 1, 1, 1, nullptr, 0, 0, -1, false, Tips::kNever },
-    { 18, 6, 7, 7, 1, "Click to play current level.", 0, 0, -1, false, Tips::kNever },
+    { 18, 6, 7, 7, 1, N_("Click to play current level."), 0, 0, -1, false, Tips::kNever },
 };
 // clang-format on
 
@@ -176,7 +178,7 @@ void Tips::Show(int id, int x, int y, const char* text, bool force)
 
     Sound().Play(kSoundTips, kSoundAnyChannel);
     if (text == nullptr)
-        text = tip.text != nullptr ? tip.text : "";
+        text = tip.text != nullptr ? Tr(tip.text) : "";
 
     const int placement = tip.placement;
     bool flip = true;

@@ -6,6 +6,7 @@
 #include "AssetRegistry.h"
 #include "AssetWriter.h"
 #include "Paint.h"
+#include "platform/Translate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -213,7 +214,7 @@ bool WriteIntroTexts(AssetWriter& out)
         Glow(cr, 0, 0, 330, Hex(0xFFFFFF), 0.5);
         cairo_restore(cr);
         SelectFont(cr, 26, true);
-        DrawOutlinedText(cr, "A gentle game of rain and rainbows", 400, 52, TextAlign::Centre, Hex(0x5A64B8),
+        DrawOutlinedText(cr, N_("A gentle game of rain and rainbows"), 400, 52, TextAlign::Centre, Hex(0x5A64B8),
                          Hex(0xFFFFFF), 4);
     }
     bool ok = out.WriteJpegWithMask("Interface/Intro/TextOrvane.jpg", "Interface/Intro/TextOrvane.gif",
@@ -224,8 +225,8 @@ bool WriteIntroTexts(AssetWriter& out)
         CairoPtr crp = NewContext(title.get());
         cairo_t* cr = crp.get();
         SelectFont(cr, 14, true);
-        DrawOutlinedText(cr, "Welcome to", 78, 24, TextAlign::Centre, Hex(0x6A5AB0), Hex(0xFFFFFF), 3);
-        DrawOutlinedText(cr, "the rainy meadow", 78, 46, TextAlign::Centre, Hex(0x6A5AB0), Hex(0xFFFFFF), 3);
+        DrawOutlinedText(cr, N_("Welcome to"), 78, 24, TextAlign::Centre, Hex(0x6A5AB0), Hex(0xFFFFFF), 3);
+        DrawOutlinedText(cr, N_("the rainy meadow"), 78, 46, TextAlign::Centre, Hex(0x6A5AB0), Hex(0xFFFFFF), 3);
     }
     ok = out.WriteJpegWithMask("Interface/Intro/IntroTextFull.jpg", "Interface/Intro/IntroTextFull.gif",
                                title.get()) &&

@@ -8,6 +8,7 @@
 #include "AssetRegistry.h"
 #include "AssetWriter.h"
 #include "Paint.h"
+#include "platform/Translate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -373,12 +374,12 @@ void Legend(cairo_t* cr)
     StampFrame(cr, RainStrip(1).get(), kRainLooks[1].frames, 0, iconX, b.y0 + 112);
     SelectFont(cr, 16, false);
     SetColour(cr, Hex(0x4A5490));
-    DrawText(cr, "The level you play now", textX, b.y0 + 36, TextAlign::Left);
-    DrawText(cr, "A level you have cleared", textX, b.y0 + 78, TextAlign::Left);
-    DrawText(cr, "Levels still ahead", textX, b.y0 + 118, TextAlign::Left);
+    DrawText(cr, N_("The level you play now"), textX, b.y0 + 36, TextAlign::Left);
+    DrawText(cr, N_("A level you have cleared"), textX, b.y0 + 78, TextAlign::Left);
+    DrawText(cr, N_("Levels still ahead"), textX, b.y0 + 118, TextAlign::Left);
     SelectFont(cr, 13, false);
     SetColour(cr, Hex(0x4A5490), 0.8);
-    DrawText(cr, "Chase the rain to the mountain top!", (b.x0 + b.x1) / 2, b.y1 - 14, TextAlign::Centre);
+    DrawText(cr, N_("Chase the rain to the mountain top!"), (b.x0 + b.x1) / 2, b.y1 - 14, TextAlign::Centre);
 }
 
 bool WriteMapBackground(AssetWriter& out)
@@ -481,7 +482,7 @@ bool WriteMapBackground(AssetWriter& out)
     bool ok = NumberStations(cr);
     // The title above the legend.
     SelectFont(cr, 34, true);
-    DrawOutlinedText(cr, "Rainbow Trail", (kLegend.x0 + kLegend.x1) / 2, 52, TextAlign::Centre, Hex(0x5A64B8),
+    DrawOutlinedText(cr, N_("Rainbow Trail"), (kLegend.x0 + kLegend.x1) / 2, 52, TextAlign::Centre, Hex(0x5A64B8),
                      Hex(0xFFFFFF), 4);
     Legend(cr);
     return out.WriteJpeg("Interface/Map/map_bg.jpg", s.get(), 90) && ok;

@@ -7,12 +7,13 @@
 #include "AssetRegistry.h"
 #include "AssetWriter.h"
 #include "Paint.h"
+#include "platform/Translate.h"
 #include "sprites/SpriteKit.h"
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -120,11 +121,11 @@ void Arrow(cairo_t* cr, double x0, double y0, double x1, double y1)
     cairo_fill(cr);
 }
 
-void TextLines(cairo_t* cr, double x, double y, double size, std::initializer_list<const char*> lines)
+void TextLines(cairo_t* cr, double x, double y, double size, const std::vector<std::string>& lines)
 {
     SelectFont(cr, size, false);
     SetColour(cr, kInk);
-    for (const char* line : lines) {
+    for (const std::string& line : lines) {
         DrawText(cr, line, x, y, TextAlign::Left);
         y += size * 1.35;
     }
@@ -141,21 +142,21 @@ bool WriteOptions(AssetWriter& out)
         Panel(cr, 400, 500, 92);
         RainbowRibbon(cr, 200, 95, 70, 18);
         SelectFont(cr, 32, true);
-        DrawOutlinedText(cr, "Options", 200, 68, TextAlign::Centre, kTitle, Hex(0xFFFFFF), 4);
+        DrawOutlinedText(cr, N_("Options"), 200, 68, TextAlign::Centre, kTitle, Hex(0xFFFFFF), 4);
         SelectFont(cr, 17, true);
         SetColour(cr, kInk);
-        DrawText(cr, "Music volume", 84, 103, TextAlign::Left);
-        DrawText(cr, "Sound volume", 84, 186, TextAlign::Left);
+        DrawText(cr, N_("Music volume"), 84, 103, TextAlign::Left);
+        DrawText(cr, N_("Sound volume"), 84, 186, TextAlign::Left);
         SelectFont(cr, 18, true);
-        DrawText(cr, "Full screen", 222, 289, TextAlign::Right);
-        DrawText(cr, "Show tips", 222, 338, TextAlign::Right);
+        DrawText(cr, N_("Full screen"), 222, 289, TextAlign::Right);
+        DrawText(cr, N_("Show tips"), 222, 338, TextAlign::Right);
         // Small note keys for the two sliders.
         SelectFont(cr, 13, false);
         SetColour(cr, kInk, 0.7);
-        DrawText(cr, "off", 84, 160, TextAlign::Left);
-        DrawText(cr, "loud", 316, 160, TextAlign::Right);
-        DrawText(cr, "off", 84, 243, TextAlign::Left);
-        DrawText(cr, "loud", 316, 243, TextAlign::Right);
+        DrawText(cr, N_("off"), 84, 160, TextAlign::Left);
+        DrawText(cr, N_("loud"), 316, 160, TextAlign::Right);
+        DrawText(cr, N_("off"), 84, 243, TextAlign::Left);
+        DrawText(cr, N_("loud"), 316, 243, TextAlign::Right);
         // A row of the seven drops as a quiet ornament above the buttons.
         for (int i = 0; i < 7; ++i)
             Drop(cr, 110 + i * 30, 395, 8, i);
@@ -201,8 +202,8 @@ bool WriteMessage(AssetWriter& out)
         const std::string b = std::string("Interface/Message/") + base;
         return out.WriteJpegWithMask(b + ".jpg", b + ".gif", h.get());
     };
-    ok = header("New game", "HeaderNEWGAME") && ok;
-    ok = header("Quit game", "HeaderQuit") && ok;
+    ok = header(N_("New game"), "HeaderNEWGAME") && ok;
+    ok = header(N_("Quit game"), "HeaderQuit") && ok;
     return ok;
 }
 
@@ -245,15 +246,33 @@ void Card(cairo_t* cr, double x, double y, double w, double h)
     cairo_stroke(cr);
 }
 
-// Lines of text at (x, y) in the largest size up to `size` at which the
-// widest line fits into maxWidth.
-void FittedLines(cairo_t* cr, double x, double y, double size, double maxWidth,
-                 std::initializer_list<const char*> lines)
+// The lines of a text, split at its line breaks. A card's text is one message
+// for translators, broken where it reads well in its own language.
+std::vector<std::string> SplitLines(const char* text)
 {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += *c;
+        }
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+// The lines of text (broken at '\n') at (x, y) in the largest size up to
+// `size` at which the widest line fits into maxWidth.
+void FittedLines(cairo_t* cr, double x, double y, double size, double maxWidth, const char* text)
+{
+    const std::vector<std::string> lines = SplitLines(text);
     for (;;) {
         SelectFont(cr, size, false);
         double widest = 0;
-        for (const char* line : lines)
+        for (const std::string& line : lines)
             widest = std::max(widest, TextWidth(cr, line));
         if (widest <= maxWidth || size <= 9)
             break;
@@ -282,7 +301,9 @@ void PickCard(cairo_t* cr)
     Arrow(cr, 68, 72, 214, 52);
     Drop(cr, 234, 50, 12, 2);
     FittedLines(cr, 196, 104, 14, kCardW - 196 - 14,
-                {"Click a drop at the", "top of a column to", "send it to the tree."});
+                N_("Click a drop at the\n"
+                   "top of a column to\n"
+                   "send it to the tree."));
 }
 
 void TreeCard(cairo_t* cr)
@@ -298,8 +319,11 @@ void TreeCard(cairo_t* cr)
     for (int i = 0; i < 7; ++i)
         Drop(cr, 58 + i * 4 + (i > 3 ? 10 : 0), 30 + i * 21, 9, i);
     FittedLines(cr, 124, 50, 14, kCardW - 124 - 14,
-                {"The tree keeps one drop", "of every colour, red to", "violet. A new drop must fit",
-                 "next to either end of the", "colours already there."});
+                N_("The tree keeps one drop\n"
+                   "of every colour, red to\n"
+                   "violet. A new drop must fit\n"
+                   "next to either end of the\n"
+                   "colours already there."));
 }
 
 void RainbowCard(cairo_t* cr)
@@ -307,8 +331,11 @@ void RainbowCard(cairo_t* cr)
     // Seven colours make the rainbow grow.
     RainbowRibbon(cr, 100, 142, 78, 26);
     FittedLines(cr, 200, 42, 14, kCardW - 200 - 14,
-                {"Seven colours on", "the tree make the", "rainbow grow. Clear", "the field down to the",
-                 "target to win!"});
+                N_("Seven colours on\n"
+                   "the tree make the\n"
+                   "rainbow grow. Clear\n"
+                   "the field down to the\n"
+                   "target to win!"));
 }
 
 void CloudCard(cairo_t* cr)
@@ -339,8 +366,10 @@ void CloudCard(cairo_t* cr)
         cairo_fill(cr);
     }
     FittedLines(cr, 156, 30, 14, kCardW - 156 - 14,
-                {"Click the cloud for more", "drops. Bonus drops that", "reach the top bring",
-                 "lightning or extra drops."});
+                N_("Click the cloud for more\n"
+                   "drops. Bonus drops that\n"
+                   "reach the top bring\n"
+                   "lightning or extra drops."));
 }
 
 void KeysCard(cairo_t* cr, double w)
@@ -350,16 +379,18 @@ void KeysCard(cairo_t* cr, double w)
     const double column = w / 2, pad = 16;
     SelectFont(cr, 14, true);
     SetColour(cr, kTitle);
-    const double labelW = std::max(TextWidth(cr, "Keys"), TextWidth(cr, "Gamepad")) + 10;
-    DrawText(cr, "Keys", pad, 24, TextAlign::Left);
-    DrawText(cr, "Gamepad", column + pad / 2, 24, TextAlign::Left);
+    const double labelW = std::max(TextWidth(cr, N_("Keys")), TextWidth(cr, N_("Gamepad"))) + 10;
+    DrawText(cr, N_("Keys"), pad, 24, TextAlign::Left);
+    DrawText(cr, N_("Gamepad"), column + pad / 2, 24, TextAlign::Left);
     const double textW = column - pad - pad / 2 - labelW;
     FittedLines(cr, pad + labelW, 24, 13, textW,
-                {"Left, Right pick a top drop, Up the cloud,", "Down goes back, Enter clicks, Tab moves",
-                 "over the buttons, F1 helps, Space pauses."});
+                N_("Left, Right pick a top drop, Up the cloud,\n"
+                   "Down goes back, Enter clicks, Tab moves\n"
+                   "over the buttons, F1 helps, Space pauses."));
     FittedLines(cr, column + pad / 2 + labelW, 24, 13, textW,
-                {"D-pad or stick picks, A clicks, B goes", "back, Start pauses, Back opens this page,",
-                 "the shoulder buttons move like Tab."});
+                N_("D-pad or stick picks, A clicks, B goes\n"
+                   "back, Start pauses, Back opens this page,\n"
+                   "the shoulder buttons move like Tab."));
 }
 
 bool WriteHelp(AssetWriter& out)
@@ -372,7 +403,7 @@ bool WriteHelp(AssetWriter& out)
     // at y 20.
     RainbowRibbon(cr, 400, 108, 86, 21);
     SelectFont(cr, 34, true);
-    DrawOutlinedText(cr, "How to play", 400, 70, TextAlign::Centre, kTitle, Hex(0xFFFFFF), 5);
+    DrawOutlinedText(cr, N_("How to play"), 400, 70, TextAlign::Centre, kTitle, Hex(0xFFFFFF), 5);
 
     struct CardPlace {
         double x, y, w, h;
@@ -401,7 +432,7 @@ bool WriteHelp(AssetWriter& out)
     // puts the OK button at the right.
     SelectFont(cr, 15, true);
     SetColour(cr, kInk);
-    DrawText(cr, "Don't show this page at start", 44, 563, TextAlign::Left);
+    DrawText(cr, N_("Don't show this page at start"), 44, 563, TextAlign::Left);
     return out.WriteJpeg("Interface/Help/helpBG.jpg", s.get(), 92);
 }
 

@@ -1,11 +1,13 @@
 #include "sprites/SpriteArt.h"
 
+#include "platform/Translate.h"
 #include "sprites/SpriteKit.h"
 
 #include "platform/Language.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -104,31 +106,32 @@ ButtonLook LookOf(ButtonId id)
 {
     // The side column's buttons end at x = 795 so that their right edges line
     // up; the others are sized for their windows (see the positions they use).
+    // TRANSLATORS: button labels; keep them about as short as the English.
     switch (id) {
     case ButtonId::NewGame:
-        return {"New game", 795 - 710, 34};
+        return {N_("New game"), 795 - 710, 34};
     case ButtonId::Options:
-        return {"Options", 795 - 683, 34};
+        return {N_("Options"), 795 - 683, 34};
     case ButtonId::Demo:
-        return {"Demo", 795 - 710, 34};
+        return {N_("Demo"), 795 - 710, 34};
     case ButtonId::Help:
-        return {"Help", 795 - 696, 34};
+        return {N_("Help"), 795 - 696, 34};
     case ButtonId::MoreGames:
-        return {"More games", 795 - 712, 34};
+        return {N_("More games"), 795 - 712, 34};
     case ButtonId::Quit:
-        return {"Quit", 795 - 726, 34};
+        return {N_("Quit"), 795 - 726, 34};
     case ButtonId::SiteLink:
-        return {"Our site", 795 - 694, 26};
+        return {N_("Our site"), 795 - 694, 26};
     case ButtonId::Ok:  // at x 714 on the help page: ends 8 px before the screen's edge
-        return {"OK", 78, 36};
+        return {N_("OK"), 78, 36};
     case ButtonId::Cancel:
-        return {"Cancel", 110, 36};
+        return {N_("Cancel"), 110, 36};
     case ButtonId::Yes:
-        return {"Yes", 80, 36};
+        return {N_("Yes"), 80, 36};
     case ButtonId::No:
-        return {"No", 80, 36};
+        return {N_("No"), 80, 36};
     case ButtonId::MapOk:
-        return {"Play", 120, 42};
+        return {N_("Play"), 120, 42};
     }
     return {"", 80, 34};
 }
@@ -444,17 +447,17 @@ cairo_surface_t* DrawTextPicture(const char* which)
             const double middle = kPanelPictureH - 6;
             // The drops caption leans left of its number to leave a clear gap
             // before the target's.
-            RimmedText(cr, "drops in the field", 499 + 28 - 428, middle, 10.5, 96, kInk);
-            RimmedText(cr, "target", 569 + 44 - 428, middle, 10.5, 40, kInk);
+            RimmedText(cr, N_("drops in the field"), 499 + 28 - 428, middle, 10.5, 96, kInk);
+            RimmedText(cr, N_("target"), 569 + 44 - 428, middle, 10.5, 40, kInk);
         });
     if (std::strcmp(which, "slash") == 0)  // at (571, 550), left of the target number
         return TextLine("/", 18, kPanelPictureH, 20, true, kInk, kPanelMiddle);
     if (std::strcmp(which, "continue") == 0)  // at (361, 550) on the panel line
-        return TextLine("Click to continue", 270, kPanelPictureH, 18, false, {0.55, 0.20, 0.45}, kPanelMiddle);
+        return TextLine(N_("Click to continue"), 270, kPanelPictureH, 18, false, {0.55, 0.20, 0.45}, kPanelMiddle);
     // At (246, 550), between the score box and the drops box, which stay up
     // during the demonstration.
     if (std::strcmp(which, "demo") == 0)
-        return TextLine("Demo - click to play", 178, kPanelPictureH, 18, false, {0.55, 0.20, 0.45},
+        return TextLine(N_("Demo - click to play"), 178, kPanelPictureH, 18, false, {0.55, 0.20, 0.45},
                         kPanelMiddle);
     if (std::strcmp(which, "pause") == 0)  // at (160, 200) over the field
         return MakeStrip(280, 100, 1, [](cairo_t* cr, int) {
@@ -462,9 +465,9 @@ cairo_surface_t* DrawTextPicture(const char* which)
             cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
             cairo_fill(cr);
             UseFont(cr, Face::SansBold, 42);
-            DrawTextCentered(cr, "Pause", 140, 55, kInk, kWhite, 2.5);
+            DrawTextCentered(cr, N_("Pause"), 140, 55, kInk, kWhite, 2.5);
             UseFont(cr, Face::SansBold, 14);
-            DrawTextCentered(cr, "press a key or click to go on", 140, 80, {0.30, 0.36, 0.60}, kWhite, 1.2);
+            DrawTextCentered(cr, N_("press a key or click to go on"), 140, 80, {0.30, 0.36, 0.60}, kWhite, 1.2);
         });
     if (std::strcmp(which, "saving") == 0)  // at (180, 250) while closing
         return MakeStrip(240, 70, 1, [](cairo_t* cr, int) {
@@ -472,7 +475,7 @@ cairo_surface_t* DrawTextPicture(const char* which)
             cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
             cairo_fill(cr);
             UseFont(cr, Face::SansBold, 30);
-            DrawTextCentered(cr, "Saving...", 120, 46, kInk, kWhite, 2);
+            DrawTextCentered(cr, N_("Saving..."), 120, 46, kInk, kWhite, 2);
         });
     return TextLine(which, 200, 26, 16, false, kInk);
 }
@@ -549,6 +552,15 @@ void DrawEndCard(cairo_t* cr, bool won, const std::string& title, const std::str
     DrawTextCentered(cr, next, w / 2.0, 104, lineInk, kWhite, 1.2);
 }
 
+// A text with one number in it, written where its format says ("%d"), so
+// that a language can put the number where its grammar wants it.
+std::string WithNumber(const char* format, int number)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, format, number);
+    return text;
+}
+
 }  // namespace
 
 cairo_surface_t* DrawEndCards()
@@ -558,14 +570,14 @@ cairo_surface_t* DrawEndCards()
     // played with the sixth level's row again, so six cover every case.
     return MakeStrip(kEndCardW, kEndCardH, kEndCardFrames, [](cairo_t* cr, int f) {
         if (f == 0) {
-            DrawEndCard(cr, false, "The field is full", "A new game begins at level 1");
+            DrawEndCard(cr, false, N_("The field is full"), N_("A new game begins at level 1"));
         } else if (f <= kEndCardLevels - 1) {
-            DrawEndCard(cr, false, "The field is full", "Back to level " + std::to_string(f));
+            DrawEndCard(cr, false, N_("The field is full"), WithNumber(N_("Back to level %d"), f));
         } else {
             const int level = f - kEndCardLevels + 1;
-            const std::string next = level < kEndCardLevels ? "Next: level " + std::to_string(level + 1)
-                                                            : "Next: level " + std::to_string(level) + " once more";
-            DrawEndCard(cr, true, "Level " + std::to_string(level) + " cleared", next);
+            const std::string next = level < kEndCardLevels ? WithNumber(N_("Next: level %d"), level + 1)
+                                                            : WithNumber(N_("Next: level %d once more"), level);
+            DrawEndCard(cr, true, WithNumber(N_("Level %d cleared"), level), next);
         }
     });
 }
@@ -595,7 +607,7 @@ cairo_surface_t* DrawClickOnCloud()
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
         UseFont(cr, Face::SansBold, 19);
-        DrawTextCentered(cr, "Click on the cloud to add drops", 216, 45, {0.50, 0.25, 0.10}, kWhite, 1.4);
+        DrawTextCentered(cr, N_("Click on the cloud to add drops"), 216, 45, {0.50, 0.25, 0.10}, kWhite, 1.4);
     });
 }
 
