@@ -25,6 +25,7 @@
 #include "platform/Translate.h"
 #include "platform/StopSignals.h"
 #include "platform/SystemInfo.h"
+#include "app/LanguageChoice.h"
 #include "app/MainLoop.h"
 #include "app/SdlServices.h"
 #include "app/SdlShellServices.h"
@@ -108,7 +109,7 @@ int OnDisplayLost(Display*)
 }
 
 // The save folders, the pack, the system information in the log, the web
-// address, the version and the player's settings, in that order.
+// address, the version, the player's settings and the language, in that order.
 void ReadFilesAndSettings()
 {
     MakeDir(kSaveFolder);
@@ -125,6 +126,7 @@ void ReadFilesAndSettings()
     Log(std::string("GameName=") + kGameTitle + "  ver." + Globals.Version + "\n");
 
     LoadGlobals();
+    ApplyLanguage(Globals.Language);
 }
 
 // SDL's video, then audio and game controllers when they come up (audio is

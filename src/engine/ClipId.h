@@ -82,7 +82,8 @@ enum ClipId : int {
     kClipTipsFont = 213,
     kClipTipsBackground = 214,
     kClipPauseText = 215,
-    kClipFocusRing = 216,  // the keyboard focus ring (nine-slice source)
+    kClipFocusRing = 216,        // the keyboard focus ring (nine-slice source)
+    kClipOptionsLanguage = 217,  // the language button: three looks per choice
 };
 
 #endif  // ENGINE_CLIPID_H

@@ -224,5 +224,6 @@ const ClipDef kClipTable[kClipCount] = {
     /* 214 */ {"../_800/Game/TipsBackground.jpg", "../_800/Game/TipsBackground.gif", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
     /* 215 */ {"../_800/Game/TextPause.tga", "", 1, kClipPreload, 160, 200, -5000, 0, 0, "", "", "", 200},
     /* 216 */ {"../_800/Interface/FocusRing.tga", "", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
+    /* 217 */ {"../_800/Interface/Options/language.jpg", "../_800/Interface/Options/language.gif", 27, kClipPreload, 50, 376, 0, 0, 0, "", "", "", 200},
 };
 // clang-format on

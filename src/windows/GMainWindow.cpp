@@ -370,7 +370,7 @@ void GMainWindow::ShowOptions()
     SetPaused(true);
     // The window only reads the settings here; they change after OK.
     options->Exchange(Globals.SoundVolume, Globals.MusicVolume, Globals.FullScreen, Globals.ShowTips,
-                      Globals.SoundOn, Globals.MusicOn, true);
+                      Globals.SoundOn, Globals.MusicOn, Globals.Language, true);
     options->Attach(currentSlot);
 }
 
@@ -429,7 +429,7 @@ void GMainWindow::ApplyOptions()
 {
     const bool wasFullScreen = Globals.FullScreen;
     options->Exchange(Globals.SoundVolume, Globals.MusicVolume, Globals.FullScreen, Globals.ShowTips,
-                      Globals.SoundOn, Globals.MusicOn, false);
+                      Globals.SoundOn, Globals.MusicOn, Globals.Language, false);
     if (game != nullptr && game->GetTips() != nullptr) {
         game->GetTips()->SetShown(Globals.ShowTips);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/ClipId.h"
 #include "engine/ClipLib.h"
+#include "platform/Language.h"
 #include "windows/WindowClips.h"
 #include "windows/WindowConstants.h"
 #include "windows/WindowServices.h"
@@ -22,6 +23,22 @@ void ReadSlider(const GVolume* slider, int& volume, bool& on)
     if (!on) {
         volume = 0;
     }
+}
+
+// The language button's values: 0 follows the desktop, then kLanguages in order.
+int ChoiceOfLanguage(const std::string& language)
+{
+    for (int i = 0; i < kLanguageCount; ++i) {
+        if (language == kLanguages[i].code) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+std::string LanguageOfChoice(int choice)
+{
+    return choice >= 1 && choice <= kLanguageCount ? kLanguages[choice - 1].code : "";
 }
 
 }  // namespace
@@ -46,12 +63,16 @@ GWndOptions::GWndOptions(SDL_Surface* screen, BitmapFont* windowFont, int px, in
     if (tipsBox != nullptr) {
         tipsBox->playsClickSound = false;
     }
+    languageButton = CreateControlFromClip<LClipChoice>(kClipOptionsLanguage, kWindowClickSound);
+    if (languageButton != nullptr) {
+        AddControl(languageButton);
+    }
 }
 
 GWndOptions::~GWndOptions() = default;
 
 void GWndOptions::Exchange(int& soundVolume, int& musicVolume, bool& fullScreen, bool& showTips,
-                           bool& soundOn, bool& musicOn, bool toWindow)
+                           bool& soundOn, bool& musicOn, std::string& language, bool toWindow)
 {
     if (toWindow) {
         // What is off shows at the left end. The settings keep their volumes:
@@ -68,6 +89,8 @@ void GWndOptions::Exchange(int& soundVolume, int& musicVolume, bool& fullScreen,
             fullScreenBox->SetTicked(fullScreen);
         if (tipsBox != nullptr)
             tipsBox->SetTicked(showTips);
+        if (languageButton != nullptr)
+            languageButton->SetValue(ChoiceOfLanguage(language));
         return;
     }
     ReadSlider(soundSlider.get(), soundVolume, soundOn);
@@ -76,6 +99,8 @@ void GWndOptions::Exchange(int& soundVolume, int& musicVolume, bool& fullScreen,
         fullScreen = fullScreenBox->ticked;
     if (tipsBox != nullptr)
         showTips = tipsBox->ticked;
+    if (languageButton != nullptr)
+        language = LanguageOfChoice(languageButton->Value());
 }
 
 void GWndOptions::Attach(LEngine** current)
@@ -134,6 +159,14 @@ int GWndOptions::OnKeyDown(int key, int modifiers)
                 return 0;
             }
         }
+        if (languageButton != nullptr && focused == languageButton) {
+            if (key == SDLK_RIGHT)
+                languageButton->Next();
+            else
+                languageButton->Previous();
+            Focus().Refresh();
+            return 0;
+        }
     }
     return GModalWindow::OnKeyDown(key, modifiers);
 }
@@ -149,5 +182,7 @@ void GWndOptions::OnControlClick(LClipControl* c)
         Close(kResultCancel, 0);
     } else if (c == fullScreenBox || c == tipsBox) {
         static_cast<LClipCheckBox*>(c)->Toggle();
+    } else if (c == languageButton) {
+        languageButton->Next();
     }
 }

@@ -1,5 +1,5 @@
 // The options window: music and sound volume sliders, full-screen and tips
-// boxes, OK and Cancel. Moving the music slider is heard at once (the music
+// boxes, the language button, OK and Cancel. Moving the music slider is heard at once (the music
 // player follows the slider every tick); the other values take effect only
 // when the main window copies them back after OK. OK and Enter close with
 // kResultOk, Cancel and Escape with kResultCancel; the window itself never
@@ -10,10 +10,13 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "engine/BitmapFont.h"
 #include "engine/ClipId.h"
 #include "engine/LClipButton.h"
 #include "engine/LClipCheckBox.h"
+#include "engine/LClipChoice.h"
 #include "engine/LEngine.h"
 #include "windows/GModalWindow.h"
 #include "windows/GVolume.h"
@@ -36,9 +39,10 @@ public:
     // off shows its slider at the left end. The caller's variables are only
     // read. Otherwise (after OK) writes the window's values into them: a
     // slider above kOffThreshold gives that volume and on, at or below it
-    // volume 0 and off.
+    // volume 0 and off. language is a language code, or "" for the desktop's
+    // language; an unknown code shows as "" and comes back as "".
     void Exchange(int& soundVolume, int& musicVolume, bool& fullScreen, bool& showTips, bool& soundOn,
-                  bool& musicOn, bool toWindow);
+                  bool& musicOn, std::string& language, bool toWindow);
 
     // Base Attach, then the backdrop picture.
     void Attach(LEngine** current) override;
@@ -47,7 +51,8 @@ public:
     LClipControl* OnMouseMove(int mx, int my) override;
     LClipControl* OnLeftDown(int mx, int my) override;
     // Left and Right move the slider whose handle has the keyboard focus by
-    // kVolumeKeyStep; any other key as in every modal window.
+    // kVolumeKeyStep, or turn the focused language button to the previous or
+    // next language; any other key as in every modal window.
     int OnKeyDown(int key, int modifiers) override;
     void OnControlClick(LClipControl* c) override;
 
@@ -63,6 +68,7 @@ public:
     LClipButton* cancelButton = nullptr;     // adopted by this window (AdoptControl)
     LClipCheckBox* fullScreenBox = nullptr;  // adopted by this window (AdoptControl)
     LClipCheckBox* tipsBox = nullptr;        // adopted by this window (AdoptControl)
+    LClipChoice* languageButton = nullptr;   // adopted by this window (AdoptControl)
     int previewMusic = 0;                    // music volume last given to the music player
     bool previewMusicOn = false;             // music-on state last given to the music player
 };

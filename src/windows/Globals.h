@@ -31,6 +31,7 @@ struct GlobalSettings {
     // Stored outside the list above.
     std::string Version = "1.0";  // "Globals.ver": the whole text of ver.txt
     int GameType = 1;             // "Globals.GameType": stored only
+    std::string Language;         // "Globals.Language": a language code, "" follows the desktop
 
     // Run-time fields of the shell, never saved.
     SDL_Surface* Screen = nullptr;     // the video surface; owned by SDL
@@ -54,10 +55,12 @@ bool IsSafePlayerName(const std::string& name);
 std::string PlayerSaveFile();
 
 // Reads "save/globals.sav". Settings of another version (or no version) are
-// ignored; an unsafe player name is replaced by the default with one log line.
+// ignored; an unsafe player name is replaced by the default with one log line,
+// a language the game does not know by "" (the desktop's) with one log line.
 void LoadGlobals();
 
-// Writes "save/globals.sav": "Globals.ver", the seventeen settings, "Globals.GameType".
+// Writes "save/globals.sav": "Globals.ver", the seventeen settings, "Globals.GameType",
+// "Globals.Language".
 // A save that fails leaves the file as it was, writes one log line with the
 // reason and returns false, with the line's text in failure when given.
 bool SaveGlobals(std::string* failure = nullptr);

@@ -6,6 +6,7 @@
 
 #include "resources/SaveReader.h"
 #include "resources/SaveWriter.h"
+#include "platform/Language.h"
 #include "platform/Log.h"
 
 namespace {
@@ -69,6 +70,12 @@ void LoadGlobals()
     if (version == Globals.Version) {
         reader.Get(kPrefix, "GameType", Globals.GameType);
         GetSettings(reader, Globals);
+        reader.Get(kPrefix, "Language", Globals.Language, true);
+    }
+    // The code names a folder of pictures: only a language the game has may get there.
+    if (!Globals.Language.empty() && !IsKnownLanguage(Globals.Language)) {
+        Log(std::string("Unknown language in ") + kSettingsFile + ", following the desktop\n");
+        Globals.Language.clear();
     }
     // The name becomes part of a path: only a plain file name may get there.
     if (!IsSafePlayerName(Globals.PlayerName)) {
@@ -105,6 +112,10 @@ bool SaveGlobals(std::string* failure)
     writer.Put(kPrefix, "ver", Globals.Version);
     PutSettings(writer, Globals);
     writer.Put(kPrefix, "GameType", Globals.GameType);
+    // Only a chosen language is written, so a file that never had one stays
+    // as it was; older versions ignore the key.
+    if (!Globals.Language.empty())
+        writer.Put(kPrefix, "Language", Globals.Language);
     errno = 0;
     if (!writer.Commit()) {
         return ReportSaveFailure(failure);  // the file written before stays as it was

@@ -215,6 +215,7 @@ std::vector<Placed> PlacedOnWindows()
         {options, "Cancel", ControlRect(kClipOptionsCancel), kClear},
         {options, "full screen box", ControlRect(kClipOptionsFullScreenBox), kClear},
         {options, "tips box", ControlRect(kClipOptionsTipsBox), kClear},
+        {options, "language button", ControlRect(kClipOptionsLanguage), kClear},
         {options, "music bar", ControlRect(kClipOptionsMusicBar), kClear},
         {options, "sound bar", ControlRect(kClipOptionsSoundBar), kClear},
         {options, "music handle, silent", HandleRect(kClipOptionsMusicBar, kClipOptionsMusicHandle, false),

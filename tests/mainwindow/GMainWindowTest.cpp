@@ -603,7 +603,7 @@ TEST_F(GMainWindowTest, OptionsByKeys) {
   GWndOptions* o = win->options;
   ASSERT_EQ(current, o);
   const LClipControl* order[] = {o->musicSlider->handle.get(), o->soundSlider->handle.get(), o->fullScreenBox, o->tipsBox,
-                                 o->okButton, o->cancelButton};
+                                 o->languageButton, o->okButton, o->cancelButton};
   for (const LClipControl* c : order) {
     o->OnKeyDown(SDLK_TAB, 0);
     EXPECT_EQ(o->Focus().Focused(), c);
@@ -633,12 +633,18 @@ TEST_F(GMainWindowTest, OptionsByKeys) {
   EXPECT_FALSE(o->tipsBox->ticked);
 
   o->OnKeyDown(SDLK_TAB, 0);
+  ASSERT_EQ(o->Focus().Focused(), o->languageButton);
+  o->OnKeyDown(SDLK_RETURN, 0);  // the next language, the window stays
+  EXPECT_EQ(current, o);
+  EXPECT_EQ(o->languageButton->Value(), 1);
+  o->OnKeyDown(SDLK_TAB, 0);
   o->OnKeyDown(SDLK_TAB, 0);
   ASSERT_EQ(o->Focus().Focused(), o->cancelButton);
   o->OnKeyDown(SDLK_RETURN, 0);  // Cancel: nothing is kept
   EXPECT_EQ(current, win);
   EXPECT_TRUE(Globals.ShowTips);
   EXPECT_EQ(Globals.MusicVolume, 64);
+  EXPECT_EQ(Globals.Language, "");
 
   // Opened again with the pointer moved: no focus, Enter is OK.
   win->ShowOptions();

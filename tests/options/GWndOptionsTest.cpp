@@ -1,11 +1,15 @@
 #include "engine/ClipId.h"
 #include "windows/GWndOptions.h"
 
+#include "platform/Language.h"
+
 #include <gtest/gtest.h>
 
 #include "OptionsTestSupport.h"
 #include "windows/Globals.h"
 #include "windows/WindowConstants.h"
+
+#include <string>
 
 namespace {
 
@@ -17,11 +21,12 @@ struct Settings {
   bool showTips = true;
   bool soundOn = true;
   bool musicOn = true;
+  std::string language;
 
   bool operator==(const Settings& o) const {
     return soundVolume == o.soundVolume && musicVolume == o.musicVolume &&
            fullScreen == o.fullScreen && showTips == o.showTips && soundOn == o.soundOn &&
-           musicOn == o.musicOn;
+           musicOn == o.musicOn && language == o.language;
   }
 };
 
@@ -49,12 +54,12 @@ class GWndOptionsTest : public optionstest::WindowFixture {
 
   void Show(Settings& s) {
     options->Exchange(s.soundVolume, s.musicVolume, s.fullScreen, s.showTips, s.soundOn,
-                      s.musicOn, true);
+                      s.musicOn, s.language, true);
     options->Attach(&current);
   }
   void ReadBack(Settings& s) {
     options->Exchange(s.soundVolume, s.musicVolume, s.fullScreen, s.showTips, s.soundOn,
-                      s.musicOn, false);
+                      s.musicOn, s.language, false);
   }
   // Clicks the control with the mouse at its centre (screen coordinates).
   void Click(LClipControl* c) {
@@ -71,7 +76,7 @@ class GWndOptionsTest : public optionstest::WindowFixture {
 };
 
 TEST_F(GWndOptionsTest, ShowsTheSettingsAndGivesThemBackUnchanged) {
-  Settings saved{100, 30, true, false, true, true};
+  Settings saved{100, 30, true, false, true, true, "pl"};
   Settings s = saved;
   Show(s);
   EXPECT_EQ(current, options);
@@ -91,7 +96,7 @@ TEST_F(GWndOptionsTest, ShowsTheSettingsAndGivesThemBackUnchanged) {
 // A saved volume whose sound or music is off shows at the left end, and
 // showing it does not touch the setting (a cancelled window changes nothing).
 TEST_F(GWndOptionsTest, OffShowsAtTheLeftEndWithoutChangingTheSetting) {
-  Settings s{90, 80, false, true, false, false};
+  Settings s{90, 80, false, true, false, false, ""};
   const Settings saved = s;
   Show(s);
   EXPECT_EQ(options->musicSlider->Value(), 0);
@@ -115,7 +120,7 @@ TEST_F(GWndOptionsTest, SliderAtNineOrBelowMeansOff) {
     Show(s);
     options->soundSlider->SetValue(c.slider);
     options->musicSlider->SetValue(c.slider);
-    Settings out{77, 77, false, true, !c.on, !c.on};
+    Settings out{77, 77, false, true, !c.on, !c.on, ""};
     ReadBack(out);
     EXPECT_EQ(out.soundVolume, c.volume) << "slider " << c.slider;
     EXPECT_EQ(out.soundOn, c.on) << "slider " << c.slider;
@@ -165,6 +170,52 @@ TEST_F(GWndOptionsTest, ButtonsKeysAndBoxes) {
   }
 }
 
+// The language button starts at the setting ("" follows the desktop, an
+// unknown code too), turns with a click and with Left and Right while it has
+// the focus, wraps round at both ends, and gives back the code it shows.
+TEST_F(GWndOptionsTest, LanguageButtonTurnsThroughTheLanguages) {
+  LClipChoice* button = options->languageButton;
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->Count(), 1 + kLanguageCount);
+  const struct {
+    const char* setting;
+    int shown;
+  } starts[] = {{"", 0}, {"en", 1}, {"de", 2}, {"ru", kLanguageCount}, {"xx", 0}, {"../de", 0}};
+  for (const auto& start : starts) {
+    Settings s;
+    s.language = start.setting;
+    Show(s);
+    EXPECT_EQ(button->Value(), start.shown) << start.setting;
+    EXPECT_EQ(button->cFrame, start.shown * 3) << start.setting;
+    options->Close(kResultCancel, 0);
+  }
+
+  Settings s;
+  s.language = "ru";
+  Show(s);
+  Click(button);  // past the last language: back to the desktop's
+  ReadBack(s);
+  EXPECT_EQ(s.language, "");
+  Click(button);
+  ReadBack(s);
+  EXPECT_EQ(s.language, "en");
+  // Only the focused button takes the arrows.
+  options->OnKeyDown(SDLK_LEFT, 0);
+  ReadBack(s);
+  EXPECT_EQ(s.language, "en");
+  for (int tab = 0; tab < 10 && options->Focus().Focused() != button; ++tab) {
+    options->OnKeyDown(SDLK_TAB, 0);
+  }
+  ASSERT_EQ(options->Focus().Focused(), button);
+  options->OnKeyDown(SDLK_LEFT, 0);
+  options->OnKeyDown(SDLK_LEFT, 0);
+  ReadBack(s);
+  EXPECT_EQ(s.language, "ru");
+  options->OnKeyDown(SDLK_RIGHT, 0);
+  ReadBack(s);
+  EXPECT_EQ(s.language, "");
+}
+
 // The music player follows the music slider on the next tick, off at 9 and
 // below; a tick without a move leaves the player alone. Cancel leaves the
 // settings as they were, so the main window restores the music from them.
@@ -177,7 +228,7 @@ TEST_F(GWndOptionsTest, MusicSliderIsHeardAtOnceAndCancelKeepsTheSettings) {
   player.volume = 64;
 
   Settings s{Globals.SoundVolume, Globals.MusicVolume, Globals.FullScreen, Globals.ShowTips,
-             Globals.SoundOn, Globals.MusicOn};
+             Globals.SoundOn, Globals.MusicOn, Globals.Language};
   Show(s);
   options->OnTimer(20, 20);
   EXPECT_EQ(player.calls, 0);

@@ -31,7 +31,7 @@ const std::vector<std::string> kKeysInOrder = {
     "Globals.DemoMode",     "Globals.SoundOn",         "Globals.MusicOn",
     "Globals.DontShowBeginHelp", "Globals.MainWindowPosX", "Globals.MainWindowPosY",
     "Globals.MaxLevelPuzzle", "Globals.MaxLevelStrateg", "Globals.ShowTips",
-    "Globals.GameType"};
+    "Globals.GameType",     "Globals.Language"};
 
 // Runs each test in a fresh folder laid out like the game's: run/ is the
 // working folder (with save/ and savep/), _800/ beside it holds loose data.
@@ -80,19 +80,20 @@ TEST_F(SettingsTest, DefaultsBeforeAnythingIsLoaded) {
   EXPECT_FALSE(g.NeedFullRedraw || g.AppInactive || g.WindowDragging || g.ShowTimingInCaption);
 }
 
-TEST_F(SettingsTest, SavedFileHoldsExactlyTheNineteenKeysInOrder) {
+TEST_F(SettingsTest, SavedFileHoldsExactlyTheTwentyKeysInOrder) {
   Globals.Version = "1.1\n";
   Globals.PlayerName = "Ann";
   Globals.MusicVolume = 9;
   Globals.FullScreen = false;
   Globals.MainWindowPosX = 120;
   Globals.GameType = 3;
+  Globals.Language = "pt_BR";
   SaveGlobals();
   Entries entries = ReadSettings();
   std::vector<std::string> keys;
   for (const auto& e : entries) keys.push_back(e.first);
   EXPECT_EQ(kKeysInOrder, keys);
-  ASSERT_EQ(19u, entries.size());
+  ASSERT_EQ(20u, entries.size());
   EXPECT_EQ("1.1\n", entries[0].second);
   EXPECT_EQ("Ann", entries[1].second);
   EXPECT_EQ("9", entries[3].second);
@@ -100,6 +101,7 @@ TEST_F(SettingsTest, SavedFileHoldsExactlyTheNineteenKeysInOrder) {
   EXPECT_EQ("120", entries[13].second);
   EXPECT_EQ("-1", entries[14].second);
   EXPECT_EQ("3", entries[18].second);
+  EXPECT_EQ("pt_BR", entries[19].second);
 
   // Everything comes back into a fresh record of the same version.
   Globals = GlobalSettings();
@@ -111,6 +113,33 @@ TEST_F(SettingsTest, SavedFileHoldsExactlyTheNineteenKeysInOrder) {
   EXPECT_EQ(120, Globals.MainWindowPosX);
   EXPECT_EQ(-1, Globals.MainWindowPosY);
   EXPECT_EQ(3, Globals.GameType);
+  EXPECT_EQ("pt_BR", Globals.Language);
+}
+
+// The language names a folder of pictures: a stored code the game does not
+// have follows the desktop instead, with one log line. A file from before the
+// setting existed follows the desktop too.
+TEST_F(SettingsTest, OnlyAKnownLanguageIsLoaded) {
+  const struct {
+    const char* stored;  // null: no such key
+    const char* loaded;
+    bool logged;
+  } cases[] = {
+      {"ru", "ru", false}, {"", "", false}, {nullptr, "", false},
+      {"xx", "", true},    {"../../etc", "", true}, {"de/../..", "", true},
+  };
+  for (const auto& c : cases) {
+    Entries file = {{"Globals.ver", "1.0"}, {"Globals.ShowTips", "0"}};
+    if (c.stored != nullptr) file.push_back({"Globals.Language", c.stored});
+    WriteSettings(file);
+    Globals = GlobalSettings();
+    testing::internal::CaptureStderr();
+    LoadGlobals();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(c.loaded, Globals.Language) << (c.stored ? c.stored : "(none)");
+    EXPECT_FALSE(Globals.ShowTips);
+    EXPECT_EQ(c.logged ? "Unknown language in save/globals.sav, following the desktop\n" : "", log);
+  }
 }
 
 // A settings file written by the game before the save reader and writer
@@ -181,7 +210,7 @@ TEST_F(SettingsTest, MissingOrDamagedFileKeepsTheDefaults) {
   // The next save writes a good file over it.
   Globals.FullScreen = false;
   SaveGlobals();
-  EXPECT_EQ(19u, ReadSettings().size());
+  EXPECT_EQ(20u, ReadSettings().size());
 }
 
 // A save that cannot be written is logged once with its reason and leaves

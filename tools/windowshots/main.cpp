@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
                         kClipOptionsCancel);
     int sound = 96, music = 40;
     bool full = false, tips = true, soundOn = true, musicOn = true;
-    options.Exchange(sound, music, full, tips, soundOn, musicOn, true);
+    std::string language;  // follows the desktop
+    options.Exchange(sound, music, full, tips, soundOn, musicOn, language, true);
     options.Attach(&cur);
     int count = 0;
     LEngine::CollectDirty(cur, count);

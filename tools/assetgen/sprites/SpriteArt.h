@@ -52,6 +52,9 @@ enum class ButtonId { NewGame, Demo, MoreGames, Options, Quit, Help, SiteLink, O
                       Yes, No, MapOk };
 cairo_surface_t* DrawButton(ButtonId id);
 cairo_surface_t* DrawCheckBox();       // 6 frames
+// The options' language button: three looks (normal, pressed, hover) for
+// each choice, "from the desktop" first, then every language by its own name.
+cairo_surface_t* DrawLanguageButton();
 cairo_surface_t* DrawSliderBar();
 cairo_surface_t* DrawSliderHandle();   // 2 frames
 cairo_surface_t* DrawSliderFill();

@@ -129,6 +129,11 @@ bool DrawControls(AssetWriter& out) {
 }
 ASSETGEN_REGISTER(sprite_controls, "80,97-104,113", DrawControls);
 
+bool DrawLanguage(AssetWriter& out) {
+    return JpegMask(out, "Interface/Options/language", DrawLanguageButton());
+}
+ASSETGEN_REGISTER_WORDS(sprite_language, "217", DrawLanguage);
+
 bool DrawPanel(AssetWriter& out) {
     bool ok = Tga(out, "Game/ScoreBG.tga", DrawScoreBoxes());
     ok = Tga(out, "Interface/MainWindow/TextDrops.tga", DrawTextPicture("drops")) && ok;

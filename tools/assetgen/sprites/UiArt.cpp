@@ -4,11 +4,13 @@
 
 #include "ArtLanguage.h"
 #include "TextFit.h"
+#include "platform/Language.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 // Controls, panel pieces, prompts, tips bubbles and the game's emblem.
 // Buttons have three looks side by side: normal, pressed, hover.
@@ -184,6 +186,52 @@ cairo_surface_t* DrawButton(ButtonId id)
     cairo_surface_destroy(probe);
     return MakeStrip(sp.w, sp.h, 3,
                      [&](cairo_t* cr, int look) { Plate(cr, sp.w, sp.h, look, label, size); });
+}
+
+cairo_surface_t* DrawLanguageButton()
+{
+    const int w = 300, h = 36;
+    const double room = w - 2 * h * 0.7;
+    // TRANSLATORS: the options' language button when the game follows the
+    // desktop's language.
+    std::vector<std::string> choices = {Tr(N_("Language: from the desktop"))};
+    for (int i = 0; i < kLanguageCount; ++i) {
+        // TRANSLATORS: the options' language button; %s is a language's
+        // name in that language ("Deutsch", "Polski").
+        std::string label = Tr(N_("Language: %s"));
+        const size_t at = label.find("%s");
+        if (at != std::string::npos)
+            label.replace(at, 2, kLanguages[i].ownName);
+        choices.push_back(label);
+    }
+    cairo_surface_t* probe = NewSurface(1, 1);
+    cairo_t* pc = cairo_create(probe);
+    // One letter size for every choice: the one the longest fits.
+    double size = h * 0.48;
+    for (const std::string& choice : choices)
+        size = std::min(size, FitFont(pc, Face::SansBold, choice, h * 0.48, kMinTextPx, room));
+    UseFont(pc, Face::SansBold, size);
+    for (const std::string& choice : choices)
+        TextFit::NoteLine(pc, choice, size, kMinTextPx, room);
+    cairo_destroy(pc);
+    cairo_surface_destroy(probe);
+    const int count = static_cast<int>(choices.size());
+    return MakeStrip(w, h, 3 * count, [&](cairo_t* cr, int f) {
+        const int look = f % 3;
+        Plate(cr, w, h, look, choices[f / 3], size);
+        // Arrows at both ends: a click, Left or Right turns to another language.
+        const double press = (look == kPressed) ? 1.0 : 0.0;
+        const double mid = 2 + (h - 5) / 2.0 + press;
+        for (int side : {-1, 1}) {
+            const double tip = side < 0 ? 12 : w - 12;
+            cairo_move_to(cr, tip, mid);
+            cairo_line_to(cr, tip - side * 7, mid - 6);
+            cairo_line_to(cr, tip - side * 7, mid + 6);
+            cairo_close_path(cr);
+            SetRgb(cr, kInk, 0.7);
+            cairo_fill(cr);
+        }
+    });
 }
 
 // The emblem: a rainbow arc over a round tree, with a drop; used by the logo
