@@ -63,10 +63,8 @@ GWndOptions::GWndOptions(SDL_Surface* screen, BitmapFont* windowFont, int px, in
     if (tipsBox != nullptr) {
         tipsBox->playsClickSound = false;
     }
-    languageButton = CreateControlFromClip<LClipChoice>(kClipOptionsLanguage, kWindowClickSound);
-    if (languageButton != nullptr) {
-        AddControl(languageButton);
-    }
+    languageButton = AdoptControl(
+        CreateControlFromClip<LClipChoice>(kClipOptionsLanguage, kWindowClickSound));
 }
 
 GWndOptions::~GWndOptions() = default;
