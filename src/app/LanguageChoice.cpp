@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/TextResources.h"
+#include "engine/ClipLib.h"
 #include "platform/Language.h"
 #include "platform/Log.h"
 
@@ -20,6 +21,8 @@ std::string ApplyLanguage(const std::string& setting)
     if (!LoadLanguage(code)) {
         code = kEnglish;
     }
+    // A language whose catalog is missing keeps the English pictures too.
+    ClipLib::SetPictureLanguage(code);
     Log("Language: " + code + (setting.empty() ? " (from the desktop)\n" : "\n"));
     return code;
 }

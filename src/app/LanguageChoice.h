@@ -11,7 +11,8 @@
 std::string ResolveLanguage(const std::string& setting);
 
 // Makes the language of setting the game's: its catalog for the texts and
-// its pictures, with one log line naming it. Returns the code in use.
+// its pictures (the clip library reloads the cached pictures that differ),
+// with one log line naming it. Returns the code in use.
 std::string ApplyLanguage(const std::string& setting);
 
 #endif

@@ -188,6 +188,12 @@ bool ShellSequence::Next()
         loading_ = nullptr;
         main_ = new GMainWindow(Globals.Screen, 0, 0, kWindowWidth, kWindowHeight);
         main_->SetPaused(Globals.AppInactive);
+        // A language chosen in the options applies at once: the texts, and
+        // the pictures of every window at the next full repaint.
+        main_->languageChanged = [] {
+            ApplyLanguage(Globals.Language);
+            Globals.NeedFullRedraw = true;
+        };
         state_ = kPlaying;
         main_->Attach(&CurrentWindow);
         return true;

@@ -2,12 +2,14 @@
 
 #include "engine/EngineServices.h"
 #include "engine/LClip.h"
+#include "engine/LClipImage.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "resources/LPackFile.h"
 
 #include <cstring>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -182,16 +184,52 @@ void ClipLib::Shutdown()
     s.complete = false;
 }
 
+namespace {
+
+// Gives the shared image of a cached row the pixels of its file in the
+// current language, so that every clip already made from it (the buttons of
+// open windows) shows the new picture at its next repaint. False when the
+// file cannot be read or its picture has another size.
+bool RepaintSharedImage(LClip& prototype, const ClipDef& def, std::set<const LClipImage*>& done)
+{
+    if (prototype.image == nullptr || prototype.image->surface == nullptr) {
+        return false;
+    }
+    if (done.count(prototype.image) != 0) {
+        return true;  // a row sharing this file already brought it
+    }
+    LClip fresh;
+    if (!fresh.LoadFromFile(ClipLib::PictureFile(def.file).c_str(),
+                            ClipLib::PictureFile(def.maskFile).c_str(), def.frames, ClipKeepsAlpha(def)) ||
+        fresh.Surface() == nullptr || fresh.Surface()->w != prototype.Surface()->w ||
+        fresh.Surface()->h != prototype.Surface()->h) {
+        return false;
+    }
+    std::swap(prototype.image->surface, fresh.image->surface);
+    done.insert(prototype.image);
+    return true;
+}
+
+}  // namespace
+
 void ClipLib::SetPictureLanguage(const std::string& code)
 {
     ClipLibState& s = State();
     s.language = code == "en" ? std::string() : code;
-    // Drop every prototype read from another file than the language now
-    // gives, then load those rows again (a row may borrow its picture from
-    // another cached row, so all stale ones go first).
+    // Every cached row read from another file than the language now gives
+    // gets the new file's pixels in its shared image; a row that cannot is
+    // dropped and loaded again (a row may borrow its picture from another
+    // cached row, so all of those go first).
     std::vector<int> stale;
-    for (const auto& entry : s.prototypeFiles) {
-        if (entry.second != PictureFile(s.table[entry.first].file)) {
+    std::set<const LClipImage*> repainted;
+    for (auto& entry : s.prototypeFiles) {
+        const ClipDef& def = s.table[entry.first];
+        if (entry.second == PictureFile(def.file)) {
+            continue;
+        }
+        if (RepaintSharedImage(*s.prototypes[entry.first], def, repainted)) {
+            entry.second = PictureFile(def.file);
+        } else {
             stale.push_back(entry.first);
         }
     }

@@ -428,6 +428,7 @@ void GMainWindow::OnChildClosed(LEngine* child, int result, int param)
 void GMainWindow::ApplyOptions()
 {
     const bool wasFullScreen = Globals.FullScreen;
+    const std::string wasLanguage = Globals.Language;
     options->Exchange(Globals.SoundVolume, Globals.MusicVolume, Globals.FullScreen, Globals.ShowTips,
                       Globals.SoundOn, Globals.MusicOn, Globals.Language, false);
     if (game != nullptr && game->GetTips() != nullptr) {
@@ -435,6 +436,9 @@ void GMainWindow::ApplyOptions()
     }
     if (Globals.FullScreen != wasFullScreen) {
         VideoDisplay().SwitchVideoMode();
+    }
+    if (Globals.Language != wasLanguage && languageChanged) {
+        languageChanged();
     }
     // The player ignores volumes while it is off, so switch it first: a sound
     // turned on again gets the chosen volume, not the one from before.

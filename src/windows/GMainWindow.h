@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -101,6 +102,9 @@ public:
 
     // --- the buttons' actions (each opening pauses the game first) ---
     void ShowOptions();
+    // Called after OK in the options when the language setting changed: the
+    // shell makes the new language the game's (texts and pictures).
+    std::function<void()> languageChanged;
     void AskNewGame();
     // The game runs to a stable state, is saved, and the demonstration starts.
     void RequestDemo();
