@@ -50,7 +50,7 @@ GMainWindow::GMainWindow(SDL_Surface* screen, int px, int py, int pw, int ph)
         buttons[i] = AdoptControl(CreateControlFromClip<LClipButton>(kButtonClip[i], kWindowClickSound));
     }
 
-    windowFont = std::make_unique<BitmapFont>(kClipWindowFont, kFontCharsetAscii);
+    windowFont = std::make_unique<BitmapFont>(kClipWindowFont, kFontCharsetTips);
 
     // The children draw into their window clips once attached, so they get no screen.
     auto ownOptions = std::make_unique<GWndOptions>(nullptr, windowFont.get(), 0, 0, kOptionsW, kOptionsH,

@@ -109,7 +109,7 @@ TEST_F(SpriteArt, FontStripsGiveOneGlyphPerCharacterWithInk) {
         std::vector<char32_t> charset;
     };
     const Case cases[] = {
-        {"Interface/FontForWindows.tga", nullptr, CodePoints(kFontCharsetAscii)},
+        {"Interface/FontForWindows.tga", nullptr, CodePoints(kFontCharsetTips)},
         {"Game/TipsFont.tga", nullptr, CodePoints(kFontCharsetTips)},
         {"Game/ScoreFont.tga", nullptr, CodePoints(kFontCharsetDigits)},
         {"Game/fontSmall.gif", "Game/fontSmallMask.gif", CodePoints(kFontCharsetAscii)},

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "engine/Utf8.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -136,7 +140,11 @@ TEST_F(GMainWindowTest, BuildsFrameButtonsPauseTextAndCentredChildren) {
   EXPECT_EQ(win->pauseText->z, -5000);
   ASSERT_NE(win->windowFont, nullptr);
   EXPECT_TRUE(win->windowFont->IsReady());
-  EXPECT_EQ(win->windowFont->GlyphCount(), 95);
+  // ASCII and the letters of every translation, as the tips font.
+  int characters = 0;
+  for (const char *p = kFontCharsetTips, *end = p + std::strlen(p); p < end; ++characters) DecodeUtf8(p, end);
+  EXPECT_GT(characters, 95);
+  EXPECT_EQ(win->windowFont->GlyphCount(), characters);
 
   // Options in the middle of the play area, the others of the screen.
   EXPECT_EQ(win->options->x, 100);

@@ -210,7 +210,7 @@ TEST_F(SettingsTest, MissingOrDamagedFileKeepsTheDefaults) {
   // The next save writes a good file over it.
   Globals.FullScreen = false;
   SaveGlobals();
-  EXPECT_EQ(20u, ReadSettings().size());
+  EXPECT_EQ(19u, ReadSettings().size());  // no language chosen: no key for it
 }
 
 // A save that cannot be written is logged once with its reason and leaves

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     // The options and message windows as the main window shows them: modal
     // children over a root, with the window font it lends them. The root is
     // a plain grey so the child's edges show.
-    BitmapFont font(124, kFontCharsetAscii);
+    BitmapFont font(124, kFontCharsetTips);
     LEngine root(screen, 0, 0, 800, 600, false);
     LEngine* cur = nullptr;
     root.Attach(&cur);

@@ -178,9 +178,10 @@ cairo_surface_t* RenderStrip(const std::vector<std::string>& chars, const FontSt
 cairo_surface_t* DrawFontForWindows()
 {
     // Window texts ("Start new game?") on the light window backgrounds:
-    // deep blue letters with a white rim. Drawn with spacing -3.
+    // deep blue letters with a white rim. Drawn with spacing -3. The
+    // translations' letters follow the ASCII glyphs, as in the tips font.
     FontStyle st{Face::SansBold, 18, 1.5, {0.16, 0.22, 0.48}, {1, 1, 1}, 1.4, 0.25, 0, 0};
-    return RenderStrip(Characters(kFontCharsetAscii), st, false);
+    return RenderStrip(Characters(kFontCharsetTips), st, false);
 }
 
 cairo_surface_t* DrawTipsFont()
