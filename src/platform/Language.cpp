@@ -25,7 +25,7 @@ std::string LanguageOfLocale(const std::string& locale)
         return kEnglish;
     }
     // language[_TERRITORY][.codeset][@modifier]
-    const std::string name = locale.substr(0, locale.find_first_of(".@"));
+    std::string name = locale.substr(0, locale.find_first_of(".@"));
     if (IsKnownLanguage(name)) {
         return name;
     }
@@ -53,7 +53,7 @@ std::string LanguageFromEnvironment(const std::function<const char*(const char*)
             if (end == std::string::npos) {
                 end = languages.size();
             }
-            const std::string found = LanguageOfLocale(languages.substr(start, end - start));
+            std::string found = LanguageOfLocale(languages.substr(start, end - start));
             if (!found.empty()) {
                 return found;
             }
