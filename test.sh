@@ -23,6 +23,7 @@ cmake --build "$SAN_DIR" --target unit_tests
 data_dir=$(cd "$BUILD_DIR" && pwd)
 ln -sfn "$data_dir/_800" "$SAN_DIR/_800"
 ln -sf "$data_dir/game/data.dat" "$SAN_DIR/game/data.dat"
+ln -sf "$data_dir/_800.fitlog" "$SAN_DIR/_800.fitlog"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tools/testkit/lsan.supp \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$SAN_DIR" -L unit --output-on-failure -j "$(nproc)" --timeout 1200
