@@ -173,15 +173,15 @@ ShellSequence::~ShellSequence()
     DeleteWindows();
 }
 
-void ShellSequence::StartLoading()
+void ShellSequence::StartLoading(WindowStack& windows)
 {
     DeleteWindows();
     loading_ = new GWndIntro(Globals.Screen, 0, 0, kWindowWidth, kWindowHeight);
     state_ = kLoading;
-    loading_->Attach(&CurrentWindow);
+    loading_->Attach(windows);
 }
 
-bool ShellSequence::Next()
+bool ShellSequence::Next(WindowStack& windows)
 {
     if (state_ == kLoading) {
         delete loading_;
@@ -195,7 +195,7 @@ bool ShellSequence::Next()
             Globals.NeedFullRedraw = true;
         };
         state_ = kPlaying;
-        main_->Attach(&CurrentWindow);
+        main_->Attach(windows);
         return true;
     }
     DeleteMainWindow();
@@ -225,11 +225,7 @@ std::vector<LEngine*> ShellSequence::ShellWindows()
 
 void ShellSequence::DeleteWindows()
 {
-    // A window that is still current must not stay behind as a dangling
-    // current window.
-    if (CurrentWindow == loading_ || CurrentWindow == main_) {
-        CurrentWindow = nullptr;
-    }
+    // A window still on top of its stack takes itself off as it is deleted.
     delete loading_;
     loading_ = nullptr;
     DeleteMainWindow();
@@ -278,7 +274,7 @@ bool StartUp(ShellSequence& sequence, int& exitCode)
     // From here on the program runs on: the windows get the real services
     // (without audio the sound and the music stay the inert ones).
     InstallSdlServices(audio);
-    sequence.StartLoading();
+    sequence.StartLoading(TheMainLoop().Windows());
     TheMainLoop().ShowWholeScreen();
 
     if (audio) {
