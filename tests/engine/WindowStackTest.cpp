@@ -62,11 +62,14 @@ TEST_F(WindowStackTest, ModalChildClosesBackToItsParentAndStacksShareNothing) {
   EXPECT_EQ(other.Top(), &otherRoot);
 
   int clipCount = 0;
-  game.CollectDirty(clipCount);  // the child's first frame, handed on to the root
-  RemoveAClipAt(root, 5, 5);
+  game.CollectDirty(clipCount);  // both windows' first frame: each repaints the whole of itself
   EXPECT_TRUE(Owns(game.DirtyRects(), &root));
-  EXPECT_FALSE(Owns(game.DirtyRects(), &child));
+  EXPECT_TRUE(Owns(game.DirtyRects(), &child));
   EXPECT_TRUE(other.DirtyRects().empty());
+  game.DirtyRects().clear();
+  RemoveAClipAt(otherRoot, 5, 5);
+  EXPECT_TRUE(game.DirtyRects().empty());
+  EXPECT_TRUE(Owns(other.DirtyRects(), &otherRoot));
 
   child.Close(-2, 0);
   EXPECT_EQ(game.Top(), &root);
