@@ -117,8 +117,9 @@ void ClipRenderer::FullRedraw(const std::vector<LClip*>& clips, SDL_Surface* bac
     }
 
     // Everything of this window is repainted; other windows' rectangles stay.
-    dirty.erase(std::remove_if(dirty.begin(), dirty.end(), [owner](const DirtyRect& r) { return r.owner == owner; }),
-                dirty.end());
+    dirty.erase(
+        std::remove_if(dirty.begin(), dirty.end(), [owner](const DirtyRect& r) { return r.owner == owner; }),
+        dirty.end());
     DirtyRect all;
     all.right = width;
     all.bottom = height;
@@ -169,8 +170,8 @@ void ClipRenderer::IncrementalRedraw(const std::vector<LClip*>& clips, SDL_Surfa
     DirtyRect surfaceArea;
     surfaceArea.right = std::min(s->w, background->w);
     surfaceArea.bottom = std::min(s->h, background->h);
-    const bool anyOwned =
-        std::any_of(dirty.begin(), dirty.end(), [owner](const DirtyRect& d) { return d.owner == owner; });
+    const bool anyOwned = std::any_of(dirty.begin(), dirty.end(),
+                                      [owner](const DirtyRect& d) { return d.owner == owner; });
     if (anyOwned) {
         IndexDrawnClips(surfaceArea);
     }

@@ -49,8 +49,9 @@ DirtyRectList& LEngine::DirtyRects()
 
 void LEngine::DropRectsFrom(DirtyRectList& list)
 {
-    list.erase(std::remove_if(list.begin(), list.end(), [this](const DirtyRect& r) { return r.owner == this; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [this](const DirtyRect& r) { return r.owner == this; }),
+        list.end());
 }
 
 // ---------------------------------------------------------------- geometry

@@ -180,13 +180,13 @@ public:
 
     // --- state ---
 
-    bool leftDown = false;            // the left button is down
-    int32_t frameTime;                // reference step for motion scaling, ms
-    bool needFullRedraw = true;       // the next Render repaints everything
-    SDL_Surface* target = nullptr;    // borrowed: drawing surface, null while drawing into windowClip
-    std::vector<DirtyRect> invalid;   // rectangles invalidated since the last frame
-    std::vector<LClip*> clips;        // the draw list, back to front after sorting (see ShowClip/AdoptClip)
-    std::vector<MovingClip> movers;   // also in clips
+    bool leftDown = false;           // the left button is down
+    int32_t frameTime;               // reference step for motion scaling, ms
+    bool needFullRedraw = true;      // the next Render repaints everything
+    SDL_Surface* target = nullptr;   // borrowed: drawing surface, null while drawing into windowClip
+    std::vector<DirtyRect> invalid;  // rectangles invalidated since the last frame
+    std::vector<LClip*> clips;       // the draw list, back to front after sorting (see ShowClip/AdoptClip)
+    std::vector<MovingClip> movers;  // also in clips
     std::vector<LClipControl*> controls;  // also in clips
     LEngine* parent = nullptr;            // the window below this one; null for the root
     std::unique_ptr<LClip> windowClip;    // owned while attached: this window's picture, borrowed by the root

@@ -382,7 +382,7 @@ void GMainWindow::AskNewGame()
     SetPaused(true);
     if (Stack() != nullptr)
         message->Open(*Stack(), kClipMessageYesNewGame, kClipMessageNoNewGame, kClipMessageHeaderNewGame,
-                  kTextNewGame, nullptr);
+                      kTextNewGame, nullptr);
 }
 
 void GMainWindow::RequestDemo()
