@@ -3,9 +3,9 @@
 // a child window attached on top of the window that was current and taking
 // all input until it closes (modal). The windows of one screen share a
 // WindowStack, which knows the current window and the frame's changed
-// rectangles. A window owns a background surface and
-// keeps a draw list of clips sorted by depth, a list of input controls and a
-// list of clips moving at a fixed velocity. Once per tick it moves clips
+// rectangles. A window owns a background surface and keeps a draw list of
+// clips sorted by depth, a list of input controls and a list of clips moving
+// at a fixed velocity. Once per tick it moves clips
 // along their waypoints and animates them; once per frame its ClipRenderer
 // repaints only the rectangles that changed and hands them to the main loop.
 //
