@@ -18,6 +18,7 @@
 #include "engine/SurfaceUtils.h"
 #include "engine/EngineConstants.h"
 #include "engine/LEngine.h"
+#include "engine/WindowStack.h"
 
 namespace {
 
@@ -70,10 +71,9 @@ Result Run(SDL_Surface* screen, int renderMode) {
   std::mt19937 rng(12345);
   auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
 
-  CurrentWindow = nullptr;
-  DirtyList.clear();
+  WindowStack windows;
   auto root = std::make_unique<LEngine>(screen, 0, 0, kWindowWidth, kWindowHeight, false);
-  root->Attach(&CurrentWindow);
+  root->Attach(windows);
   root->renderMode = renderMode;
   for (int y = 0; y < kWindowHeight; y += 25) {
     for (int x = 0; x < kWindowWidth; x += 25) {
@@ -111,17 +111,15 @@ Result Run(SDL_Surface* screen, int renderMode) {
                   kKeepDepth);
       }
     }
-    CurrentWindow->Tick(kFrameMs, kFrameMs);
+    root->Tick(kFrameMs, kFrameMs);
     int clipCount = 0;
-    LEngine::CollectDirty(CurrentWindow, clipCount);
-    rects += static_cast<double>(DirtyList.size());
-    DirtyList.clear();
+    rects += static_cast<double>(windows.CollectDirty(clipCount).size());
+    windows.DirtyRects().clear();
   }
   const double elapsed = CpuSeconds() - start;
   result.msPerFrame = elapsed * 1000.0 / kMeasuredFrames;
   result.rectsPerFrame = rects / kMeasuredFrames;
   root.reset();
-  CurrentWindow = nullptr;
   return result;
 }
 

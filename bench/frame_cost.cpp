@@ -82,10 +82,7 @@ int main(int argc, char** argv)
     if (windowed) {
         Globals.FullScreen = false;
         SetVideoMode();
-        LEngine* root = CurrentWindow;
-        while (root->parent != nullptr) {
-            root = root->parent;
-        }
+        LEngine* root = TheMainLoop().Windows().Top()->Root();
         root->target = TheMainLoop().State().screen;  // the new mode's surface, as the loop does
         TheMainLoop().State().needFullRedraw = false;
         demo.FullRedrawFrame();

@@ -110,7 +110,7 @@ public:
                 introClosedAtMs = WallMs();
             }
             passLoading_ = sequence->LoadingWindow() != nullptr &&
-                           CurrentWindow == sequence->LoadingWindow() && !ClipLib::IsComplete();
+                           TheMainLoop().Windows().Top() == sequence->LoadingWindow() && !ClipLib::IsComplete();
         }
         return real_.Ticks();
     }
@@ -165,7 +165,7 @@ public:
 private:
     void Presented()
     {
-        if (sequence->MainWindow() != nullptr && CurrentWindow != nullptr && firstFrameAtMs < 0) {
+        if (sequence->MainWindow() != nullptr && TheMainLoop().Windows().Top() != nullptr && firstFrameAtMs < 0) {
             firstFrameAtMs = WallMs();
         }
     }

@@ -36,12 +36,12 @@ bool MainLoop::RunPass()
         CloseForStop();
         // The shell is not asked for another window: after the loading
         // window it would open the main one.
-        if (CurrentWindow == nullptr) {
+        if (windows_.Top() == nullptr) {
             return false;
         }
     }
-    if (CurrentWindow == nullptr) {
-        if (sequence_ == nullptr || !sequence_->Next()) {
+    if (windows_.Top() == nullptr) {
+        if (sequence_ == nullptr || !sequence_->Next(windows_)) {
             return false;
         }
     }
@@ -55,8 +55,8 @@ bool MainLoop::RunPass()
         RunFrame(now, elapsed);
     }
 
-    if (!PumpEvents() && CurrentWindow != nullptr) {
-        CurrentWindow->Close(0, 0);
+    if (!PumpEvents() && windows_.Top() != nullptr) {
+        windows_.Top()->Close(0, 0);
     }
 
     if (state_.needFullRedraw) {
@@ -78,10 +78,10 @@ void MainLoop::CloseForStop()
 {
     // Every window closes as Alt+F4 closes the topmost one, the main window
     // last; whoever owns them then saves the game and the settings.
-    for (int i = 0; i < kMaxStopCloses && CurrentWindow != nullptr; ++i) {
-        LEngine* window = CurrentWindow;
+    for (int i = 0; i < kMaxStopCloses && windows_.Top() != nullptr; ++i) {
+        LEngine* window = windows_.Top();
         window->Close(0, 0);
-        if (CurrentWindow == window) {
+        if (windows_.Top() == window) {
             break;  // it stays: the loop goes on and the next pass tries again
         }
     }
@@ -105,8 +105,8 @@ void MainLoop::RunFrame(uint32_t now, uint32_t elapsed)
     frameStart_ = now;
     phaseClock_ = now;
 
-    if (CurrentWindow != nullptr) {
-        CurrentWindow->Tick(static_cast<int>(elapsed), kFrameMs);
+    if (windows_.Top() != nullptr) {
+        windows_.Top()->Tick(static_cast<int>(elapsed), kFrameMs);
     }
     services_->MusicUpdate();
     DragStep(elapsed);
@@ -116,15 +116,15 @@ void MainLoop::RunFrame(uint32_t now, uint32_t elapsed)
     timing_.onTimerSum += timing_.onTimerMs;
     phaseClock_ = t;
 
-    if (CurrentWindow != nullptr) {
+    if (windows_.Top() != nullptr) {
         timing_.clipCount = 0;
-        LEngine::CollectDirty(CurrentWindow, timing_.clipCount);
+        windows_.CollectDirty(timing_.clipCount);
         t = services_->Ticks();
         timing_.offscreenMs = t - phaseClock_;
         timing_.offscreenSum += timing_.offscreenMs;
         phaseClock_ = t;
-        Present(DirtyList, CurrentWindow->renderMode);
-        DirtyList.clear();
+        Present(windows_.DirtyRects(), windows_.Top()->renderMode);
+        windows_.DirtyRects().clear();
         timing_.screenMs = services_->Ticks() - phaseClock_;
         timing_.allMs = timing_.onTimerMs + timing_.offscreenMs + timing_.screenMs;
         timing_.screenSum += timing_.screenMs;
@@ -229,8 +229,8 @@ bool MainLoop::DeliverPadKeys()
         if (k.down) {
             ShowCursor(false);  // the player has the pad in hand
             go = KeyDown(k.key, k.modifiers);
-        } else if (CurrentWindow != nullptr) {
-            CurrentWindow->OnKeyUp(k.key, k.modifiers);
+        } else if (windows_.Top() != nullptr) {
+            windows_.Top()->OnKeyUp(k.key, k.modifiers);
         }
     }
     padKeys_.clear();
@@ -246,8 +246,8 @@ void MainLoop::PadRemoved(SDL_JoystickID instance)
     DeliverPadKeys();
     // The player lost the hand on the game: the same pause as switching
     // away, without what the desktop's focus means for the music.
-    if (CurrentWindow != nullptr) {
-        CurrentWindow->OnActivate(false);
+    if (windows_.Top() != nullptr) {
+        windows_.Top()->OnActivate(false);
     }
 }
 
@@ -262,8 +262,8 @@ void MainLoop::ShowCursor(bool shown)
 
 void MainLoop::Activate(bool gained)
 {
-    if (CurrentWindow != nullptr) {
-        CurrentWindow->OnActivate(gained);
+    if (windows_.Top() != nullptr) {
+        windows_.Top()->OnActivate(gained);
     }
     if (gained) {
         services_->MusicResume();
@@ -284,8 +284,8 @@ bool MainLoop::KeyDown(int key, int modifiers)
         Globals.FullScreen = !Globals.FullScreen;
         SetVideoMode();
     }
-    if (CurrentWindow != nullptr) {
-        CurrentWindow->OnKeyDown(key, modifiers);
+    if (windows_.Top() != nullptr) {
+        windows_.Top()->OnKeyDown(key, modifiers);
     }
     return true;
 }
@@ -319,7 +319,7 @@ bool MainLoop::HandleWindowEvent(const SDL_WindowEvent& event)
 
 bool MainLoop::HandleEvent(const SDL_Event& event)
 {
-    LEngine* window = CurrentWindow;
+    LEngine* window = windows_.Top();
     switch (event.type) {
     case SDL_WINDOWEVENT:
         return HandleWindowEvent(event.window);

@@ -7,6 +7,7 @@
 
 #include "engine/DirtyList.h"
 #include "engine/LEngine.h"
+#include "engine/WindowStack.h"
 #include "app/KeyRepeat.h"
 #include "app/PadInput.h"
 
@@ -19,9 +20,10 @@ class ShellServices;
 class ShellWindowSequence {
 public:
     virtual ~ShellWindowSequence() = default;
-    // Runs at the top of a pass when CurrentWindow is null: attaches the next
-    // window and returns true, or returns false to end the loop.
-    virtual bool Next() = 0;
+    // Runs at the top of a pass when no window is on the loop's stack:
+    // attaches the next window to windows and returns true, or returns false
+    // to end the loop.
+    virtual bool Next(WindowStack& windows) = 0;
     // The shell windows that exist now (the loading window, the main window);
     // they are repainted on the new screen after a video-mode change. Not owned.
     virtual std::vector<LEngine*> ShellWindows() = 0;
@@ -50,7 +52,9 @@ struct FrameTiming {
 
 // The program's one loop: paces frames at 20 ms, ticks the current window,
 // presents what changed, pumps events, drags the frameless window and
-// switches the video mode. All on the main thread.
+// switches the video mode. It owns the stack of the game's windows: the
+// window sequence attaches the shell windows to it, and they attach their
+// children over themselves. All on the main thread.
 class MainLoop {
 public:
     // The loop keeps the services pointer; the caller keeps them alive.
@@ -71,7 +75,7 @@ public:
     // Passes until the window sequence ends the loop.
     void Run();
 
-    // Drains the event queue into CurrentWindow, then repeats a held key
+    // Drains the event queue into the current window, then repeats a held key
     // or pad direction when it is due. Game pads reach the window as the
     // keys they stand for (PadInput); using one hides the mouse pointer
     // until the mouse moves, and unplugging one pauses the game as losing
@@ -119,6 +123,10 @@ public:
     const FrameTiming& Timing() const { return timing_; }
     ShellState& State() { return state_; }
 
+    // The windows the loop ticks, draws and hands input to; the top one is
+    // the current window.
+    WindowStack& Windows() { return windows_; }
+
 private:
     void RunFrame(uint32_t now, uint32_t elapsed);
     bool HandleEvent(const SDL_Event& event);  // false: close the topmost window
@@ -141,6 +149,7 @@ private:
     SDL_Surface* TryMode(bool fullScreen);
 
     ShellServices* services_;                  // not owned
+    WindowStack windows_;                      // the game's windows; they must go before the loop
     ShellWindowSequence* sequence_ = nullptr;  // not owned
     uint32_t frameStart_ = 0;                  // ms, start of the last frame
     uint32_t phaseClock_ = 0;                  // ms, start of the phase being measured

@@ -171,15 +171,15 @@ ShellSequence::~ShellSequence()
     DeleteWindows();
 }
 
-void ShellSequence::StartLoading()
+void ShellSequence::StartLoading(WindowStack& windows)
 {
     DeleteWindows();
     loading_ = new GWndIntro(TheMainLoop().State().screen, 0, 0, kWindowWidth, kWindowHeight);
     state_ = kLoading;
-    loading_->Attach(&CurrentWindow);
+    loading_->Attach(windows);
 }
 
-bool ShellSequence::Next()
+bool ShellSequence::Next(WindowStack& windows)
 {
     if (state_ == kLoading) {
         delete loading_;
@@ -194,7 +194,7 @@ bool ShellSequence::Next()
             shell.needFullRedraw = true;
         };
         state_ = kPlaying;
-        main_->Attach(&CurrentWindow);
+        main_->Attach(windows);
         return true;
     }
     DeleteMainWindow();
@@ -224,11 +224,7 @@ std::vector<LEngine*> ShellSequence::ShellWindows()
 
 void ShellSequence::DeleteWindows()
 {
-    // A window that is still current must not stay behind as a dangling
-    // current window.
-    if (CurrentWindow == loading_ || CurrentWindow == main_) {
-        CurrentWindow = nullptr;
-    }
+    // A window still on top of its stack takes itself off as it is deleted.
     delete loading_;
     loading_ = nullptr;
     DeleteMainWindow();
@@ -277,7 +273,7 @@ bool StartUp(ShellSequence& sequence, int& exitCode)
     // From here on the program runs on: the windows get the real services
     // (without audio the sound and the music stay the inert ones).
     InstallSdlServices(audio);
-    sequence.StartLoading();
+    sequence.StartLoading(TheMainLoop().Windows());
     TheMainLoop().ShowWholeScreen();
 
     if (audio) {

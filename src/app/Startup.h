@@ -27,15 +27,16 @@ public:
     // Deletes any shell window still alive.
     ~ShellSequence() override;
 
-    // Creates the loading window (800 x 600 at 0, 0 on the loop's screen), makes
-    // it the current window and enters the loading state.
-    void StartLoading();
+    // Creates the loading window (800 x 600 at 0, 0 on the loop's screen),
+    // attaches it to windows (it becomes the current window there) and
+    // enters the loading state.
+    void StartLoading(WindowStack& windows);
 
     // Loading state: deletes the loading window and attaches a new main window
-    // (paused when the application is inactive); true. Playing state: deletes
-    // the main window (its game saved first, see SaveFailure); false, the
-    // loop ends.
-    bool Next() override;
+    // to windows (paused when the application is inactive); true. Playing
+    // state: deletes the main window (its game saved first, see
+    // SaveFailure); false, the loop ends.
+    bool Next(WindowStack& windows) override;
     std::vector<LEngine*> ShellWindows() override;
 
     // Deletes both windows (null afterwards), the main window's game saved
@@ -62,7 +63,8 @@ private:
 // key, folders, pack, logs, text resources, settings, SDL video, audio and
 // game controllers (the pads present are opened), icon, caption, video mode,
 // random seed, clip library, halo table, the SDL and desktop services
-// (SdlServices.h), the loading window and sound and music. Returns true when
+// (SdlServices.h), the loading window (on the stack of TheMainLoop()) and
+// sound and music. Returns true when
 // the loop should run; false with the process's exit code in exitCode when
 // the program ends here (1: no video subsystem or no clip library). Without
 // a usable audio device the warning is logged and the game runs silent: the

@@ -87,7 +87,7 @@ void CopyBackground(SDL_Surface* background, const DirtyRect& d, SDL_Surface* s)
 }  // namespace
 
 void ClipRenderer::FullRedraw(const std::vector<LClip*>& clips, SDL_Surface* background, SDL_Surface* s,
-                              LEngine* owner, int width, int height)
+                              DirtyRectList& dirty, LEngine* owner, int width, int height)
 {
     SDL_Rect whole = {0, 0, static_cast<Uint16>(background->w), static_cast<Uint16>(background->h)};
     SDL_Rect at = {0, 0, 0, 0};
@@ -117,19 +117,19 @@ void ClipRenderer::FullRedraw(const std::vector<LClip*>& clips, SDL_Surface* bac
     }
 
     // Everything of this window is repainted; other windows' rectangles stay.
-    DirtyList.erase(std::remove_if(DirtyList.begin(), DirtyList.end(),
-                                   [owner](const DirtyRect& r) { return r.owner == owner; }),
-                    DirtyList.end());
+    dirty.erase(
+        std::remove_if(dirty.begin(), dirty.end(), [owner](const DirtyRect& r) { return r.owner == owner; }),
+        dirty.end());
     DirtyRect all;
     all.right = width;
     all.bottom = height;
     all.owner = owner;
-    DirtyList.push_back(all);
+    dirty.push_back(all);
 }
 
 void ClipRenderer::IncrementalRedraw(const std::vector<LClip*>& clips, SDL_Surface* background,
-                                     SDL_Surface* s, LEngine* owner, LEngine* handTo, int offsetX,
-                                     int offsetY)
+                                     SDL_Surface* s, DirtyRectList& dirty, LEngine* owner, LEngine* handTo,
+                                     int offsetX, int offsetY)
 {
     // 1. Dirty rectangles of every clip that changed, moved or was hidden;
     // the clips that will be drawn are gathered with where they stand.
@@ -151,10 +151,10 @@ void ClipRenderer::IncrementalRedraw(const std::vector<LClip*>& clips, SDL_Surfa
             o.right = TruncCoord(c->lastX + std::max(c->PicW, c->lastW));
             o.bottom = TruncCoord(c->lastY + std::max(c->PicH, c->lastH));
             o.owner = owner;
-            MergeDirtyRect(DirtyList, o);
+            MergeDirtyRect(dirty, o);
             // A clip that changed in place: n is o, already merged at the end of the list.
             if (n.left != o.left || n.top != o.top || n.right != o.right || n.bottom != o.bottom) {
-                MergeDirtyRect(DirtyList, n);
+                MergeDirtyRect(dirty, n);
             }
         }
         c->lastX = n.left;
@@ -170,13 +170,13 @@ void ClipRenderer::IncrementalRedraw(const std::vector<LClip*>& clips, SDL_Surfa
     DirtyRect surfaceArea;
     surfaceArea.right = std::min(s->w, background->w);
     surfaceArea.bottom = std::min(s->h, background->h);
-    const bool anyOwned = std::any_of(DirtyList.begin(), DirtyList.end(),
+    const bool anyOwned = std::any_of(dirty.begin(), dirty.end(),
                                       [owner](const DirtyRect& d) { return d.owner == owner; });
     if (anyOwned) {
         IndexDrawnClips(surfaceArea);
     }
-    for (size_t i = 0; i < DirtyList.size(); ++i) {
-        DirtyRect& d = DirtyList[i];
+    for (size_t i = 0; i < dirty.size(); ++i) {
+        DirtyRect& d = dirty[i];
         if (d.owner != owner) {
             continue;
         }

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <vector>
 
+#include "engine/DirtyList.h"
 #include "engine/DirtyRect.h"
 #include "engine/LClip.h"
 
@@ -18,16 +19,16 @@ class ClipRenderer {
 public:
     // Paints the background and every visible clip of clips (back to front)
     // onto s, and records on each clip what is now on screen. Every rectangle
-    // of owner in DirtyList is replaced by one covering width × height.
-    void FullRedraw(const std::vector<LClip*>& clips, SDL_Surface* background, SDL_Surface* s, LEngine* owner,
-                    int width, int height);
-    // Merges into DirtyList, for owner, the old and new rectangles of every
+    // of owner in dirty is replaced by one covering width × height.
+    void FullRedraw(const std::vector<LClip*>& clips, SDL_Surface* background, SDL_Surface* s,
+                    DirtyRectList& dirty, LEngine* owner, int width, int height);
+    // Merges into dirty, for owner, the old and new rectangles of every
     // clip that changed, moved or was hidden; then repaints each rectangle
     // owner has there (background, then the clips over it, back to front) and
     // hands it on to handTo moved by (offsetX, offsetY). With handTo null the
     // rectangles stay owner's, unmoved.
     void IncrementalRedraw(const std::vector<LClip*>& clips, SDL_Surface* background, SDL_Surface* s,
-                           LEngine* owner, LEngine* handTo, int offsetX, int offsetY);
+                           DirtyRectList& dirty, LEngine* owner, LEngine* handTo, int offsetX, int offsetY);
 
 private:
     // A drawable clip and where its frame stands, gathered once per redraw.

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-DirtyRectList DirtyList;
-
 void MergeDirtyRect(DirtyRectList& list, DirtyRect r)
 {
     // One pass that keeps the rectangles not absorbed, in order. R grows as it

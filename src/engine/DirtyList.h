@@ -1,4 +1,4 @@
-// The process-wide list of changed rectangles. Windows append to it while
+// A list of changed rectangles. Windows append to their stack's list while
 // they render (each repaints exactly the rectangles it owns and hands them
 // on to its parent); the main loop presents the list and then empties it.
 #ifndef ENGINE_DIRTYLIST_H
@@ -9,9 +9,6 @@
 #include "engine/DirtyRect.h"
 
 using DirtyRectList = std::vector<DirtyRect>;
-
-// The one list shared by every window; main thread only.
-extern DirtyRectList DirtyList;
 
 // Adds r to list: every rectangle of the same owner that overlaps r (edges
 // that only touch do not count) is taken out and r grows to cover it,

@@ -146,6 +146,7 @@ public:
 
     // The window whose draw list holds this clip, or null.
     const LEngine* Window() const { return window_; }
+    LEngine* Window() { return window_; }
     // Takes a borrowed clip out of the window that shows it, if any (its
     // area is repainted). Safe after that window is gone. An adopted clip is
     // removed through its window (LEngine::RemoveClip), which destroys it.

@@ -1,6 +1,7 @@
 #include "engine/LClipButton.h"
 
 #include "engine/EngineServices.h"
+#include "engine/LEngine.h"
 
 int LClipButton::FrameOfState(int s)
 {
@@ -39,8 +40,12 @@ bool LClipButton::OnMouseMove(int px, int py, bool leftDown)
             SetState(STATE_PRESSED);
         return true;
     }
-    if (!HoverTaken) {
-        HoverTaken = true;
+    // Only the first button under the pointer in its window's pass shows the
+    // hover look; a button in no window competes with nobody.
+    LEngine* window = Window();
+    if (window == nullptr || !window->HoverTaken()) {
+        if (window != nullptr)
+            window->TakeHover();
         if (state != STATE_HOVER)
             SetState(STATE_HOVER);
         return true;
@@ -57,7 +62,8 @@ void LClipButton::SetHot(bool on)
         if (acceptsKeys) {
             return;
         }
-        if (state != STATE_HOVER && !HoverTaken)
+        const LEngine* window = Window();
+        if (state != STATE_HOVER && (window == nullptr || !window->HoverTaken()))
             SetState(STATE_HOVER);
         hot = true;
     } else {

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-bool HoverTaken = false;
-
 LClipControl::LClipControl()
 {
     mode = CLIP_STOPPED;

@@ -10,10 +10,6 @@
 
 #include "engine/LClip.h"
 
-// Set by the first button under the pointer during one mouse move, so that
-// only it shows the hover look; the window clears it before each move.
-extern bool HoverTaken;
-
 class LClipControl : public LClip {
 public:
     // All flags false, stopped.

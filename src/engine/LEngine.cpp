@@ -7,8 +7,6 @@
 #include "engine/EngineServices.h"
 #include "engine/SurfaceUtils.h"
 
-LEngine* CurrentWindow = nullptr;
-
 namespace {
 
 double Sign(double v)
@@ -21,9 +19,9 @@ double Sign(double v)
 LEngine::LEngine(SDL_Surface* drawTarget, int px, int py, int pw, int ph, bool keep)
     : frameTime(kReferenceStepMs)
 {
-    // DirtyList is left alone: a window opened by an input handler must not
-    // throw away the rectangles other windows queued in the same frame. A new
-    // window owns none, and a destroyed one takes its own out of the list.
+    // The stack's list is left alone: a window opened by an input handler
+    // must not throw away the rectangles other windows queued in the same
+    // frame. A new window owns none, and a destroyed one takes its own out.
     target = drawTarget;
     keepBackground = keep;
     Place(px, py, pw, ph);
@@ -37,13 +35,23 @@ LEngine::~LEngine()
     // itself as the current window) behind in the windows below it: the
     // picture leaves the root's draw list as it is destroyed.
     windowClip.reset();
-    if (currentSlot != nullptr && *currentSlot == this) {
-        *currentSlot = parent;
+    if (stack_ != nullptr && stack_->top_ == this) {
+        stack_->top_ = parent;
     }
     // Rectangles this window still owns would point at a dead window.
-    DirtyList.erase(std::remove_if(DirtyList.begin(), DirtyList.end(),
-                                   [this](const DirtyRect& r) { return r.owner == this; }),
-                    DirtyList.end());
+    DropRectsFrom(DirtyRects());
+}
+
+DirtyRectList& LEngine::DirtyRects()
+{
+    return stack_ != nullptr ? stack_->dirty_ : ownRects_;
+}
+
+void LEngine::DropRectsFrom(DirtyRectList& list)
+{
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [this](const DirtyRect& r) { return r.owner == this; }),
+        list.end());
 }
 
 // ---------------------------------------------------------------- geometry
@@ -231,7 +239,7 @@ std::unique_ptr<LClip> LEngine::Delist(LClip* c)
     r.right = std::max(cx, lx) + std::max(c->PicW, c->lastW);
     r.bottom = std::max(cy, ly) + std::max(c->PicH, c->lastH);
     r.owner = this;
-    DirtyList.push_back(r);
+    DirtyRects().push_back(r);
     return Unlink(c);
 }
 
@@ -409,7 +417,7 @@ LClipControl* LEngine::OnMouseMove(int mx, int my)
             }
         }
     }
-    HoverTaken = false;
+    hoverTaken_ = false;
     LClipControl* taken = nullptr;
     for (size_t i = 0; i < controls.size(); ++i) {
         LClipControl* c = controls[i];
@@ -505,13 +513,19 @@ void LEngine::OnChildClosed(LEngine*, int, int) {}
 
 // ---------------------------------------------------------------- modality
 
-void LEngine::Attach(LEngine** current)
+void LEngine::Attach(WindowStack& stack)
 {
-    if (current == nullptr || *current == this) {
+    if (stack.top_ == this) {
         return;
     }
-    currentSlot = current;
-    parent = *current;
+    // The rectangles queued before are covered by the full redraw that
+    // follows; those left in another stack would outlive the link to it.
+    if (stack_ != nullptr && stack_ != &stack) {
+        DropRectsFrom(stack_->dirty_);
+    }
+    ownRects_.clear();
+    stack_ = &stack;
+    parent = stack.top_;
     attached_ = true;
     if (parent != nullptr) {
         const int below = parent->parent != nullptr ? parent->parent->WindowDepth() : kRootWindowDepth;
@@ -526,7 +540,7 @@ void LEngine::Attach(LEngine** current)
         root->orderDirty = true;
         target = nullptr;
     }
-    *current = this;
+    stack.top_ = this;
     needFullRedraw = true;
     if (background == nullptr) {
         CreateBackground();
@@ -542,12 +556,9 @@ void LEngine::Close(int result, int param)
         return;
     }
     attached_ = false;
-    if (currentSlot != nullptr) {
-        *currentSlot = parent;
-    }
+    stack_->top_ = parent;
     if (parent != nullptr) {
         windowClip.reset();  // leaves the root's draw list as it goes
-        currentSlot = nullptr;
         parent->OnChildClosed(this, result, param);
     }
     if (!keepBackground) {
@@ -574,7 +585,7 @@ void LEngine::Render()
     } else if (renderMode == kRenderDirty) {
         SDL_Surface* s = DrawSurface();
         if (s != nullptr && background != nullptr) {
-            renderer_.IncrementalRedraw(clips, background, s, this, parent, x, y);
+            renderer_.IncrementalRedraw(clips, background, s, DirtyRects(), this, parent, x, y);
         }
     }
 }
@@ -588,16 +599,5 @@ void LEngine::FullRedraw()
     if (target == nullptr && windowClip != nullptr) {
         windowClip->changed = true;  // the root repaints this window's picture
     }
-    renderer_.FullRedraw(clips, background, s, this, w, h);
-}
-
-DirtyRectList& LEngine::CollectDirty(LEngine* current, int& clipCount)
-{
-    for (LEngine* win = current; win != nullptr; win = win->parent) {
-        DirtyList.insert(DirtyList.end(), win->invalid.begin(), win->invalid.end());
-        win->invalid.clear();
-        clipCount += static_cast<int>(win->clips.size());
-        win->Render();
-    }
-    return DirtyList;
+    renderer_.FullRedraw(clips, background, s, DirtyRects(), this, w, h);
 }

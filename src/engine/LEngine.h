@@ -1,9 +1,11 @@
 // The engine's window (scene). Every screen of the game is an LEngine: the
 // full-screen main window is the root, and each dialog, map or help page is
 // a child window attached on top of the window that was current and taking
-// all input until it closes (modal). A window owns a background surface and
-// keeps a draw list of clips sorted by depth, a list of input controls and a
-// list of clips moving at a fixed velocity. Once per tick it moves clips
+// all input until it closes (modal). The windows of one screen share a
+// WindowStack, which knows the current window and the frame's changed
+// rectangles. A window owns a background surface and keeps a draw list of
+// clips sorted by depth, a list of input controls and a list of clips moving
+// at a fixed velocity. Once per tick it moves clips
 // along their waypoints and animates them; once per frame its ClipRenderer
 // repaints only the rectangles that changed and hands them to the main loop.
 //
@@ -11,7 +13,7 @@
 // (ShowClip, ShowControl; its owner keeps it, and either may go first) or
 // adopted (AdoptClip, AdoptControl, AdoptMovingClip; the window destroys it
 // on removal or with itself). The window owns its background and its
-// window clip; the target surface and the parent are borrowed.
+// window clip; the target surface, the parent and the stack are borrowed.
 #ifndef ENGINE_LENGINE_H
 #define ENGINE_LENGINE_H
 
@@ -27,12 +29,7 @@
 #include "engine/LClip.h"
 #include "engine/LClipControl.h"
 #include "engine/Waypoint.h"
-
-class LEngine;
-
-// The window that receives ticks and input. Windows set it themselves with
-// Attach(&CurrentWindow) and Close; null between windows.
-extern LEngine* CurrentWindow;
+#include "engine/WindowStack.h"
 
 class LEngine {
 public:
@@ -96,13 +93,14 @@ public:
     virtual void OnClipWaypoint(LClip* c, Waypoint p);
     // Clip c reached its last waypoint p (before a removeOnArrival removal).
     virtual void OnClipArrived(LClip* c, Waypoint p);
-    // Makes this window the current one: *current becomes this, and the window
-    // that was current becomes its parent (this window is then drawn through a
-    // window clip in the root's draw list).
-    virtual void Attach(LEngine** current);
+    // Makes this window the top of stack: the window that was on top becomes
+    // its parent (this window is then drawn through a window clip in the
+    // root's draw list). The window keeps the stack, which must outlive it;
+    // its rectangles go to the stack's list from now on.
+    virtual void Attach(WindowStack& stack);
     // A child attached to this window closed with result (-1 OK/Yes, -2 Cancel/No).
     virtual void OnChildClosed(LEngine* child, int result, int param);
-    // Hands the current window back to the parent (null for the root) and
+    // Hands the top of the stack back to the parent (null for the root) and
     // tells the parent through OnChildClosed. Does nothing on a window that is
     // not attached (never attached, or already closed).
     virtual void Close(int result, int param);
@@ -153,10 +151,20 @@ public:
     // Sorts if needed, then repaints all (render mode 1, or when a full
     // redraw is pending) or the changed rectangles (render mode 2).
     void Render();
-    // Renders every window from current up to the root, in that order, after
-    // moving each one's invalidated rectangles into DirtyList. Adds the draw
-    // list sizes to clipCount. Returns DirtyList.
-    static DirtyRectList& CollectDirty(LEngine* current, int& clipCount);
+
+    // The stack this window was last attached to, or null before the first
+    // Attach. Not owned.
+    WindowStack* Stack() const { return stack_; }
+    // Where this window's changed rectangles go: its stack's list, or, for a
+    // window never attached (a test's, one drawn by a tool), a list of its
+    // own that Attach empties.
+    DirtyRectList& DirtyRects();
+
+    // One control shows the hover look per mouse move: the first button
+    // under the pointer takes it. OnMouseMove frees it before it asks the
+    // controls.
+    bool HoverTaken() const { return hoverTaken_; }
+    void TakeHover() { hoverTaken_ = true; }
 
     // The topmost ancestor (this window for the root).
     LEngine* Root();
@@ -172,14 +180,13 @@ public:
 
     // --- state ---
 
-    bool leftDown = false;            // the left button is down
-    int32_t frameTime;                // reference step for motion scaling, ms
-    bool needFullRedraw = true;       // the next Render repaints everything
-    LEngine** currentSlot = nullptr;  // the current-window variable given to Attach
-    SDL_Surface* target = nullptr;    // borrowed: drawing surface, null while drawing into windowClip
-    std::vector<DirtyRect> invalid;   // rectangles invalidated since the last frame
-    std::vector<LClip*> clips;        // the draw list, back to front after sorting (see ShowClip/AdoptClip)
-    std::vector<MovingClip> movers;   // also in clips
+    bool leftDown = false;           // the left button is down
+    int32_t frameTime;               // reference step for motion scaling, ms
+    bool needFullRedraw = true;      // the next Render repaints everything
+    SDL_Surface* target = nullptr;   // borrowed: drawing surface, null while drawing into windowClip
+    std::vector<DirtyRect> invalid;  // rectangles invalidated since the last frame
+    std::vector<LClip*> clips;       // the draw list, back to front after sorting (see ShowClip/AdoptClip)
+    std::vector<MovingClip> movers;  // also in clips
     std::vector<LClipControl*> controls;  // also in clips
     LEngine* parent = nullptr;            // the window below this one; null for the root
     std::unique_ptr<LClip> windowClip;    // owned while attached: this window's picture, borrowed by the root
@@ -210,8 +217,13 @@ private:
     // A borrowed clip being destroyed leaves the lists (LClip's destructor).
     friend class LClip;
     void ForgetClip(LClip* c);
+    // Takes every rectangle this window owns out of list.
+    void DropRectsFrom(DirtyRectList& list);
 
     bool attached_ = false;                        // between Attach and Close
+    WindowStack* stack_ = nullptr;                 // borrowed: given to the last Attach
+    DirtyRectList ownRects_;                       // the changed rectangles while never attached
+    bool hoverTaken_ = false;                      // a control took the hover look in this move
     uint32_t listVersion_ = 0;                     // bumped whenever clips are added or removed
     std::vector<LClip*> walk_;                     // scratch list of the tick
     std::vector<std::unique_ptr<LClip>> adopted_;  // the listed clips this window owns

@@ -304,9 +304,9 @@ void GMainWindow::OnClipArrived(LClip* c, Waypoint p)
 
 // ---------------------------------------------------------------- the game
 
-void GMainWindow::Attach(LEngine** current)
+void GMainWindow::Attach(WindowStack& stack)
 {
-    LEngine::Attach(current);
+    LEngine::Attach(stack);
     DropGame();
     paused = false;
     if (pauseText != nullptr) {
@@ -355,13 +355,15 @@ void GMainWindow::ShowHelp()
 {
     SetPaused(true);
     help->SyncDontShow(Globals.DontShowBeginHelp, true);
-    help->Attach(currentSlot);
+    if (Stack() != nullptr)
+        help->Attach(*Stack());
 }
 
 void GMainWindow::ShowLevelMap(int level)
 {
     SetPaused(true);
-    map->Open(currentSlot, level);
+    if (Stack() != nullptr)
+        map->Open(*Stack(), level);
 }
 
 void GMainWindow::ShowOptions()
@@ -370,14 +372,16 @@ void GMainWindow::ShowOptions()
     // The window only reads the settings here; they change after OK.
     options->Exchange(Globals.SoundVolume, Globals.MusicVolume, Globals.FullScreen, Globals.ShowTips,
                       Globals.SoundOn, Globals.MusicOn, Globals.Language, true);
-    options->Attach(currentSlot);
+    if (Stack() != nullptr)
+        options->Attach(*Stack());
 }
 
 void GMainWindow::AskNewGame()
 {
     SetPaused(true);
-    message->Open(currentSlot, kClipMessageYesNewGame, kClipMessageNoNewGame, kClipMessageHeaderNewGame,
-                  kTextNewGame, nullptr);
+    if (Stack() != nullptr)
+        message->Open(*Stack(), kClipMessageYesNewGame, kClipMessageNoNewGame, kClipMessageHeaderNewGame,
+                      kTextNewGame, nullptr);
 }
 
 void GMainWindow::RequestDemo()

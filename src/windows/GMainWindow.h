@@ -81,7 +81,7 @@ public:
     // Base Attach, then a new Game (an old one is saved and destroyed), which
     // restores the saved game or starts a new one and opens the help page.
     // Starts paused when startPaused is set.
-    void Attach(LEngine** current) override;
+    void Attach(WindowStack& stack) override;
     // Ends the pause; tells the game that the help page (its box read back
     // into the setting unless it was cancelled) or the level map closed,
     // applies the options after OK (or gives the music back its saved volume
@@ -97,6 +97,9 @@ public:
     // Nothing when p is the current state, when there is no game or while the
     // game is closing.
     void SetPaused(bool p) override;
+    // The help page, the map, the options and the question open on top of
+    // the stack this window is attached to; before the first Attach they
+    // do not open.
     void ShowHelp() override;
     void ShowLevelMap(int level) override;
 

@@ -33,9 +33,9 @@ std::string GWndHelp::VersionText()
     return "V. " + Globals.Version;
 }
 
-void GWndHelp::Attach(LEngine** current)
+void GWndHelp::Attach(WindowStack& stack)
 {
-    LEngine::Attach(current);
+    LEngine::Attach(stack);
     StampClip(ClipLib::CreateClip(kClipHelpBackground, false));
     if (background == nullptr) {
         return;

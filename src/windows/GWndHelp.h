@@ -25,7 +25,7 @@ public:
     void SyncDontShow(bool& value, bool toWindow);
 
     // Base Attach, the help picture and "V. " + the program version.
-    void Attach(LEngine** current) override;
+    void Attach(WindowStack& stack) override;
     void OnControlClick(LClipControl* c) override;
     int OnKeyDown(int key, int modifiers) override;
 

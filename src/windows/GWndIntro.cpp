@@ -45,9 +45,9 @@ double GWndIntro::FallSpeed(int loadPercent)
     return 0.5 / ((70.0 - p) * 2000.0 / p / 20.0);
 }
 
-void GWndIntro::Attach(LEngine** current)
+void GWndIntro::Attach(WindowStack& stack)
 {
-    LEngine::Attach(current);
+    LEngine::Attach(stack);
     StampClip(ClipLib::CreateClip(kClipIntroBackground, false));
     elapsed = 0;
 }

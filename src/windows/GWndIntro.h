@@ -26,7 +26,7 @@ public:
     ~GWndIntro() override = default;
 
     // Base Attach, then the background picture; the three seconds start here.
-    void Attach(LEngine** current) override;
+    void Attach(WindowStack& stack) override;
     void OnTimer(int elapsedMs, int frameMs) override;
 
     // Fall speed of the drop (fraction of the height per 30 ms) for a loading

@@ -53,9 +53,9 @@ int GWndMap::StationClipId(int station, int levelIndex)
     return kClipMapSun + 2 - static_cast<int>(station / -kStationsPerRainPicture);
 }
 
-void GWndMap::Open(LEngine** current, int levelIndex)
+void GWndMap::Open(WindowStack& stack, int levelIndex)
 {
-    Attach(current);
+    Attach(stack);
     StampClip(ClipLib::CreateClip(kClipMapBackground, false));
     // Clips of an earlier opening go; the map is rebuilt for this level.
     RemoveAll();

@@ -30,9 +30,9 @@ public:
     void OnTimer(int elapsedMs, int frameMs) override;
     void OnControlClick(LClipControl* c) override;
 
-    // Shows the map as the modal current window for the level index (0-based)
+    // Shows the map on top of stack, modal, for the level index (0-based)
     // and rebuilds its stations and button from scratch.
-    virtual void Open(LEngine** current, int levelIndex);
+    virtual void Open(WindowStack& stack, int levelIndex);
 
     // The clip id a station shows for a level index.
     static int StationClipId(int station, int levelIndex);

@@ -12,10 +12,10 @@ GWndMessage::GWndMessage(SDL_Surface* screen, BitmapFont* windowFont, int pw, in
     : GModalWindow(screen, 0, 0, pw, ph), font(windowFont)
 {}
 
-void GWndMessage::Open(LEngine** current, int yesClipId, int noClipId, int headerClipId,
+void GWndMessage::Open(WindowStack& stack, int yesClipId, int noClipId, int headerClipId,
                        const char* questionText, const char* second)
 {
-    Attach(current);
+    Attach(stack);
     text = questionText != nullptr ? questionText : "";
     secondText = second != nullptr ? second : "";
 

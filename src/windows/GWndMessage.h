@@ -31,11 +31,11 @@ public:
     GWndMessage(SDL_Surface* screen, BitmapFont* windowFont, int pw, int ph);
     ~GWndMessage() override = default;
 
-    // Shows the window as the modal current window with a fresh backdrop, the
+    // Shows the window on top of stack, modal, with a fresh backdrop, the
     // header picture, the text (and secondText below it, when not null) and a
     // Yes button, and a No button unless noClipId is 0. Pictures and buttons
     // of an earlier opening go. The texts are copied.
-    virtual void Open(LEngine** current, int yesClipId, int noClipId, int headerClipId,
+    virtual void Open(WindowStack& stack, int yesClipId, int noClipId, int headerClipId,
                       const char* questionText, const char* secondText);
 
     void OnControlClick(LClipControl* c) override;

@@ -101,9 +101,9 @@ void GWndOptions::Exchange(int& soundVolume, int& musicVolume, bool& fullScreen,
         language = LanguageOfChoice(languageButton->Value());
 }
 
-void GWndOptions::Attach(LEngine** current)
+void GWndOptions::Attach(WindowStack& stack)
 {
-    LEngine::Attach(current);
+    LEngine::Attach(stack);
     StampClip(ClipLib::CreateClip(kClipOptionsBackground, false));
 }
 

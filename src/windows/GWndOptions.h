@@ -45,7 +45,7 @@ public:
                   bool& musicOn, std::string& language, bool toWindow);
 
     // Base Attach, then the backdrop picture.
-    void Attach(LEngine** current) override;
+    void Attach(WindowStack& stack) override;
     // The live music preview, then the base tick.
     void OnTimer(int elapsedMs, int frameMs) override;
     LClipControl* OnMouseMove(int mx, int my) override;

@@ -144,12 +144,12 @@ class ScriptedSequence : public ShellWindowSequence {
   std::deque<LEngine*> next;
   std::vector<LEngine*> shellWindows;
   int asked = 0;
-  bool Next() override {
+  bool Next(WindowStack& windows) override {
     ++asked;
     if (next.empty()) return false;
     LEngine* w = next.front();
     next.pop_front();
-    w->Attach(&CurrentWindow);
+    w->Attach(windows);
     return true;
   }
   std::vector<LEngine*> ShellWindows() override { return shellWindows; }
@@ -250,23 +250,20 @@ class MainLoopTest : public testing::Test {
     ASSERT_NE(nullptr, screen) << SDL_GetError();
     Globals = GlobalSettings();
     loop.State().screen = screen;
-    CurrentWindow = nullptr;
-    DirtyList.clear();
     fake.screen = screen;
     fake.now = 1000;
     loop.SetWindowSequence(&sequence);
     loop.StartClock();
   }
   void TearDown() override {
-    CurrentWindow = nullptr;
-    DirtyList.clear();
+    root.reset();
     Globals = GlobalSettings();
     SDL_Quit();
   }
   // A root window over the whole screen, made current.
   RecordingWindow& Root() {
     root.reset(new RecordingWindow(screen, 0, 0, 800, 600));
-    root->Attach(&CurrentWindow);
+    root->Attach(loop.Windows());
     return *root;
   }
 
@@ -402,7 +399,7 @@ TEST_F(MainLoopTest, AFramePresentsWhatTheWindowChangedAndEmptiesTheList) {
   fake.now += 20;
   ASSERT_TRUE(loop.RunPass());
   EXPECT_EQ((std::vector<std::array<int, 4>>{{0, 100, 5, 10}, {200, 300, 10, 10}}), fake.updates);
-  EXPECT_TRUE(DirtyList.empty());
+  EXPECT_TRUE(loop.Windows().DirtyRects().empty());
 }
 
 TEST_F(MainLoopTest, EventsReachTheCurrentWindow) {
@@ -428,7 +425,7 @@ TEST_F(MainLoopTest, EventsReachTheCurrentWindow) {
             w.calls);
   EXPECT_EQ(2, fake.flips) << "an exposed or resized window shows the whole picture again";
   EXPECT_TRUE(fake.events.empty());
-  EXPECT_TRUE(CurrentWindow == &w) << "quit requests do not close the window";
+  EXPECT_TRUE(loop.Windows().Top() == &w) << "quit requests do not close the window";
 
   // Mouse positions come in window pixels and reach the game in its own.
   w.calls.clear();
@@ -689,8 +686,8 @@ TEST_F(MainLoopTest, F4TogglesTheModeAndStillReachesTheWindow) {
 TEST_F(MainLoopTest, AltF4ClosesOnlyTheTopmostWindow) {
   RecordingWindow& w = Root();
   RecordingWindow child(nullptr, 100, 100, 200, 100);
-  child.Attach(&CurrentWindow);
-  ASSERT_TRUE(CurrentWindow == &child);
+  child.Attach(loop.Windows());
+  ASSERT_TRUE(loop.Windows().Top() == &child);
 
   fake.events = {KeyDown(SDLK_F4, KMOD_LALT), KeyDown(SDLK_a)};
   EXPECT_FALSE(loop.PumpEvents());
@@ -700,24 +697,24 @@ TEST_F(MainLoopTest, AltF4ClosesOnlyTheTopmostWindow) {
 
   fake.events = {KeyDown(SDLK_F4, KMOD_RALT), KeyDown(SDLK_a)};
   ASSERT_TRUE(loop.RunPass());
-  EXPECT_TRUE(CurrentWindow == &w);
+  EXPECT_TRUE(loop.Windows().Top() == &w);
   EXPECT_EQ((std::vector<std::string>{"childclosed 0 0"}), w.calls);
 
   // The window manager's close request (its own Alt+F4, a task bar's
   // "close") is the same: the topmost window closes, the rest waits.
-  child.Attach(&CurrentWindow);
+  child.Attach(loop.Windows());
   w.calls.clear();
   fake.events = {Window(SDL_WINDOWEVENT_CLOSE), KeyDown(SDLK_a)};
   EXPECT_FALSE(loop.PumpEvents());
   EXPECT_EQ(1u, fake.events.size());
   fake.events = {Window(SDL_WINDOWEVENT_CLOSE)};
   ASSERT_TRUE(loop.RunPass());
-  EXPECT_TRUE(CurrentWindow == &w);
+  EXPECT_TRUE(loop.Windows().Top() == &w);
   EXPECT_EQ((std::vector<std::string>{"childclosed 0 0"}), w.calls);
 
   fake.events = {KeyDown(SDLK_F4, KMOD_LALT)};
   ASSERT_TRUE(loop.RunPass());
-  EXPECT_EQ(nullptr, CurrentWindow);
+  EXPECT_EQ(nullptr, loop.Windows().Top());
   EXPECT_EQ(0, sequence.asked);
   EXPECT_FALSE(loop.RunPass()) << "no window follows: the loop ends";
   EXPECT_EQ(1, sequence.asked);
@@ -743,7 +740,7 @@ TEST_F(MainLoopTest, SwitchingAwayPausesTheMusic) {
             w.calls);
 
   // Without a window the shell still follows the focus.
-  CurrentWindow = nullptr;
+  w.Close(0, 0);
   fake.events = {Window(SDL_WINDOWEVENT_MINIMIZED), KeyDown(SDLK_F4), Motion(1, 1)};
   EXPECT_TRUE(loop.PumpEvents());
   EXPECT_TRUE(loop.State().appInactive);
@@ -943,7 +940,7 @@ TEST_F(MainLoopTest, TheWindowSequenceRunsOnlyWithoutACurrentWindow) {
   RecordingWindow second(screen, 0, 0, 800, 600);
   sequence.next = {&first, &second};
   ASSERT_TRUE(loop.RunPass());
-  EXPECT_TRUE(CurrentWindow == &first);
+  EXPECT_TRUE(loop.Windows().Top() == &first);
   EXPECT_EQ(1, sequence.asked);
   fake.now += 20;
   ASSERT_TRUE(loop.RunPass());
@@ -951,7 +948,7 @@ TEST_F(MainLoopTest, TheWindowSequenceRunsOnlyWithoutACurrentWindow) {
   EXPECT_EQ(1u, first.ticks.size());
   first.Close(-1, 0);
   ASSERT_TRUE(loop.RunPass());
-  EXPECT_TRUE(CurrentWindow == &second);
+  EXPECT_TRUE(loop.Windows().Top() == &second);
   second.Close(-1, 0);
   EXPECT_FALSE(loop.RunPass());
 
@@ -968,7 +965,7 @@ TEST_F(MainLoopTest, AStopSignalClosesEveryWindowAndEndsTheLoop) {
   InstallStopSignalHandlers();
   RecordingWindow& w = Root();
   RecordingWindow child(nullptr, 100, 100, 200, 100);
-  child.Attach(&CurrentWindow);
+  child.Attach(loop.Windows());
   RecordingWindow next(screen, 0, 0, 800, 600);
   sequence.next = {&next};
 
@@ -983,7 +980,7 @@ TEST_F(MainLoopTest, AStopSignalClosesEveryWindowAndEndsTheLoop) {
   }
 
   EXPECT_FALSE(loop.RunPass());
-  EXPECT_EQ(nullptr, CurrentWindow);
+  EXPECT_EQ(nullptr, loop.Windows().Top());
   EXPECT_EQ((std::vector<std::string>{"childclosed 0 0"}), w.calls);
   EXPECT_EQ(0, sequence.asked);
   RemoveStopSignalHandlers();

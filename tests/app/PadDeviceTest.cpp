@@ -56,14 +56,12 @@ protected:
         screen = testkit::OpenScreen();
         ASSERT_NE(nullptr, screen) << SDL_GetError();
         Globals = GlobalSettings();
-        CurrentWindow = nullptr;
         window.reset(new KeyWindow(screen));
-        window->Attach(&CurrentWindow);
+        window->Attach(loop.Windows());
     }
     void TearDown() override
     {
         services.ClosePads();
-        CurrentWindow = nullptr;
         Globals = GlobalSettings();
         unsetenv("SDL_GAMECONTROLLERCONFIG");
         SDL_Quit();

@@ -16,6 +16,7 @@
 
 #include "KitAssert.h"
 #include "app/SdlServices.h"
+#include "app/MainLoop.h"
 #include "app/SdlShellServices.h"
 #include "app/TextResources.h"
 #include "engine/ClipLib.h"
@@ -33,6 +34,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The main loop's stack, where the start-up attaches the shell windows.
+WindowStack& GameWindows() { return TheMainLoop().Windows(); }
 
 // base/run is the working folder; base/_800 mirrors the generated loose data
 // through links, without icon.bmp (and without leftOut, a file one folder
@@ -128,7 +132,7 @@ TEST(Startup, LooseFilesOnlyReachTheGameAndAltF4EndsThroughTheShutdown) {
   ASSERT_NE(nullptr, TheMainLoop().State().screen);
   EXPECT_EQ(ShellSequence::kLoading, sequence.State());
   ASSERT_NE(nullptr, sequence.LoadingWindow());
-  EXPECT_EQ(static_cast<LEngine*>(sequence.LoadingWindow()), CurrentWindow);
+  EXPECT_EQ(static_cast<LEngine*>(sequence.LoadingWindow()), GameWindows().Top());
   EXPECT_EQ(1u, sequence.ShellWindows().size());
   EXPECT_TRUE(LSound::IsReady());
   EXPECT_TRUE(LMusic::IsReady());
@@ -136,24 +140,24 @@ TEST(Startup, LooseFilesOnlyReachTheGameAndAltF4EndsThroughTheShutdown) {
   // The loading window loads one row per tick and closes itself after three
   // seconds of ticks once everything is loaded.
   int ticks = 0;
-  while (CurrentWindow != nullptr && ticks < 2000) {
-    CurrentWindow->Tick(20, 20);
+  while (GameWindows().Top() != nullptr && ticks < 2000) {
+    GameWindows().Top()->Tick(20, 20);
     ++ticks;
   }
-  ASSERT_EQ(nullptr, CurrentWindow);
+  ASSERT_EQ(nullptr, GameWindows().Top());
   EXPECT_TRUE(ClipLib::IsComplete());
   EXPECT_GT(ticks * 20, GWndIntro::kMinShowMs);
 
   // The application lost the focus meanwhile: the main window starts paused.
   TheMainLoop().State().appInactive = true;
-  ASSERT_TRUE(sequence.Next());
+  ASSERT_TRUE(sequence.Next(GameWindows()));
   TheMainLoop().State().appInactive = false;
   EXPECT_EQ(ShellSequence::kPlaying, sequence.State());
   EXPECT_EQ(nullptr, sequence.LoadingWindow());
   auto* main = dynamic_cast<GMainWindow*>(sequence.MainWindow());
   ASSERT_NE(nullptr, main);
   EXPECT_TRUE(main->IsPaused());
-  EXPECT_NE(nullptr, CurrentWindow);
+  EXPECT_NE(nullptr, GameWindows().Top());
 
   // Alt+F4 closes the topmost window each time (the help page first, then
   // whatever the game shows over the main window, then the main window);
@@ -167,14 +171,14 @@ TEST(Startup, LooseFilesOnlyReachTheGameAndAltF4EndsThroughTheShutdown) {
     PushAltF4();
     ++presses;
     running = loop.RunPass();
-    while (running && CurrentWindow == nullptr) {
+    while (running && GameWindows().Top() == nullptr) {
       running = loop.RunPass();  // the sequence runs at the top of the next pass
     }
   }
   loop.SetWindowSequence(nullptr);
   ASSERT_FALSE(running) << "the main window did not close";
   EXPECT_EQ(nullptr, sequence.MainWindow());
-  EXPECT_EQ(nullptr, CurrentWindow);
+  EXPECT_EQ(nullptr, GameWindows().Top());
 
   testing::internal::CaptureStderr();
   EXPECT_EQ(0, ShutDown(sequence));
@@ -229,11 +233,11 @@ TEST(Startup, WithoutAudioTheGamePlaysSilentlyAndALogoutClosesItThroughTheShutdo
   EXPECT_TRUE(Globals.SoundOn && Globals.MusicOn) << "the player's choice stays";
 
   int ticks = 0;
-  while (CurrentWindow != nullptr && ticks < 2000) {
-    CurrentWindow->Tick(20, 20);
+  while (GameWindows().Top() != nullptr && ticks < 2000) {
+    GameWindows().Top()->Tick(20, 20);
     ++ticks;
   }
-  ASSERT_TRUE(sequence.Next());
+  ASSERT_TRUE(sequence.Next(GameWindows()));
   ASSERT_NE(nullptr, sequence.MainWindow());
 
   // The player folder turns into a file: the game cannot be saved.
@@ -246,7 +250,7 @@ TEST(Startup, WithoutAudioTheGamePlaysSilentlyAndALogoutClosesItThroughTheShutdo
   ASSERT_EQ(0, raise(SIGTERM));
   EXPECT_FALSE(loop.RunPass()) << "the loop ends at the signal";
   loop.SetWindowSequence(nullptr);
-  EXPECT_EQ(nullptr, CurrentWindow);
+  EXPECT_EQ(nullptr, GameWindows().Top());
 
   testing::internal::CaptureStderr();
   EXPECT_EQ(0, ShutDown(sequence));

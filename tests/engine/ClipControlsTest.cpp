@@ -28,18 +28,14 @@ class ClipControlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     enginetest::EnsureVideo();
-    CurrentWindow = nullptr;
     screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 200, 200, 32, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0);
     window = std::make_unique<ClickWindow>(screen, 0, 0, 200, 200, false);
-    window->Attach(&CurrentWindow);
+    window->Attach(windows);
     sound = std::make_unique<testkit::RecordingSound>();
-    HoverTaken = false;
   }
   void TearDown() override {
     sound.reset();
     window.reset();
-    CurrentWindow = nullptr;
-    DirtyList.clear();
     SDL_FreeSurface(screen);
   }
   struct ClickWindow : LEngine {
@@ -51,6 +47,7 @@ class ClipControlsTest : public ::testing::Test {
     }
   };
   SDL_Surface* screen = nullptr;
+  WindowStack windows;  // outlives the window
   std::unique_ptr<ClickWindow> window;
   std::unique_ptr<testkit::RecordingSound> sound;
 };
@@ -111,7 +108,7 @@ TEST_F(ClipControlsTest, HiddenButtonNeverTakesThePointer) {
   LClipButton* button = window->AdoptControl(MakeControl<LClipButton>(3, 0, 0));
   button->Visible = false;
   EXPECT_FALSE(button->OnMouseMove(5, 5, false));
-  EXPECT_FALSE(HoverTaken);
+  EXPECT_FALSE(window->HoverTaken());
   EXPECT_EQ(window->OnMouseMove(5, 5), nullptr);
   EXPECT_EQ(button->state, LClipButton::STATE_NORMAL);
 }
@@ -128,6 +125,32 @@ TEST_F(ClipControlsTest, OverlappingButtonsOnlyTheFirstShowsHover) {
   EXPECT_EQ(second->state, LClipButton::STATE_HOVER);
 }
 
+// The hover look is taken per window: a move in one window leaves another
+// window's buttons free to take theirs, and a button told it is hot shows the
+// look only when its own window's last move left it free.
+TEST_F(ClipControlsTest, HoverIsTakenPerWindow) {
+  LClipButton* here = window->AdoptControl(MakeControl<LClipButton>(3, 0, 0));
+  ClickWindow other(screen, 0, 0, 200, 200, false);
+  LClipButton* there = other.AdoptControl(MakeControl<LClipButton>(3, 0, 0));
+  LClipButton* behind = other.AdoptControl(MakeControl<LClipButton>(3, 0, 0));
+
+  EXPECT_EQ(window->OnMouseMove(5, 5), here);
+  EXPECT_TRUE(window->HoverTaken());
+  EXPECT_FALSE(other.HoverTaken());
+  EXPECT_EQ(other.OnMouseMove(5, 5), behind);
+  EXPECT_EQ(here->state, LClipButton::STATE_HOVER);
+  EXPECT_EQ(there->state, LClipButton::STATE_HOVER);
+  EXPECT_EQ(behind->state, LClipButton::STATE_NORMAL);
+
+  behind->SetHot(true);
+  EXPECT_TRUE(behind->hot);
+  EXPECT_EQ(behind->state, LClipButton::STATE_NORMAL);
+  other.OnMouseMove(100, 100);  // over nothing: the look is free again
+  EXPECT_FALSE(other.HoverTaken());
+  behind->SetHot(true);
+  EXPECT_EQ(behind->state, LClipButton::STATE_HOVER);
+}
+
 TEST_F(ClipControlsTest, AlphaHitPressNeedsOpaquePixelAndHoverLook) {
   std::unique_ptr<LClipButton> button = MakeControl<LClipButton>(3, 0, 0, true);
   button->alphaHit = true;
@@ -136,7 +159,6 @@ TEST_F(ClipControlsTest, AlphaHitPressNeedsOpaquePixelAndHoverLook) {
 
   EXPECT_FALSE(button->OnMouseDown(15, 5));  // the pointer never moved onto it
   EXPECT_FALSE(button->pressed);
-  HoverTaken = false;
   EXPECT_FALSE(button->OnMouseMove(0, 0, false));  // a transparent pixel is outside
   EXPECT_TRUE(button->OnMouseMove(15, 5, false));
   EXPECT_EQ(button->state, LClipButton::STATE_HOVER);

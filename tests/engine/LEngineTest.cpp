@@ -118,23 +118,22 @@ class LEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     enginetest::EnsureVideo();
-    CurrentWindow = nullptr;
     screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 300, 300, 32, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0);
     root = std::make_unique<ProbeWindow>(screen, 0, 0, 300, 300, false);
-    root->Attach(&CurrentWindow);
+    root->Attach(windows);
   }
   void TearDown() override {
     root.reset();
-    CurrentWindow = nullptr;
-    DirtyList.clear();
     SDL_FreeSurface(screen);
   }
-  bool HasRect(int l, int t, int r, int b, LEngine* owner) const {
-    return std::any_of(DirtyList.begin(), DirtyList.end(), [&](const DirtyRect& d) {
+  bool HasRect(int l, int t, int r, int b, LEngine* owner) {
+    const DirtyRectList& list = windows.DirtyRects();
+    return std::any_of(list.begin(), list.end(), [&](const DirtyRect& d) {
       return d.left == l && d.top == t && d.right == r && d.bottom == b && d.owner == owner;
     });
   }
   SDL_Surface* screen = nullptr;
+  WindowStack windows;  // outlives every window of a test
   std::unique_ptr<ProbeWindow> root;
 };
 
@@ -143,7 +142,7 @@ class LEngineTest : public ::testing::Test {
 // The root window is attached while no window is current: it has no parent
 // and keeps drawing into its target.
 TEST_F(LEngineTest, RootWindowMovesClipsAlongWaypointsAndDraws) {
-  EXPECT_EQ(CurrentWindow, root.get());
+  EXPECT_EQ(windows.Top(), root.get());
   EXPECT_EQ(root->parent, nullptr);
   EXPECT_EQ(root->windowClip, nullptr);
   EXPECT_EQ(root->WindowDepth(), kRootWindowDepth);
@@ -152,11 +151,11 @@ TEST_F(LEngineTest, RootWindowMovesClipsAlongWaypointsAndDraws) {
   drop->SetPos(10, 10);
   drop->MoveTo(Waypoint(40, 10, 0.1, false, 5), true, kKeepDepth);
   int clipCount = 0;
-  LEngine::CollectDirty(CurrentWindow, clipCount);
+  windows.CollectDirty(clipCount);
   EXPECT_EQ(clipCount, 1);
   EXPECT_EQ(PixelAt(screen, 15, 15) & 0xFFFFFF, PixelAt(drop->Surface(), 5, 5) & 0xFFFFFF);
 
-  CurrentWindow->Tick(30, kFrameMs);  // one reference step: 0.1 × 300 = 30 px, exactly there
+  windows.Top()->Tick(30, kFrameMs);  // one reference step: 0.1 × 300 = 30 px, exactly there
   EXPECT_DOUBLE_EQ(drop->x, 40);
   EXPECT_TRUE(drop->waypoints.empty());
   EXPECT_EQ(root->arrivedUsers, std::vector<int>{5});
@@ -218,7 +217,7 @@ TEST_F(LEngineTest, RemoveOnArrivalDestroysTheClipWithoutAnimationStep) {
   leaving->MoveTo(Waypoint(22, 30, 0.01, true, 9), true, kKeepDepth);
   staying->MoveTo(Waypoint(0, 2, 0.01, true, 9), true, kKeepDepth);
   staying->MoveTo(Waypoint(0, 4, 0.01, true, 9), false, kKeepDepth);  // not the last one yet
-  DirtyList.clear();
+  windows.DirtyRects().clear();
 
   root->Tick(30, kFrameMs);
   EXPECT_EQ(destroyed, 1);
@@ -254,18 +253,18 @@ TEST_F(LEngineTest, EqualDepthsKeepInsertionOrderThroughResorts) {
 
 TEST_F(LEngineTest, NeverDrawnClipAlsoRepaintsTheOrigin) {
   int count = 0;
-  LEngine::CollectDirty(root.get(), count);  // the first render is a full redraw
-  DirtyList.clear();
+  windows.CollectDirty(count);  // the first render is a full redraw
+  windows.DirtyRects().clear();
   LClip* clip = root->AdoptClip(MakeClip(1, 10, 8));
   clip->SetPos(50, 40);
-  LEngine::CollectDirty(root.get(), count);
+  windows.CollectDirty(count);
   EXPECT_TRUE(HasRect(0, 0, 10, 8, root.get()));
   EXPECT_TRUE(HasRect(50, 40, 60, 48, root.get()));
-  EXPECT_EQ(DirtyList.size(), 2u);
+  EXPECT_EQ(windows.DirtyRects().size(), 2u);
 
-  DirtyList.clear();
-  LEngine::CollectDirty(root.get(), count);  // nothing changed, nothing to repaint
-  EXPECT_TRUE(DirtyList.empty());
+  windows.DirtyRects().clear();
+  windows.CollectDirty(count);  // nothing changed, nothing to repaint
+  EXPECT_TRUE(windows.DirtyRects().empty());
 }
 
 TEST_F(LEngineTest, RemoveClipInvalidatesOldAndNewPlace) {
@@ -273,10 +272,10 @@ TEST_F(LEngineTest, RemoveClipInvalidatesOldAndNewPlace) {
   clip->SetPos(30, 20);
   clip->lastX = 10;
   clip->lastY = 5;
-  DirtyList.clear();
+  windows.DirtyRects().clear();
   LClip outsider;
   EXPECT_FALSE(root->RemoveClip(&outsider));
-  EXPECT_TRUE(DirtyList.empty());
+  EXPECT_TRUE(windows.DirtyRects().empty());
   EXPECT_TRUE(root->RemoveClip(clip));
   EXPECT_TRUE(HasRect(10, 5, 38, 26, root.get()));
   EXPECT_TRUE(root->clips.empty());
@@ -285,8 +284,8 @@ TEST_F(LEngineTest, RemoveClipInvalidatesOldAndNewPlace) {
 TEST_F(LEngineTest, ChildWindowIsModalAndDrawnThroughItsWindowClip) {
   auto owner = std::make_unique<ProbeWindow>(nullptr, 20, 30, 100, 80, false);
   ProbeWindow* child = owner.get();
-  child->Attach(&CurrentWindow);
-  EXPECT_EQ(CurrentWindow, child);
+  child->Attach(windows);
+  EXPECT_EQ(windows.Top(), child);
   EXPECT_EQ(child->parent, root.get());
   ASSERT_NE(child->windowClip, nullptr);
   EXPECT_EQ(child->target, nullptr);
@@ -298,7 +297,7 @@ TEST_F(LEngineTest, ChildWindowIsModalAndDrawnThroughItsWindowClip) {
   // A window attached to the child: its clip goes into the root too, at the
   // same depth, and lies on top because it was added later.
   ProbeWindow grandchild(nullptr, 0, 0, 50, 50, false);
-  grandchild.Attach(&CurrentWindow);
+  grandchild.Attach(windows);
   EXPECT_EQ(grandchild.parent, child);
   EXPECT_EQ(grandchild.windowClip->z, -1000001);
   root->Render();
@@ -310,26 +309,25 @@ TEST_F(LEngineTest, ChildWindowIsModalAndDrawnThroughItsWindowClip) {
   EXPECT_EQ(child->timers, 1);
   EXPECT_EQ(root->timers, 1);
 
-  DirtyList.clear();
+  windows.DirtyRects().clear();
   grandchild.Close(-1, 0);
-  EXPECT_EQ(CurrentWindow, child);
+  EXPECT_EQ(windows.Top(), child);
   EXPECT_EQ(child->childClosed, 1);
   EXPECT_EQ(grandchild.windowClip, nullptr);
   EXPECT_EQ(grandchild.background, nullptr);
 
   LClip* windowClip = child->windowClip.get();
   child->Close(-2, 7);
-  EXPECT_EQ(CurrentWindow, root.get());
+  EXPECT_EQ(windows.Top(), root.get());
   EXPECT_EQ(root->childClosed, 1);
   EXPECT_EQ(root->closedChild, child);
   EXPECT_EQ(root->closedResult, -2);
   EXPECT_EQ(root->closedParam, 7);
   EXPECT_EQ(std::find(root->clips.begin(), root->clips.end(), windowClip), root->clips.end());
-  EXPECT_EQ(child->currentSlot, nullptr);
 
   // A closed window can be attached again.
-  child->Attach(&CurrentWindow);
-  EXPECT_EQ(CurrentWindow, child);
+  child->Attach(windows);
+  EXPECT_EQ(windows.Top(), child);
   EXPECT_NE(child->background, nullptr);
   child->Close(-1, 0);
 }
@@ -337,39 +335,39 @@ TEST_F(LEngineTest, ChildWindowIsModalAndDrawnThroughItsWindowClip) {
 TEST_F(LEngineTest, ClosingTheRootEndsItWithoutChildClosed) {
   root->keepBackground = true;
   root->Close(-1, 0);
-  EXPECT_EQ(CurrentWindow, nullptr);
+  EXPECT_EQ(windows.Top(), nullptr);
   EXPECT_EQ(root->childClosed, 0);
   EXPECT_NE(root->background, nullptr);
   root->keepBackground = false;
-  root->Attach(&CurrentWindow);
+  root->Attach(windows);
   root->Close(0, 0);
   EXPECT_EQ(root->background, nullptr);
 }
 
 TEST_F(LEngineTest, ClosingTwiceReportsOnceAndKeepsTheNextWindowCurrent) {
   ProbeWindow child(nullptr, 0, 0, 40, 40, false);
-  child.Attach(&CurrentWindow);
+  child.Attach(windows);
   child.Close(-1, 0);
   child.Close(-2, 0);
   EXPECT_EQ(root->childClosed, 1);
   EXPECT_EQ(root->closedResult, -1);
-  EXPECT_EQ(CurrentWindow, root.get());
+  EXPECT_EQ(windows.Top(), root.get());
 
   root->Close(0, 0);
   ProbeWindow next(screen, 0, 0, 300, 300, false);
-  next.Attach(&CurrentWindow);
+  next.Attach(windows);
   root->Close(0, 0);  // the old root again: the new window stays current
-  EXPECT_EQ(CurrentWindow, &next);
+  EXPECT_EQ(windows.Top(), &next);
   next.Close(0, 0);
 }
 
 TEST_F(LEngineTest, DestroyingAnAttachedWindowLeavesNothingDangling) {
   auto child = std::make_unique<ProbeWindow>(nullptr, 0, 0, 40, 40, false);
-  child->Attach(&CurrentWindow);
+  child->Attach(windows);
   const size_t before = root->clips.size();
   child.reset();
   EXPECT_EQ(root->clips.size(), before - 1);
-  EXPECT_EQ(CurrentWindow, root.get());
+  EXPECT_EQ(windows.Top(), root.get());
 }
 
 TEST_F(LEngineTest, MouseIsRoutedToVisibleControlsInWindowCoordinates) {
@@ -407,11 +405,11 @@ TEST_F(LEngineTest, PressedControlSuppressesMovesUntilReleasedAndClicks) {
 
   EXPECT_EQ(root->OnLeftDown(5, 5), button);
   EXPECT_TRUE(root->leftDown);
-  HoverTaken = true;
+  root->TakeHover();
   EXPECT_EQ(root->OnMouseMove(6, 6), nullptr);
   EXPECT_EQ(button->moves, 0);
   EXPECT_EQ(other->moves, 0);
-  EXPECT_TRUE(HoverTaken);  // not even cleared
+  EXPECT_TRUE(root->HoverTaken());  // not even cleared
 
   button->Visible = false;  // a hidden pressed control still holds the moves
   EXPECT_EQ(root->OnMouseMove(6, 6), nullptr);
@@ -423,7 +421,7 @@ TEST_F(LEngineTest, PressedControlSuppressesMovesUntilReleasedAndClicks) {
   EXPECT_EQ(other->ups, 0);  // only pressed controls hear the release
 
   EXPECT_EQ(root->OnMouseMove(6, 6), button);
-  EXPECT_FALSE(HoverTaken);  // cleared before dispatch; probes never set it
+  EXPECT_FALSE(root->HoverTaken());  // cleared before dispatch; probes never set it
   EXPECT_EQ(button->moves, 1);
 }
 
@@ -483,7 +481,7 @@ TEST_F(LEngineTest, BorrowedClipsStayTheirOwnersWhicheverGoesFirst) {
   EXPECT_EQ(root->clips, std::vector<LClip*>{lent.get()});
   EXPECT_EQ(lent->Window(), root.get());
   EXPECT_FALSE(root->Owns(lent.get()));
-  DirtyList.clear();
+  windows.DirtyRects().clear();
   lent.reset();
   EXPECT_EQ(destroyed, 1);
   EXPECT_TRUE(root->clips.empty());
@@ -531,10 +529,10 @@ TEST_F(LEngineTest, FullRedrawReplacesOnlyItsOwnRectangles) {
   LClip* hidden = root->AdoptClip(MakeClip(1, 5, 5));
   hidden->Visible = false;
   LEngine* elsewhere = reinterpret_cast<LEngine*>(0x10);
-  DirtyList.push_back(DirtyRect{1, 1, 2, 2, elsewhere});
-  DirtyList.push_back(DirtyRect{3, 3, 4, 4, root.get()});
+  windows.DirtyRects().push_back(DirtyRect{1, 1, 2, 2, elsewhere});
+  windows.DirtyRects().push_back(DirtyRect{3, 3, 4, 4, root.get()});
   root->FullRedraw();
-  EXPECT_EQ(DirtyList.size(), 2u);
+  EXPECT_EQ(windows.DirtyRects().size(), 2u);
   EXPECT_TRUE(HasRect(1, 1, 2, 2, elsewhere));
   EXPECT_TRUE(HasRect(0, 0, 300, 300, root.get()));
   EXPECT_EQ(hidden->lastX, kHiddenClipPos);
@@ -542,10 +540,10 @@ TEST_F(LEngineTest, FullRedrawReplacesOnlyItsOwnRectangles) {
 
 TEST_F(LEngineTest, OtherRenderModesDrawNothing) {
   int count = 0;
-  LEngine::CollectDirty(root.get(), count);
-  DirtyList.clear();
+  windows.CollectDirty(count);
+  windows.DirtyRects().clear();
   root->renderMode = 0;
   root->AdoptClip(MakeClip(1, 5, 5));
-  LEngine::CollectDirty(root.get(), count);
-  EXPECT_TRUE(DirtyList.empty());
+  windows.CollectDirty(count);
+  EXPECT_TRUE(windows.DirtyRects().empty());
 }

@@ -52,14 +52,14 @@ void ReferenceRedraw(LEngine* win, SDL_Surface* reference) {
   for (LClip* c : win->clips) {
     saved.push_back({c, c->lastX, c->lastY, c->lastVisible, c->lastZ, c->lastW, c->lastH, c->changed});
   }
-  const DirtyRectList list = DirtyList;
+  const DirtyRectList list = win->DirtyRects();
   SDL_Surface* target = win->target;
   const bool windowClipChanged = win->windowClip != nullptr && win->windowClip->changed;
   win->target = reference;
   win->FullRedraw();
   win->target = target;
   if (win->windowClip != nullptr) win->windowClip->changed = windowClipChanged;
-  DirtyList = list;
+  win->DirtyRects() = list;
   for (const ClipTrack& t : saved) {
     t.clip->lastX = t.lastX;
     t.clip->lastY = t.lastY;
@@ -156,15 +156,8 @@ class Scene {
 
 class PixelGuardTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    enginetest::EnsureVideo();
-    CurrentWindow = nullptr;
-    DirtyList.clear();
-  }
-  void TearDown() override {
-    CurrentWindow = nullptr;
-    DirtyList.clear();
-  }
+  void SetUp() override { enginetest::EnsureVideo(); }
+  WindowStack windows;  // outlives every window of a test
 };
 
 }  // namespace
@@ -176,7 +169,7 @@ TEST_F(PixelGuardTest, IncrementalRedrawEqualsFullRedrawEveryTick) {
   Scene scene(20261215);
 
   auto root = std::make_unique<LEngine>(screen, 0, 0, kScreenW, kScreenH, false);
-  root->Attach(&CurrentWindow);
+  root->Attach(windows);
   PaintPattern(root->background, 3);
   auto child = std::make_unique<LEngine>(nullptr, 110, 70, 180, 140, false);
   scene.windows_ = {child.get()};
@@ -191,27 +184,27 @@ TEST_F(PixelGuardTest, IncrementalRedrawEqualsFullRedrawEveryTick) {
     // root also loses a clip, so both windows have work in the same frame.
     if (tick % 150 == 40) {
       if (!root->clips.empty()) root->RemoveClip(root->clips.front());
-      child->Attach(&CurrentWindow);
-      ASSERT_EQ(CurrentWindow, child.get());
+      child->Attach(windows);
+      ASSERT_EQ(windows.Top(), child.get());
       PaintPattern(child->background, static_cast<uint32_t>(tick));
     } else if (tick % 150 == 120) {
       child->Close(-1, 0);
-      ASSERT_EQ(CurrentWindow, root.get());
+      ASSERT_EQ(windows.Top(), root.get());
     } else if (tick % 150 == 80) {
       child->SetPosition(scene.Pick(0, 200), scene.Pick(0, 150));
     }
     const int changes = scene.Pick(0, 6);
     for (int i = 0; i < changes; ++i) {
-      const bool inChild = CurrentWindow == child.get() && scene.Pick(0, 1) == 0;
+      const bool inChild = windows.Top() == child.get() && scene.Pick(0, 1) == 0;
       scene.Mutate(inChild ? static_cast<LEngine*>(child.get()) : root.get());
     }
 
-    CurrentWindow->Tick(scene.Pick(0, 100), kFrameMs);
+    windows.Top()->Tick(scene.Pick(0, 100), kFrameMs);
     int clipCount = 0;
-    LEngine::CollectDirty(CurrentWindow, clipCount);
-    DirtyList.clear();
+    windows.CollectDirty(clipCount);
+    windows.DirtyRects().clear();
 
-    if (CurrentWindow == child.get()) {
+    if (windows.Top() == child.get()) {
       ReferenceRedraw(child.get(), childRef);
       const long diff = enginetest::FirstDifference(child->windowClip->Surface(), childRef);
       ASSERT_EQ(diff, -1) << "child pixel " << diff % 180 << "," << diff / 180;
@@ -226,7 +219,7 @@ TEST_F(PixelGuardTest, IncrementalRedrawEqualsFullRedrawEveryTick) {
   EXPECT_GT(childCompared, 200);
   EXPECT_GT(root->clips.size(), 5u);
 
-  if (CurrentWindow == child.get()) child->Close(-1, 0);
+  if (windows.Top() == child.get()) child->Close(-1, 0);
   child.reset();
   root.reset();
   SDL_FreeSurface(childRef);
@@ -240,16 +233,16 @@ TEST_F(PixelGuardTest, ClipShownByFullRedrawAndHiddenAtOnceIsErased) {
   SDL_Surface* screen = NewScreenLike(100, 100);
   SDL_Surface* ref = NewScreenLike(100, 100);
   auto root = std::make_unique<LEngine>(screen, 0, 0, 100, 100, false);
-  root->Attach(&CurrentWindow);
+  root->Attach(windows);
   PaintPattern(root->background, 1);
   LClip* clip = root->AdoptClip(enginetest::MakeClip(1, 20, 20, false));
   clip->SetPos(30, 30);
   clip->lastVisible = false;
   int count = 0;
-  LEngine::CollectDirty(root.get(), count);  // full redraw draws the clip
-  DirtyList.clear();
+  windows.CollectDirty(count);  // full redraw draws the clip
+  windows.DirtyRects().clear();
   clip->Visible = false;
-  LEngine::CollectDirty(root.get(), count);
+  windows.CollectDirty(count);
   ReferenceRedraw(root.get(), ref);
   EXPECT_EQ(enginetest::FirstDifference(screen, ref), -1);
   root.reset();
@@ -263,18 +256,18 @@ TEST_F(PixelGuardTest, ChildFullRedrawKeepsTheRootsRectangles) {
   SDL_Surface* screen = NewScreenLike(kScreenW, kScreenH);
   SDL_Surface* ref = NewScreenLike(kScreenW, kScreenH);
   auto root = std::make_unique<LEngine>(screen, 0, 0, kScreenW, kScreenH, false);
-  root->Attach(&CurrentWindow);
+  root->Attach(windows);
   PaintPattern(root->background, 5);
   LClip* clip = root->AdoptClip(enginetest::MakeClip(1, 20, 20, false));
   clip->SetPos(300, 200);
   int count = 0;
-  LEngine::CollectDirty(CurrentWindow, count);
-  DirtyList.clear();
+  windows.CollectDirty(count);
+  windows.DirtyRects().clear();
 
   root->RemoveClip(clip);
   LEngine child(nullptr, 0, 0, 100, 100, false);
-  child.Attach(&CurrentWindow);
-  LEngine::CollectDirty(CurrentWindow, count);
+  child.Attach(windows);
+  windows.CollectDirty(count);
   ReferenceRedraw(root.get(), ref);
   EXPECT_EQ(enginetest::FirstDifference(screen, ref), -1);
 

@@ -67,7 +67,6 @@ class GMainWindowTest : public ::testing::Test {
     previousMusic = InstallMusic(&music);
     previousDisplay = InstallDisplayMode(&display);
     previousLink = InstallWebLink(&link);
-    current = nullptr;
   }
   void TearDown() override {
     delete win;
@@ -85,20 +84,20 @@ class GMainWindowTest : public ::testing::Test {
   void Open() {
     win = Make();
     win->startPaused = inactive;
-    win->Attach(&current);
+    win->Attach(windows);
     ASSERT_NE(win->game, nullptr);
   }
   void Tick(int ms = 20) {
-    if (current != nullptr) {
-      current->Tick(ms, 20);
+    if (windows.Top() != nullptr) {
+      windows.Top()->Tick(ms, 20);
     }
   }
   // Presses and releases the left button in the middle of a button.
   void Click(LClipButton* b) {
     const int bx = static_cast<int>(b->x) + b->PicW / 2;
     const int by = static_cast<int>(b->y) + b->PicH / 2;
-    current->OnLeftDown(bx, by);
-    current->OnLeftUp(bx, by);
+    windows.Top()->OnLeftDown(bx, by);
+    windows.Top()->OnLeftUp(bx, by);
   }
 
   static bool loaded;
@@ -112,7 +111,7 @@ class GMainWindowTest : public ::testing::Test {
   WebLink* previousLink = nullptr;
   GMainWindow* win = nullptr;
   bool inactive = false;  // the application lost the focus before the window opened
-  LEngine* current = nullptr;
+  WindowStack windows;    // the test's windows
 };
 
 bool GMainWindowTest::loaded = false;
@@ -167,10 +166,10 @@ TEST_F(GMainWindowTest, BeforeAttachPauseDoesNothingAndQuitCloses) {
   EXPECT_FALSE(win->IsPaused());
   EXPECT_FALSE(win->pauseText->Visible);
 
-  win->LEngine::Attach(&current);  // current without a game
-  ASSERT_EQ(current, win);
+  win->LEngine::Attach(windows);  // current without a game
+  ASSERT_EQ(windows.Top(), win);
   win->Quit(-1);
-  EXPECT_EQ(current, nullptr);
+  EXPECT_EQ(windows.Top(), nullptr);
   EXPECT_FALSE(win->quitRequested);
   EXPECT_EQ(win->game, nullptr);
 }
@@ -193,9 +192,8 @@ TEST_F(GMainWindowTest, AttachStartsTheGameWithHelpOrPaused) {
     SCOPED_TRACE(testing::Message() << "inactive " << c.inactive << " dontShow " << c.dontShowHelp);
     inactive = c.inactive;
     Globals.DontShowBeginHelp = c.dontShowHelp;
-    current = nullptr;
     Open();
-    EXPECT_EQ(current == win->help, c.helpOpen);
+    EXPECT_EQ(windows.Top() == win->help, c.helpOpen);
     EXPECT_EQ(win->IsPaused(), c.paused);
     EXPECT_EQ(win->pauseText->Visible, c.paused);
     if (!c.helpOpen) {
@@ -225,18 +223,18 @@ TEST_F(GMainWindowTest, HelpClosedReadsTheBoxBackUnlessCancelled) {
       {kResultCancel, false, true, true},
   };
   Open();
-  ASSERT_EQ(current, win);  // the setting kept the page away at start
+  ASSERT_EQ(windows.Top(), win);  // the setting kept the page away at start
   const int state = win->game->State();
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "result " << c.result << " ticked " << c.ticked);
     Globals.DontShowBeginHelp = c.before;
     ASSERT_TRUE(win->game->OpenHelp());
-    ASSERT_EQ(current, win->help);
+    ASSERT_EQ(windows.Top(), win->help);
     EXPECT_TRUE(win->IsPaused());
     win->help->dontShowBox->SetTicked(c.ticked);
     win->help->Close(c.result, 0);
     EXPECT_EQ(Globals.DontShowBeginHelp, c.after);
-    EXPECT_EQ(current, win);
+    EXPECT_EQ(windows.Top(), win);
     EXPECT_FALSE(win->IsPaused());
     EXPECT_EQ(win->game->State(), state);
   }
@@ -271,12 +269,12 @@ TEST_F(GMainWindowTest, AnyKeyOrButtonOnlyEndsThePause) {
     }
     EXPECT_FALSE(win->IsPaused());
     EXPECT_FALSE(win->pauseText->Visible);
-    EXPECT_EQ(current, win);  // F1 did not open the help page
+    EXPECT_EQ(windows.Top(), win);  // F1 did not open the help page
     EXPECT_EQ(win->game->State(), Game::NEW_GAME);
   }
   // The next F1 opens it (pausing again).
   win->OnKeyDown(SDLK_F1, 0);
-  EXPECT_EQ(current, win->help);
+  EXPECT_EQ(windows.Top(), win->help);
   EXPECT_TRUE(win->IsPaused());
 
   // Losing the focus pauses; getting it back does not unpause.
@@ -296,7 +294,7 @@ TEST_F(GMainWindowTest, OptionsPauseAndCancelRestoresThePreviewedMusic) {
   Open();
 
   win->ShowOptions();
-  ASSERT_EQ(current, win->options);
+  ASSERT_EQ(windows.Top(), win->options);
   EXPECT_TRUE(win->IsPaused());
   EXPECT_TRUE(win->pauseText->Visible);
   // Music off shows the slider at its left end; dragging it up is heard at once.
@@ -307,7 +305,7 @@ TEST_F(GMainWindowTest, OptionsPauseAndCancelRestoresThePreviewedMusic) {
   EXPECT_TRUE(music.enabled);
 
   win->options->OnKeyDown(SDLK_ESCAPE, 0);  // Cancel
-  EXPECT_EQ(current, win);
+  EXPECT_EQ(windows.Top(), win);
   EXPECT_FALSE(win->IsPaused());
   EXPECT_EQ(music.volume, 64);
   EXPECT_FALSE(music.enabled);
@@ -338,18 +336,17 @@ TEST_F(GMainWindowTest, OptionsOkStoresAndAppliesTheValues) {
     Globals.ShowTips = true;
     sound.settings.clear();
     display.switches = 0;
-    current = nullptr;
     Open();
 
     win->ShowOptions();
-    ASSERT_EQ(current, win->options);
+    ASSERT_EQ(windows.Top(), win->options);
     win->options->soundSlider->SetValue(c.sound);
     win->options->musicSlider->SetValue(c.music);
     if (c.toggleFullScreen) win->options->fullScreenBox->Toggle();
     if (c.toggleTips) win->options->tipsBox->Toggle();
     win->options->OnKeyDown(SDLK_RETURN, 0);  // OK, before any tick previewed the music
 
-    EXPECT_EQ(current, win);
+    EXPECT_EQ(windows.Top(), win);
     EXPECT_EQ(Globals.SoundVolume, c.soundVolume);
     EXPECT_EQ(Globals.SoundOn, c.soundOn);
     EXPECT_EQ(Globals.MusicVolume, c.musicVolume);
@@ -377,26 +374,25 @@ TEST_F(GMainWindowTest, NewGameQuestion) {
   const Case cases[] = {{false, 13, true}, {false, 27, false}, {true, 13, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "demo " << c.demo << " key " << c.key);
-    current = nullptr;
     Open();
     if (c.demo) {
       win->game->StartDemo();
       Tick();  // the demonstration starts its level without a map
     } else {
       Tick();  // the level map comes up
-      ASSERT_EQ(current, win->map);
+      ASSERT_EQ(windows.Top(), win->map);
       win->map->OnKeyDown(SDLK_RETURN, 0);
     }
-    ASSERT_EQ(current, win);
+    ASSERT_EQ(windows.Top(), win);
     const int before = win->game->State();
     ASSERT_NE(before, Game::NEW_GAME);
 
     win->AskNewGame();
-    ASSERT_EQ(current, win->message);
+    ASSERT_EQ(windows.Top(), win->message);
     EXPECT_TRUE(win->IsPaused());
     EXPECT_EQ(win->message->text, "Start new game?");
     win->message->OnKeyDown(c.key, 0);
-    EXPECT_EQ(current, win);
+    EXPECT_EQ(windows.Top(), win);
     EXPECT_FALSE(win->IsPaused());
     EXPECT_EQ(win->game->State(), c.newGame ? static_cast<int>(Game::NEW_GAME) : before);
     EXPECT_FALSE(win->game->IsDemo());
@@ -423,7 +419,7 @@ TEST_F(GMainWindowTest, DemoRequestWaitsForTheGame) {
   ASSERT_TRUE(win->game->IsDemo()) << "no demonstration after " << ms << " ms";
   EXPECT_FALSE(win->demoRequested);
   EXPECT_TRUE(FileExists(PlayerSaveFile()));
-  EXPECT_EQ(current, win);
+  EXPECT_EQ(windows.Top(), win);
 }
 
 TEST_F(GMainWindowTest, QuitDuringTheDemonstrationClosesOnTheNextTick) {
@@ -434,7 +430,7 @@ TEST_F(GMainWindowTest, QuitDuringTheDemonstrationClosesOnTheNextTick) {
   EXPECT_TRUE(win->quitRequested);
   Tick();
   EXPECT_EQ(win->game, nullptr);
-  EXPECT_EQ(current, nullptr);
+  EXPECT_EQ(windows.Top(), nullptr);
   EXPECT_FALSE(FileExists(PlayerSaveFile()));  // a demonstration is never saved
 }
 
@@ -444,11 +440,11 @@ TEST_F(GMainWindowTest, QuitWaitsForTheGameThenSavesAndCloses) {
   EXPECT_TRUE(win->game->IsExiting());
   Tick();
   int ms = 20;
-  for (; ms < 120000 && current != nullptr; ms += 20) {
+  for (; ms < 120000 && windows.Top() != nullptr; ms += 20) {
     ASSERT_NE(win->game, nullptr);
     Tick();
   }
-  EXPECT_EQ(current, nullptr) << ms;
+  EXPECT_EQ(windows.Top(), nullptr) << ms;
   EXPECT_EQ(win->game, nullptr);
   EXPECT_TRUE(FileExists(PlayerSaveFile()));
 }
@@ -459,13 +455,13 @@ TEST_F(GMainWindowTest, DestructionSavesTheGame) {
   Open();
   win->ShowHelp();
   win->ShowLevelMap(0);
-  ASSERT_EQ(current, win->map);
+  ASSERT_EQ(windows.Top(), win->map);
   ASSERT_EQ(win->map->parent, win->help);
   ASSERT_FALSE(FileExists(PlayerSaveFile()));
   delete win;
   win = nullptr;
   EXPECT_TRUE(FileExists(PlayerSaveFile()));
-  EXPECT_EQ(current, nullptr);
+  EXPECT_EQ(windows.Top(), nullptr);
 }
 
 // Closed without the quit handshake (Alt+F4) on the won end screen of the
@@ -474,7 +470,7 @@ TEST_F(GMainWindowTest, DestructionSavesTheGame) {
 TEST_F(GMainWindowTest, DestructionOnTheWonScreenSavesTheNextLevel) {
   Open();
   Tick();
-  ASSERT_EQ(current, win->map);
+  ASSERT_EQ(windows.Top(), win->map);
   win->map->OnKeyDown(SDLK_RETURN, 0);
   for (int ms = 0; ms < 60000 && win->game->State() != Game::PLAYER_TURN; ms += 20) {
     Tick();
@@ -496,27 +492,24 @@ TEST_F(GMainWindowTest, DestructionOnTheWonScreenSavesTheNextLevel) {
   }
   ASSERT_TRUE(writer.Commit());
 
-  current = nullptr;
   Open();
-  ASSERT_EQ(current, win->map);
+  ASSERT_EQ(windows.Top(), win->map);
   win->map->OnKeyDown(SDLK_RETURN, 0);
   ASSERT_EQ(win->game->State(), Game::END_LEVEL_GOOD);
   delete win;
   win = nullptr;
 
-  current = nullptr;
   Open();
   EXPECT_EQ(win->game->Level(), 3);
   EXPECT_EQ(win->game->State(), Game::WINDOW_OPEN);
   EXPECT_EQ(win->game->ReturnState(), Game::PLAYER_TURN);
-  EXPECT_EQ(current, win->map);
+  EXPECT_EQ(windows.Top(), win->map);
 }
 
 // Each button's action, from a fresh window.
 TEST_F(GMainWindowTest, ButtonActions) {
   for (int i = 0; i < GMainWindow::kButtonCount; ++i) {
     SCOPED_TRACE(i);
-    current = nullptr;
     link.opened = 0;
     Open();
     Click(win->buttons[i]);
@@ -526,13 +519,13 @@ TEST_F(GMainWindowTest, ButtonActions) {
                       : i == GMainWindow::kOptions ? static_cast<LEngine*>(win->options)
                       : i == GMainWindow::kHelp    ? static_cast<LEngine*>(win->help)
                                                    : static_cast<LEngine*>(win);
-    EXPECT_EQ(current, opened);
+    EXPECT_EQ(windows.Top(), opened);
     EXPECT_EQ(win->IsPaused(), opened != win);
     EXPECT_EQ(win->demoRequested, i == GMainWindow::kDemo);
     EXPECT_EQ(win->quitRequested, i == GMainWindow::kQuit);
     delete win;  // also with a child still open
     win = nullptr;
-    EXPECT_EQ(current, nullptr);
+    EXPECT_EQ(windows.Top(), nullptr);
   }
 }
 
@@ -572,16 +565,16 @@ TEST_F(GMainWindowTest, TabAndEnterWorkTheButtons) {
   ASSERT_EQ(win->Focus().Focused(), win->buttons[GMainWindow::kOptions]);
   const size_t sounds = sound.played.size();
   win->OnKeyDown(SDLK_RETURN, 0);
-  EXPECT_EQ(current, win->options);
+  EXPECT_EQ(windows.Top(), win->options);
   EXPECT_TRUE(win->IsPaused());
   EXPECT_EQ(sound.played.size(), sounds + 1);  // the button's click
   win->options->OnKeyDown(SDLK_ESCAPE, 0);
-  ASSERT_EQ(current, win);
+  ASSERT_EQ(windows.Top(), win);
 
   // In the player's turn an arrow gives the keyboard to the field.
   win->game->SetState(Game::NEW_GAME);
   for (int t = 0; t < 3000 && win->game->State() != Game::PLAYER_TURN; ++t) {
-    if (current != win) current->OnKeyDown(SDLK_RETURN, 0);  // the level map
+    if (windows.Top() != win) windows.Top()->OnKeyDown(SDLK_RETURN, 0);  // the level map
     Tick();
   }
   ASSERT_EQ(win->game->State(), Game::PLAYER_TURN);
@@ -611,7 +604,7 @@ TEST_F(GMainWindowTest, OptionsByKeys) {
   Open();
   win->ShowOptions();
   GWndOptions* o = win->options;
-  ASSERT_EQ(current, o);
+  ASSERT_EQ(windows.Top(), o);
   const LClipControl* order[] = {o->musicSlider->handle.get(), o->soundSlider->handle.get(), o->fullScreenBox, o->tipsBox,
                                  o->languageButton, o->okButton, o->cancelButton};
   for (const LClipControl* c : order) {
@@ -639,19 +632,19 @@ TEST_F(GMainWindowTest, OptionsByKeys) {
   o->OnKeyDown(SDLK_LEFT, 0);  // not a slider: nothing
   EXPECT_EQ(o->soundSlider->Value(), sound0);
   o->OnKeyDown(SDLK_RETURN, 0);
-  EXPECT_EQ(current, o);  // the box toggled, the window stays
+  EXPECT_EQ(windows.Top(), o);  // the box toggled, the window stays
   EXPECT_FALSE(o->tipsBox->ticked);
 
   o->OnKeyDown(SDLK_TAB, 0);
   ASSERT_EQ(o->Focus().Focused(), o->languageButton);
   o->OnKeyDown(SDLK_RETURN, 0);  // the next language, the window stays
-  EXPECT_EQ(current, o);
+  EXPECT_EQ(windows.Top(), o);
   EXPECT_EQ(o->languageButton->Value(), 1);
   o->OnKeyDown(SDLK_TAB, 0);
   o->OnKeyDown(SDLK_TAB, 0);
   ASSERT_EQ(o->Focus().Focused(), o->cancelButton);
   o->OnKeyDown(SDLK_RETURN, 0);  // Cancel: nothing is kept
-  EXPECT_EQ(current, win);
+  EXPECT_EQ(windows.Top(), win);
   EXPECT_TRUE(Globals.ShowTips);
   EXPECT_EQ(Globals.MusicVolume, 64);
   EXPECT_EQ(Globals.Language, "");
@@ -666,7 +659,7 @@ TEST_F(GMainWindowTest, OptionsByKeys) {
   o->OnMouseMove(12, 10);
   EXPECT_EQ(o->Focus().Focused(), nullptr);
   o->OnKeyDown(SDLK_RETURN, 0);
-  EXPECT_EQ(current, win);
+  EXPECT_EQ(windows.Top(), win);
   EXPECT_TRUE(Globals.FullScreen);
 }
 
@@ -674,32 +667,32 @@ TEST_F(GMainWindowTest, OptionsByKeys) {
 TEST_F(GMainWindowTest, ChildWindowsByKeys) {
   Globals.DontShowBeginHelp = false;
   Open();
-  ASSERT_EQ(current, win->help);
+  ASSERT_EQ(windows.Top(), win->help);
   // Box first (it stands higher), then OK.
   win->help->OnKeyDown(SDLK_TAB, 0);
   ASSERT_EQ(win->help->Focus().Focused(), win->help->dontShowBox);
   win->help->OnKeyDown(SDLK_RETURN, 0);
-  EXPECT_EQ(current, win->help);
+  EXPECT_EQ(windows.Top(), win->help);
   EXPECT_TRUE(win->help->dontShowBox->ticked);
   win->help->OnKeyDown(SDLK_TAB, 0);
   ASSERT_EQ(win->help->Focus().Focused(), win->help->okButton);
   win->help->OnKeyDown(SDLK_RETURN, 0);
-  EXPECT_EQ(current, win);
+  EXPECT_EQ(windows.Top(), win);
   EXPECT_TRUE(Globals.DontShowBeginHelp);
 
   Tick();  // the level map comes up
-  ASSERT_EQ(current, win->map);
+  ASSERT_EQ(windows.Top(), win->map);
   win->map->OnKeyDown(SDLK_TAB, 0);
   EXPECT_NE(win->map->Focus().Focused(), nullptr);
   win->map->OnKeyDown(SDLK_KP_ENTER, 0);
-  EXPECT_EQ(current, win);
+  EXPECT_EQ(windows.Top(), win);
 
   win->AskNewGame();
-  ASSERT_EQ(current, win->message);
+  ASSERT_EQ(windows.Top(), win->message);
   win->message->OnKeyDown(SDLK_TAB, KMOD_LSHIFT);  // from the right: No
   ASSERT_EQ(win->message->Focus().Focused(), win->message->noButton);
   const int state = win->game->State();
   win->message->OnKeyDown(SDLK_RETURN, 0);
-  EXPECT_EQ(current, win);
+  EXPECT_EQ(windows.Top(), win);
   EXPECT_EQ(win->game->State(), state);  // No: the game goes on
 }

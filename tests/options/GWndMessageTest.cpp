@@ -66,7 +66,7 @@ class GWndMessageTest : public optionstest::WindowFixture {
   }
 
   void OpenNewGame(const char* text, const char* second) {
-    message->Open(&current, kClipMessageYesNewGame, kClipMessageNoNewGame,
+    message->Open(windows, kClipMessageYesNewGame, kClipMessageNoNewGame,
                   kClipMessageHeaderNewGame, text, second);
   }
 
@@ -75,7 +75,7 @@ class GWndMessageTest : public optionstest::WindowFixture {
 
 TEST_F(GWndMessageTest, AsksTheNewGameQuestionAndAnswersYesOrNo) {
   OpenNewGame(kTextNewGame, nullptr);
-  EXPECT_EQ(current, message);
+  EXPECT_EQ(windows.Top(), message);
   ASSERT_NE(message->yesButton, nullptr);
   ASSERT_NE(message->noButton, nullptr);
   EXPECT_DOUBLE_EQ(message->yesButton->x, 57);
@@ -100,7 +100,7 @@ TEST_F(GWndMessageTest, AsksTheNewGameQuestionAndAnswersYesOrNo) {
   for (const auto& a : answers) {
     OpenNewGame(kTextNewGame, nullptr);
     message->OnKeyDown(SDLK_SPACE, 0);
-    ASSERT_EQ(current, message) << a.how;
+    ASSERT_EQ(windows.Top(), message) << a.how;
     if (a.key != 0) {
       message->OnKeyDown(a.key, 0);
     } else {
@@ -111,7 +111,7 @@ TEST_F(GWndMessageTest, AsksTheNewGameQuestionAndAnswersYesOrNo) {
       message->OnLeftDown(cx, cy);
       message->OnLeftUp(cx, cy);
     }
-    EXPECT_EQ(current, root) << a.how;
+    EXPECT_EQ(windows.Top(), root) << a.how;
     EXPECT_EQ(root->lastChild, message) << a.how;
     EXPECT_EQ(root->lastResult, a.result) << a.how;
     EXPECT_TRUE(message->Asked(kTextNewGame)) << a.how;
@@ -122,7 +122,7 @@ TEST_F(GWndMessageTest, AsksTheNewGameQuestionAndAnswersYesOrNo) {
 TEST_F(GWndMessageTest, ReopeningWithoutNoLeavesOnlyYes) {
   OpenNewGame(kTextNewGame, nullptr);
   message->Close(kResultCancel, 0);
-  message->Open(&current, kClipMessageYesNewGame, 0, kClipMessageHeaderNewGame,
+  message->Open(windows, kClipMessageYesNewGame, 0, kClipMessageHeaderNewGame,
                 "Done", nullptr);
   EXPECT_EQ(message->noButton, nullptr);
   EXPECT_EQ(message->controls.size(), 1u);

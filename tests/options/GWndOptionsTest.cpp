@@ -55,7 +55,7 @@ class GWndOptionsTest : public optionstest::WindowFixture {
   void Show(Settings& s) {
     options->Exchange(s.soundVolume, s.musicVolume, s.fullScreen, s.showTips, s.soundOn,
                       s.musicOn, s.language, true);
-    options->Attach(&current);
+    options->Attach(windows);
   }
   void ReadBack(Settings& s) {
     options->Exchange(s.soundVolume, s.musicVolume, s.fullScreen, s.showTips, s.soundOn,
@@ -79,7 +79,7 @@ TEST_F(GWndOptionsTest, ShowsTheSettingsAndGivesThemBackUnchanged) {
   Settings saved{100, 30, true, false, true, true, "pl"};
   Settings s = saved;
   Show(s);
-  EXPECT_EQ(current, options);
+  EXPECT_EQ(windows.Top(), options);
   EXPECT_EQ(options->soundSlider->Value(), 100);
   EXPECT_EQ(options->musicSlider->Value(), 30);
   EXPECT_TRUE(options->fullScreenBox->ticked);
@@ -140,7 +140,7 @@ TEST_F(GWndOptionsTest, ButtonsKeysAndBoxes) {
   EXPECT_TRUE(options->fullScreenBox->ticked);
   EXPECT_FALSE(options->tipsBox->ticked);
   options->OnKeyDown(SDLK_a, 0);
-  EXPECT_EQ(current, options);
+  EXPECT_EQ(windows.Top(), options);
   EXPECT_EQ(root->closings, 0);
 
   const struct {
@@ -166,7 +166,7 @@ TEST_F(GWndOptionsTest, ButtonsKeysAndBoxes) {
     EXPECT_EQ(root->closings, before + 1) << c.how;
     EXPECT_EQ(root->lastChild, options) << c.how;
     EXPECT_EQ(root->lastResult, c.result) << c.how;
-    EXPECT_EQ(current, root) << c.how;
+    EXPECT_EQ(windows.Top(), root) << c.how;
   }
 }
 

@@ -31,8 +31,7 @@ class WindowFixture : public ::testing::Test {
     ASSERT_TRUE(windowtest::GeneratedDataPresent());
     ASSERT_TRUE(loaded) << "the video mode or a clip-table row failed to load";
     root = new windowtest::RecordingRoot(testkit::Screen());
-    current = nullptr;
-    root->Attach(&current);
+    root->Attach(windows);
     font = new BitmapFont(kClipWindowFont, kFontCharsetAscii);
   }
   void TearDown() override {
@@ -42,7 +41,7 @@ class WindowFixture : public ::testing::Test {
 
   static inline bool loaded = false;
   windowtest::RecordingRoot* root = nullptr;
-  LEngine* current = nullptr;
+  WindowStack windows;  // the test's windows
   BitmapFont* font = nullptr;
 };
 

@@ -4,8 +4,9 @@
 // built data), every clip row loaded at once instead of over the intro, the
 // main window attached and the demonstration requested through its button's
 // path (or, on request, the player's first game is left to start on its own).
-// Each Frame() is one pass of the main loop at 20 ms: tick, the music
-// player's update, CollectDirty with rendering, and presentation. Shared by
+// Each Frame() is one pass of the main loop at 20 ms on the loop's window
+// stack: tick, the music player's update, CollectDirty with rendering, and
+// presentation. Shared by
 // the soak test (tests/soak) and bench/frame_cost. Main thread only; one
 // instance at a time (the game's state is process-wide).
 #ifndef TESTS_SOAK_HEADLESSDEMO_H
@@ -21,10 +22,10 @@
 
 #include "TestKit.h"
 #include "engine/ClipLib.h"
-#include "engine/DirtyList.h"
 #include "engine/EngineConstants.h"
 #include "engine/LEngine.h"
 #include "engine/WindowResults.h"
+#include "engine/WindowStack.h"
 #include "game/Game.h"
 #include "resources/LMusic.h"
 #include "windows/Globals.h"
@@ -70,7 +71,7 @@ public:
         // The loading window closes as it does after its 3 s; the sequence
         // then attaches the main window, which makes its first game.
         sequence_.LoadingWindow()->Close(1, 0);
-        if (CurrentWindow != nullptr || !sequence_.Next()) {
+        if (Windows().Top() != nullptr || !sequence_.Next(Windows())) {
             error = "the main window did not follow the loading window";
             return false;
         }
@@ -78,7 +79,7 @@ public:
         TheMainLoop().State().needFullRedraw = false;
         window_->target = TheMainLoop().State().screen;
         window_->FullRedraw();
-        DirtyList.clear();
+        Windows().DirtyRects().clear();
         TheRandom().Seed(20240601);
         if (requestDemo) {
             window_->RequestDemo();
@@ -89,12 +90,13 @@ public:
     // One frame at 20 ms. Returns the clip count of the dirty collection (NClp).
     int Frame()
     {
-        CurrentWindow->Tick(kFrameMs, kFrameMs);
+        WindowStack& windows = Windows();
+        windows.Top()->Tick(kFrameMs, kFrameMs);
         LMusic::Update();
         int clipCount = 0;
-        LEngine::CollectDirty(CurrentWindow, clipCount);
-        TheMainLoop().Present(DirtyList, CurrentWindow->renderMode);
-        DirtyList.clear();
+        windows.CollectDirty(clipCount);
+        TheMainLoop().Present(windows.DirtyRects(), windows.Top()->renderMode);
+        windows.DirtyRects().clear();
         ++frames_;
         return clipCount;
     }
@@ -103,11 +105,12 @@ public:
     // from the current one down to the main window, then presents it all.
     void FullRedrawFrame()
     {
-        for (LEngine* w = CurrentWindow; w != nullptr; w = w->parent) {
+        WindowStack& windows = Windows();
+        for (LEngine* w = windows.Top(); w != nullptr; w = w->parent) {
             w->FullRedraw();
         }
-        TheMainLoop().Present(DirtyList, CurrentWindow->renderMode);
-        DirtyList.clear();
+        TheMainLoop().Present(windows.DirtyRects(), windows.Top()->renderMode);
+        windows.DirtyRects().clear();
     }
 
     // Closes every window above the main window as their OK buttons do (the
@@ -115,10 +118,10 @@ public:
     bool CloseChildWindows()
     {
         bool closed = false;
-        while (CurrentWindow != nullptr && CurrentWindow != window_) {
-            LEngine* child = CurrentWindow;
+        while (Windows().Top() != nullptr && Windows().Top() != window_) {
+            LEngine* child = Windows().Top();
             child->Close(kResultOk, 0);
-            if (CurrentWindow == child) {
+            if (Windows().Top() == child) {
                 break;  // it refused to close
             }
             closed = true;
@@ -133,18 +136,19 @@ public:
     // True while the main window is current and its game runs the demonstration.
     bool DemoRunning() const
     {
-        return window_ != nullptr && CurrentWindow == window_ && window_->game != nullptr &&
+        return window_ != nullptr && Windows().Top() == window_ && window_->game != nullptr &&
                window_->game->IsDemo() && !window_->demoRequested;
     }
 
     GMainWindow* Window() const { return window_; }
+    // The main loop's stack, where the game's windows are.
+    static WindowStack& Windows() { return TheMainLoop().Windows(); }
     long Frames() const { return frames_; }
 
     // Shuts the game down as the program does and removes the run folder.
     void Stop()
     {
         if (started_) {
-            CurrentWindow = nullptr;
             ShutDown(sequence_);
             started_ = false;
             window_ = nullptr;

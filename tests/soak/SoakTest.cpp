@@ -80,7 +80,7 @@ TEST(SoakTest, DemonstrationRestartsEveryPeriodWithoutPilingUp)
         int clipCount = 0;
         for (long i = 0; i < framesPerPeriod; ++i) {
             clipCount = demo.Frame();
-            ASSERT_EQ(CurrentWindow, window) << "the main window lost the input in period " << period;
+            ASSERT_EQ(demo.Windows().Top(), window) << "the main window lost the input in period " << period;
         }
         EXPECT_TRUE(demo.DemoRunning()) << "period " << period;
         std::printf("SOAK period %d: %.1f simulated minutes, RSS %ld kB, peak RSS %ld kB, "

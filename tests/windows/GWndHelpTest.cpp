@@ -29,8 +29,7 @@ class GWndHelpTest : public ::testing::Test {
     savedVersion = Globals.Version;
     savedDontShow = Globals.DontShowBeginHelp;
     root = new windowtest::RecordingRoot(testkit::Screen());
-    current = nullptr;
-    root->Attach(&current);
+    root->Attach(windows);
     help = new GWndHelp(nullptr, 0, 0, 800, 600);
   }
   void TearDown() override {
@@ -45,7 +44,7 @@ class GWndHelpTest : public ::testing::Test {
   bool savedDontShow = false;
   windowtest::RecordingRoot* root = nullptr;
   GWndHelp* help = nullptr;
-  LEngine* current = nullptr;
+  WindowStack windows;  // the test's windows
 };
 
 bool GWndHelpTest::loaded = false;
@@ -76,8 +75,8 @@ TEST_F(GWndHelpTest, PrintsTheVersion) {
   // Band of the page where the text goes, compared between two versions.
   auto band = [&](const std::string& version) {
     Globals.Version = version;
-    help->Attach(&current);
-    EXPECT_EQ(current, help);
+    help->Attach(windows);
+    EXPECT_EQ(windows.Top(), help);
     SDL_Surface* bg = help->background;
     std::string pixels;
     if (bg != nullptr) {
@@ -89,7 +88,7 @@ TEST_F(GWndHelpTest, PrintsTheVersion) {
       SDL_UnlockSurface(bg);
     }
     help->OnKeyDown(SDLK_ESCAPE, 0);
-    EXPECT_EQ(current, root);
+    EXPECT_EQ(windows.Top(), root);
     return pixels;
   };
   const std::string a = band("1.0");
@@ -111,7 +110,7 @@ TEST_F(GWndHelpTest, ClosingStoresTheBoxExceptOnEscape) {
   const Case cases[] = {{13, -1, true}, {SDLK_KP_ENTER, -1, true}, {0, 0, true}, {27, -2, false}};
   for (const Case& c : cases) {
     Globals.DontShowBeginHelp = false;
-    help->Attach(&current);
+    help->Attach(windows);
     help->dontShowBox->SetTicked(true);
     if (c.key != 0) {
       help->OnKeyDown(c.key, 0);
@@ -119,7 +118,7 @@ TEST_F(GWndHelpTest, ClosingStoresTheBoxExceptOnEscape) {
       EXPECT_EQ(help->OnLeftDown(720, 560), help->okButton);
       EXPECT_EQ(help->OnLeftUp(720, 560), help->okButton);
     }
-    EXPECT_EQ(current, root) << c.key;
+    EXPECT_EQ(windows.Top(), root) << c.key;
     EXPECT_EQ(root->lastChild, help);
     EXPECT_EQ(root->lastResult, c.result) << c.key;
     EXPECT_EQ(Globals.DontShowBeginHelp, c.stores) << c.key;
@@ -127,14 +126,14 @@ TEST_F(GWndHelpTest, ClosingStoresTheBoxExceptOnEscape) {
 }
 
 TEST_F(GWndHelpTest, ClickingTheBoxTogglesIt) {
-  help->Attach(&current);
+  help->Attach(windows);
   const int bx = 10;
   const int by = 547;
   EXPECT_FALSE(help->dontShowBox->ticked);
   help->OnLeftDown(bx, by);
   help->OnLeftUp(bx, by);
   EXPECT_TRUE(help->dontShowBox->ticked);
-  EXPECT_EQ(current, help);
+  EXPECT_EQ(windows.Top(), help);
   EXPECT_FALSE(Globals.DontShowBeginHelp);  // only closing stores it
   help->OnLeftDown(bx, by);
   help->OnLeftUp(bx, by);

@@ -32,7 +32,6 @@ class GWndIntroTest : public ::testing::Test {
     ASSERT_TRUE(windowtest::EnsureVideo()) << SDL_GetError();
     ClipLib::UseTable(nullptr, 0);
     exits = std::make_unique<testkit::RecordingExit>();
-    current = nullptr;
   }
   void TearDown() override {
     exits.reset();
@@ -41,7 +40,7 @@ class GWndIntroTest : public ::testing::Test {
     LPackFile::Close();
   }
 
-  LEngine* current = nullptr;
+  WindowStack windows;  // the test's windows
   std::unique_ptr<testkit::RecordingExit> exits;
 };
 
@@ -56,11 +55,10 @@ TEST_F(GWndIntroTest, NeverClosesBefore3000Ms) {
   const Case cases[] = {{20, 151}, {100, 31}, {1000, 4}, {3000, 2}, {3001, 1}};
   for (const Case& c : cases) {
     GWndIntro intro(testkit::Screen(), 0, 0, 800, 600);
-    current = nullptr;
-    intro.Attach(&current);
-    ASSERT_EQ(current, &intro);
+    intro.Attach(windows);
+    ASSERT_EQ(windows.Top(), &intro);
     int tick = 0;
-    while (current != nullptr && tick < 1000) {
+    while (windows.Top() != nullptr && tick < 1000) {
       intro.Tick(c.tickMs, 20);
       ++tick;
       EXPECT_EQ(intro.loadPercent, 100);
@@ -68,10 +66,10 @@ TEST_F(GWndIntroTest, NeverClosesBefore3000Ms) {
     EXPECT_EQ(tick, c.closingTick) << c.tickMs;
     EXPECT_GT(intro.elapsed, GWndIntro::kMinShowMs);
     // Attaching again restarts the three seconds.
-    intro.Attach(&current);
+    intro.Attach(windows);
     EXPECT_EQ(intro.elapsed, 0);
     intro.Tick(3000, 20);
-    EXPECT_EQ(current, &intro);
+    EXPECT_EQ(windows.Top(), &intro);
   }
 }
 
@@ -85,13 +83,13 @@ TEST_F(GWndIntroTest, LoadsRowByRowDropFallsAndSplashes) {
   EXPECT_EQ(intro.clips.size(), 3u);
   EXPECT_EQ(intro.dropStartY, 207);
   EXPECT_EQ(intro.drop->GetPeriod(), 200);
-  intro.Attach(&current);
+  intro.Attach(windows);
 
   int tick = 0;
   int fallTick = -1;
   int splashTick = -1;
   double fallSpeed = 0.0;
-  while (current != nullptr && tick < 2000) {
+  while (windows.Top() != nullptr && tick < 2000) {
     const int rowsBefore = ClipLib::RowsDone();
     const bool wasStopped = intro.drop->mode == CLIP_STOPPED;
     const int percentBefore = intro.loadPercent;
@@ -100,7 +98,7 @@ TEST_F(GWndIntroTest, LoadsRowByRowDropFallsAndSplashes) {
     if (!ClipLib::IsComplete()) {
       ASSERT_EQ(ClipLib::RowsDone(), rowsBefore + 1);
       ASSERT_EQ(intro.loadPercent, ClipLib::RowsDone() * 100 / kClipCount);
-      ASSERT_EQ(current, &intro);
+      ASSERT_EQ(windows.Top(), &intro);
     }
     if (wasStopped && fallTick < 0) {
       // The stop came from the script's stop step on frame 10.
@@ -126,7 +124,7 @@ TEST_F(GWndIntroTest, LoadsRowByRowDropFallsAndSplashes) {
   EXPECT_LE(fallTick, 125);
   EXPECT_GT(fallSpeed, 0.0);
   EXPECT_GT(splashTick, fallTick);
-  EXPECT_EQ(current, nullptr);
+  EXPECT_EQ(windows.Top(), nullptr);
   EXPECT_TRUE(ClipLib::IsComplete());
   EXPECT_EQ(tick, kClipCount - ClipLib::kInitRows);
   EXPECT_TRUE(exits->codes.empty());
@@ -145,7 +143,7 @@ TEST_F(GWndIntroTest, LoadFailureEndsTheProgram) {
   ClipLib::UseTable(table.data(), kClipCount);
   ASSERT_TRUE(ClipLib::Init());
   GWndIntro intro(testkit::Screen(), 0, 0, 800, 600);
-  intro.Attach(&current);
+  intro.Attach(windows);
 
   ::testing::internal::CaptureStderr();
   int tick = 0;

@@ -31,8 +31,7 @@ class GWndMapTest : public ::testing::Test {
     ASSERT_TRUE(loaded) << "the video mode or a clip-table row failed to load";
     TheRandom().Seed(7);
     root = new windowtest::RecordingRoot(testkit::Screen());
-    current = nullptr;
-    root->Attach(&current);
+    root->Attach(windows);
     map = new GWndMap(nullptr, 0, 0, 800, 600);
   }
   void TearDown() override {
@@ -46,7 +45,7 @@ class GWndMapTest : public ::testing::Test {
   static bool loaded;
   windowtest::RecordingRoot* root = nullptr;
   GWndMap* map = nullptr;
-  LEngine* current = nullptr;
+  WindowStack windows;  // the test's windows
 };
 
 bool GWndMapTest::loaded = false;
@@ -54,8 +53,8 @@ bool GWndMapTest::loaded = false;
 // Opening the map for the first level: the map becomes the modal current
 // window, every station stands centred on its point and the button is there.
 TEST_F(GWndMapTest, OpenShowsTheMapForTheFirstLevel) {
-  map->Open(&current, 0);
-  EXPECT_EQ(current, map);
+  map->Open(windows, 0);
+  EXPECT_EQ(windows.Top(), map);
   EXPECT_EQ(map->parent, root);
   ASSERT_NE(map->okButton, nullptr);
   EXPECT_EQ(map->clips.size(), static_cast<size_t>(GWndMap::kStationCount + 1));
@@ -93,7 +92,7 @@ TEST_F(GWndMapTest, OpenShowsTheMapForTheFirstLevel) {
 
 TEST_F(GWndMapTest, StationsForTheLastLevelAndBeyond) {
   // Level index 50: 50 suns and the animated sun on the last station.
-  map->Open(&current, 50);
+  map->Open(windows, 50);
   for (int i = 0; i < 50; ++i) {
     EXPECT_EQ(map->stations[i]->image, ImageOf(117)) << i;
     EXPECT_EQ(map->stations[i]->userValue, 0) << i;
@@ -107,7 +106,7 @@ TEST_F(GWndMapTest, StationsForTheLastLevelAndBeyond) {
 
   // Past the last level: every station is a sun and none is current. The
   // reopened map holds only the new clips.
-  map->Open(&current, 51);
+  map->Open(windows, 51);
   EXPECT_EQ(map->clips.size(), static_cast<size_t>(GWndMap::kStationCount + 1));
   for (int i = 0; i < GWndMap::kStationCount; ++i) {
     EXPECT_EQ(map->stations[i]->image, ImageOf(117)) << i;
@@ -125,32 +124,32 @@ TEST_F(GWndMapTest, ClosesWithTheRightResult) {
   const Case cases[] = {{13, -1}, {SDLK_KP_ENTER, -1}, {27, -2}, {0, -1}};
   int closings = 0;
   for (const Case& c : cases) {
-    map->Open(&current, 3);
-    ASSERT_EQ(current, map);
+    map->Open(windows, 3);
+    ASSERT_EQ(windows.Top(), map);
     if (c.key != 0) {
       map->OnKeyDown(c.key, 0);
     } else {
       EXPECT_EQ(map->OnLeftDown(520, 508), map->okButton);
       EXPECT_EQ(map->OnLeftUp(520, 508), map->okButton);
     }
-    EXPECT_EQ(current, root) << c.key;
+    EXPECT_EQ(windows.Top(), root) << c.key;
     EXPECT_EQ(root->closings, ++closings) << c.key;
     EXPECT_EQ(root->lastChild, map);
     EXPECT_EQ(root->lastResult, c.result) << c.key;
   }
   // Other keys and a click beside the button leave the map open.
-  map->Open(&current, 3);
+  map->Open(windows, 3);
   map->OnKeyDown('a', 0);
   map->OnLeftDown(10, 10);
   map->OnLeftUp(10, 10);
-  EXPECT_EQ(current, map);
+  EXPECT_EQ(windows.Top(), map);
   EXPECT_EQ(root->closings, closings);
 }
 
 // At most three stations twinkle at a time, each for 2000 ms; the current
 // station never twinkles.
 TEST_F(GWndMapTest, TwinkleStep) {
-  map->Open(&current, 20);
+  map->Open(windows, 20);
   int maxRunning = 0;
   bool sawTwinkle = false;
   for (int tick = 0; tick < 3000; ++tick) {

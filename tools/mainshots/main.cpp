@@ -22,6 +22,7 @@
 
 #include "engine/ClipLib.h"
 #include "engine/LEngine.h"
+#include "engine/WindowStack.h"
 #include "game/Game.h"
 #include "windows/Globals.h"
 #include "app/TextResources.h"
@@ -36,27 +37,27 @@ namespace {
 
 constexpr int kFrameMs = 20;
 
-LEngine* gCurrent = nullptr;
+WindowStack gWindows;  // the shot's windows, as the main loop keeps them
 SDL_Surface* gScreen = nullptr;
 std::string gOut = "../shots/main";
 
 // One frame of the main loop: tick, then render what changed.
 void Frame() {
-  if (gCurrent == nullptr) return;
-  gCurrent->Tick(kFrameMs, kFrameMs);
+  if (gWindows.Top() == nullptr) return;
+  gWindows.Top()->Tick(kFrameMs, kFrameMs);
   int clips = 0;
-  if (gCurrent != nullptr) LEngine::CollectDirty(gCurrent, clips);
-  DirtyList.clear();
+  gWindows.CollectDirty(clips);
+  gWindows.DirtyRects().clear();
 }
 
 void Run(int ms) {
-  for (int t = 0; t < ms && gCurrent != nullptr; t += kFrameMs) Frame();
+  for (int t = 0; t < ms && gWindows.Top() != nullptr; t += kFrameMs) Frame();
 }
 
 void Shoot(const char* name) {
   int clips = 0;
-  if (gCurrent != nullptr) LEngine::CollectDirty(gCurrent, clips);
-  DirtyList.clear();
+  gWindows.CollectDirty(clips);
+  gWindows.DirtyRects().clear();
   WriteSurfacePng(gScreen, gOut + "/" + name);
 }
 
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
 
   GMainWindow* win = new GMainWindow(gScreen, 0, 0, 800, 600);
   win->SetPaused(false);
-  win->Attach(&gCurrent);
+  win->Attach(gWindows);
   Run(500);
   Shoot("01_help.png");
   win->help->OnKeyDown(13, 0);
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
   win->Quit(-1);
   Shoot("07_saving.png");
   Run(60000);
-  std::printf("game state %s\n", gCurrent == nullptr ? "saved and closed" : "still running");
+  std::printf("game state %s\n", gWindows.Top() == nullptr ? "saved and closed" : "still running");
   delete win;
   std::remove(PlayerSaveFile().c_str());
   ClipLib::Shutdown();

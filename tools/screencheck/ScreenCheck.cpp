@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/DirtyList.h"
+#include "engine/WindowStack.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
 #include "engine/SurfaceUtils.h"
@@ -48,7 +48,7 @@ class SceneWindow : public LEngine {
 class SingleWindow : public ShellWindowSequence {
  public:
   explicit SingleWindow(LEngine* window) : window_(window) {}
-  bool Next() override { return false; }
+  bool Next(WindowStack&) override { return false; }
   std::vector<LEngine*> ShellWindows() override { return {window_}; }
 
  private:
@@ -148,17 +148,17 @@ int main(int argc, char** argv) {
   root->AdoptClip(MakeClip(200, 60, {0xFFFFFF}, true, 250, 120, 0));  // blends over blink
   LClip* mover = root->AdoptClip(MakeClip(50, 50, {0xFF8000}, false, 20, 400, 1));
   mover->MoveTo(Waypoint(700, 500, 0.01), true, -999999);
-  root->Attach(&CurrentWindow);
+  MainLoop& loop = TheMainLoop();
+  root->Attach(loop.Windows());
 
   LEngine* child = new LEngine(nullptr, 480, 300, 240, 180, false);
   PaintBackground(child->background, child->w, child->h, 200);
   LClip* inner = child->AdoptClip(MakeClip(40, 40, {0x00FFFF, 0xFF00FF}, false, 20, 20, 0));
   inner->SetPeriod(40);
   inner->MoveTo(Waypoint(180, 120, 0.02), true, -999999);
-  child->Attach(&CurrentWindow);
+  child->Attach(loop.Windows());
 
   SingleWindow sequence(root);
-  MainLoop& loop = TheMainLoop();
   loop.SetWindowSequence(&sequence);
   loop.StartClock();
   while (root->frames < kFramesToRun && loop.RunPass()) {

@@ -4,6 +4,7 @@
 #include <string>
 #include "engine/ClipId.h"
 #include "engine/ClipLib.h"
+#include "engine/WindowStack.h"
 #include "windows/Globals.h"
 #include "app/TextResources.h"
 #include "windows/GWndHelp.h"
@@ -24,27 +25,27 @@ int main(int argc, char** argv) {
     return 1;
   }
   {
+    WindowStack windows;
     GWndIntro intro(screen, 0, 0, 800, 600);
-    LEngine* cur = nullptr;
-    intro.Attach(&cur);
-    for (int i = 0; i < 150 && cur; ++i) { intro.Tick(20, 20); intro.Render(); }
+    intro.Attach(windows);
+    for (int i = 0; i < 150 && windows.Top() != nullptr; ++i) { intro.Tick(20, 20); intro.Render(); }
     intro.FullRedraw();
     SDL_SaveBMP(screen, (out + "/intro.bmp").c_str());
   }
   while (!ClipLib::IsComplete()) ClipLib::LoadNext();
   {
+    WindowStack windows;
     GWndMap map(screen, 0, 0, 800, 600);
-    LEngine* cur = nullptr;
-    map.Open(&cur, 20);
+    map.Open(windows, 20);
     for (int i = 0; i < 50; ++i) map.Tick(20, 20);
     map.Render();
     SDL_SaveBMP(screen, (out + "/map.bmp").c_str());
   }
   {
+    WindowStack windows;
     GWndHelp help(screen, 0, 0, 800, 600);
-    LEngine* cur = nullptr;
     help.dontShowBox->SetTicked(true);
-    help.Attach(&cur);
+    help.Attach(windows);
     help.Render();
     SDL_SaveBMP(screen, (out + "/help.bmp").c_str());
   }
@@ -53,9 +54,9 @@ int main(int argc, char** argv) {
     // children over a root, with the window font it lends them. The root is
     // a plain grey so the child's edges show.
     BitmapFont font(124, kFontCharsetTips);
+    WindowStack windows;  // outlives the windows below
     LEngine root(screen, 0, 0, 800, 600, false);
-    LEngine* cur = nullptr;
-    root.Attach(&cur);
+    root.Attach(windows);
     SDL_FillRect(root.background, nullptr, SDL_MapRGB(root.background->format, 70, 70, 80));
 
     GWndOptions options(nullptr, &font, 100, 50, 400, 500, kClipOptionsOk,
@@ -64,21 +65,21 @@ int main(int argc, char** argv) {
     bool full = false, tips = true, soundOn = true, musicOn = true;
     std::string language;  // follows the desktop
     options.Exchange(sound, music, full, tips, soundOn, musicOn, language, true);
-    options.Attach(&cur);
+    options.Attach(windows);
     int count = 0;
-    LEngine::CollectDirty(cur, count);
+    windows.CollectDirty(count);
     WriteSurfacePng(screen, out + "/options.png");
     options.Close(-2, 0);
 
     GWndMessage message(nullptr, &font, 400, 250);
     message.SetPosition(200, 175);
-    message.Open(&cur, kClipMessageYesNewGame, kClipMessageNoNewGame,
+    message.Open(windows, kClipMessageYesNewGame, kClipMessageNoNewGame,
                  kClipMessageHeaderNewGame, kTextNewGame, nullptr);
-    LEngine::CollectDirty(cur, count);
+    windows.CollectDirty(count);
     WriteSurfacePng(screen, out + "/message.png");
-    message.Open(&cur, kClipMessageYesNewGame, kClipMessageNoNewGame,
+    message.Open(windows, kClipMessageYesNewGame, kClipMessageNoNewGame,
                  kClipMessageHeaderNewGame, kTextNewGame, "Your progress is kept.");
-    LEngine::CollectDirty(cur, count);
+    windows.CollectDirty(count);
     WriteSurfacePng(screen, out + "/message2.png");
     message.Close(-2, 0);
   }
