@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "engine/ClipLib.h"
@@ -168,6 +169,9 @@ void StartSoundAndMusic()
 
 }  // namespace
 
+// Out of line, where the two windows are complete types.
+ShellSequence::ShellSequence() = default;
+
 ShellSequence::~ShellSequence()
 {
     DeleteWindows();
@@ -176,7 +180,7 @@ ShellSequence::~ShellSequence()
 void ShellSequence::StartLoading()
 {
     DeleteWindows();
-    loading_ = new GWndIntro(Globals.Screen, 0, 0, kWindowWidth, kWindowHeight);
+    loading_ = std::make_unique<GWndIntro>(Globals.Screen, 0, 0, kWindowWidth, kWindowHeight);
     state_ = kLoading;
     loading_->Attach(&CurrentWindow);
 }
@@ -184,9 +188,8 @@ void ShellSequence::StartLoading()
 bool ShellSequence::Next()
 {
     if (state_ == kLoading) {
-        delete loading_;
-        loading_ = nullptr;
-        main_ = new GMainWindow(Globals.Screen, 0, 0, kWindowWidth, kWindowHeight);
+        loading_.reset();
+        main_ = std::make_unique<GMainWindow>(Globals.Screen, 0, 0, kWindowWidth, kWindowHeight);
         main_->SetPaused(Globals.AppInactive);
         // A language chosen in the options applies at once: the texts, and
         // the pictures of every window at the next full repaint.
@@ -209,17 +212,16 @@ void ShellSequence::DeleteMainWindow()
     }
     main_->DropGame();
     saveFailure_ = main_->SaveFailure();
-    delete main_;
-    main_ = nullptr;
+    main_.reset();
 }
 
 std::vector<LEngine*> ShellSequence::ShellWindows()
 {
     std::vector<LEngine*> windows;
     if (loading_ != nullptr)
-        windows.push_back(loading_);
+        windows.push_back(loading_.get());
     if (main_ != nullptr)
-        windows.push_back(main_);
+        windows.push_back(main_.get());
     return windows;
 }
 
@@ -227,11 +229,10 @@ void ShellSequence::DeleteWindows()
 {
     // A window that is still current must not stay behind as a dangling
     // current window.
-    if (CurrentWindow == loading_ || CurrentWindow == main_) {
+    if (CurrentWindow == loading_.get() || CurrentWindow == main_.get()) {
         CurrentWindow = nullptr;
     }
-    delete loading_;
-    loading_ = nullptr;
+    loading_.reset();
     DeleteMainWindow();
 }
 
