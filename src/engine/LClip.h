@@ -56,7 +56,7 @@ public:
     // Turns this clip into a copy of src (a prototype): state, script and
     // anchors are copied; the image is shared, or copied into a private image
     // when ownImage is set (for callers that will draw into it). The alpha
-    // mask is always shared. Waypoints and the last-drawn state are not copied.
+    // mask is always shared. Waypoints are not copied.
     virtual void CopyFrom(const LClip& src, bool ownImage);
     // Releases the image and alpha mask and shares src's image; nothing else changes.
     virtual void ShareImage(const LClip& src);
@@ -160,14 +160,8 @@ public:
     int32_t userValue2 = 0;
     SDL_Rect frameRect = {0, 0, 0, 0};  // source rectangle of the shown frame in the strip
     std::deque<Waypoint> waypoints;     // pending targets, front first
-    double lastX = 0.0;                 // top-left where the clip was last drawn
-    double lastY = 0.0;
-    bool lastVisible = false;  // Visible at the last incremental redraw
-    int32_t lastZ = 0;         // z at the last redraw (a depth change repaints)
-    int32_t lastW = 0;         // frame size at the last redraw (a new size repaints the old area)
-    int32_t lastH = 0;
-    bool changed = true;  // must be repainted even if it did not move
-    double x = 0.0;       // anchor position, window pixels
+    bool changed = true;                // must be repainted even if it did not move
+    double x = 0.0;                     // anchor position, window pixels
     double y = 0.0;
     int32_t z = 0;                // depth: larger is further back
     LClipImage* image = nullptr;  // shared image (one reference held), or null

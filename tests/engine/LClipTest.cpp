@@ -188,7 +188,6 @@ TEST_F(LClipTest, CopiesShareTheImageUntilOneIsMadePrivate) {
   proto->SetPos(12.5, 7.0);
   proto->z = -11;
   proto->userValue = 4;
-  proto->lastX = 99;
   proto->MoveTo(Waypoint(1, 1, 0.1), false, kKeepDepth);
 
   LClip a;
@@ -203,8 +202,7 @@ TEST_F(LClipTest, CopiesShareTheImageUntilOneIsMadePrivate) {
   EXPECT_EQ(a.z, -11);
   EXPECT_EQ(a.userValue, 4);
   EXPECT_EQ(a.PicW, 10);
-  EXPECT_EQ(a.lastX, 0.0);          // last-drawn state is the copy's own
-  EXPECT_TRUE(a.waypoints.empty());  // so is the waypoint queue
+  EXPECT_TRUE(a.waypoints.empty());  // the waypoint queue is the copy's own
 
   const uint32_t before = PixelAt(b.Surface(), 3, 3);
   a.MakeImagePrivate();

@@ -270,9 +270,10 @@ TEST_F(LEngineTest, NeverDrawnClipAlsoRepaintsTheOrigin) {
 
 TEST_F(LEngineTest, RemoveClipInvalidatesOldAndNewPlace) {
   LClip* clip = root->AdoptClip(MakeClip(1, 8, 6));
-  clip->SetPos(30, 20);
-  clip->lastX = 10;
-  clip->lastY = 5;
+  clip->SetPos(10, 5);
+  int count = 0;
+  LEngine::CollectDirty(root.get(), count);  // drawn at (10, 5) ...
+  clip->SetPos(30, 20);                      // ... and moved since
   DirtyList.clear();
   LClip outsider;
   EXPECT_FALSE(root->RemoveClip(&outsider));
@@ -537,7 +538,7 @@ TEST_F(LEngineTest, FullRedrawReplacesOnlyItsOwnRectangles) {
   EXPECT_EQ(DirtyList.size(), 2u);
   EXPECT_TRUE(HasRect(1, 1, 2, 2, elsewhere));
   EXPECT_TRUE(HasRect(0, 0, 300, 300, root.get()));
-  EXPECT_EQ(hidden->lastX, kHiddenClipPos);
+  EXPECT_EQ(root->Renderer().Drawn(*hidden).x, kHiddenClipPos);
 }
 
 TEST_F(LEngineTest, OtherRenderModesDrawNothing) {
