@@ -283,6 +283,22 @@ TEST_F(LEngineTest, RemoveClipInvalidatesOldAndNewPlace) {
   EXPECT_TRUE(root->clips.empty());
 }
 
+// The renderer's record of what it drew goes when the clip leaves the draw
+// list, so that a clip made later at the same address does not inherit it.
+TEST_F(LEngineTest, RendererForgetsAClipThatLeaves) {
+  std::unique_ptr<LClip> clip = MakeClip(1, 8, 6);
+  clip->SetPos(40, 30);
+  root->ShowClip(*clip);
+  int count = 0;
+  LEngine::CollectDirty(root.get(), count);
+  EXPECT_TRUE(root->Renderer().Drawn(*clip).visible);
+  EXPECT_EQ(root->Renderer().Drawn(*clip).x, 40.0);
+  clip->LeaveWindow();
+  EXPECT_FALSE(root->Renderer().Drawn(*clip).visible);
+  EXPECT_EQ(root->Renderer().Drawn(*clip).x, 0.0);
+  EXPECT_EQ(root->Renderer().Drawn(*clip).w, 0);
+}
+
 TEST_F(LEngineTest, ChildWindowIsModalAndDrawnThroughItsWindowClip) {
   auto owner = std::make_unique<ProbeWindow>(nullptr, 20, 30, 100, 80, false);
   ProbeWindow* child = owner.get();
