@@ -52,8 +52,8 @@ void BlitClipPart(const LClip& c, const DirtyRect& cr, const DirtyRect& area, SD
         return;
     }
     SDL_Rect src;
-    src.x = static_cast<Sint16>(c.frameRect.x + (part.left - cr.left));
-    src.y = static_cast<Sint16>(c.frameRect.y + (part.top - cr.top));
+    src.x = static_cast<Sint16>(c.FrameRect().x + (part.left - cr.left));
+    src.y = static_cast<Sint16>(c.FrameRect().y + (part.top - cr.top));
     src.w = static_cast<Uint16>(part.right - part.left);
     src.h = static_cast<Uint16>(part.bottom - part.top);
     SDL_Rect dst = {static_cast<Sint16>(part.left), static_cast<Sint16>(part.top), 0, 0};
