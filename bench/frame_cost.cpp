@@ -86,8 +86,8 @@ int main(int argc, char** argv)
         while (root->parent != nullptr) {
             root = root->parent;
         }
-        root->target = Globals.Screen;  // the new mode's surface, as the loop does
-        Globals.NeedFullRedraw = false;
+        root->target = TheMainLoop().State().screen;  // the new mode's surface, as the loop does
+        TheMainLoop().State().needFullRedraw = false;
         demo.FullRedrawFrame();
     }
     // The game first runs to a stable state; then the demonstration deals
@@ -117,7 +117,7 @@ int main(int argc, char** argv)
         fullUs.push_back(t2 - t1);
     }
     const bool stillDemo = demo.DemoRunning();
-    const SDL_Surface* screen = Globals.Screen;
+    const SDL_Surface* screen = TheMainLoop().State().screen;
     const int depth = screen != nullptr ? screen->format->BitsPerPixel : 0;
     demo.Stop();
 

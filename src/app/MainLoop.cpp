@@ -59,17 +59,17 @@ bool MainLoop::RunPass()
         CurrentWindow->Close(0, 0);
     }
 
-    if (Globals.NeedFullRedraw) {
+    if (state_.needFullRedraw) {
         if (sequence_ != nullptr) {
             for (LEngine* window : sequence_->ShellWindows()) {
                 if (window != nullptr) {
-                    window->target = Globals.Screen;
+                    window->target = state_.screen;
                     window->FullRedraw();
                 }
             }
         }
-        services_->Flip(Globals.Screen);
-        Globals.NeedFullRedraw = false;
+        services_->Flip(state_.screen);
+        state_.needFullRedraw = false;
     }
     return true;
 }
@@ -141,7 +141,7 @@ void MainLoop::ClosePeriod()
     timing_.screenShare = timing_.screenSum / budget;
     timing_.allSum = timing_.onTimerSum = timing_.offscreenSum = timing_.screenSum = 0;
     timing_.period = 0;
-    if (Globals.ShowTimingInCaption) {
+    if (state_.showTimingInCaption) {
         char caption[256];
         snprintf(
             caption, sizeof caption,
@@ -162,7 +162,7 @@ void MainLoop::DragStep(uint32_t elapsed)
         return;
     }
     dragElapsed_ = 0;
-    if (!Globals.WindowDragging || Globals.FullScreen) {
+    if (!state_.windowDragging || Globals.FullScreen) {
         return;
     }
     RefreshCaption();
@@ -179,7 +179,7 @@ void MainLoop::DragStep(uint32_t elapsed)
 
 void MainLoop::Present(const DirtyRectList& list, int renderMode)
 {
-    SDL_Surface* screen = Globals.Screen;
+    SDL_Surface* screen = state_.screen;
     if (screen == nullptr) {
         return;
     }
@@ -272,7 +272,7 @@ void MainLoop::Activate(bool gained)
         keyRepeat_.Clear();  // the key-up goes to whoever has the focus now
         pads_.StopRepeats();
     }
-    Globals.AppInactive = !gained;
+    state_.appInactive = !gained;
 }
 
 bool MainLoop::KeyDown(int key, int modifiers)
@@ -305,7 +305,7 @@ bool MainLoop::HandleWindowEvent(const SDL_WindowEvent& event)
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         // The desktop lost what was shown, or the window took its new size
         // after a mode switch: show the whole picture again.
-        services_->Flip(Globals.Screen);
+        services_->Flip(state_.screen);
         break;
     case SDL_WINDOWEVENT_CLOSE:
         // The window manager's close (its Alt+F4, a task bar's "close")
@@ -382,7 +382,7 @@ void MainLoop::MouseButtonDown(const SDL_MouseButtonEvent& button, LEngine* wind
     services_->WindowToGame(x, y);
     if (button.button == SDL_BUTTON_LEFT) {
         if (y < kDragStripHeight) {
-            Globals.WindowDragging = true;
+            state_.windowDragging = true;
             RefreshCaption();
             services_->CursorPosition(lastCursorX_, lastCursorY_);
         }
@@ -402,7 +402,7 @@ void MainLoop::MouseButtonUp(const SDL_MouseButtonEvent& button, LEngine* window
     if (button.button == SDL_BUTTON_LEFT) {
         if (window != nullptr)
             window->OnLeftUp(x, y);
-        Globals.WindowDragging = false;
+        state_.windowDragging = false;
     } else if (button.button == SDL_BUTTON_RIGHT) {
         if (window != nullptr)
             window->OnRightUp(x, y);
@@ -467,8 +467,8 @@ void MainLoop::SetVideoMode()
         LogToOutputFormat("Unable to set video mode: %s\n", services_->LastError());
         exit(1);
     }
-    Globals.Screen = screen;
-    Globals.NeedFullRedraw = true;
+    state_.screen = screen;
+    state_.needFullRedraw = true;
 }
 
 int MainLoop::WindowFactor()
@@ -506,24 +506,12 @@ void MainLoop::PlaceWindow(int x, int y, int width, int height)
 
 void MainLoop::ShowWholeScreen()
 {
-    services_->Flip(Globals.Screen);
+    services_->Flip(state_.screen);
 }
 
 void MainLoop::RefreshCaption()
 {
     services_->SetCaption(kGameTitle);
-}
-
-SdlShellServices& TheShellServices()
-{
-    static SdlShellServices services;
-    return services;
-}
-
-MainLoop& TheMainLoop()
-{
-    static MainLoop loop(&TheShellServices());
-    return loop;
 }
 
 void RunMainLoop()

@@ -27,6 +27,15 @@ public:
     virtual std::vector<LEngine*> ShellWindows() = 0;
 };
 
+// What the shell knows only while it runs; never saved.
+struct ShellState {
+    SDL_Surface* screen = nullptr;     // the game's 800 x 600 video surface; owned by SDL
+    bool needFullRedraw = false;       // the video mode or the language changed: repaint every shell window
+    bool appInactive = false;          // the application lost the input focus
+    bool windowDragging = false;       // the left button went down on the drag strip and is held
+    bool showTimingInCaption = false;  // diagnostics: frame timing in the caption
+};
+
 // Frame timing for the diagnostics caption, reset every reporting period.
 struct FrameTiming {
     uint32_t onTimerMs = 0, offscreenMs = 0, screenMs = 0, allMs = 0;    // this frame's phases
@@ -73,7 +82,7 @@ public:
     // Shows the game full screen or in the frameless window, from
     // Globals.FullScreen (falling back once to the other, which is then kept
     // in Globals.FullScreen), stores the game's 800 x 600 surface in
-    // Globals.Screen and sets Globals.NeedFullRedraw. The frameless window is
+    // State().screen and sets State().needFullRedraw. The frameless window is
     // shown WindowFactor() times as large. When neither can be shown prints
     // "Unable to set video mode: ..." and ends the process with code 1.
     void SetVideoMode();
@@ -99,7 +108,7 @@ public:
     // Sets the caption back to the game title (it may show the timing).
     void RefreshCaption();
 
-    // Shows the whole of Globals.Screen on the display.
+    // Shows the whole of State().screen on the display.
     void ShowWholeScreen();
 
     // Sends the rectangles of list, cut to the screen, to the display in one
@@ -108,6 +117,7 @@ public:
     void Present(const DirtyRectList& list, int renderMode);
 
     const FrameTiming& Timing() const { return timing_; }
+    ShellState& State() { return state_; }
 
 private:
     void RunFrame(uint32_t now, uint32_t elapsed);
@@ -145,6 +155,7 @@ private:
     PadInput pads_;                       // the game pads' buttons and sticks as keys
     std::vector<PadInput::Key> padKeys_;  // keys made by the event being handled
     bool cursorHidden_ = false;           // the pad hid the mouse pointer
+    ShellState state_;
 };
 
 class SdlShellServices;

@@ -15,7 +15,7 @@ int SdlSoundEffects::Play(int soundId, int mode)
 
 void SdlSoundEffects::SetEnabled(bool on)
 {
-    LSound::enabled = on;
+    LSound::SetEnabled(on);
 }
 
 void SdlSoundEffects::SetVolume(int volume)
@@ -48,12 +48,6 @@ DesktopWebLink::DesktopWebLink() : address_(kDefaultSiteUrl) {}
 void DesktopWebLink::OpenSite()
 {
     OpenUrl(address_.c_str());
-}
-
-SdlServices& TheSdlServices()
-{
-    static SdlServices services;
-    return services;
 }
 
 void InstallSdlServices(bool audio)

@@ -240,8 +240,7 @@ void SdlShellServices::UpdateRects(SDL_Surface* screen, const std::vector<SDL_Re
 
 void SdlShellServices::Flip(SDL_Surface* screen)
 {
-    static const std::vector<SDL_Rect> kNone;
-    Show(screen, kNone, true);
+    Show(screen, std::vector<SDL_Rect>(), true);
 }
 
 void SdlShellServices::WindowToGame(int& x, int& y)

@@ -26,6 +26,7 @@
 #include "platform/Translate.h"
 #include "platform/StopSignals.h"
 #include "platform/SystemInfo.h"
+#include "app/App.h"
 #include "app/LanguageChoice.h"
 #include "app/MainLoop.h"
 #include "app/SdlServices.h"
@@ -85,9 +86,6 @@ void SetWindowIcon()
     delete[] data;
 }
 
-// The shell of the running game, for the last save when the display goes.
-ShellSequence* runningSequence = nullptr;
-
 // Xlib calls this when the connection to the X server is lost (the server
 // stopped, the session ended) and ends the process when it returns; SDL
 // and the exit handlers would then work on a dead connection and crash.
@@ -95,12 +93,12 @@ ShellSequence* runningSequence = nullptr;
 // the process ends at once with code 1.
 int OnDisplayLost(Display*)
 {
-    static bool leaving = false;
-    if (!leaving) {
-        leaving = true;
+    App& app = TheApp();
+    if (!app.leavingDisplay) {
+        app.leavingDisplay = true;
         Log("The connection to the display was lost: saving the game and closing.\n");
-        if (runningSequence != nullptr) {
-            runningSequence->DeleteWindows();
+        if (app.runningSequence != nullptr) {
+            app.runningSequence->DeleteWindows();
         }
         SaveGlobals();
         Log(std::string(kRuleLine) + "Exit. Display lost.\n" + kRuleLine);
@@ -160,7 +158,7 @@ void StartSoundAndMusic()
 {
     LSound::Init();
     LSound::SetVolume(Globals.SoundVolume, -1);
-    LSound::enabled = Globals.SoundOn;
+    LSound::SetEnabled(Globals.SoundOn);
 
     LMusic::LoadPlaylist(kMusicPattern);
     LMusic::SetVolume(Globals.MusicVolume);
@@ -180,7 +178,7 @@ ShellSequence::~ShellSequence()
 void ShellSequence::StartLoading()
 {
     DeleteWindows();
-    loading_ = std::make_unique<GWndIntro>(Globals.Screen, 0, 0, kWindowWidth, kWindowHeight);
+    loading_ = std::make_unique<GWndIntro>(TheMainLoop().State().screen, 0, 0, kWindowWidth, kWindowHeight);
     state_ = kLoading;
     loading_->Attach(&CurrentWindow);
 }
@@ -189,13 +187,14 @@ bool ShellSequence::Next()
 {
     if (state_ == kLoading) {
         loading_.reset();
-        main_ = std::make_unique<GMainWindow>(Globals.Screen, 0, 0, kWindowWidth, kWindowHeight);
-        main_->SetPaused(Globals.AppInactive);
+        ShellState& shell = TheMainLoop().State();
+        main_ = std::make_unique<GMainWindow>(shell.screen, 0, 0, kWindowWidth, kWindowHeight);
+        main_->startPaused = shell.appInactive;
         // A language chosen in the options applies at once: the texts, and
         // the pictures of every window at the next full repaint.
-        main_->languageChanged = [] {
+        main_->languageChanged = [&shell] {
             ApplyLanguage(Globals.Language);
-            Globals.NeedFullRedraw = true;
+            shell.needFullRedraw = true;
         };
         state_ = kPlaying;
         main_->Attach(&CurrentWindow);
@@ -332,11 +331,11 @@ int RunGame()
     }
     MainLoop& loop = TheMainLoop();
     loop.SetWindowSequence(&sequence);
-    runningSequence = &sequence;
+    TheApp().runningSequence = &sequence;
     loop.StartClock();
     loop.Run();
     loop.SetWindowSequence(nullptr);
     exitCode = ShutDown(sequence);
-    runningSequence = nullptr;
+    TheApp().runningSequence = nullptr;
     return exitCode;
 }

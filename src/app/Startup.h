@@ -28,7 +28,7 @@ public:
     // Deletes any shell window still alive.
     ~ShellSequence() override;
 
-    // Creates the loading window (800 x 600 at 0, 0 on Globals.Screen), makes
+    // Creates the loading window (800 x 600 at 0, 0 on the loop's screen), makes
     // it the current window and enters the loading state.
     void StartLoading();
 

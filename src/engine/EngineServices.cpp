@@ -1,5 +1,6 @@
 #include "engine/EngineServices.h"
 
+#include <SDL.h>
 #include <cstdlib>
 
 namespace {
@@ -16,33 +17,57 @@ public:
     void Exit(int code) override { std::exit(code); }
 };
 
-SilentSound silentSound;
-StandardExit standardExit;
-SoundEffects* installedSound = nullptr;
-ProcessExit* installedExit = nullptr;
+class SdlClock final : public Clock {
+public:
+    uint32_t Ticks() override { return SDL_GetTicks(); }
+};
+
+// The one record of installed services, with the defaults they fall back to.
+struct InstalledServices {
+    SilentSound silentSound;
+    StandardExit standardExit;
+    SdlClock sdlClock;
+    SoundEffects* sound = nullptr;
+    ProcessExit* exit = nullptr;
+    Clock* clock = nullptr;
+};
+
+InstalledServices installed;
 
 }  // namespace
 
 SoundEffects& Sound()
 {
-    return installedSound != nullptr ? *installedSound : silentSound;
+    return installed.sound != nullptr ? *installed.sound : installed.silentSound;
 }
 
 ProcessExit& Exiter()
 {
-    return installedExit != nullptr ? *installedExit : standardExit;
+    return installed.exit != nullptr ? *installed.exit : installed.standardExit;
+}
+
+Clock& GameClock()
+{
+    return installed.clock != nullptr ? *installed.clock : installed.sdlClock;
 }
 
 SoundEffects* InstallSoundEffects(SoundEffects* sound)
 {
-    SoundEffects* previous = installedSound;
-    installedSound = sound;
+    SoundEffects* previous = installed.sound;
+    installed.sound = sound;
     return previous;
 }
 
 ProcessExit* InstallProcessExit(ProcessExit* exiter)
 {
-    ProcessExit* previous = installedExit;
-    installedExit = exiter;
+    ProcessExit* previous = installed.exit;
+    installed.exit = exiter;
+    return previous;
+}
+
+Clock* InstallClock(Clock* clock)
+{
+    Clock* previous = installed.clock;
+    installed.clock = clock;
     return previous;
 }

@@ -1,8 +1,10 @@
 #ifndef ENGINE_ENGINESERVICES_H
 #define ENGINE_ENGINESERVICES_H
 
+#include <cstdint>
+
 // The services the engine and the layers above it take from the outside
-// world: playing a sound effect and ending the process. The application
+// world: playing a sound effect, ending the process and the clock. The application
 // installs its SDL implementations once at start-up; tests install doubles
 // through the same calls. Main thread only.
 
@@ -28,14 +30,24 @@ public:
     virtual void Exit(int code) = 0;
 };
 
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Milliseconds since the program started (wrapping after about 49 days).
+    virtual uint32_t Ticks() = 0;
+};
+
 // The installed services. Until something is installed (or after null is
-// installed) the sound is silent and Exit calls std::exit.
+// installed) the sound is silent, Exit calls std::exit and the clock is
+// SDL's millisecond counter.
 SoundEffects& Sound();
 ProcessExit& Exiter();
+Clock& GameClock();
 
 // Installs a service (not owned; it must outlive its use). Null restores the
 // default. Returns the one installed before.
 SoundEffects* InstallSoundEffects(SoundEffects* sound);
 ProcessExit* InstallProcessExit(ProcessExit* exiter);
+Clock* InstallClock(Clock* clock);
 
 #endif  // ENGINE_ENGINESERVICES_H

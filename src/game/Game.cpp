@@ -83,11 +83,7 @@ Game::~Game()
 
 void Game::PrepareRingTable()
 {
-    static bool filled = false;
-    if (filled)
-        return;
-    FillRingOffsetTable();
-    filled = true;
+    FillRingOffsetTableOnce();
 }
 
 int Game::AmbientPeriod()

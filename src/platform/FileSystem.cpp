@@ -1,6 +1,8 @@
 #include "platform/FileSystem.h"
 
 #include <dirent.h>
+#include <unistd.h>
+#include <cerrno>
 #include <fnmatch.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -44,4 +46,18 @@ std::vector<std::string> ListFiles(const char* pattern)
     }
     closedir(dir);
     return found;
+}
+
+bool WriteAll(int fd, const unsigned char* data, size_t len)
+{
+    size_t done = 0;
+    while (done < len) {
+        ssize_t put = write(fd, data + done, len - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        done += static_cast<size_t>(put);
+    }
+    return true;
 }

@@ -1,10 +1,11 @@
 #ifndef PLATFORM_FILESYSTEM_H
 #define PLATFORM_FILESYSTEM_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
-// The two folder operations the game needs.
+// The folder and file operations the game and its tools need.
 
 // Creates one folder (mode 0755). Returns false when it could not be created,
 // for instance because it exists; callers ignore the result.
@@ -15,5 +16,9 @@ bool MakeDir(const char* path);
 // pattern cut at its last '*' followed by the entry's name. The wildcards
 // apply to the last path component only.
 std::vector<std::string> ListFiles(const char* pattern);
+
+// Writes all len bytes to the open file fd, going on after a partial write
+// or an interrupted call. False on any other failure.
+bool WriteAll(int fd, const unsigned char* data, size_t len);
 
 #endif

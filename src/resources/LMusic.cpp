@@ -17,20 +17,25 @@
 
 namespace {
 
-int failures = 0;
-bool enabled = false;
-int volume = MIX_MAX_VOLUME;
-bool ready = false;            // a playlist has been loaded
-Mix_Music* current = nullptr;  // owned: the track loaded last
-std::string currentName;
-std::vector<std::string> playlist;
-double trackSeconds = -1.0;  // the current track's last note ends; -1: unknown
+// The music player's whole state, one record for the process: one mixer.
+struct MusicPlayerState {
+    int failures = 0;
+    bool enabled = false;
+    int volume = MIX_MAX_VOLUME;
+    bool ready = false;            // a playlist has been loaded
+    Mix_Music* current = nullptr;  // owned: the track loaded last
+    std::string currentName;
+    std::vector<std::string> playlist;
+    double trackSeconds = -1.0;  // the current track's last note ends; -1: unknown
 
-// What the mixer has played of the current track, counted by a post effect
-// on the audio thread while the music plays and is not paused.
-std::atomic<long long> playedFrames{0};
-std::atomic<int> frameBytes{4};
-int mixRate = 22050;
+    // What the mixer has played of the current track, counted by a post
+    // effect on the audio thread while the music plays and is not paused.
+    std::atomic<long long> playedFrames{0};
+    std::atomic<int> frameBytes{4};
+    int mixRate = 22050;
+};
+
+MusicPlayerState music;
 
 // Where Debian-like systems keep a General MIDI sound font.
 const char* const kSoundFontPlaces[] = {
@@ -74,18 +79,18 @@ void MakeSureOfASoundFont()
 
 void FreeCurrent()
 {
-    if (!current)
+    if (!music.current)
         return;
     Mix_HaltMusic();
-    Mix_FreeMusic(current);
-    current = nullptr;
-    trackSeconds = -1.0;
+    Mix_FreeMusic(music.current);
+    music.current = nullptr;
+    music.trackSeconds = -1.0;
 }
 
 void CountPlayed(int, void*, int len, void*)
 {
     if (Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0)
-        playedFrames += len / frameBytes;
+        music.playedFrames += len / music.frameBytes;
 }
 
 // Sets the count to zero for a track about to start. The effect is put on
@@ -98,9 +103,9 @@ void StartCount()
     if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0)
         return;
     Mix_UnregisterEffect(MIX_CHANNEL_POST, CountPlayed);
-    playedFrames = 0;
-    frameBytes = std::max(1, channels * static_cast<int>(SDL_AUDIO_BITSIZE(format)) / 8);
-    mixRate = frequency;
+    music.playedFrames = 0;
+    music.frameBytes = std::max(1, channels * static_cast<int>(SDL_AUDIO_BITSIZE(format)) / 8);
+    music.mixRate = frequency;
     Mix_RegisterEffect(MIX_CHANNEL_POST, CountPlayed, nullptr, nullptr);
 }
 
@@ -211,30 +216,30 @@ bool PlayingOrPaused()
 
 void LMusic::LoadPlaylist(const char* pattern)
 {
-    playlist.clear();
-    playlist = LPackFile::List(pattern ? pattern : "./*.mid");
-    ready = true;
+    music.playlist.clear();
+    music.playlist = LPackFile::List(pattern ? pattern : "./*.mid");
+    music.ready = true;
     MakeSureOfASoundFont();
 }
 
 void LMusic::Play(int index, int mode)
 {
-    if (!ready || failures > kMaxFailures)
+    if (!music.ready || music.failures > kMaxFailures)
         return;
-    const int count = static_cast<int>(playlist.size());
+    const int count = static_cast<int>(music.playlist.size());
     if (index == -1)
         index = count > 0 ? TheRandom().Next() % count : 0;
-    if (!enabled || index < 0 || index >= count)
+    if (!music.enabled || index < 0 || index >= count)
         return;
     if (mode == 1 && PlayingOrPaused())
         return;
     FreeCurrent();
 
-    const std::string& name = playlist[index];
+    const std::string& name = music.playlist[index];
     unsigned char* data = nullptr;
     int length = LPackFile::Load(name, &data);
     if (length < 0) {
-        ++failures;
+        ++music.failures;
         LogFormat("Error(LMusic::Init()):  Unable to load file: %s\n", name.c_str());
         return;
     }
@@ -246,25 +251,25 @@ void LMusic::Play(int index, int mode)
     const bool spanKnown = ReadSpan(data, length, span);
     delete[] data;  // the track is fully parsed at load time
     if (!track) {
-        ++failures;
+        ++music.failures;
         LogFormat("Unknown MIDI file %s: %s\n", name.c_str(), Mix_GetError());
         return;
     }
-    current = track;
-    currentName = name;
-    trackSeconds = spanKnown ? span.lastNote : -1.0;
+    music.current = track;
+    music.currentName = name;
+    music.trackSeconds = spanKnown ? span.lastNote : -1.0;
     StartCount();
-    Mix_PlayMusic(current, 0);
+    Mix_PlayMusic(music.current, 0);
 }
 
 void LMusic::Update()
 {
-    if (!enabled)
+    if (!music.enabled)
         return;
     // A track whose notes have all been heard, with their tail, has ended,
     // even while the synthesizer still counts it as playing.
-    if (current && trackSeconds >= 0.0 && Mix_PausedMusic() == 0 &&
-        PlayedSeconds() >= trackSeconds + kTailSeconds)
+    if (music.current && music.trackSeconds >= 0.0 && Mix_PausedMusic() == 0 &&
+        PlayedSeconds() >= music.trackSeconds + kTailSeconds)
         FreeCurrent();
     if (!PlayingOrPaused())
         Play(-1, 1);
@@ -272,9 +277,9 @@ void LMusic::Update()
 
 void LMusic::SetEnabled(bool on)
 {
-    if (on == enabled)
+    if (on == music.enabled)
         return;
-    enabled = on;
+    music.enabled = on;
     if (on)
         Play(-1, 1);
     else
@@ -283,9 +288,9 @@ void LMusic::SetEnabled(bool on)
 
 void LMusic::SetVolume(int newVolume)
 {
-    if (!ready)
+    if (!music.ready)
         return;
-    volume = newVolume;
+    music.volume = newVolume;
     Mix_VolumeMusic(newVolume);
 }
 
@@ -303,59 +308,59 @@ void LMusic::Close()
 {
     FreeCurrent();
     Mix_UnregisterEffect(MIX_CHANNEL_POST, CountPlayed);
-    playedFrames = 0;
+    music.playedFrames = 0;
     Mix_ResumeMusic();  // clear a pause, or the next start would wait for Resume
-    failures = 0;
-    enabled = false;
-    volume = MIX_MAX_VOLUME;
-    ready = false;
-    currentName.clear();
-    playlist.clear();
+    music.failures = 0;
+    music.enabled = false;
+    music.volume = MIX_MAX_VOLUME;
+    music.ready = false;
+    music.currentName.clear();
+    music.playlist.clear();
 }
 
 bool LMusic::IsEnabled()
 {
-    return enabled;
+    return music.enabled;
 }
 
 bool LMusic::IsReady()
 {
-    return ready;
+    return music.ready;
 }
 
 int LMusic::Volume()
 {
-    return volume;
+    return music.volume;
 }
 
 int LMusic::Failures()
 {
-    return failures;
+    return music.failures;
 }
 
 bool LMusic::HasTrack()
 {
-    return current != nullptr;
+    return music.current != nullptr;
 }
 
 double LMusic::PlayedSeconds()
 {
-    return current ? static_cast<double>(playedFrames) / mixRate : 0.0;
+    return music.current ? static_cast<double>(music.playedFrames) / music.mixRate : 0.0;
 }
 
 double LMusic::TrackSeconds()
 {
-    return trackSeconds;
+    return music.trackSeconds;
 }
 
 const std::string& LMusic::CurrentName()
 {
-    return currentName;
+    return music.currentName;
 }
 
 const std::vector<std::string>& LMusic::Playlist()
 {
-    return playlist;
+    return music.playlist;
 }
 
 bool LMusic::ReadSpan(const unsigned char* data, int length, Span& span)

@@ -20,36 +20,40 @@ struct SoundRow {
     int lastChannel;   // -1 until played
 };
 
-SoundRow rows[LSound::kCount] = {
-    {"../_800/Wav/Rain.ogg", nullptr, -1},        {"../_800/Wav/MoveSide.ogg", nullptr, -1},
-    {"../_800/Wav/Tips.ogg", nullptr, -1},        {"../_800/Wav/ActiveOk.ogg", nullptr, -1},
-    {"../_800/Wav/ClickBt.ogg", nullptr, -1},     {"../_800/Wav/Light.ogg", nullptr, -1},
-    {"../_800/Wav/LightLong.ogg", nullptr, -1},   {"../_800/Wav/LightGor.ogg", nullptr, -1},
-    {"../_800/Wav/ActiveBad.ogg", nullptr, -1},   {"../_800/Wav/BadGameOver.ogg", nullptr, -1},
-    {"../_800/Wav/AddRain.ogg", nullptr, -1},     {"../_800/Wav/Targeted.ogg", nullptr, -1},
-    {"../_800/Wav/CommonDrops.ogg", nullptr, -1}, {"../_800/Wav/RemoveRain.ogg", nullptr, -1},
-    {"../_800/Wav/Cricket.ogg", nullptr, -1},     {"../_800/Wav/Eagle.ogg", nullptr, -1},
-    {"../_800/Wav/Hawk.ogg", nullptr, -1},        {"../_800/Wav/Meadowlark.ogg", nullptr, -1},
-    {"../_800/Wav/Oriole.ogg", nullptr, -1},      {"../_800/Wav/Skylark.ogg", nullptr, -1},
-    {"../_800/Wav/Woodlark.ogg", nullptr, -1},    {"../_800/Wav/DropLife.ogg", nullptr, -1},
+// The sound player's whole state, one record for the process: one mixer.
+struct SoundPlayerState {
+    SoundRow rows[LSound::kCount] = {
+        {"../_800/Wav/Rain.ogg", nullptr, -1},        {"../_800/Wav/MoveSide.ogg", nullptr, -1},
+        {"../_800/Wav/Tips.ogg", nullptr, -1},        {"../_800/Wav/ActiveOk.ogg", nullptr, -1},
+        {"../_800/Wav/ClickBt.ogg", nullptr, -1},     {"../_800/Wav/Light.ogg", nullptr, -1},
+        {"../_800/Wav/LightLong.ogg", nullptr, -1},   {"../_800/Wav/LightGor.ogg", nullptr, -1},
+        {"../_800/Wav/ActiveBad.ogg", nullptr, -1},   {"../_800/Wav/BadGameOver.ogg", nullptr, -1},
+        {"../_800/Wav/AddRain.ogg", nullptr, -1},     {"../_800/Wav/Targeted.ogg", nullptr, -1},
+        {"../_800/Wav/CommonDrops.ogg", nullptr, -1}, {"../_800/Wav/RemoveRain.ogg", nullptr, -1},
+        {"../_800/Wav/Cricket.ogg", nullptr, -1},     {"../_800/Wav/Eagle.ogg", nullptr, -1},
+        {"../_800/Wav/Hawk.ogg", nullptr, -1},        {"../_800/Wav/Meadowlark.ogg", nullptr, -1},
+        {"../_800/Wav/Oriole.ogg", nullptr, -1},      {"../_800/Wav/Skylark.ogg", nullptr, -1},
+        {"../_800/Wav/Woodlark.ogg", nullptr, -1},    {"../_800/Wav/DropLife.ogg", nullptr, -1},
+    };
+    int volume = MIX_MAX_VOLUME;
+    bool ready = false;      // mixer open and all 22 loaded
+    bool mixerOpen = false;  // this player opened the mixer and must close it
+    bool enabled = true;     // the player's choice; nothing plays while false
+    LMixLimiter limiter;     // works on the audio thread once installed
+    int limiterChannels = 2;
 };
 
-int volume = MIX_MAX_VOLUME;
-bool ready = false;      // mixer open and all 22 loaded
-bool mixerOpen = false;  // this player opened the mixer and must close it
+SoundPlayerState player;
 
 bool ValidId(int soundId)
 {
     return soundId >= 0 && soundId < LSound::kCount;
 }
 
-LMixLimiter limiter;
-int limiterChannels = 2;
-
 // SDL_mixer's post-mix hook: the summed buffer, on the audio thread.
 void LimitMix(void*, Uint8* stream, int len)
 {
-    limiter.Process(reinterpret_cast<int16_t*>(stream), len / (2 * limiterChannels));
+    player.limiter.Process(reinterpret_cast<int16_t*>(stream), len / (2 * player.limiterChannels));
 }
 
 // Installs the limiter when the mixer runs in the 16-bit format the game asks
@@ -64,14 +68,12 @@ void InstallLimiter()
         LogFormat("Warning: no limiter for the mixer's format 0x%x, %d channels\n", format, channels);
         return;
     }
-    limiterChannels = channels;
-    limiter.Reset(channels, frequency);
+    player.limiterChannels = channels;
+    player.limiter.Reset(channels, frequency);
     Mix_SetPostMix(LimitMix, nullptr);
 }
 
 }  // namespace
-
-bool LSound::enabled = true;
 
 bool LSound::Init()
 {
@@ -82,10 +84,10 @@ bool LSound::Init()
                   SDL_GetError());
         return false;
     }
-    mixerOpen = true;
+    player.mixerOpen = true;
     InstallLimiter();  // before the effects: the music needs it whether they load or not
 
-    for (SoundRow& row : rows) {
+    for (SoundRow& row : player.rows) {
         unsigned char* data = nullptr;
         int length = LPackFile::Load(row.file, &data);
         if (length < 0) {
@@ -104,15 +106,15 @@ bool LSound::Init()
         row.chunk = chunk;
         row.lastChannel = -1;
     }
-    ready = true;
+    player.ready = true;
     return true;
 }
 
 int LSound::Play(int soundId, int mode)
 {
-    if (!ready || !enabled || !ValidId(soundId))
+    if (!player.ready || !player.enabled || !ValidId(soundId))
         return -1;
-    SoundRow& row = rows[soundId];
+    SoundRow& row = player.rows[soundId];
     int channel = -1;
     if (mode == 0) {
         channel = row.lastChannel;
@@ -133,58 +135,68 @@ int LSound::Play(int soundId, int mode)
 
 void LSound::SetVolume(int newVolume, int soundId)
 {
-    if (!ready || !enabled)
+    if (!player.ready || !player.enabled)
         return;
-    volume = newVolume;
+    player.volume = newVolume;
     if (soundId == -1) {
-        for (SoundRow& row : rows)
+        for (SoundRow& row : player.rows)
             Mix_VolumeChunk(row.chunk, newVolume);
     } else if (ValidId(soundId)) {
-        Mix_VolumeChunk(rows[soundId].chunk, newVolume);
+        Mix_VolumeChunk(player.rows[soundId].chunk, newVolume);
     }
 }
 
 void LSound::Close()
 {
-    if (mixerOpen)
+    if (player.mixerOpen)
         Mix_HaltChannel(-1);  // no channel may go on reading a freed chunk
-    for (SoundRow& row : rows) {
+    for (SoundRow& row : player.rows) {
         if (row.chunk)
             Mix_FreeChunk(row.chunk);
         row.chunk = nullptr;
         row.lastChannel = -1;
     }
-    if (mixerOpen) {
+    if (player.mixerOpen) {
         Mix_SetPostMix(nullptr, nullptr);
         Mix_CloseAudio();
     }
-    mixerOpen = false;
-    ready = false;
+    player.mixerOpen = false;
+    player.ready = false;
+}
+
+void LSound::SetEnabled(bool on)
+{
+    player.enabled = on;
+}
+
+bool LSound::IsEnabled()
+{
+    return player.enabled;
 }
 
 bool LSound::IsReady()
 {
-    return ready;
+    return player.ready;
 }
 
 int LSound::Volume()
 {
-    return volume;
+    return player.volume;
 }
 
 int LSound::LastChannel(int soundId)
 {
-    return ValidId(soundId) ? rows[soundId].lastChannel : -1;
+    return ValidId(soundId) ? player.rows[soundId].lastChannel : -1;
 }
 
 const char* LSound::FileName(int soundId)
 {
-    return ValidId(soundId) ? rows[soundId].file : nullptr;
+    return ValidId(soundId) ? player.rows[soundId].file : nullptr;
 }
 
 Mix_Chunk* LSound::Chunk(int soundId)
 {
-    return ValidId(soundId) ? rows[soundId].chunk : nullptr;
+    return ValidId(soundId) ? player.rows[soundId].chunk : nullptr;
 }
 
 LMixLimiter::LMixLimiter()

@@ -42,9 +42,10 @@ public:
     static constexpr int kFrequency = 22050;     // mixer rate, Hz
     static constexpr int kBufferSamples = 4096;  // mixer buffer, sample frames
 
-    // Sound on or off. Written directly by the shell and the options window;
-    // while false nothing plays and volume changes are ignored.
-    static bool enabled;
+    // Sound on or off (on at start); while off nothing plays and volume
+    // changes are ignored.
+    static void SetEnabled(bool on);
+    static bool IsEnabled();
 
     // Opens the mixer and loads the 22 effects in table order. On the first
     // failure (mixer, missing file, undecodable file) it writes the reason to

@@ -6,23 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 
 namespace {
-
-bool WriteAll(int fd, const unsigned char* data, size_t len)
-{
-    size_t done = 0;
-    while (done < len) {
-        ssize_t put = write(fd, data + done, len - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        done += static_cast<size_t>(put);
-    }
-    return true;
-}
 
 // Makes the rename itself durable.
 void SyncFolderOf(const std::string& path)

@@ -319,9 +319,8 @@ void GMainWindow::Attach(LEngine** current)
     game = std::make_unique<Game>(this, this, settings);
     game->EndDemo();
     game->OpenHelp();
-    // The shell asks for the pause before the game exists; a window that
-    // comes up behind another application must still start paused.
-    if (Globals.AppInactive) {
+    // A window that comes up behind another application starts paused.
+    if (startPaused) {
         SetPaused(true);
     }
 }

@@ -45,7 +45,7 @@ public:
     static constexpr int kPlayAreaX = 15, kPlayAreaY = 0, kPlayAreaW = 570, kPlayAreaH = 600;
 
     // The main window of w × h at (px, py) drawing onto screen (borrowed); the
-    // shell uses (Globals.Screen, 0, 0, 800, 600). Adds the frame pictures,
+    // shell uses (its screen, 0, 0, 800, 600). Adds the frame pictures,
     // the pause text and the buttons and builds the window font and the
     // child windows. The game comes with Attach.
     GMainWindow(SDL_Surface* screen, int px, int py, int pw, int ph);
@@ -80,7 +80,7 @@ public:
     void OnClipArrived(LClip* c, Waypoint p) override;
     // Base Attach, then a new Game (an old one is saved and destroyed), which
     // restores the saved game or starts a new one and opens the help page.
-    // Starts paused when the application is inactive.
+    // Starts paused when startPaused is set.
     void Attach(LEngine** current) override;
     // Ends the pause; tells the game that the help page (its box read back
     // into the setting unless it was cancelled) or the level map closed,
@@ -126,6 +126,7 @@ public:
 
     std::unique_ptr<Game> game;              // owned; null until attached
     bool paused = false;                     // the window paused the game
+    bool startPaused = false;                // set by the shell: the application is inactive
     bool demoRequested = false;              // waiting for the game to be ready for the demonstration
     bool quitRequested = false;              // waiting for the game to be ready to close
     LClip* pauseText = nullptr;              // adopted by this window; shown while paused

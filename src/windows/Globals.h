@@ -3,11 +3,10 @@
 
 #include <string>
 
-struct SDL_Surface;
-
-// The global settings record. The stored fields are kept in "save/globals.sav"
-// under "Globals." + their name; the run-time fields belong to the shell and
-// are never saved. Every field starts at its default before main runs.
+// The player's settings. Every field is kept in "save/globals.sav" under
+// "Globals." + its name and starts at its default before main runs. What the
+// shell only knows while it runs (the screen, the focus, a drag) is the main
+// loop's (ShellState in app/MainLoop.h).
 struct GlobalSettings {
     // Stored, in the order of the settings file.
     std::string PlayerName = "Manager";  // names the saved game "savep/" + name + ".sav"
@@ -32,13 +31,6 @@ struct GlobalSettings {
     std::string Version = "1.0";  // "Globals.ver": the whole text of ver.txt
     int GameType = 1;             // "Globals.GameType": stored only
     std::string Language;         // "Globals.Language": a language code, "" follows the desktop
-
-    // Run-time fields of the shell, never saved.
-    SDL_Surface* Screen = nullptr;     // the video surface; owned by SDL
-    bool NeedFullRedraw = false;       // the video mode changed: repaint every shell window
-    bool AppInactive = false;          // the application lost the input focus
-    bool WindowDragging = false;       // the left button went down on the drag strip and is held
-    bool ShowTimingInCaption = false;  // diagnostics: frame timing in the caption
 };
 
 extern GlobalSettings Globals;

@@ -18,47 +18,53 @@ public:
     void OpenSite() override {}
 };
 
-SilentMusic silentMusic;
-FixedDisplay fixedDisplay;
-NoWebLink noWebLink;
-Music* installedMusic = nullptr;
-DisplayMode* installedDisplay = nullptr;
-WebLink* installedWebLink = nullptr;
+// The one record of the windows' installed services, with the defaults they
+// fall back to.
+struct InstalledServices {
+    SilentMusic silentMusic;
+    FixedDisplay fixedDisplay;
+    NoWebLink noWebLink;
+    Music* music = nullptr;
+    DisplayMode* display = nullptr;
+    WebLink* webLink = nullptr;
+};
+
+InstalledServices installed;
 
 }  // namespace
 
 Music& MusicPlayer()
 {
-    return installedMusic != nullptr ? *installedMusic : silentMusic;
+    return installed.music != nullptr ? *installed.music : installed.silentMusic;
 }
 
 DisplayMode& VideoDisplay()
 {
-    return installedDisplay != nullptr ? *installedDisplay : fixedDisplay;
+    return installed.display != nullptr ? *installed.display : installed.fixedDisplay;
 }
 
 WebLink& SiteLink()
 {
-    return installedWebLink != nullptr ? *installedWebLink : noWebLink;
+    return installed.webLink != nullptr ? *installed.webLink : installed.noWebLink;
 }
 
 Music* InstallMusic(Music* music)
 {
-    Music* previous = installedMusic;
-    installedMusic = music;
+    Music* previous = installed.music;
+    installed.music = music;
     return previous;
 }
 
 DisplayMode* InstallDisplayMode(DisplayMode* display)
 {
-    DisplayMode* previous = installedDisplay;
-    installedDisplay = display;
+    DisplayMode* previous = installed.display;
+    installed.display = display;
     return previous;
 }
 
 WebLink* InstallWebLink(WebLink* link)
 {
-    WebLink* previous = installedWebLink;
-    installedWebLink = link;
+    WebLink* previous = installed.webLink;
+    installed.webLink = link;
     return previous;
 }

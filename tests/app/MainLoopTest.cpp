@@ -249,7 +249,7 @@ class MainLoopTest : public testing::Test {
     screen = testkit::OpenScreen();
     ASSERT_NE(nullptr, screen) << SDL_GetError();
     Globals = GlobalSettings();
-    Globals.Screen = screen;
+    loop.State().screen = screen;
     CurrentWindow = nullptr;
     DirtyList.clear();
     fake.screen = screen;
@@ -343,7 +343,7 @@ TEST_F(MainLoopTest, TimingReportFillsTheCaptionOnlyWhenAsked) {
   EXPECT_EQ(3, loop.Timing().clipCount);
 
   // The closing frame's phases count in the next period: 51 frames of work.
-  Globals.ShowTimingInCaption = true;
+  loop.State().showTimingInCaption = true;
   runFrames(51);
   ASSERT_EQ(1u, fake.captions.size());
   EXPECT_EQ("dTime = 20  ALL = 25.0,  OnTimer = 25.0,  Offscreen = 0.0,   Screen = 0.0  , NClp = 3",
@@ -445,16 +445,16 @@ TEST_F(MainLoopTest, LeftPressOnTheTop40PixelsStartsDragging) {
     bool drags;
   } cases[] = {{0, true}, {39, true}, {40, false}, {300, false}};
   for (const Case& c : cases) {
-    Globals.WindowDragging = false;
+    loop.State().windowDragging = false;
     fake.events = {Button(true, SDL_BUTTON_LEFT, 100, c.y)};
     loop.PumpEvents();
-    EXPECT_EQ(c.drags, Globals.WindowDragging) << "y " << c.y;
+    EXPECT_EQ(c.drags, loop.State().windowDragging) << "y " << c.y;
     EXPECT_EQ("leftdown 100 " + std::to_string(c.y), w.calls.back());
   }
   fake.events = {Button(false, SDL_BUTTON_LEFT, 100, 300)};
-  Globals.WindowDragging = true;
+  loop.State().windowDragging = true;
   loop.PumpEvents();
-  EXPECT_FALSE(Globals.WindowDragging);
+  EXPECT_FALSE(loop.State().windowDragging);
   EXPECT_EQ("leftup 100 300", w.calls.back());
 }
 
@@ -467,7 +467,7 @@ TEST_F(MainLoopTest, DraggingMovesTheFramelessWindowEvery100Ms) {
   fake.cursorY = 120;
   fake.events = {Button(true, SDL_BUTTON_LEFT, 400, 20)};
   ASSERT_TRUE(loop.RunPass());
-  ASSERT_TRUE(Globals.WindowDragging);
+  ASSERT_TRUE(loop.State().windowDragging);
   fake.cursorX = 530;
   fake.cursorY = 95;
   for (int i = 0; i < 4; ++i) {
@@ -496,7 +496,7 @@ TEST_F(MainLoopTest, FullScreenSetsTheDragFlagButNeverMovesTheWindow) {
   fake.events = {Button(true, SDL_BUTTON_LEFT, 400, 10)};
   fake.cursorX = 0;
   loop.RunPass();
-  EXPECT_TRUE(Globals.WindowDragging);
+  EXPECT_TRUE(loop.State().windowDragging);
   fake.cursorX = 300;
   for (int i = 0; i < 10; ++i) {
     fake.now += 20;
@@ -594,7 +594,7 @@ TEST_F(MainLoopTest, DraggingTheScaledWindowFollowsTheDesktopCursor) {
   fake.gameScale = 3;
   fake.events = {Button(true, SDL_BUTTON_LEFT, 1200, 119)};
   ASSERT_TRUE(loop.RunPass());
-  ASSERT_TRUE(Globals.WindowDragging);
+  ASSERT_TRUE(loop.State().windowDragging);
   fake.cursorX = 1400;
   fake.cursorY = 350;
   for (int i = 0; i < 5; ++i) {
@@ -610,15 +610,15 @@ TEST_F(MainLoopTest, DraggingTheScaledWindowFollowsTheDesktopCursor) {
 
 TEST_F(MainLoopTest, SetVideoModeOpensTheRequestedMode) {
   Globals.FullScreen = false;
-  Globals.Screen = nullptr;
+  loop.State().screen = nullptr;
   loop.SetVideoMode();
   ASSERT_EQ(1u, fake.modes.size());
   EXPECT_EQ(800, fake.modes[0].w);
   EXPECT_EQ(600, fake.modes[0].h);
   EXPECT_FALSE(fake.modes[0].fullScreen);
   EXPECT_EQ(1u, fake.moves.size()) << "the frameless window is placed";
-  EXPECT_EQ(screen, Globals.Screen);
-  EXPECT_TRUE(Globals.NeedFullRedraw);
+  EXPECT_EQ(screen, loop.State().screen);
+  EXPECT_TRUE(loop.State().needFullRedraw);
 
   Globals.FullScreen = true;
   fake.moves.clear();
@@ -626,7 +626,7 @@ TEST_F(MainLoopTest, SetVideoModeOpensTheRequestedMode) {
   EXPECT_TRUE(fake.modes[1].fullScreen);
   EXPECT_EQ(1, fake.modes[1].scale);
   EXPECT_TRUE(fake.moves.empty()) << "full screen is not placed";
-  EXPECT_EQ(screen, Globals.Screen) << "the game draws on the same surface in both modes";
+  EXPECT_EQ(screen, loop.State().screen) << "the game draws on the same surface in both modes";
 }
 
 TEST_F(MainLoopTest, AModeTheDisplayCannotShowFallsBackToTheOther) {
@@ -647,7 +647,7 @@ TEST_F(MainLoopTest, AModeTheDisplayCannotShowFallsBackToTheOther) {
     loop.SetVideoMode();
     EXPECT_EQ(c.endsFull, Globals.FullScreen);
     EXPECT_EQ(c.requestFull == c.endsFull ? 1u : 2u, fake.modes.size());
-    EXPECT_EQ(screen, Globals.Screen);
+    EXPECT_EQ(screen, loop.State().screen);
   }
 }
 
@@ -679,7 +679,7 @@ TEST_F(MainLoopTest, F4TogglesTheModeAndStillReachesTheWindow) {
   loop.RunPass();
   EXPECT_EQ(screen, w.target);
   EXPECT_EQ(flips + 1, fake.flips);
-  EXPECT_FALSE(Globals.NeedFullRedraw);
+  EXPECT_FALSE(loop.State().needFullRedraw);
 
   fake.events = {KeyDown(SDLK_F4)};
   loop.PumpEvents();
@@ -727,18 +727,18 @@ TEST_F(MainLoopTest, SwitchingAwayPausesTheMusic) {
   RecordingWindow& w = Root();
   fake.events = {Window(SDL_WINDOWEVENT_FOCUS_LOST)};
   loop.PumpEvents();
-  EXPECT_TRUE(Globals.AppInactive);
+  EXPECT_TRUE(loop.State().appInactive);
   EXPECT_EQ(1, fake.musicPauses);
   fake.events = {Window(SDL_WINDOWEVENT_LEAVE), Window(SDL_WINDOWEVENT_ENTER)};
   loop.PumpEvents();
-  EXPECT_TRUE(Globals.AppInactive) << "mouse focus alone is ignored";
+  EXPECT_TRUE(loop.State().appInactive) << "mouse focus alone is ignored";
   fake.events = {Window(SDL_WINDOWEVENT_FOCUS_GAINED)};
   loop.PumpEvents();
-  EXPECT_FALSE(Globals.AppInactive);
+  EXPECT_FALSE(loop.State().appInactive);
   EXPECT_EQ(1, fake.musicResumes);
   fake.events = {Window(SDL_WINDOWEVENT_MINIMIZED), Window(SDL_WINDOWEVENT_RESTORED)};
   loop.PumpEvents();
-  EXPECT_FALSE(Globals.AppInactive);
+  EXPECT_FALSE(loop.State().appInactive);
   EXPECT_EQ((std::vector<std::string>{"activate 0 0", "activate 1 0", "activate 0 0", "activate 1 0"}),
             w.calls);
 
@@ -746,7 +746,7 @@ TEST_F(MainLoopTest, SwitchingAwayPausesTheMusic) {
   CurrentWindow = nullptr;
   fake.events = {Window(SDL_WINDOWEVENT_MINIMIZED), KeyDown(SDLK_F4), Motion(1, 1)};
   EXPECT_TRUE(loop.PumpEvents());
-  EXPECT_TRUE(Globals.AppInactive);
+  EXPECT_TRUE(loop.State().appInactive);
   EXPECT_EQ(3, fake.musicPauses);
 }
 
@@ -917,7 +917,7 @@ TEST_F(MainLoopTest, AnUnpluggedPadPausesTheGame) {
   EXPECT_EQ((std::vector<std::string>{"keydown " + left + " 0", "keydown 13 0", "keyup " + left + " 0",
                                       "activate 0 0"}),
             w.calls);
-  EXPECT_FALSE(Globals.AppInactive);
+  EXPECT_FALSE(loop.State().appInactive);
   EXPECT_EQ(0, fake.musicPauses);
   fake.now += 2000;
   w.calls.clear();

@@ -22,10 +22,10 @@ TEST(SdlServicesTest, SoundAndMusicSettingsReachThePlayers) {
   }
   SdlSoundEffects sound;
   sound.SetEnabled(false);
-  EXPECT_FALSE(LSound::enabled);
+  EXPECT_FALSE(LSound::IsEnabled());
   sound.SetEnabled(true);
   sound.SetVolume(80);
-  EXPECT_TRUE(LSound::enabled);
+  EXPECT_TRUE(LSound::IsEnabled());
   EXPECT_EQ(80, LSound::Volume());
 
   // A ready player with nothing to play takes volumes and on/off.

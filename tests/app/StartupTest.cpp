@@ -125,7 +125,7 @@ TEST(Startup, LooseFilesOnlyReachTheGameAndAltF4EndsThroughTheShutdown) {
   EXPECT_FALSE(fs::exists(folder.Run() / "save/globals.sav"));
   EXPECT_TRUE(Globals.FullScreen);
   EXPECT_EQ(64, Globals.SoundVolume);
-  ASSERT_NE(nullptr, Globals.Screen);
+  ASSERT_NE(nullptr, TheMainLoop().State().screen);
   EXPECT_EQ(ShellSequence::kLoading, sequence.State());
   ASSERT_NE(nullptr, sequence.LoadingWindow());
   EXPECT_EQ(static_cast<LEngine*>(sequence.LoadingWindow()), CurrentWindow);
@@ -145,9 +145,9 @@ TEST(Startup, LooseFilesOnlyReachTheGameAndAltF4EndsThroughTheShutdown) {
   EXPECT_GT(ticks * 20, GWndIntro::kMinShowMs);
 
   // The application lost the focus meanwhile: the main window starts paused.
-  Globals.AppInactive = true;
+  TheMainLoop().State().appInactive = true;
   ASSERT_TRUE(sequence.Next());
-  Globals.AppInactive = false;
+  TheMainLoop().State().appInactive = false;
   EXPECT_EQ(ShellSequence::kPlaying, sequence.State());
   EXPECT_EQ(nullptr, sequence.LoadingWindow());
   auto* main = dynamic_cast<GMainWindow*>(sequence.MainWindow());

@@ -364,19 +364,35 @@ INSTANTIATE_TEST_SUITE_P(GameFlow, WaveTest,
 // The halo's ring table is filled by the first game and kept by every later
 // one; asking again draws nothing, so a seeded run does not depend on which
 // game came first.
+namespace {
+
+// Every offset of the halo's ring table, row by row.
+std::vector<int> RingTable()
+{
+    std::vector<int> values;
+    for (int angle = 0; angle < kRingAngles; ++angle) {
+        for (int ring = kRing15; ring <= kRing3; ++ring) {
+            values.push_back(RingOffsetX(angle, ring));
+            values.push_back(RingOffsetY(angle, ring));
+        }
+    }
+    return values;
+}
+
+}  // namespace
+
 TEST(GameFlow, RingTableIsFilledOnce)
 {
     Fixture f(41);
     // Radius 15 at angle 0: 15 + 12 and up to 5 of jitter.
     EXPECT_GE(RingOffsetX(0, kRing15), 27);
     EXPECT_LE(RingOffsetX(0, kRing15), 32);
-    std::vector<int32_t> before(&RingOffsetTable[0][0], &RingOffsetTable[0][0] + kRingAngles * kRingColumns);
+    const std::vector<int> before = RingTable();
     f.Recreate();
     TheRandom().Seed(3);
     const int first = TheRandom().Next();
     TheRandom().Seed(3);
     Game::PrepareRingTable();
     EXPECT_EQ(TheRandom().Next(), first);
-    std::vector<int32_t> after(&RingOffsetTable[0][0], &RingOffsetTable[0][0] + kRingAngles * kRingColumns);
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(RingTable(), before);
 }

@@ -61,7 +61,7 @@ class GMainWindowTest : public ::testing::Test {
     TheRandom().Seed(7);
     Globals.PlayerName = "MainWindowTest";
     Globals.DontShowBeginHelp = true;  // most cases start without the help page
-    Globals.AppInactive = false;
+    inactive = false;
     MakeDir("savep");
     std::remove(PlayerSaveFile().c_str());
     previousMusic = InstallMusic(&music);
@@ -80,10 +80,11 @@ class GMainWindowTest : public ::testing::Test {
   }
 
   GMainWindow* Make() { return new GMainWindow(testkit::Screen(), 0, 0, 800, 600); }
-  // A window as the shell makes it: created, pause asked for, attached.
+  // A window as the shell makes it: created, told whether the application
+  // is inactive, attached.
   void Open() {
     win = Make();
-    win->SetPaused(Globals.AppInactive);
+    win->startPaused = inactive;
     win->Attach(&current);
     ASSERT_NE(win->game, nullptr);
   }
@@ -110,6 +111,7 @@ class GMainWindowTest : public ::testing::Test {
   DisplayMode* previousDisplay = nullptr;
   WebLink* previousLink = nullptr;
   GMainWindow* win = nullptr;
+  bool inactive = false;  // the application lost the focus before the window opened
   LEngine* current = nullptr;
 };
 
@@ -189,7 +191,7 @@ TEST_F(GMainWindowTest, AttachStartsTheGameWithHelpOrPaused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "inactive " << c.inactive << " dontShow " << c.dontShowHelp);
-    Globals.AppInactive = c.inactive;
+    inactive = c.inactive;
     Globals.DontShowBeginHelp = c.dontShowHelp;
     current = nullptr;
     Open();

@@ -65,12 +65,12 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_AUDIO)) << SDL_GetError();
-        LSound::enabled = true;
+        LSound::SetEnabled(true);
     }
     void TearDown() override
     {
         LSound::Close();
-        LSound::enabled = true;
+        LSound::SetEnabled(true);
         LPackFile::Close();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -182,7 +182,7 @@ TEST_F(LSoundTest, DisabledPlaysNothingAndKeepsVolumes)
 {
     InitWithSilentEffects();
     LSound::SetVolume(100, -1);
-    LSound::enabled = false;
+    LSound::SetEnabled(false);
     EXPECT_EQ(-1, LSound::Play(kSoundRain, 2));
     LSound::SetVolume(10, -1);
     EXPECT_EQ(100, LSound::Volume());

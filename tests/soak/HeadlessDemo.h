@@ -75,8 +75,8 @@ public:
             return false;
         }
         window_ = static_cast<GMainWindow*>(sequence_.MainWindow());
-        Globals.NeedFullRedraw = false;
-        window_->target = Globals.Screen;
+        TheMainLoop().State().needFullRedraw = false;
+        window_->target = TheMainLoop().State().screen;
         window_->FullRedraw();
         DirtyList.clear();
         TheRandom().Seed(20240601);

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "engine/SurfaceUtils.h"
-#include "game/GameServices.h"
+#include "engine/EngineServices.h"
 #include "game/objects/Tips.h"
 #include "soak/HeadlessDemo.h"
 
@@ -115,11 +115,11 @@ TEST_P(IdleFieldTest, LooksTheSameAfterFifteenIdleMinutes)
         if (i != earlyFrame && i != lastFrame) {
             continue;
         }
-        (i == earlyFrame ? early : late) = MeasureField(Globals.Screen);
+        (i == earlyFrame ? early : late) = MeasureField(TheMainLoop().State().screen);
         if (shots != nullptr) {
             const std::string name = std::string(shots) + "/idle_tips_" + (tips ? "on_" : "off_") +
                                      std::to_string(i * kFrameMs / 1000) + "s.bmp";
-            SDL_SaveBMP(Globals.Screen, name.c_str());
+            SDL_SaveBMP(TheMainLoop().State().screen, name.c_str());
         }
     }
     EXPECT_EQ(window->game->State(), Game::PLAYER_TURN);

@@ -76,8 +76,6 @@ TEST_F(SettingsTest, DefaultsBeforeAnythingIsLoaded) {
   EXPECT_EQ(-1, g.MainWindowPosY);
   EXPECT_EQ("1.0", g.Version);
   EXPECT_EQ(1, g.GameType);
-  EXPECT_EQ(nullptr, g.Screen);
-  EXPECT_FALSE(g.NeedFullRedraw || g.AppInactive || g.WindowDragging || g.ShowTimingInCaption);
 }
 
 TEST_F(SettingsTest, SavedFileHoldsExactlyTheTwentyKeysInOrder) {

@@ -32,7 +32,7 @@
 #include "game/GameBackground.h"
 #include "game/GameField.h"
 #include "game/GameHost.h"
-#include "game/GameServices.h"
+#include "engine/EngineServices.h"
 #include "platform/Random.h"
 
 namespace {

@@ -75,7 +75,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   Game::PrepareRingTable();
-  Globals.Screen = gScreen;
   Globals.PlayerName = "Shots";
   Globals.DontShowBeginHelp = false;
   std::remove(PlayerSaveFile().c_str());

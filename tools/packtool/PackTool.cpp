@@ -17,6 +17,7 @@
 #include "resources/SaveReader.h"
 #include "resources/SaveWriter.h"
 #include "platform/BuildSettings.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -101,20 +102,6 @@ bool ReadWholeFile(const std::string& path, Bytes* data)
     }
     close(fd);
     return ok;
-}
-
-bool WriteAll(int fd, const unsigned char* data, size_t len)
-{
-    size_t done = 0;
-    while (done < len) {
-        ssize_t put = write(fd, data + done, len - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        done += static_cast<size_t>(put);
-    }
-    return true;
 }
 
 // Writes data to path through a temporary file and a rename, so a reader

@@ -36,7 +36,7 @@ const int kFramesToRun = 12;
 // A root window that counts its frames so the check knows when to look.
 class SceneWindow : public LEngine {
  public:
-  SceneWindow() : LEngine(Globals.Screen, 0, 0, 800, 600, false) {}
+  SceneWindow() : LEngine(TheMainLoop().State().screen, 0, 0, 800, 600, false) {}
   void OnTimer(int elapsedMs, int frameMs) override {
     LEngine::OnTimer(elapsedMs, frameMs);
     ++frames;
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
 
   const std::string expectedPath = outDir + "/expected.bmp";
   const std::string shotPath = outDir + "/screen.png";
-  SDL_SaveBMP(Globals.Screen, expectedPath.c_str());
+  SDL_SaveBMP(TheMainLoop().State().screen, expectedPath.c_str());
   int status = RunAndWait({"import", "-window", "root", shotPath});
   if (status != 0) {
     printf("import failed with status %d\n", status);
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
     printf("cannot read %s: %s\n", shotPath.c_str(), IMG_GetError());
     return 1;
   }
-  SDL_Surface* screen = Globals.Screen;
+  SDL_Surface* screen = TheMainLoop().State().screen;
   if (shot->w < kWindowX + screen->w || shot->h < kWindowY + screen->h) {
     printf("X screen %dx%d too small\n", shot->w, shot->h);
     return 1;

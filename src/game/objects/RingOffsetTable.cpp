@@ -4,9 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 
-int32_t RingOffsetTable[kRingAngles][kRingColumns];
-
 namespace {
+
+struct RingTable {
+    int32_t rows[kRingAngles][kRingColumns] = {};
+    bool filled = false;
+};
+
+RingTable table;
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kRadii[4] = {15.0, 10.0, 20.0, 3.0};
@@ -31,18 +36,25 @@ void FillRingOffsetTable()
         const double c = std::cos(a);
         const double s = std::sin(a);
         for (int ring = 0; ring < 4; ++ring) {
-            RingOffsetTable[k][2 * ring] = Offset(c * kRadii[ring]);
-            RingOffsetTable[k][2 * ring + 1] = Offset(s * kRadii[ring]);
+            table.rows[k][2 * ring] = Offset(c * kRadii[ring]);
+            table.rows[k][2 * ring + 1] = Offset(s * kRadii[ring]);
         }
     }
+    table.filled = true;
+}
+
+void FillRingOffsetTableOnce()
+{
+    if (!table.filled)
+        FillRingOffsetTable();
 }
 
 int RingOffsetX(int angle, int ring)
 {
-    return RingOffsetTable[angle][2 * ring];
+    return table.rows[angle][2 * ring];
 }
 
 int RingOffsetY(int angle, int ring)
 {
-    return RingOffsetTable[angle][2 * ring + 1];
+    return table.rows[angle][2 * ring + 1];
 }

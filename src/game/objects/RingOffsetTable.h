@@ -13,10 +13,11 @@ constexpr int kRingColumns = 8;
 
 enum RingIndex { kRing15 = 0, kRing10 = 1, kRing20 = 2, kRing3 = 3 };
 
-extern int32_t RingOffsetTable[kRingAngles][kRingColumns];
-
-// Fills the table; called once at start-up. Draws one random number per value.
+// Fills the table anew. Draws one random number per value, row by row.
 void FillRingOffsetTable();
+// Fills the table unless it was filled before: the first game draws the
+// offsets, and every later game of the process uses the same ones.
+void FillRingOffsetTableOnce();
 
 // The x and y offsets of a ring (RingIndex) at an angle 0 … 35.
 int RingOffsetX(int angle, int ring);

@@ -7,7 +7,7 @@
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
-#include "game/GameServices.h"
+#include "engine/EngineServices.h"
 #include "game/WindowPicture.h"
 #include "game/objects/ObjectSettings.h"
 #include "game/objects/RandUnit.h"

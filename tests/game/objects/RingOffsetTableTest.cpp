@@ -34,8 +34,9 @@ TEST(RingOffsetTable, OneDrawPerValueInColumnOrder)
     // Angle 0: cos 1, sin 0, so the row is 15, 0, 10, 0, 20, 0, 3, 0 plus 12 plus jitter.
     const int base[8] = { 27, 12, 22, 12, 32, 12, 15, 12 };
     for (int col = 0; col < 8; ++col)
-        EXPECT_EQ(base[col] + TheRandom().Next() % 6, RingOffsetTable[0][col]) << col;
+        EXPECT_EQ(base[col] + TheRandom().Next() % 6, col % 2 == 0 ? RingOffsetX(0, col / 2) : RingOffsetY(0, col / 2))
+            << col;
     // The draws continue into row 1.
     const double a = 6.283185307179586 / 36;
-    EXPECT_EQ(static_cast<int>(std::cos(a) * 15) + 12 + TheRandom().Next() % 6, RingOffsetTable[1][0]);
+    EXPECT_EQ(static_cast<int>(std::cos(a) * 15) + 12 + TheRandom().Next() % 6, RingOffsetX(1, kRing15));
 }

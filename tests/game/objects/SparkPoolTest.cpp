@@ -8,7 +8,7 @@
 #include "ObjectFixture.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
-#include "game/GameServices.h"
+#include "engine/EngineServices.h"
 #include "platform/Random.h"
 
 namespace {
