@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
     LClip clip;
     const bool loaded = clip.LoadFromFile(pictureName, withMask ? maskName : "", frames, keepAlpha);
     if (!loaded) {
-        fuzz::Check(clip.image == nullptr && clip.alphaMask == nullptr, "a failed load left an image");
+        fuzz::Check(clip.image == nullptr && clip.AlphaMask() == nullptr, "a failed load left an image");
         return 0;
     }
     fuzz::Check(!(withMask && maskMissing), "loaded without its mask file");
@@ -123,14 +123,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
     fuzz::Check(s != nullptr && clip.image->frameCount == frames, "image after a load");
     fuzz::Check(frames >= 1 && frames <= s->w, "frame count outside 1 ... width");
     fuzz::Check(clip.PicW == s->w / frames && clip.PicH == s->h, "frame size");
-    fuzz::Check(clip.frameRect.x == 0 && clip.frameRect.y == 0 && clip.frameRect.w == clip.PicW &&
-                    clip.frameRect.h == clip.PicH,
+    fuzz::Check(clip.FrameRect().x == 0 && clip.FrameRect().y == 0 && clip.FrameRect().w == clip.PicW &&
+                    clip.FrameRect().h == clip.PicH,
                 "first frame rectangle");
-    fuzz::Check(clip.anchors.size() == static_cast<size_t>(frames), "anchors");
+    fuzz::Check(clip.Anchors().size() == static_cast<size_t>(frames), "anchors");
     if (keepAlpha && (withMask || tga)) {
-        fuzz::Check(clip.alphaMask != nullptr && clip.alphaMask->width == s->w &&
-                        clip.alphaMask->height == s->h &&
-                        clip.alphaMask->bytes.size() == static_cast<size_t>(s->w) * s->h,
+        fuzz::Check(clip.AlphaMask() != nullptr && clip.AlphaMask()->width == s->w &&
+                        clip.AlphaMask()->height == s->h &&
+                        clip.AlphaMask()->bytes.size() == static_cast<size_t>(s->w) * s->h,
                     "kept alpha mask does not match the strip");
     }
 
@@ -139,13 +139,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
     SDL_Surface* screen = fuzz::StartHeadlessVideo();
     for (int f : {0, frames / 2, frames - 1}) {
         clip.SetFrame(f);
-        fuzz::Check(clip.frameRect.x >= 0 && clip.frameRect.x + clip.frameRect.w <= s->w,
+        fuzz::Check(clip.FrameRect().x >= 0 && clip.FrameRect().x + clip.FrameRect().w <= s->w,
                     "frame rectangle outside the strip");
-        SDL_Rect src = clip.frameRect;
+        SDL_Rect src = clip.FrameRect();
         SDL_Rect dst = {static_cast<Sint16>(f * 7 % 800), static_cast<Sint16>(f * 13 % 600), 0, 0};
         BlitSurface(s, &src, screen, &dst);
     }
-    if (clip.alphaMask != nullptr) {
+    if (clip.AlphaMask() != nullptr) {
         SDL_Rect half = {static_cast<Sint16>(s->w / 2), 0, static_cast<Uint16>(s->w), static_cast<Uint16>(s->h)};
         clip.SetAlpha(128, &half, true);
         clip.SetAlphaChannel(0, 255, nullptr);

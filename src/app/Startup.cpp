@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "engine/ClipLib.h"
@@ -166,6 +167,9 @@ void StartSoundAndMusic()
 
 }  // namespace
 
+// Out of line, where the two windows are complete types.
+ShellSequence::ShellSequence() = default;
+
 ShellSequence::~ShellSequence()
 {
     DeleteWindows();
@@ -174,7 +178,7 @@ ShellSequence::~ShellSequence()
 void ShellSequence::StartLoading(WindowStack& windows)
 {
     DeleteWindows();
-    loading_ = new GWndIntro(TheMainLoop().State().screen, 0, 0, kWindowWidth, kWindowHeight);
+    loading_ = std::make_unique<GWndIntro>(TheMainLoop().State().screen, 0, 0, kWindowWidth, kWindowHeight);
     state_ = kLoading;
     loading_->Attach(windows);
 }
@@ -182,10 +186,9 @@ void ShellSequence::StartLoading(WindowStack& windows)
 bool ShellSequence::Next(WindowStack& windows)
 {
     if (state_ == kLoading) {
-        delete loading_;
-        loading_ = nullptr;
+        loading_.reset();
         ShellState& shell = TheMainLoop().State();
-        main_ = new GMainWindow(shell.screen, 0, 0, kWindowWidth, kWindowHeight);
+        main_ = std::make_unique<GMainWindow>(shell.screen, 0, 0, kWindowWidth, kWindowHeight);
         main_->startPaused = shell.appInactive;
         // A language chosen in the options applies at once: the texts, and
         // the pictures of every window at the next full repaint.
@@ -208,25 +211,23 @@ void ShellSequence::DeleteMainWindow()
     }
     main_->DropGame();
     saveFailure_ = main_->SaveFailure();
-    delete main_;
-    main_ = nullptr;
+    main_.reset();
 }
 
 std::vector<LEngine*> ShellSequence::ShellWindows()
 {
     std::vector<LEngine*> windows;
     if (loading_ != nullptr)
-        windows.push_back(loading_);
+        windows.push_back(loading_.get());
     if (main_ != nullptr)
-        windows.push_back(main_);
+        windows.push_back(main_.get());
     return windows;
 }
 
 void ShellSequence::DeleteWindows()
 {
     // A window still on top of its stack takes itself off as it is deleted.
-    delete loading_;
-    loading_ = nullptr;
+    loading_.reset();
     DeleteMainWindow();
 }
 

@@ -5,6 +5,7 @@
 #ifndef APP_STARTUP_H
 #define APP_STARTUP_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ public:
     static constexpr int kLoading = 1;  // the loading window is up
     static constexpr int kPlaying = 2;  // the main window is up
 
-    ShellSequence() = default;
+    ShellSequence();
     ShellSequence(const ShellSequence&) = delete;
     ShellSequence& operator=(const ShellSequence&) = delete;
     // Deletes any shell window still alive.
@@ -44,8 +45,8 @@ public:
     void DeleteWindows();
 
     int State() const { return state_; }
-    GWndIntro* LoadingWindow() const { return loading_; }
-    GMainWindow* MainWindow() const { return main_; }
+    GWndIntro* LoadingWindow() const { return loading_.get(); }
+    GMainWindow* MainWindow() const { return main_.get(); }
     // Why the game could not be saved when the main window went; empty when
     // it was saved or there was none.
     const std::string& SaveFailure() const { return saveFailure_; }
@@ -54,8 +55,11 @@ private:
     void DeleteMainWindow();
 
     int state_ = kLoading;
-    GWndIntro* loading_ = nullptr;  // owned
-    GMainWindow* main_ = nullptr;   // owned (the game's main window)
+    // Reset by hand (DeleteWindows, from the destructor's body) rather than
+    // left to the members' destruction, so the main window's game is saved
+    // before either window goes.
+    std::unique_ptr<GWndIntro> loading_;
+    std::unique_ptr<GMainWindow> main_;  // the game's main window
     std::string saveFailure_;
 };
 

@@ -59,8 +59,7 @@ void ApplyRow(LClip& clip, const ClipDef& def)
     clip.z = def.z;
     clip.x = static_cast<double>(def.x);
     clip.y = static_cast<double>(def.y);
-    clip.anchorsText = def.anchorsText;
-    clip.anchorsText2 = def.anchorsText2;
+    clip.SetAnchorTexts(def.anchorsText, def.anchorsText2);
     if (def.script[0] != '\0') {
         clip.SetSequence(def.script);
     }

@@ -52,8 +52,8 @@ void BlitClipPart(const LClip& c, const DirtyRect& cr, const DirtyRect& area, SD
         return;
     }
     SDL_Rect src;
-    src.x = static_cast<Sint16>(c.frameRect.x + (part.left - cr.left));
-    src.y = static_cast<Sint16>(c.frameRect.y + (part.top - cr.top));
+    src.x = static_cast<Sint16>(c.FrameRect().x + (part.left - cr.left));
+    src.y = static_cast<Sint16>(c.FrameRect().y + (part.top - cr.top));
     src.w = static_cast<Uint16>(part.right - part.left);
     src.h = static_cast<Uint16>(part.bottom - part.top);
     SDL_Rect dst = {static_cast<Sint16>(part.left), static_cast<Sint16>(part.top), 0, 0};
@@ -97,23 +97,24 @@ void ClipRenderer::FullRedraw(const std::vector<LClip*>& clips, SDL_Surface* bac
     surfaceArea.right = s->w;
     surfaceArea.bottom = s->h;
     for (LClip* c : clips) {
+        // Record what is now on screen, so that hiding or moving the clip before
+        // the next incremental redraw still erases it.
+        LastDrawn& last = lastDrawn_[c];
         if (c->Visible) {
             const DirtyRect cr = ClipRect(*c);
             if (c->image != nullptr) {
                 BlitClipPart(*c, cr, surfaceArea, s);
             }
-            c->lastX = cr.left;
-            c->lastY = cr.top;
+            last.x = cr.left;
+            last.y = cr.top;
         } else {
-            c->lastX = kHiddenClipPos;
-            c->lastY = kHiddenClipPos;
+            last.x = kHiddenClipPos;
+            last.y = kHiddenClipPos;
         }
-        // Record what is now on screen, so that hiding or moving the clip before
-        // the next incremental redraw still erases it.
-        c->lastVisible = c->Visible;
-        c->lastZ = c->z;
-        c->lastW = c->PicW;
-        c->lastH = c->PicH;
+        last.visible = c->Visible;
+        last.z = c->z;
+        last.w = c->PicW;
+        last.h = c->PicH;
     }
 
     // Everything of this window is repainted; other windows' rectangles stay.
@@ -135,7 +136,8 @@ void ClipRenderer::IncrementalRedraw(const std::vector<LClip*>& clips, SDL_Surfa
     // the clips that will be drawn are gathered with where they stand.
     drawn_.clear();
     for (LClip* c : clips) {
-        if (!c->Visible && !c->lastVisible) {
+        LastDrawn& last = lastDrawn_[c];
+        if (!c->Visible && !last.visible) {
             continue;
         }
         DirtyRect n = ClipRect(*c);
@@ -143,13 +145,13 @@ void ClipRenderer::IncrementalRedraw(const std::vector<LClip*>& clips, SDL_Surfa
         if (c->Visible && c->image != nullptr) {
             drawn_.push_back(DrawnClip{n, c});
         }
-        if (n.left != c->lastX || n.top != c->lastY || c->changed || c->Visible != c->lastVisible ||
-            c->z != c->lastZ || c->PicW != c->lastW || c->PicH != c->lastH) {
+        if (n.left != last.x || n.top != last.y || c->changed || c->Visible != last.visible ||
+            c->z != last.z || c->PicW != last.w || c->PicH != last.h) {
             DirtyRect o;
-            o.left = TruncCoord(c->lastX);
-            o.top = TruncCoord(c->lastY);
-            o.right = TruncCoord(c->lastX + std::max(c->PicW, c->lastW));
-            o.bottom = TruncCoord(c->lastY + std::max(c->PicH, c->lastH));
+            o.left = TruncCoord(last.x);
+            o.top = TruncCoord(last.y);
+            o.right = TruncCoord(last.x + std::max(c->PicW, last.w));
+            o.bottom = TruncCoord(last.y + std::max(c->PicH, last.h));
             o.owner = owner;
             MergeDirtyRect(dirty, o);
             // A clip that changed in place: n is o, already merged at the end of the list.
@@ -157,13 +159,13 @@ void ClipRenderer::IncrementalRedraw(const std::vector<LClip*>& clips, SDL_Surfa
                 MergeDirtyRect(dirty, n);
             }
         }
-        c->lastX = n.left;
-        c->lastY = n.top;
-        c->lastVisible = c->Visible;
+        last.x = n.left;
+        last.y = n.top;
+        last.visible = c->Visible;
+        last.z = c->z;
+        last.w = c->PicW;
+        last.h = c->PicH;
         c->changed = false;
-        c->lastZ = c->z;
-        c->lastW = c->PicW;
-        c->lastH = c->PicH;
     }
 
     // 2. Repaint each rectangle this window owns, then hand it to the parent.
@@ -199,6 +201,12 @@ void ClipRenderer::IncrementalRedraw(const std::vector<LClip*>& clips, SDL_Surfa
             d.owner = handTo;
         }
     }
+}
+
+ClipRenderer::LastDrawn ClipRenderer::Drawn(const LClip& c) const
+{
+    const auto it = lastDrawn_.find(&c);
+    return it != lastDrawn_.end() ? it->second : LastDrawn();
 }
 
 void ClipRenderer::IndexDrawnClips(const DirtyRect& area)

@@ -43,9 +43,9 @@ void LClip::ReleaseImage()
         image->Release();
         image = nullptr;
     }
-    if (alphaMask != nullptr) {
-        alphaMask->Release();
-        alphaMask = nullptr;
+    if (alphaMask_ != nullptr) {
+        alphaMask_->Release();
+        alphaMask_ = nullptr;
     }
 }
 
@@ -55,11 +55,10 @@ void LClip::CopyFrom(const LClip& src, bool ownImage)
         return;
     }
     ReleaseImage();
-    if (src.alphaMask != nullptr) {
-        alphaMask = src.alphaMask->AddRef();
+    if (src.alphaMask_ != nullptr) {
+        alphaMask_ = src.alphaMask_->AddRef();
     }
-    userValue = src.userValue;
-    userValue2 = src.userValue2;
+    userValue_ = src.userValue_;
     AlignX = src.AlignX;
     AlignY = src.AlignY;
     x = src.x;
@@ -73,11 +72,11 @@ void LClip::CopyFrom(const LClip& src, bool ownImage)
     TimeWait = src.TimeWait;
     Visible = src.Visible;
     mode = src.mode;
-    frameRect = src.frameRect;
-    anchors = src.anchors;
-    sequence = src.sequence;
-    anchorsText = src.anchorsText;
-    anchorsText2 = src.anchorsText2;
+    frameRect_ = src.frameRect_;
+    anchors_ = src.anchors_;
+    sequence_ = src.sequence_;
+    anchorsText_ = src.anchorsText_;
+    anchorsText2_ = src.anchorsText2_;
     if (src.image != nullptr) {
         if (ownImage) {
             SDL_Surface* copy = CopySurfacePixels(src.image->surface);
@@ -125,8 +124,8 @@ void LClip::Update(int elapsedMs)
 
 int LClip::FrameCount() const
 {
-    if (!sequence.empty()) {
-        return static_cast<int>(sequence.size());
+    if (!sequence_.empty()) {
+        return static_cast<int>(sequence_.size());
     }
     return image != nullptr ? image->frameCount : 0;
 }
@@ -142,8 +141,8 @@ void LClip::SetFrame(int step)
     cFrame = step;
 
     int frame = step;
-    if (step >= 0 && step < static_cast<int>(sequence.size())) {
-        const Step& s = sequence[static_cast<size_t>(step)];
+    if (step >= 0 && step < static_cast<int>(sequence_.size())) {
+        const Step& s = sequence_[static_cast<size_t>(step)];
         switch (s.kind) {
         case STEP_SHOW:
             frame = s.value;
@@ -167,15 +166,15 @@ void LClip::SetFrame(int step)
         }
     }
 
-    frameRect.x = static_cast<Sint16>(PicW * frame);
+    frameRect_.x = static_cast<Sint16>(PicW * frame);
     TimeWait = 0;
 
     // A script may name a frame beyond the anchor table; such frames keep the
     // current anchor instead of reading past the table.
-    if (image != nullptr && image->frameCount >= 1 && static_cast<int>(anchors.size()) == FrameCount() &&
-        frame >= 0 && frame < static_cast<int>(anchors.size())) {
-        AlignX = anchors[static_cast<size_t>(frame)].x;
-        AlignY = anchors[static_cast<size_t>(frame)].y;
+    if (image != nullptr && image->frameCount >= 1 && static_cast<int>(anchors_.size()) == FrameCount() &&
+        frame >= 0 && frame < static_cast<int>(anchors_.size())) {
+        AlignX = anchors_[static_cast<size_t>(frame)].x;
+        AlignY = anchors_[static_cast<size_t>(frame)].y;
     }
     changed = true;
 }
@@ -191,7 +190,7 @@ bool LClip::SetVisible(bool v)
 
 void LClip::SetSequence(const char* script)
 {
-    sequence.clear();
+    sequence_.clear();
     if (script == nullptr) {
         script = "";
     }
@@ -215,7 +214,7 @@ void LClip::SetSequence(const char* script)
             s.kind = STEP_SHOW;  // an unknown token repeats the previous number
             s.value = last;
         }
-        sequence.push_back(s);
+        sequence_.push_back(s);
         const char* comma = std::strchr(p, ',');
         if (comma == nullptr) {
             return;  // the last token ends the parse
@@ -223,7 +222,7 @@ void LClip::SetSequence(const char* script)
         p = comma + 1;
     }
     // The script was empty or ended with a comma.
-    if (sequence.size() < 2) {
+    if (sequence_.size() < 2) {
         mode = CLIP_STOPPED;
     }
 }
@@ -234,7 +233,7 @@ void LClip::SetAnchors(int ax, int ay)
         return;
     }
     const int n = image->frameCount > 0 ? image->frameCount : 0;
-    anchors.assign(static_cast<size_t>(n), Anchor{ax, ay});
+    anchors_.assign(static_cast<size_t>(n), Anchor{ax, ay});
     AlignX = ax;
     AlignY = ay;
 }
@@ -244,16 +243,16 @@ void LClip::ParseAnchors(bool second)
     if (image == nullptr) {
         return;
     }
-    const bool any = (anchorsText != nullptr && anchorsText[0] != '\0') ||
-                     (anchorsText2 != nullptr && anchorsText2[0] != '\0');
-    if (!any || static_cast<int>(anchors.size()) != image->frameCount) {
+    const bool any = (anchorsText_ != nullptr && anchorsText_[0] != '\0') ||
+                     (anchorsText2_ != nullptr && anchorsText2_[0] != '\0');
+    if (!any || static_cast<int>(anchors_.size()) != image->frameCount) {
         return;
     }
-    const char* p = second ? anchorsText2 : anchorsText;
+    const char* p = second ? anchorsText2_ : anchorsText_;
     if (p == nullptr) {
         p = "";
     }
-    for (Anchor& a : anchors) {
+    for (Anchor& a : anchors_) {
         if (*p == '\0') {
             break;
         }
@@ -317,8 +316,8 @@ bool LClip::SetImageSurface(SDL_Surface* surface, int frames)
     cFrame = 0;
     PicW = surface->w / frames;
     PicH = surface->h;
-    frameRect = SDL_Rect{0, 0, static_cast<Uint16>(PicW), static_cast<Uint16>(PicH)};
-    anchors.assign(static_cast<size_t>(frames), Anchor{});
+    frameRect_ = SDL_Rect{0, 0, static_cast<Uint16>(PicW), static_cast<Uint16>(PicH)};
+    anchors_.assign(static_cast<size_t>(frames), Anchor{});
     changed = true;
     return true;
 }
@@ -332,9 +331,9 @@ void LClip::CreateBlank(bool withAlpha)
     if (blank != nullptr) {
         image = new LClipImage(blank, 1);
     }
-    sequence.clear();
+    sequence_.clear();
     cFrame = 0;
-    frameRect = SDL_Rect{0, 0, static_cast<Uint16>(PicW), static_cast<Uint16>(PicH)};
+    frameRect_ = SDL_Rect{0, 0, static_cast<Uint16>(PicW), static_cast<Uint16>(PicH)};
     mode = CLIP_STOPPED;
     changed = true;
 }
@@ -358,7 +357,7 @@ void LClip::DrawClipAt0(const LClip& src, bool rawCopy)
     if (from == nullptr || to == nullptr) {
         return;
     }
-    SDL_Rect srcRect = src.frameRect;
+    SDL_Rect srcRect = src.frameRect_;
     SDL_Rect dst = {0, 0, 0, 0};
     if (rawCopy) {
         const bool blending = IsBlending(from);

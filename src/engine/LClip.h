@@ -56,7 +56,7 @@ public:
     // Turns this clip into a copy of src (a prototype): state, script and
     // anchors are copied; the image is shared, or copied into a private image
     // when ownImage is set (for callers that will draw into it). The alpha
-    // mask is always shared. Waypoints and the last-drawn state are not copied.
+    // mask is always shared. Waypoints are not copied.
     virtual void CopyFrom(const LClip& src, bool ownImage);
     // Releases the image and alpha mask and shares src's image; nothing else changes.
     virtual void ShareImage(const LClip& src);
@@ -82,12 +82,25 @@ public:
     // Number of steps: the script's length, else the image's frames, else 0.
     int FrameCount() const;
     // Parses a comma-separated frame script ("0,1,2,s2", "g13", "i", ...)
-    // into `sequence`, replacing the previous one. Null counts as "".
+    // into Sequence(), replacing the previous one. Null counts as "".
     void SetSequence(const char* script);
+    // The parsed frame script; empty: the image's frames in order.
+    const std::vector<Step>& Sequence() const { return sequence_; }
     // Gives every frame the anchor (ax, ay). Needs an image.
     void SetAnchors(int ax, int ay);
-    // Reads per-frame anchors "x,y x,y ..." from anchorsText (or anchorsText2).
+    // The texts ParseAnchors reads, borrowed from the clip definition table.
+    void SetAnchorTexts(const char* first, const char* second)
+    {
+        anchorsText_ = first;
+        anchorsText2_ = second;
+    }
+    // Reads per-frame anchors "x,y x,y ..." from the first anchor text (or
+    // the second).
     void ParseAnchors(bool second);
+    // The anchor of each frame.
+    const std::vector<Anchor>& Anchors() const { return anchors_; }
+    // The source rectangle of the shown frame in the image strip.
+    const SDL_Rect& FrameRect() const { return frameRect_; }
 
     // --- movement ---
 
@@ -154,21 +167,18 @@ public:
 
     // The surface of the image, or null.
     SDL_Surface* Surface() const { return image != nullptr ? image->surface : nullptr; }
+    // The loaded alpha (shared like the image), or null.
+    const LAlphaMask* AlphaMask() const { return alphaMask_; }
+
+    // A free value for game code; copied with the clip, never saved.
+    int32_t UserValue() const { return userValue_; }
+    void SetUserValue(int32_t v) { userValue_ = v; }
 
     // --- state (read and written by windows, the clip library and game code) ---
 
-    int32_t userValue = 0;  // free values for game code
-    int32_t userValue2 = 0;
-    SDL_Rect frameRect = {0, 0, 0, 0};  // source rectangle of the shown frame in the strip
-    std::deque<Waypoint> waypoints;     // pending targets, front first
-    double lastX = 0.0;                 // top-left where the clip was last drawn
-    double lastY = 0.0;
-    bool lastVisible = false;  // Visible at the last incremental redraw
-    int32_t lastZ = 0;         // z at the last redraw (a depth change repaints)
-    int32_t lastW = 0;         // frame size at the last redraw (a new size repaints the old area)
-    int32_t lastH = 0;
-    bool changed = true;  // must be repainted even if it did not move
-    double x = 0.0;       // anchor position, window pixels
+    std::deque<Waypoint> waypoints;  // pending targets, front first
+    bool changed = true;             // must be repainted even if it did not move
+    double x = 0.0;                  // anchor position, window pixels
     double y = 0.0;
     int32_t z = 0;                // depth: larger is further back
     LClipImage* image = nullptr;  // shared image (one reference held), or null
@@ -176,22 +186,25 @@ public:
     int32_t AlignY = 0;
     int32_t PicW = 0;  // frame size
     int32_t PicH = 0;
-    const char* anchorsText = nullptr;  // borrowed from the clip definition table
-    const char* anchorsText2 = nullptr;
-    std::vector<Anchor> anchors;  // per-frame anchors
-    std::vector<Step> sequence;   // parsed frame script; empty: frames in order
-    int32_t TimeWait = 0;         // ms gathered towards the next step
-    int32_t cFrame = 0;           // current step
+    int32_t TimeWait = 0;  // ms gathered towards the next step
+    int32_t cFrame = 0;    // current step
     bool Visible = true;
     int32_t mode = CLIP_PLAY_FORWARD;
-    int32_t Period;                   // ms per step
-    LAlphaMask* alphaMask = nullptr;  // shared loaded alpha (one reference held), or null
+    int32_t Period;  // ms per step
 
 protected:
     // Drops this clip's references to its image and alpha mask.
     void ReleaseImage();
 
 private:
+    int32_t userValue_ = 0;
+    SDL_Rect frameRect_ = {0, 0, 0, 0};  // source rectangle of the shown frame
+    const char* anchorsText_ = nullptr;  // borrowed from the clip definition table
+    const char* anchorsText2_ = nullptr;
+    std::vector<Anchor> anchors_;      // per-frame anchors
+    std::vector<Step> sequence_;       // parsed frame script
+    LAlphaMask* alphaMask_ = nullptr;  // one reference held, or null
+
     friend class LEngine;        // keeps window_ in step with its draw list
     LEngine* window_ = nullptr;  // the window showing this clip (borrowed or adopted), or null
 };

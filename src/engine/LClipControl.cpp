@@ -69,8 +69,8 @@ bool LClipControl::AlphaMiss(int px, int py) const
     if (f->Amask == 0) {
         return false;
     }
-    const int sx = frameRect.x + lx;
-    const int sy = frameRect.y + ly;
+    const int sx = FrameRect().x + lx;
+    const int sy = FrameRect().y + ly;
     // A script may show a frame outside the strip; nothing is drawn there.
     if (sx < 0 || sx >= s->w || sy < 0 || sy >= s->h) {
         return true;

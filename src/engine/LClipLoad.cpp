@@ -226,18 +226,18 @@ bool LClip::LoadFromFile(const char* file, const char* maskFile, int iNumberFram
     }
 
     image = new LClipImage(strip, iNumberFrames);
-    alphaMask = loadedAlpha;
+    alphaMask_ = loadedAlpha;
     if (iNumberFrames < 2) {
         mode = CLIP_STOPPED;
     }
     cFrame = 0;
     PicW = W / iNumberFrames;
     PicH = H;
-    frameRect.x = 0;
-    frameRect.y = 0;
-    frameRect.w = static_cast<Uint16>(PicW);
-    frameRect.h = static_cast<Uint16>(PicH);
-    anchors.assign(static_cast<size_t>(iNumberFrames), Anchor());
+    frameRect_.x = 0;
+    frameRect_.y = 0;
+    frameRect_.w = static_cast<Uint16>(PicW);
+    frameRect_.h = static_cast<Uint16>(PicH);
+    anchors_.assign(static_cast<size_t>(iNumberFrames), Anchor());
 
     if (hasAlpha && keepAlphaMask) {
         BuildAlphaMaskFromImage();

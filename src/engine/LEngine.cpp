@@ -215,6 +215,7 @@ std::unique_ptr<LClip> LEngine::Unlink(LClip* c)
         std::remove_if(movers.begin(), movers.end(), [c](const MovingClip& m) { return m.clip == c; }),
         movers.end());
     c->window_ = nullptr;
+    renderer_.Forget(c);
     ++listVersion_;
     std::unique_ptr<LClip> owned;
     auto it = std::find_if(adopted_.begin(), adopted_.end(),
@@ -229,15 +230,16 @@ std::unique_ptr<LClip> LEngine::Unlink(LClip* c)
 std::unique_ptr<LClip> LEngine::Delist(LClip* c)
 {
     // Covers where the clip was last drawn and where it stands now.
+    const ClipRenderer::LastDrawn last = renderer_.Drawn(*c);
     const int cx = TruncCoord(c->x);
     const int cy = TruncCoord(c->y);
-    const int lx = TruncCoord(c->lastX);
-    const int ly = TruncCoord(c->lastY);
+    const int lx = TruncCoord(last.x);
+    const int ly = TruncCoord(last.y);
     DirtyRect r;
     r.left = std::min(cx, lx);
     r.top = std::min(cy, ly);
-    r.right = std::max(cx, lx) + std::max(c->PicW, c->lastW);
-    r.bottom = std::max(cy, ly) + std::max(c->PicH, c->lastH);
+    r.right = std::max(cx, lx) + std::max(c->PicW, last.w);
+    r.bottom = std::max(cy, ly) + std::max(c->PicH, last.h);
     r.owner = this;
     DirtyRects().push_back(r);
     return Unlink(c);

@@ -145,6 +145,8 @@ public:
     // this first, so Enter keeps its own meaning while no focus is shown.
     bool OnFocusKey(int key, int modifiers);
     ControlFocus& Focus() { return focus_; }
+    // What this window last drew of its clips.
+    const ClipRenderer& Renderer() const { return renderer_; }
 
     // Repaints the whole window: background and every visible clip.
     void FullRedraw();

@@ -321,9 +321,9 @@ int BlitSurface(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst, SDL
 
 bool LClip::BuildAlphaMaskFromImage()
 {
-    if (alphaMask != nullptr) {
-        alphaMask->Release();
-        alphaMask = nullptr;
+    if (alphaMask_ != nullptr) {
+        alphaMask_->Release();
+        alphaMask_ = nullptr;
     }
     SDL_Surface* s = Surface();
     if (!HasSupportedAlphaLayout(s)) {
@@ -332,10 +332,10 @@ bool LClip::BuildAlphaMaskFromImage()
     if (!LockIfNeeded(s)) {
         return false;
     }
-    alphaMask = new LAlphaMask(s->w, s->h);
+    alphaMask_ = new LAlphaMask(s->w, s->h);
     for (int row = 0; row < s->h; ++row) {
         const Uint32* p = PixelRow(s, row);
-        uint8_t* m = alphaMask->bytes.data() + static_cast<size_t>(row) * static_cast<size_t>(s->w);
+        uint8_t* m = alphaMask_->bytes.data() + static_cast<size_t>(row) * static_cast<size_t>(s->w);
         for (int col = 0; col < s->w; ++col) {
             m[col] = static_cast<uint8_t>(AlphaOf(p[col], s->format));
         }
@@ -346,7 +346,7 @@ bool LClip::BuildAlphaMaskFromImage()
 
 bool LClip::SetAlpha(uint8_t alpha, SDL_Rect* rect, bool markChanged)
 {
-    if (alphaMask == nullptr) {
+    if (alphaMask_ == nullptr) {
         Log("SetAlpha() need AlphaMask\n");
         return false;
     }
@@ -360,12 +360,12 @@ bool LClip::SetAlpha(uint8_t alpha, SDL_Rect* rect, bool markChanged)
     const SDL_Rect r = ResolveRect(rect, s);
     const SDL_PixelFormat* f = s->format;
     // A mask shared from another image could be smaller; never read past it.
-    const int rowEnd = r.y + r.h < alphaMask->height ? r.y + r.h : alphaMask->height;
-    const int colEnd = r.x + r.w < alphaMask->width ? r.x + r.w : alphaMask->width;
+    const int rowEnd = r.y + r.h < alphaMask_->height ? r.y + r.h : alphaMask_->height;
+    const int colEnd = r.x + r.w < alphaMask_->width ? r.x + r.w : alphaMask_->width;
     for (int row = r.y; row < rowEnd; ++row) {
         Uint32* p = PixelRow(s, row);
-        const uint8_t* m = alphaMask->bytes.data() +
-                           static_cast<size_t>(row) * static_cast<size_t>(alphaMask->width);
+        const uint8_t* m = alphaMask_->bytes.data() +
+                           static_cast<size_t>(row) * static_cast<size_t>(alphaMask_->width);
         for (int col = r.x; col < colEnd; ++col) {
             if (m[col] != 0) {
                 p[col] = WithAlpha(p[col], f, static_cast<Uint32>(m[col] * alpha / 255.0));
@@ -379,7 +379,7 @@ bool LClip::SetAlpha(uint8_t alpha, SDL_Rect* rect, bool markChanged)
 
 bool LClip::SetAlphaChannel(uint8_t from, uint8_t to, SDL_Rect* rect)
 {
-    if (alphaMask == nullptr) {
+    if (alphaMask_ == nullptr) {
         Log("SetAlphaChannel() need AlphaMask\n");
         return false;
     }
@@ -392,13 +392,13 @@ bool LClip::SetAlphaChannel(uint8_t from, uint8_t to, SDL_Rect* rect)
     }
     const SDL_Rect r = ResolveRect(rect, s);
     const SDL_PixelFormat* f = s->format;
-    const int rowEnd = r.y + r.h < alphaMask->height ? r.y + r.h : alphaMask->height;
-    const int colEnd = r.x + r.w < alphaMask->width ? r.x + r.w : alphaMask->width;
+    const int rowEnd = r.y + r.h < alphaMask_->height ? r.y + r.h : alphaMask_->height;
+    const int colEnd = r.x + r.w < alphaMask_->width ? r.x + r.w : alphaMask_->width;
     const double width = r.w;
     for (int row = r.y; row < rowEnd; ++row) {
         Uint32* p = PixelRow(s, row);
-        const uint8_t* m = alphaMask->bytes.data() +
-                           static_cast<size_t>(row) * static_cast<size_t>(alphaMask->width);
+        const uint8_t* m = alphaMask_->bytes.data() +
+                           static_cast<size_t>(row) * static_cast<size_t>(alphaMask_->width);
         for (int col = r.x; col < colEnd; ++col) {
             const int i = col - r.x;
             const double ramp = from + i * (static_cast<int>(to) - static_cast<int>(from)) / width;

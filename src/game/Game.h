@@ -268,7 +268,8 @@ private:
     void RepeatStateSteps(int ms);
     // Drop adding of the four adding states.
     void AddDropStep(int ms);
-    void SendToTree(GameDrop* drop);
+    // Scores the picked drop and hands it to the tree.
+    void SendToTree(std::unique_ptr<GameDrop> drop);
     void AddDrops(int n);
     void VerticalLightning(int column);
     void HorizontalLightning();

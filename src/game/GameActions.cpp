@@ -4,6 +4,7 @@
 #include "game/Game.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "engine/EngineConstants.h"
 #include "engine/LClip.h"
@@ -41,7 +42,7 @@ const int kFreeTips[] = {16, 13, 14, 15};
 
 }  // namespace
 
-void Game::SendToTree(GameDrop* drop)
+void Game::SendToTree(std::unique_ptr<GameDrop> drop)
 {
     rules_.ScorePoint();
     Enter(DROP_TO_TREE);
@@ -49,9 +50,8 @@ void Game::SendToTree(GameDrop* drop)
     field_->KeepClip(drop->DetachMist());
     if (!tree_->Accept(drop)) {
         // Never expected (the field only hands out drops the tree takes);
-        // the drop is out of the grid, so it goes rather than leaking.
+        // the drop is out of the grid, so it goes here rather than leaking.
         drop->Release(false);
-        delete drop;
     }
     field_->ReleaseTopBonuses(flightList_);
 }

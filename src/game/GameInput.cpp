@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "engine/FocusRing.h"
 #include "engine/LClip.h"
@@ -80,10 +82,10 @@ void Game::OnClick(int x, int y)
         if (target != nullptr && target->State() != GameDrop::HOVER_OK &&
             target->State() != GameDrop::HOVER_BAD)
             HoverField(x, y);
-        GameDrop* drop = field_->PickDrop(column, row, badClicks_).release();  // SendToTree owns it
+        std::unique_ptr<GameDrop> drop = field_->PickDrop(column, row, badClicks_);
         if (drop != nullptr) {
             badClicks_ = 0;
-            SendToTree(drop);
+            SendToTree(std::move(drop));
             tips_->Hide(kTipMove);
             tips_->Hide(kTipUpper);
         }

@@ -240,6 +240,9 @@ int LPackFile::Load(const std::string& name, unsigned char** data)
         return -1;
     // Not zeroed here: Read fills the data and the slack is cleared below
     // (zeroing every picture twice showed up in the load time).
+    // A plain nothrow array handed to the caller, who frees it with
+    // delete[]: an entry too large for memory fails the load instead of
+    // throwing through the game code.
     unsigned char* buffer = new (std::nothrow) unsigned char[static_cast<size_t>(size) + kLoadSlack];
     if (!buffer)
         return -1;

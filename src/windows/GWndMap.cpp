@@ -1,5 +1,6 @@
 #include "windows/GWndMap.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/ClipId.h"
@@ -72,10 +73,10 @@ void GWndMap::Open(WindowStack& stack, int levelIndex)
         s->SetPos(kStationCentre[i][0], kStationCentre[i][1]);
         s->SetAnchors(s->PicW / 2, s->PicH / 2);
         if (i == levelIndex) {
-            s->userValue = kCurrentTimer;
+            s->SetUserValue(kCurrentTimer);
             s->SetPeriod(kCurrentStationPeriod);
         } else {
-            s->userValue = 0;
+            s->SetUserValue(0);
             s->SetPeriod(RandomStationPeriod());
             s->mode = CLIP_STOPPED;
         }
@@ -99,18 +100,15 @@ void GWndMap::Twinkle(int elapsedMs)
 {
     int running = 0;
     for (LClip* s : stations) {
-        if (s == nullptr || s->userValue <= 0) {
+        if (s == nullptr || s->UserValue() <= 0) {
             continue;
         }
         // A finished twinkle's timer stays at the limit instead of counting on
         // for ever (it would overflow after weeks on the map).
-        if (s->userValue < kTwinkleMs) {
-            s->userValue += elapsedMs;
-            if (s->userValue > kTwinkleMs) {
-                s->userValue = kTwinkleMs;
-            }
+        if (s->UserValue() < kTwinkleMs) {
+            s->SetUserValue(std::min(s->UserValue() + elapsedMs, kTwinkleMs));
         }
-        if (s->userValue < kTwinkleMs) {
+        if (s->UserValue() < kTwinkleMs) {
             ++running;
         } else if (s->mode != CLIP_STOPPED || s->cFrame != 0) {
             s->mode = CLIP_STOPPED;
@@ -121,12 +119,12 @@ void GWndMap::Twinkle(int elapsedMs)
         return;
     }
     LClip* picked = stations[TheRandom().Next() % kStationCount];
-    if (picked == nullptr || picked->userValue == kCurrentTimer) {
+    if (picked == nullptr || picked->UserValue() == kCurrentTimer) {
         return;
     }
     picked->mode = CLIP_PLAY_FORWARD;
     picked->SetPeriod(RandomStationPeriod());
-    picked->userValue = 1;
+    picked->SetUserValue(1);
 }
 
 void GWndMap::OnControlClick(LClipControl* c)

@@ -12,7 +12,7 @@
 
 namespace {
 
-int ShownFrame(const LClip& c) { return c.frameRect.x / c.PicW; }
+int ShownFrame(const LClip& c) { return c.FrameRect().x / c.PicW; }
 
 // Controls are made by copying a plain clip of their row into a new control.
 template <typename Control>

@@ -163,26 +163,26 @@ TEST_F(ClipLibTest, RowsOfOneFileShareOneImage)
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->image, born->image);
     EXPECT_EQ(clip->image->refCount, 3);
-    EXPECT_EQ(clip->frameRect.x, 0);
+    EXPECT_EQ(clip->FrameRect().x, 0);
     const int picW = clip->PicW;
     EXPECT_EQ(picW, 2);
     clip->Update(300);
-    EXPECT_EQ(clip->frameRect.x, picW);
+    EXPECT_EQ(clip->FrameRect().x, picW);
     clip->Update(300);
-    EXPECT_EQ(clip->frameRect.x, 2 * picW);
+    EXPECT_EQ(clip->FrameRect().x, 2 * picW);
     EXPECT_TRUE(clip->Visible);
     clip->Update(300);
     EXPECT_FALSE(clip->Visible);
     clip->Update(300);
     EXPECT_EQ(clip->mode, CLIP_STOPPED);
-    EXPECT_EQ(clip->frameRect.x, 2 * picW);
+    EXPECT_EQ(clip->FrameRect().x, 2 * picW);
     clip->Update(300);
     EXPECT_EQ(clip->cFrame, 4);
 
     // Row 129 plays its own script "2,1,0,s0" on the same image.
     std::unique_ptr<LClip> other = ClipLib::CreateClip(kClipMistBorn, false);
     ASSERT_NE(other, nullptr);
-    EXPECT_EQ(other->frameRect.x, 2 * picW);
+    EXPECT_EQ(other->FrameRect().x, 2 * picW);
     clip.reset();
     other.reset();
     EXPECT_EQ(born->image->refCount, 2);  // copies never free the cached image
@@ -231,20 +231,20 @@ TEST_F(ClipLibTest, AlphaRowKeepsItsMask)
     LoadAll();
     LClip* arc = ClipLib::GetPrototype(146);
     ASSERT_NE(arc, nullptr);
-    ASSERT_NE(arc->alphaMask, nullptr);
-    ASSERT_EQ(arc->alphaMask->bytes.size(), 24u);
-    EXPECT_EQ(arc->alphaMask->bytes[2 * 8 + 7], Grey(7, 2).r);
+    ASSERT_NE(arc->AlphaMask(), nullptr);
+    ASSERT_EQ(arc->AlphaMask()->bytes.size(), 24u);
+    EXPECT_EQ(arc->AlphaMask()->bytes[2 * 8 + 7], Grey(7, 2).r);
     EXPECT_DOUBLE_EQ(arc->x, -2);
     EXPECT_DOUBLE_EQ(arc->y, -3);
 
     // Copies share the mask.
     std::unique_ptr<LClip> clip = ClipLib::CreateClip(kClipRain, true);
-    EXPECT_EQ(clip->alphaMask, arc->alphaMask);
-    EXPECT_EQ(arc->alphaMask->refCount, 2);
+    EXPECT_EQ(clip->AlphaMask(), arc->AlphaMask());
+    EXPECT_EQ(arc->AlphaMask()->refCount, 2);
     clip.reset();
 
     // Rows without the alpha flag keep none.
-    EXPECT_EQ(ClipLib::GetPrototype(74)->alphaMask, nullptr);
+    EXPECT_EQ(ClipLib::GetPrototype(74)->AlphaMask(), nullptr);
 }
 
 TEST_F(ClipLibTest, MissingPictureIsFatal)
@@ -340,7 +340,7 @@ protected:
             EXPECT_EQ(clip->PicW, clip->Surface()->w / def.frames) << def.file;
             EXPECT_DOUBLE_EQ(clip->x, def.x) << id;
             EXPECT_EQ(clip->z, def.z) << id;
-            EXPECT_EQ(clip->alphaMask != nullptr, ClipKeepsAlpha(def)) << id;
+            EXPECT_EQ(clip->AlphaMask() != nullptr, ClipKeepsAlpha(def)) << id;
             clip.reset();
             ++created;
         }

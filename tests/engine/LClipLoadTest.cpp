@@ -70,13 +70,13 @@ TEST_F(LClipLoadTest, StripOfThreeFramesSplitsWidth)
     EXPECT_EQ(clip.image->refCount, 1);
     EXPECT_EQ(clip.PicW, 30);
     EXPECT_EQ(clip.PicH, 12);
-    EXPECT_EQ(clip.frameRect.x, 0);
-    EXPECT_EQ(clip.frameRect.w, 30);
-    EXPECT_EQ(clip.frameRect.h, 12);
-    EXPECT_EQ(clip.anchors.size(), 3u);
+    EXPECT_EQ(clip.FrameRect().x, 0);
+    EXPECT_EQ(clip.FrameRect().w, 30);
+    EXPECT_EQ(clip.FrameRect().h, 12);
+    EXPECT_EQ(clip.Anchors().size(), 3u);
     EXPECT_EQ(clip.cFrame, 0);
     EXPECT_EQ(clip.mode, CLIP_PLAY_FORWARD);  // more than one frame: it animates
-    EXPECT_EQ(clip.alphaMask, nullptr);
+    EXPECT_EQ(clip.AlphaMask(), nullptr);
     const Rgba c = cliptest::ReadPixel(clip.Surface(), 45, 5);
     EXPECT_EQ(c.g, 200);
     EXPECT_EQ(c.a, 255);  // an opaque picture stays opaque
@@ -129,7 +129,7 @@ TEST_F(LClipLoadTest, FailuresWriteTheirMessage)
         EXPECT_FALSE(ok);
         EXPECT_EQ(log, c.log);
         EXPECT_EQ(clip.image, nullptr);
-        EXPECT_EQ(clip.alphaMask, nullptr);
+        EXPECT_EQ(clip.AlphaMask(), nullptr);
     }
 }
 
@@ -142,9 +142,9 @@ TEST_F(LClipLoadTest, MaskBecomesAlphaAndIsKeptOnRequest)
 
     LClip kept;
     ASSERT_TRUE(kept.LoadFromFile(file.c_str(), mask.c_str(), 2, true));
-    ASSERT_NE(kept.alphaMask, nullptr);
-    EXPECT_EQ(kept.alphaMask->refCount, 1);
-    ASSERT_EQ(kept.alphaMask->bytes.size(), 24u);
+    ASSERT_NE(kept.AlphaMask(), nullptr);
+    EXPECT_EQ(kept.AlphaMask()->refCount, 1);
+    ASSERT_EQ(kept.AlphaMask()->bytes.size(), 24u);
     SDL_Surface* s = kept.Surface();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->format->BytesPerPixel, 4);
@@ -155,13 +155,13 @@ TEST_F(LClipLoadTest, MaskBecomesAlphaAndIsKeptOnRequest)
             EXPECT_EQ(c.a, grey) << x << "," << y;
             EXPECT_EQ(c.r, 255);  // the colour is kept
             EXPECT_EQ(c.g, 0);
-            EXPECT_EQ(kept.alphaMask->bytes[y * 6 + x], grey);
+            EXPECT_EQ(kept.AlphaMask()->bytes[y * 6 + x], grey);
         }
     }
 
     LClip notKept;
     ASSERT_TRUE(notKept.LoadFromFile(file.c_str(), mask.c_str(), 2, false));
-    EXPECT_EQ(notKept.alphaMask, nullptr);
+    EXPECT_EQ(notKept.AlphaMask(), nullptr);
     EXPECT_EQ(cliptest::ReadPixel(notKept.Surface(), 5, 3).a, Grey(5, 3).r);
 }
 
@@ -182,9 +182,9 @@ TEST_F(LClipLoadTest, TgaNamesInAnyCaseKeepTheirAlpha)
         EXPECT_EQ(c.a, Translucent(3, 2).a);
         EXPECT_EQ(c.r, Translucent(3, 2).r);
         // keepAlphaMask on a TGA takes the mask from the picture's own alpha.
-        ASSERT_NE(clip.alphaMask, nullptr);
-        EXPECT_EQ(clip.alphaMask->bytes[2 * 4 + 3], Translucent(3, 2).a);
-        EXPECT_EQ(clip.alphaMask->bytes[0], Translucent(0, 0).a);
+        ASSERT_NE(clip.AlphaMask(), nullptr);
+        EXPECT_EQ(clip.AlphaMask()->bytes[2 * 4 + 3], Translucent(3, 2).a);
+        EXPECT_EQ(clip.AlphaMask()->bytes[0], Translucent(0, 0).a);
     }
 
     // The same bytes under another name go to the general reader, which
@@ -211,9 +211,9 @@ TEST_F(LClipLoadTest, ReloadReplacesImageAndMask)
 
     LClip clip;
     ASSERT_TRUE(clip.LoadFromFile(file.c_str(), mask.c_str(), 1, true));
-    ASSERT_NE(clip.alphaMask, nullptr);
+    ASSERT_NE(clip.AlphaMask(), nullptr);
     ASSERT_TRUE(clip.LoadFromFile(other.c_str(), "", 3, false));
-    EXPECT_EQ(clip.alphaMask, nullptr);
+    EXPECT_EQ(clip.AlphaMask(), nullptr);
     EXPECT_EQ(clip.PicW, 30);
     EXPECT_EQ(clip.image->frameCount, 3);
 }

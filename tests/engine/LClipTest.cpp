@@ -14,7 +14,7 @@ using enginetest::PixelAt;
 namespace {
 
 // The frame a clip shows, read back from its source rectangle.
-int ShownFrame(const LClip& c) { return c.frameRect.x / c.PicW; }
+int ShownFrame(const LClip& c) { return c.FrameRect().x / c.PicW; }
 
 const char* const kIntroDropScript =
     "0,1,2,3,4,5,6,7,8,9,10,s10,11,12,11,15,g13,11,12,13,14,13,12,11,16,15,16,11,17,18,19,20,21,22,23,i";
@@ -55,8 +55,8 @@ TEST_F(LClipTest, JumpInIntroDropScriptShowsItsFrameAndContinuesAfterIt) {
   std::unique_ptr<LClip> clip(MakeClip(24, 4, 4));
   clip->SetSequence(kIntroDropScript);
   ASSERT_EQ(clip->FrameCount(), 36);
-  EXPECT_EQ(clip->sequence[16].kind, STEP_JUMP);
-  EXPECT_EQ(clip->sequence[16].value, 13);
+  EXPECT_EQ(clip->Sequence()[16].kind, STEP_JUMP);
+  EXPECT_EQ(clip->Sequence()[16].value, 13);
 
   clip->SetFrame(15);
   EXPECT_EQ(ShownFrame(*clip), 15);
@@ -107,10 +107,10 @@ TEST_F(LClipTest, ParsesEveryTokenKind) {
     LClip clip;
     clip.SetSequence("9,9,9");  // replaced by the new script
     clip.SetSequence(c.script);
-    ASSERT_EQ(clip.sequence.size(), c.steps.size());
+    ASSERT_EQ(clip.Sequence().size(), c.steps.size());
     for (size_t i = 0; i < c.steps.size(); ++i) {
-      EXPECT_EQ(clip.sequence[i].kind, c.steps[i].kind) << i;
-      EXPECT_EQ(clip.sequence[i].value, c.steps[i].value) << i;
+      EXPECT_EQ(clip.Sequence()[i].kind, c.steps[i].kind) << i;
+      EXPECT_EQ(clip.Sequence()[i].value, c.steps[i].value) << i;
     }
     EXPECT_EQ(clip.mode == CLIP_STOPPED, c.stops);
   }
@@ -187,8 +187,7 @@ TEST_F(LClipTest, CopiesShareTheImageUntilOneIsMadePrivate) {
   proto->SetPeriod(300);
   proto->SetPos(12.5, 7.0);
   proto->z = -11;
-  proto->userValue = 4;
-  proto->lastX = 99;
+  proto->SetUserValue(4);
   proto->MoveTo(Waypoint(1, 1, 0.1), false, kKeepDepth);
 
   LClip a;
@@ -197,14 +196,13 @@ TEST_F(LClipTest, CopiesShareTheImageUntilOneIsMadePrivate) {
   b.CopyFrom(*proto, false);
   ASSERT_EQ(a.image, proto->image);
   EXPECT_EQ(proto->image->refCount, 3);
-  EXPECT_EQ(a.sequence.size(), 5u);
+  EXPECT_EQ(a.Sequence().size(), 5u);
   EXPECT_EQ(a.GetPeriod(), 300);
   EXPECT_EQ(a.x, 12.5);
   EXPECT_EQ(a.z, -11);
-  EXPECT_EQ(a.userValue, 4);
+  EXPECT_EQ(a.UserValue(), 4);
   EXPECT_EQ(a.PicW, 10);
-  EXPECT_EQ(a.lastX, 0.0);          // last-drawn state is the copy's own
-  EXPECT_TRUE(a.waypoints.empty());  // so is the waypoint queue
+  EXPECT_TRUE(a.waypoints.empty());  // the waypoint queue is the copy's own
 
   const uint32_t before = PixelAt(b.Surface(), 3, 3);
   a.MakeImagePrivate();
@@ -243,9 +241,9 @@ TEST_F(LClipTest, CreateBlankMakesOneStoppedFrameOfTheClipSize) {
     EXPECT_EQ(c.Surface()->h, 20);
     EXPECT_EQ(c.image->frameCount, 1);
     EXPECT_EQ(c.image->refCount, 1);
-    EXPECT_TRUE(c.sequence.empty());
+    EXPECT_TRUE(c.Sequence().empty());
     EXPECT_EQ(c.mode, CLIP_STOPPED);
-    EXPECT_EQ(c.frameRect.w, 30);
+    EXPECT_EQ(c.FrameRect().w, 30);
     EXPECT_EQ(c.Surface()->format->Amask != 0, withAlpha);
   }
 }
@@ -284,30 +282,29 @@ TEST_F(LClipTest, DrawClipAt0CopiesRawOrBlends) {
 TEST_F(LClipTest, AnchorsFromValuesAndFromText) {
   std::unique_ptr<LClip> clip(MakeClip(3, 10, 10));
   clip->SetAnchors(3, 4);
-  ASSERT_EQ(clip->anchors.size(), 3u);
-  EXPECT_EQ(clip->anchors[2].x, 3);
+  ASSERT_EQ(clip->Anchors().size(), 3u);
+  EXPECT_EQ(clip->Anchors()[2].x, 3);
   EXPECT_EQ(clip->AlignX, 3);
   EXPECT_EQ(clip->AlignY, 4);
 
-  clip->anchorsText = "1,2 3,4 5";
-  clip->anchorsText2 = "7,8 9,10 11,12";
+  clip->SetAnchorTexts("1,2 3,4 5", "7,8 9,10 11,12");
   clip->ParseAnchors(false);
-  EXPECT_EQ(clip->anchors[1].x, 3);
-  EXPECT_EQ(clip->anchors[1].y, 4);
-  EXPECT_EQ(clip->anchors[2].x, 5);
-  EXPECT_EQ(clip->anchors[2].y, 0);  // a missing number reads as 0
+  EXPECT_EQ(clip->Anchors()[1].x, 3);
+  EXPECT_EQ(clip->Anchors()[1].y, 4);
+  EXPECT_EQ(clip->Anchors()[2].x, 5);
+  EXPECT_EQ(clip->Anchors()[2].y, 0);  // a missing number reads as 0
   clip->SetFrame(1);
   EXPECT_EQ(clip->AlignX, 3);
   EXPECT_EQ(clip->AlignY, 4);
 
   clip->ParseAnchors(true);
   EXPECT_EQ(clip->AlignX, 9);  // reapplied to the current frame
-  EXPECT_EQ(clip->anchors[2].y, 12);
+  EXPECT_EQ(clip->Anchors()[2].y, 12);
 
   LClip noImage;
   noImage.SetAnchors(5, 5);
   EXPECT_EQ(noImage.AlignX, 0);
-  EXPECT_TRUE(noImage.anchors.empty());
+  EXPECT_TRUE(noImage.Anchors().empty());
 }
 
 TEST_F(LClipTest, ScriptFrameBeyondAnchorTableKeepsTheAnchor) {

@@ -269,9 +269,10 @@ TEST_F(LEngineTest, NeverDrawnClipAlsoRepaintsTheOrigin) {
 
 TEST_F(LEngineTest, RemoveClipInvalidatesOldAndNewPlace) {
   LClip* clip = root->AdoptClip(MakeClip(1, 8, 6));
-  clip->SetPos(30, 20);
-  clip->lastX = 10;
-  clip->lastY = 5;
+  clip->SetPos(10, 5);
+  int count = 0;
+  windows.CollectDirty(count);  // drawn at (10, 5) ...
+  clip->SetPos(30, 20);         // ... and moved since
   windows.DirtyRects().clear();
   LClip outsider;
   EXPECT_FALSE(root->RemoveClip(&outsider));
@@ -279,6 +280,22 @@ TEST_F(LEngineTest, RemoveClipInvalidatesOldAndNewPlace) {
   EXPECT_TRUE(root->RemoveClip(clip));
   EXPECT_TRUE(HasRect(10, 5, 38, 26, root.get()));
   EXPECT_TRUE(root->clips.empty());
+}
+
+// The renderer's record of what it drew goes when the clip leaves the draw
+// list, so that a clip made later at the same address does not inherit it.
+TEST_F(LEngineTest, RendererForgetsAClipThatLeaves) {
+  std::unique_ptr<LClip> clip = MakeClip(1, 8, 6);
+  clip->SetPos(40, 30);
+  root->ShowClip(*clip);
+  int count = 0;
+  windows.CollectDirty(count);
+  EXPECT_TRUE(root->Renderer().Drawn(*clip).visible);
+  EXPECT_EQ(root->Renderer().Drawn(*clip).x, 40.0);
+  clip->LeaveWindow();
+  EXPECT_FALSE(root->Renderer().Drawn(*clip).visible);
+  EXPECT_EQ(root->Renderer().Drawn(*clip).x, 0.0);
+  EXPECT_EQ(root->Renderer().Drawn(*clip).w, 0);
 }
 
 TEST_F(LEngineTest, ChildWindowIsModalAndDrawnThroughItsWindowClip) {
@@ -535,7 +552,7 @@ TEST_F(LEngineTest, FullRedrawReplacesOnlyItsOwnRectangles) {
   EXPECT_EQ(windows.DirtyRects().size(), 2u);
   EXPECT_TRUE(HasRect(1, 1, 2, 2, elsewhere));
   EXPECT_TRUE(HasRect(0, 0, 300, 300, root.get()));
-  EXPECT_EQ(hidden->lastX, kHiddenClipPos);
+  EXPECT_EQ(root->Renderer().Drawn(*hidden).x, kHiddenClipPos);
 }
 
 TEST_F(LEngineTest, OtherRenderModesDrawNothing) {

@@ -36,39 +36,13 @@ void PaintPattern(SDL_Surface* s, uint32_t seed) {
   }
 }
 
-// Saves what a full redraw changes on the clips, so that the reference
-// drawing leaves the incremental state exactly as it was.
-struct ClipTrack {
-  LClip* clip;
-  double lastX, lastY;
-  bool lastVisible;
-  int32_t lastZ, lastW, lastH;
-  bool changed;
-};
-
-// Draws a full redraw of win onto reference and restores every trace of it.
+// Draws a full redraw of win onto reference without a trace on the window:
+// a renderer of its own keeps the record of what it drew, and the dirty
+// rectangles it replaces are put back.
 void ReferenceRedraw(LEngine* win, SDL_Surface* reference) {
-  std::vector<ClipTrack> saved;
-  for (LClip* c : win->clips) {
-    saved.push_back({c, c->lastX, c->lastY, c->lastVisible, c->lastZ, c->lastW, c->lastH, c->changed});
-  }
-  const DirtyRectList list = win->DirtyRects();
-  SDL_Surface* target = win->target;
-  const bool windowClipChanged = win->windowClip != nullptr && win->windowClip->changed;
-  win->target = reference;
-  win->FullRedraw();
-  win->target = target;
-  if (win->windowClip != nullptr) win->windowClip->changed = windowClipChanged;
-  win->DirtyRects() = list;
-  for (const ClipTrack& t : saved) {
-    t.clip->lastX = t.lastX;
-    t.clip->lastY = t.lastY;
-    t.clip->lastVisible = t.lastVisible;
-    t.clip->lastZ = t.lastZ;
-    t.clip->lastW = t.lastW;
-    t.clip->lastH = t.lastH;
-    t.clip->changed = t.changed;
-  }
+  DirtyRectList scratch;  // the window's own list stays as it is
+  ClipRenderer painter;
+  painter.FullRedraw(win->clips, win->background, reference, scratch, win, win->w, win->h);
 }
 
 class Scene {
@@ -237,7 +211,6 @@ TEST_F(PixelGuardTest, ClipShownByFullRedrawAndHiddenAtOnceIsErased) {
   PaintPattern(root->background, 1);
   LClip* clip = root->AdoptClip(enginetest::MakeClip(1, 20, 20, false));
   clip->SetPos(30, 30);
-  clip->lastVisible = false;
   int count = 0;
   windows.CollectDirty(count);  // full redraw draws the clip
   windows.DirtyRects().clear();

@@ -54,8 +54,8 @@ TEST_F(SurfaceUtilsTest, SetAlphaScalesTheLoadedAlphaInBothLayouts) {
     SetPixelAlpha(s, 2, 0, colour, 0);
     SetPixelAlpha(s, 3, 0, colour, 200);
     ASSERT_TRUE(clip->BuildAlphaMaskFromImage());
-    ASSERT_NE(clip->alphaMask, nullptr);
-    EXPECT_EQ(clip->alphaMask->bytes, (std::vector<uint8_t>{255, 1, 0, 200}));
+    ASSERT_NE(clip->AlphaMask(), nullptr);
+    EXPECT_EQ(clip->AlphaMask()->bytes, (std::vector<uint8_t>{255, 1, 0, 200}));
 
     SetPixelAlpha(s, 2, 0, colour, 77);  // a pixel with mask 0 keeps its alpha
     clip->changed = false;
@@ -138,7 +138,7 @@ TEST_F(SurfaceUtilsTest, OtherAlphaLayoutsAreRejected) {
     LClip clip;
     clip.SetImageSurface(s, 1);  // the clip now owns the surface
     EXPECT_FALSE(clip.BuildAlphaMaskFromImage());
-    EXPECT_EQ(clip.alphaMask, nullptr);
+    EXPECT_EQ(clip.AlphaMask(), nullptr);
   }
 }
 

@@ -139,13 +139,13 @@ TEST_F(GameBackgroundTest, WhiteningAddsFivePerStepAndNeverShowsAHiddenMist)
 TEST_F(GameBackgroundTest, FastForwardLeavesMistCloudAndArcAlone)
 {
     sky->SetPercent(30);
-    sky->Cloud().Clip()->userValue = 7;  // tags the cloud picture
+    sky->Cloud().Clip()->SetUserValue(7);  // tags the cloud picture
     sky->SetVisible(false);
     sky->SetPercent(90);
     EXPECT_EQ(sky->MistAlpha(), 105);
     EXPECT_EQ(MistAlphaAt(*sky->Mist(), 1, 1), 105);
     EXPECT_EQ(sky->Cloud().Percent(), 30);
-    EXPECT_EQ(sky->Cloud().Clip()->userValue, 7);
+    EXPECT_EQ(sky->Cloud().Clip()->UserValue(), 7);
     EXPECT_EQ(sky->Rain()->Target(), 30);
     sky->SetPercent(100);
     EXPECT_TRUE(sky->Mist()->Visible);

@@ -77,11 +77,11 @@ TEST_F(GameCloudTest, EveryChangeMakesANewPictureAndLeavesOneInTheWindow)
 {
     cloud.SetPercent(20);
     const size_t listed = window->clips.size();
-    cloud.Clip()->userValue = 42;   // tags the old picture (its address may be reused)
+    cloud.Clip()->SetUserValue(42);   // tags the old picture (its address may be reused)
     cloud.SetPercent(21);           // same range: still a new picture
     EXPECT_EQ(window->clips.size(), listed);
     ASSERT_NE(cloud.Clip(), nullptr);
-    EXPECT_EQ(cloud.Clip()->userValue, 0);
+    EXPECT_EQ(cloud.Clip()->UserValue(), 0);
     EXPECT_NE(skytest::ListIndex(*window, cloud.Clip()), -1);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 #include "GameFlowSupport.h"
@@ -267,7 +268,7 @@ TEST(GameFlow, AddOneDropBringsAcceptableColours)
     ASSERT_TRUE(f.StartToPlayerTurn());
     GameField& field = f.game->Field();
     // The tree holds colour 3: it takes 2 or 4 next.
-    GameDrop* onTree = new GameDrop(field.Engine(), true, f.game.get());
+    auto onTree = std::make_unique<GameDrop>(field.Engine(), true, f.game.get());
     onTree->Place(100, 100, 3, false);
     ASSERT_TRUE(f.game->Tree().Accept(onTree));
     // Tops of colours 0 and 6 only.

@@ -79,11 +79,11 @@ TEST_F(GWndMapTest, OpenShowsTheMapForTheFirstLevel) {
   }
   // The current station animates at its own pace and never twinkles; station
   // 0 is the current one here.
-  EXPECT_EQ(map->stations[0]->userValue, GWndMap::kCurrentTimer);
+  EXPECT_EQ(map->stations[0]->UserValue(), GWndMap::kCurrentTimer);
   EXPECT_EQ(map->stations[0]->GetPeriod(), 400);
   EXPECT_EQ(map->stations[0]->mode, CLIP_PLAY_FORWARD);
   for (int i = 1; i < GWndMap::kStationCount; ++i) {
-    EXPECT_EQ(map->stations[i]->userValue, 0) << i;
+    EXPECT_EQ(map->stations[i]->UserValue(), 0) << i;
     EXPECT_EQ(map->stations[i]->mode, CLIP_STOPPED) << i;
     EXPECT_GE(map->stations[i]->GetPeriod(), 250) << i;
     EXPECT_LE(map->stations[i]->GetPeriod(), 500) << i;
@@ -95,10 +95,10 @@ TEST_F(GWndMapTest, StationsForTheLastLevelAndBeyond) {
   map->Open(windows, 50);
   for (int i = 0; i < 50; ++i) {
     EXPECT_EQ(map->stations[i]->image, ImageOf(117)) << i;
-    EXPECT_EQ(map->stations[i]->userValue, 0) << i;
+    EXPECT_EQ(map->stations[i]->UserValue(), 0) << i;
   }
   EXPECT_EQ(map->stations[50]->image, ImageOf(118));
-  EXPECT_EQ(map->stations[50]->userValue, GWndMap::kCurrentTimer);
+  EXPECT_EQ(map->stations[50]->UserValue(), GWndMap::kCurrentTimer);
   EXPECT_EQ(map->stations[50]->mode, CLIP_PLAY_FORWARD);
   // Station 0 plays although it is a finished level.
   EXPECT_EQ(map->stations[0]->mode, CLIP_PLAY_FORWARD);
@@ -110,7 +110,7 @@ TEST_F(GWndMapTest, StationsForTheLastLevelAndBeyond) {
   EXPECT_EQ(map->clips.size(), static_cast<size_t>(GWndMap::kStationCount + 1));
   for (int i = 0; i < GWndMap::kStationCount; ++i) {
     EXPECT_EQ(map->stations[i]->image, ImageOf(117)) << i;
-    EXPECT_NE(map->stations[i]->userValue, GWndMap::kCurrentTimer) << i;
+    EXPECT_NE(map->stations[i]->UserValue(), GWndMap::kCurrentTimer) << i;
   }
 }
 
@@ -158,18 +158,18 @@ TEST_F(GWndMapTest, TwinkleStep) {
     for (int i = 1; i < GWndMap::kStationCount; ++i) {
       const LClip* s = map->stations[i];
       if (i == 20) {
-        ASSERT_EQ(s->userValue, GWndMap::kCurrentTimer);
+        ASSERT_EQ(s->UserValue(), GWndMap::kCurrentTimer);
         ASSERT_EQ(s->mode, CLIP_PLAY_FORWARD);
         continue;
       }
-      if (s->userValue > 0 && s->userValue < GWndMap::kTwinkleMs) {
+      if (s->UserValue() > 0 && s->UserValue() < GWndMap::kTwinkleMs) {
         ++running;
         sawTwinkle = true;
         ASSERT_EQ(s->mode, CLIP_PLAY_FORWARD) << i;
       } else {
         // Idle or finished: stopped, and a finished one back on its first frame.
-        ASSERT_EQ(s->mode, CLIP_STOPPED) << i << " timer " << s->userValue;
-        if (s->userValue >= GWndMap::kTwinkleMs) {
+        ASSERT_EQ(s->mode, CLIP_STOPPED) << i << " timer " << s->UserValue();
+        if (s->UserValue() >= GWndMap::kTwinkleMs) {
           ASSERT_EQ(s->cFrame, 0) << i;
         }
       }

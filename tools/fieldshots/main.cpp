@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <list>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -138,15 +139,11 @@ struct Scene {
             game->TreeFreeEnds(l, u);
             field->Hover(c, r, l, u);
             int bad = 0;
-            GameDrop* picked = field->PickDrop(c, r, bad).release();   // the tree takes it
+            std::unique_ptr<GameDrop> picked = field->PickDrop(c, r, bad);
             if (picked == nullptr)
                 return false;
             field->KeepClip(picked->DetachMist());
-            if (!tree->Accept(picked)) {
-                delete picked;
-                return false;
-            }
-            return true;
+            return tree->Accept(picked);
         }
         return false;
     }

@@ -216,7 +216,7 @@ void TipsSheet(SDL_Surface* screen)
             continue;
         }
         const LClip& bubble = *tips.Displays()[0].bubble;
-        SDL_Rect src = bubble.frameRect;
+        SDL_Rect src = bubble.FrameRect();
         SDL_Rect dst = {static_cast<Sint16>(x), static_cast<Sint16>(y + 24), 0, 0};
         SDL_BlitSurface(bubble.Surface(), &src, sheet, &dst);
     }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -80,11 +81,9 @@ struct Scene {
     }
     void Give(int colour)
     {
-        GameDrop* d = new GameDrop(w, true, game);
+        auto d = std::make_unique<GameDrop>(w, true, game);
         d->Place(100, 250, colour, false);
-        if (!tree->Accept(d)) {
-            delete d;
-        }
+        tree->Accept(d);  // a refused drop goes with d
         Run(1500);
     }
 };

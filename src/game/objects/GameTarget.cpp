@@ -141,7 +141,7 @@ bool GameTarget::CanAccept(const GameDrop& drop) const
     return drop.Kind() == left || drop.Kind() == right;
 }
 
-bool GameTarget::Accept(GameDrop* drop)
+bool GameTarget::Accept(std::unique_ptr<GameDrop>& drop)
 {
     if (drop == nullptr) {
         return false;
@@ -164,9 +164,10 @@ bool GameTarget::Accept(GameDrop* drop)
     if (slot < 0 || slot >= SlotCount() || slots_[slot] != nullptr) {
         return false;
     }
-    slots_[slot].reset(drop);
-    drop->SetVisible(visible_);
-    drop->FlyToTree(kSlotX[slot], kSlotY[slot]);
+    GameDrop& landing = *drop;
+    slots_[slot] = std::move(drop);
+    landing.SetVisible(visible_);
+    landing.FlyToTree(kSlotX[slot], kSlotY[slot]);
     state_ = kLanding;
     return true;
 }

@@ -76,8 +76,8 @@ public:
     bool CanAccept(const GameDrop& drop) const;
     // Takes the drop into its slot and starts its flight there (Landing).
     // False, and the caller keeps the drop, when it is refused; on true the
-    // tree owns the drop.
-    bool Accept(GameDrop* drop);
+    // tree owns the drop and drop is left null.
+    bool Accept(std::unique_ptr<GameDrop>& drop);
     bool IsFull() const;
     // No slot drop is still flying to the tree.
     bool AllArrived() const;

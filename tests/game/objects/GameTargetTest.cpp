@@ -57,9 +57,9 @@ protected:
     }
 
     // A resting drop of kind in the field, not yet given to the tree.
-    GameDrop* FieldDrop(int kind)
+    std::unique_ptr<GameDrop> FieldDrop(int kind)
     {
-        GameDrop* d = new GameDrop(window.get(), true, &game);   // visible: it brings its halo
+        auto d = std::make_unique<GameDrop>(window.get(), true, &game);   // visible: it brings its halo
         d->Place(100, 210, kind, false);
         return d;
     }
@@ -67,9 +67,8 @@ protected:
     // Offers a drop of colour to the tree and lets it land; false if refused.
     bool Give(int colour)
     {
-        GameDrop* d = FieldDrop(colour);
+        std::unique_ptr<GameDrop> d = FieldDrop(colour);
         if (!tree->Accept(d)) {
-            delete d;
             return false;
         }
         Settle();
@@ -178,10 +177,10 @@ TEST_F(GameTargetTest, BonusDropsAreNeverAccepted)
 {
     for (int kind : {GameDrop::kBonusVertical, GameDrop::kBonusAddDrops, GameDrop::kBonusHorizontal}) {
         SCOPED_TRACE(kind);
-        GameDrop* d = FieldDrop(kind);
+        std::unique_ptr<GameDrop> d = FieldDrop(kind);
         EXPECT_TRUE(tree->CanAccept(*d));   // an empty tree takes any colour ...
         EXPECT_FALSE(tree->Accept(d));      // ... but a bonus has no slot
-        delete d;
+        EXPECT_NE(d, nullptr);              // and the caller keeps it
     }
     int left = 0, right = 0;
     tree->FreeEnds(left, right);
