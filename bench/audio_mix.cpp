@@ -65,16 +65,17 @@ const int kRate = LSound::kFrequency;
 const int kBlock = LSound::kBufferSamples;  // frames per mixer buffer
 const int kDefaultVolume = 64;              // the settings' default for both sliders
 const int kTopVolume = 128;
-const int kSilenceLimit = 33;      // |sample| below this (-60 dBFS) is dead air
-const double kQuietDb = -50.0;     // music this quiet (RMS) is not heard as music
+const int kSilenceLimit = 33;        // |sample| below this (-60 dBFS) is dead air
+const double kQuietDb = -50.0;       // music this quiet (RMS) is not heard as music
 const long long kStep = kRate / 50;  // 20 ms
 const double kMomentSeconds = 0.4;
 
 // Effects the game plays (ActiveBad and DropLife are loaded, never played).
-const int kPlayed[] = {kSoundRain,       kSoundMoveSide,    kSoundTips,        kSoundActiveOk,   kSoundClickBt,
-                       kSoundLight,      kSoundLightLong,   kSoundLightGor,    kSoundBadGameOver, kSoundAddRain,
-                       kSoundTargeted,   kSoundCommonDrops, kSoundRemoveRain,  kSoundCricket,     kSoundEagle,
-                       kSoundHawk,       kSoundMeadowlark,  kSoundOriole,      kSoundSkylark,     kSoundWoodlark};
+const int kPlayed[] = {kSoundRain,        kSoundMoveSide, kSoundTips,      kSoundActiveOk,
+                       kSoundClickBt,     kSoundLight,    kSoundLightLong, kSoundLightGor,
+                       kSoundBadGameOver, kSoundAddRain,  kSoundTargeted,  kSoundCommonDrops,
+                       kSoundRemoveRain,  kSoundCricket,  kSoundEagle,     kSoundHawk,
+                       kSoundMeadowlark,  kSoundOriole,   kSoundSkylark,   kSoundWoodlark};
 // The loud ones of fast play: lightning, arriving and leaving drops.
 const int kLoud[] = {kSoundLight,    kSoundLightLong,   kSoundLightGor,   kSoundAddRain,
                      kSoundTargeted, kSoundCommonDrops, kSoundRemoveRain, kSoundActiveOk};
@@ -496,11 +497,13 @@ bool TrackChanges(const std::string& dir, int changes)
                         static_cast<double>(capture.FileFrame(stops[i]) - from * kStep) / kRate,
                         static_cast<double>((to + 1) * kStep - capture.FileFrame(starts[i])) / kRate);
         }
-        const long long startFrame = std::clamp(capture.FileFrame(starts[i]), static_cast<long long>(kRate / 10), frames);
+        const long long startFrame = std::clamp(capture.FileFrame(starts[i]),
+                                                static_cast<long long>(kRate / 10), frames);
         std::printf("; the old track's last 100 ms: RMS %.0f dBFS; load %.0f ms on this thread\n",
                     Db(std::sqrt(MeanSquare(s, startFrame - kRate / 10, startFrame)) / 32768.0), loadMs[i]);
     }
-    std::printf("  longest quiet between two tracks: %.2f s; longest dead air: %.2f s\n", longest, longestDead);
+    std::printf("  longest quiet between two tracks: %.2f s; longest dead air: %.2f s\n", longest,
+                longestDead);
     return true;
 }
 }  // namespace

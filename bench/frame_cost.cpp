@@ -53,7 +53,8 @@ Stats Summarise(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     double sum = 0;
-    for (double x : v) sum += x;
+    for (double x : v)
+        sum += x;
     Stats s;
     s.mean = sum / v.size();
     s.median = v[v.size() / 2];

@@ -92,11 +92,11 @@ double MsSinceProcessStart()
 class WatchedServices final : public ShellServices {
 public:
     ShellSequence* sequence = nullptr;
-    double loadingTickCpuMs = 0;   // CPU of the loading window's ticks while rows were left
+    double loadingTickCpuMs = 0;  // CPU of the loading window's ticks while rows were left
     int loadingTicks = 0;
-    double loadedAtMs = -1;        // wall clock when the last row was loaded
-    double introClosedAtMs = -1;   // wall clock when the main window replaced the intro
-    double firstFrameAtMs = -1;    // wall clock of the main window's first presented frame
+    double loadedAtMs = -1;       // wall clock when the last row was loaded
+    double introClosedAtMs = -1;  // wall clock when the main window replaced the intro
+    double firstFrameAtMs = -1;   // wall clock of the main window's first presented frame
 
     uint32_t Ticks() override
     {
@@ -110,7 +110,8 @@ public:
                 introClosedAtMs = WallMs();
             }
             passLoading_ = sequence->LoadingWindow() != nullptr &&
-                           TheMainLoop().Windows().Top() == sequence->LoadingWindow() && !ClipLib::IsComplete();
+                           TheMainLoop().Windows().Top() == sequence->LoadingWindow() &&
+                           !ClipLib::IsComplete();
         }
         return real_.Ticks();
     }
@@ -165,7 +166,8 @@ public:
 private:
     void Presented()
     {
-        if (sequence->MainWindow() != nullptr && TheMainLoop().Windows().Top() != nullptr && firstFrameAtMs < 0) {
+        if (sequence->MainWindow() != nullptr && TheMainLoop().Windows().Top() != nullptr &&
+            firstFrameAtMs < 0) {
             firstFrameAtMs = WallMs();
         }
     }
@@ -177,15 +179,15 @@ private:
 };
 
 struct Figures {
-    double preMainMs = 0;       // process start to main (coarse: clock ticks)
-    double startUpMs = 0;       // main to the end of StartUp (wall)
+    double preMainMs = 0;  // process start to main (coarse: clock ticks)
+    double startUpMs = 0;  // main to the end of StartUp (wall)
     double startUpCpuMs = 0;
-    double loadingMs = 0;       // end of StartUp to the last row loaded (wall)
-    double loadingCpuMs = 0;    // CPU of the loading window's ticks
+    double loadingMs = 0;     // end of StartUp to the last row loaded (wall)
+    double loadingCpuMs = 0;  // CPU of the loading window's ticks
     int loadingTicks = 0;
-    double minimumWaitMs = 0;   // last row loaded to the intro closing
-    double mainWindowMs = 0;    // intro closed to the main window's first frame
-    double totalMs = 0;         // process start to the main window's first frame
+    double minimumWaitMs = 0;  // last row loaded to the intro closing
+    double mainWindowMs = 0;   // intro closed to the main window's first frame
+    double totalMs = 0;        // process start to the main window's first frame
 };
 
 // One start in this process; prints the figures as one line for the parent.
@@ -224,8 +226,8 @@ int Child()
     f.minimumWaitMs = services.introClosedAtMs - services.loadedAtMs;
     f.mainWindowMs = services.firstFrameAtMs - services.introClosedAtMs;
     f.totalMs = preMain + services.firstFrameAtMs - t0;
-    std::printf("FIGURES %f %f %f %f %f %d %f %f %f\n", f.preMainMs, f.startUpMs, f.startUpCpuMs,
-                f.loadingMs, f.loadingCpuMs, f.loadingTicks, f.minimumWaitMs, f.mainWindowMs, f.totalMs);
+    std::printf("FIGURES %f %f %f %f %f %d %f %f %f\n", f.preMainMs, f.startUpMs, f.startUpCpuMs, f.loadingMs,
+                f.loadingCpuMs, f.loadingTicks, f.minimumWaitMs, f.mainWindowMs, f.totalMs);
     std::fflush(stdout);
     loop.SetWindowSequence(nullptr);
     ShutDown(sequence);
@@ -271,8 +273,8 @@ bool RunChild(const char* self, const std::string& runDir, bool withPack, Figure
         char line[1024];
         while (std::fgets(line, sizeof line, in)) {
             if (std::sscanf(line, "FIGURES %lf %lf %lf %lf %lf %d %lf %lf %lf", &f.preMainMs, &f.startUpMs,
-                            &f.startUpCpuMs, &f.loadingMs, &f.loadingCpuMs, &f.loadingTicks,
-                            &f.minimumWaitMs, &f.mainWindowMs, &f.totalMs) == 9) {
+                            &f.startUpCpuMs, &f.loadingMs, &f.loadingCpuMs, &f.loadingTicks, &f.minimumWaitMs,
+                            &f.mainWindowMs, &f.totalMs) == 9) {
                 ok = true;
             }
         }
@@ -291,7 +293,8 @@ void Report(const char* source, const std::vector<Figures>& runs)
 {
     auto med = [&](double Figures::*field) {
         std::vector<double> v;
-        for (const Figures& f : runs) v.push_back(f.*field);
+        for (const Figures& f : runs)
+            v.push_back(f.*field);
         return Median(v);
     };
     std::printf("%s (median of %zu starts)\n", source, runs.size());
@@ -303,9 +306,10 @@ void Report(const char* source, const std::vector<Figures>& runs)
                 "  (target CPU <= 500 ms from data.dat)\n",
                 med(&Figures::loadingMs), med(&Figures::loadingCpuMs), runs.front().loadingTicks);
     const double introMs = med(&Figures::loadingMs) + med(&Figures::minimumWaitMs);
-    std::printf("  intro's own wait after the last row %6.1f ms wall (the intro stays up %.0f ms: its 3000 ms "
-                "minimum %s)\n",
-                med(&Figures::minimumWaitMs), introMs, introMs > 3000.0 + 2 * 20 ? "does not bind" : "binds");
+    std::printf(
+        "  intro's own wait after the last row %6.1f ms wall (the intro stays up %.0f ms: its 3000 ms "
+        "minimum %s)\n",
+        med(&Figures::minimumWaitMs), introMs, introMs > 3000.0 + 2 * 20 ? "does not bind" : "binds");
     std::printf("  main window to its first frame    %8.1f ms wall\n", med(&Figures::mainWindowMs));
     std::printf("  process start to first frame      %8.1f ms wall\n", med(&Figures::totalMs));
 }
@@ -318,7 +322,8 @@ int main(int argc, char** argv)
         return Child();
     }
     const std::string runDir = RAINTREE_RUN_DIR;
-    if (access((runDir + "/data.dat").c_str(), R_OK) != 0 || access((runDir + "/../_800").c_str(), R_OK) != 0) {
+    if (access((runDir + "/data.dat").c_str(), R_OK) != 0 ||
+        access((runDir + "/../_800").c_str(), R_OK) != 0) {
         std::fprintf(stderr, "data.dat or ../_800 missing in %s: build the generated data first\n",
                      runDir.c_str());
         return 1;
@@ -348,7 +353,8 @@ int main(int argc, char** argv)
     Report("loose files", loose);
     const double packCpu = Median([&] {
         std::vector<double> v;
-        for (const Figures& f : pack) v.push_back(f.loadingCpuMs);
+        for (const Figures& f : pack)
+            v.push_back(f.loadingCpuMs);
         return v;
     }());
     std::printf("clip loading from data.dat: %.1f ms CPU (target <= 500 ms: %s)\n", packCpu,

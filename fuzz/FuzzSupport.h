@@ -153,6 +153,6 @@ inline void PutLittleEndian(Bytes* out, size_t at, uint32_t v)
         (*out)[at + i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
-} // namespace fuzz
+}  // namespace fuzz
 
 #endif

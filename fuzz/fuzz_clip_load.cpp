@@ -146,7 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
         BlitSurface(s, &src, screen, &dst);
     }
     if (clip.AlphaMask() != nullptr) {
-        SDL_Rect half = {static_cast<Sint16>(s->w / 2), 0, static_cast<Uint16>(s->w), static_cast<Uint16>(s->h)};
+        SDL_Rect half = {static_cast<Sint16>(s->w / 2), 0, static_cast<Uint16>(s->w),
+                         static_cast<Uint16>(s->h)};
         clip.SetAlpha(128, &half, true);
         clip.SetAlphaChannel(0, 255, nullptr);
     }

@@ -18,8 +18,8 @@
 namespace {
 
 const int kDepths[] = {8, 16, 24, 32};
-const int kMaxWidth = 16383;               // the widest surface SDL makes
-const size_t kMaxPixels = size_t(1) << 14; // keeps one execution quick
+const int kMaxWidth = 16383;                // the widest surface SDL makes
+const size_t kMaxPixels = size_t(1) << 14;  // keeps one execution quick
 
 // Takes up to n bytes from the cursor.
 std::string Take(const uint8_t*& data, size_t& len, size_t n)
@@ -35,9 +35,13 @@ SDL_Surface* MakeStrip(int w, int h, int depth, bool alpha, const uint8_t* pixel
 {
     Uint32 r = 0, g = 0, b = 0, a = 0;
     if (depth == 16) {
-        r = 0xF800; g = 0x07E0; b = 0x001F;
+        r = 0xF800;
+        g = 0x07E0;
+        b = 0x001F;
     } else if (depth >= 24) {
-        r = 0xFF0000; g = 0x00FF00; b = 0x0000FF;
+        r = 0xFF0000;
+        g = 0x00FF00;
+        b = 0x0000FF;
         a = depth == 32 && alpha ? 0xFF000000u : 0;
     }
     SDL_Surface* s = SDL_CreateRGBSurface(0, w, h, depth, r, g, b, a);  // blends when it has alpha
@@ -54,7 +58,7 @@ SDL_Surface* MakeStrip(int w, int h, int depth, bool alpha, const uint8_t* pixel
     return s;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -83,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
     if (setChoice >= 2 && len > 0) {
         const size_t n = *data++;
         --len;
-        charset = Take(data, len, n).c_str(); // the set ends at a zero byte
+        charset = Take(data, len, n).c_str();  // the set ends at a zero byte
     }
     std::string text;
     if (len > 0) {
@@ -108,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
             fuzz::Check(font.GlyphWidth(c) == r.w, "glyph width");
         }
 
-        const std::string line = text.c_str(); // the drawing calls end at a zero byte
+        const std::string line = text.c_str();  // the drawing calls end at a zero byte
         int sum = 0;
         for (char32_t c : fuzz::CodePoints(line))
             sum += font.GlyphWidth(c) + spacing;
@@ -116,8 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
         fuzz::Check(font.TextWidth(line.c_str(), static_cast<int>(line.size()) + 7, spacing) == sum,
                     "text width past the end");
 
-        static SDL_Surface* target = SDL_CreateRGBSurface(0, 240, 100, 32,
-                                                          0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000u);
+        static SDL_Surface* target = SDL_CreateRGBSurface(0, 240, 100, 32, 0xFF0000, 0x00FF00, 0x0000FF,
+                                                          0xFF000000u);
         fuzz::Check(target != nullptr, "target surface");
         SDL_FillRect(target, nullptr, 0);
         font.DrawText(target, static_cast<int>(input[4]) - 100, h / 2 - 8, line.c_str(), spacing);

@@ -17,7 +17,8 @@ namespace {
 
 const size_t kRecord = LPackFile::kRecordSize;
 
-fuzz::Bytes Assemble(const fuzz::Bytes& directoryPlain, uint32_t count, const std::vector<fuzz::Bytes>& entries)
+fuzz::Bytes Assemble(const fuzz::Bytes& directoryPlain, uint32_t count,
+                     const std::vector<fuzz::Bytes>& entries)
 {
     fuzz::Bytes codedDir = fuzz::Encode(directoryPlain.data(), directoryPlain.size());
     fuzz::Bytes file(12, 0);
@@ -61,10 +62,13 @@ fuzz::Bytes StructuredByNames(const uint8_t* data, size_t len)
     for (size_t i = 0; i < count; ++i) {
         entries.push_back(fuzz::Encode(plains[i].data(), plains[i].size(), whole[i]));
         if (!names[i].empty())
-            std::memcpy(directory.data() + i * kRecord, names[i].data(), std::min<size_t>(names[i].size(), 152));
+            std::memcpy(directory.data() + i * kRecord, names[i].data(),
+                        std::min<size_t>(names[i].size(), 152));
         fuzz::PutLittleEndian(&directory, i * kRecord + 152, static_cast<uint32_t>(offset));
-        fuzz::PutLittleEndian(&directory, i * kRecord + 156, static_cast<uint32_t>(offset + entries[i].size()));
-        fuzz::PutLittleEndian(&directory, i * kRecord + 160, static_cast<uint32_t>(plains[i].size() + deltas[i]));
+        fuzz::PutLittleEndian(&directory, i * kRecord + 156,
+                              static_cast<uint32_t>(offset + entries[i].size()));
+        fuzz::PutLittleEndian(&directory, i * kRecord + 160,
+                              static_cast<uint32_t>(plains[i].size() + deltas[i]));
         offset += entries[i].size();
     }
     return Assemble(directory, static_cast<uint32_t>(count), entries);
@@ -97,7 +101,7 @@ void Exercise(const std::string& name)
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
 {

@@ -65,11 +65,10 @@ Entries EntriesFrom(const uint8_t* data, size_t len, bool versionFirst, const st
 // The stored settings of a and b are the same.
 bool SameSettings(const GlobalSettings& a, const GlobalSettings& b)
 {
-    return a.PlayerName == b.PlayerName && a.SoundVolume == b.SoundVolume &&
-           a.MusicVolume == b.MusicVolume && a.AutoSave == b.AutoSave && a.Speed == b.Speed &&
-           a.KindGame == b.KindGame && a.DirectSound == b.DirectSound &&
-           a.FullScreen == b.FullScreen && a.DemoMode == b.DemoMode && a.SoundOn == b.SoundOn &&
-           a.MusicOn == b.MusicOn && a.DontShowBeginHelp == b.DontShowBeginHelp &&
+    return a.PlayerName == b.PlayerName && a.SoundVolume == b.SoundVolume && a.MusicVolume == b.MusicVolume &&
+           a.AutoSave == b.AutoSave && a.Speed == b.Speed && a.KindGame == b.KindGame &&
+           a.DirectSound == b.DirectSound && a.FullScreen == b.FullScreen && a.DemoMode == b.DemoMode &&
+           a.SoundOn == b.SoundOn && a.MusicOn == b.MusicOn && a.DontShowBeginHelp == b.DontShowBeginHelp &&
            a.MainWindowPosX == b.MainWindowPosX && a.MainWindowPosY == b.MainWindowPosY &&
            a.MaxLevelPuzzle == b.MaxLevelPuzzle && a.MaxLevelStrateg == b.MaxLevelStrateg &&
            a.ShowTips == b.ShowTips && a.Version == b.Version && a.GameType == b.GameType;
@@ -83,7 +82,7 @@ GlobalSettings Fresh(const std::string& version)
     return g;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
 {

@@ -49,7 +49,7 @@ std::string ExpectedUrl(const uint8_t* text, size_t len, bool& found)
     return std::string();
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
 {

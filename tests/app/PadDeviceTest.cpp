@@ -200,7 +200,8 @@ TEST_F(PadDeviceTest, APlayersMappingMakesAJoystickAPad)
     Pump();
     ASSERT_EQ(0, SDL_JoystickSetVirtualAxis(stick, 2, -32768));
     Pump();
-    EXPECT_EQ((std::vector<std::string>{Key("keydown", SDLK_RETURN), Key("keydown", SDLK_LEFT)}), window->calls);
+    EXPECT_EQ((std::vector<std::string>{Key("keydown", SDLK_RETURN), Key("keydown", SDLK_LEFT)}),
+              window->calls);
 }
 
 }  // namespace

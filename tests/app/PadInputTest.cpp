@@ -14,16 +14,26 @@ constexpr uint32_t kInterval = 150;
 std::string Name(int key)
 {
     switch (key) {
-    case SDLK_RETURN: return "Return";
-    case SDLK_ESCAPE: return "Escape";
-    case SDLK_SPACE: return "Space";
-    case SDLK_F1: return "F1";
-    case SDLK_TAB: return "Tab";
-    case SDLK_UP: return "Up";
-    case SDLK_DOWN: return "Down";
-    case SDLK_LEFT: return "Left";
-    case SDLK_RIGHT: return "Right";
-    default: return std::to_string(key);
+    case SDLK_RETURN:
+        return "Return";
+    case SDLK_ESCAPE:
+        return "Escape";
+    case SDLK_SPACE:
+        return "Space";
+    case SDLK_F1:
+        return "F1";
+    case SDLK_TAB:
+        return "Tab";
+    case SDLK_UP:
+        return "Up";
+    case SDLK_DOWN:
+        return "Down";
+    case SDLK_LEFT:
+        return "Left";
+    case SDLK_RIGHT:
+        return "Right";
+    default:
+        return std::to_string(key);
     }
 }
 
@@ -111,23 +121,23 @@ TEST(PadInputTest, TheStickHasADeadZoneAndDoesNotChatterAtItsEdge)
         int value;
         const char* keys;
     } steps[] = {
-        {SDL_CONTROLLER_AXIS_LEFTX, 7999, ""},        // drift
-        {SDL_CONTROLLER_AXIS_LEFTX, 12000, ""},       // not yet beyond
+        {SDL_CONTROLLER_AXIS_LEFTX, 7999, ""},   // drift
+        {SDL_CONTROLLER_AXIS_LEFTX, 12000, ""},  // not yet beyond
         {SDL_CONTROLLER_AXIS_LEFTX, 12001, "+Right"},
         {SDL_CONTROLLER_AXIS_LEFTX, 32767, ""},
-        {SDL_CONTROLLER_AXIS_LEFTX, 9000, ""},        // easing off stays pushed
+        {SDL_CONTROLLER_AXIS_LEFTX, 9000, ""},  // easing off stays pushed
         {SDL_CONTROLLER_AXIS_LEFTX, 8000, ""},
-        {SDL_CONTROLLER_AXIS_LEFTX, 13000, ""},       // and back out: no second press
+        {SDL_CONTROLLER_AXIS_LEFTX, 13000, ""},  // and back out: no second press
         {SDL_CONTROLLER_AXIS_LEFTX, 7999, "-Right"},
-        {SDL_CONTROLLER_AXIS_LEFTX, 11000, ""},       // inside the push line: still centred
+        {SDL_CONTROLLER_AXIS_LEFTX, 11000, ""},  // inside the push line: still centred
         {SDL_CONTROLLER_AXIS_LEFTX, -32768, "+Left"},
         {SDL_CONTROLLER_AXIS_LEFTX, -8000, ""},
         {SDL_CONTROLLER_AXIS_LEFTX, 32767, "-Left +Right"},  // swung across in one move
         {SDL_CONTROLLER_AXIS_LEFTY, -20000, "+Up"},          // up is negative in SDL
         {SDL_CONTROLLER_AXIS_LEFTY, 20000, "-Up +Down"},
-        {SDL_CONTROLLER_AXIS_LEFTX, 0, "-Right"},            // the axes are separate
+        {SDL_CONTROLLER_AXIS_LEFTX, 0, "-Right"},  // the axes are separate
         {SDL_CONTROLLER_AXIS_LEFTY, 0, "-Down"},
-        {SDL_CONTROLLER_AXIS_RIGHTX, 32767, ""},             // the right stick and the triggers do nothing
+        {SDL_CONTROLLER_AXIS_RIGHTX, 32767, ""},  // the right stick and the triggers do nothing
         {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, ""},
     };
     Pads p;
@@ -162,9 +172,9 @@ TEST(PadInputTest, AHeldDirectionRepeats)
         uint32_t now;
         const char* keys;
     } checks[] = {
-        {1499, ""}, {1500, "+Down"}, {1649, ""}, {1650, "+Down"}, {1800, "+Down"},
-        {3000, "+Down"},  // a stall gives one repeat, not a burst
-        {3149, ""},       {3150, "+Down"},
+        {1499, ""},      {1500, "+Down"}, {1649, ""},
+        {1650, "+Down"}, {1800, "+Down"}, {3000, "+Down"},  // a stall gives one repeat, not a burst
+        {3149, ""},      {3150, "+Down"},
     };
     for (const Check& c : checks) {
         EXPECT_EQ(c.keys, p.Repeats(c.now)) << "at " << c.now;

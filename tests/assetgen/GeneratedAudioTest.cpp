@@ -92,7 +92,8 @@ TEST_F(GeneratedAudio, MusicTracksHaveNoSilenceAtEitherEnd)
     for (const auto& entry : std::filesystem::directory_iterator("../_800/midi")) {
         const std::string path = entry.path().string();
         std::ifstream in(path, std::ios::binary);
-        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                               std::istreambuf_iterator<char>());
         LMusic::Span span;
         ASSERT_TRUE(LMusic::ReadSpan(bytes.data(), static_cast<int>(bytes.size()), span)) << path;
         EXPECT_LE(span.firstNote, 0.05) << path;

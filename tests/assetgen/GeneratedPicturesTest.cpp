@@ -16,7 +16,8 @@ namespace {
 
 bool IsTga(std::string name)
 {
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return name.find(".tga") != std::string::npos;
 }
 
@@ -24,7 +25,8 @@ bool IsTga(std::string name)
 SDL_Surface* Decode(const char* path)
 {
     SDL_RWops* rw = SDL_RWFromFile(path, "rb");
-    if (!rw) return nullptr;
+    if (!rw)
+        return nullptr;
     SDL_Surface* s = IsTga(path) ? IMG_LoadTGA_RW(rw) : IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);
     return s;
@@ -37,7 +39,8 @@ TEST(GeneratedPictures, EveryClipFileDecodesWithItsFramesMaskAndAlpha)
     int checked = 0;
     for (int id = 0; id < kClipCount; ++id) {
         const ClipDef& def = kClipTable[id];
-        if (IsReservedClip(def)) continue;
+        if (IsReservedClip(def))
+            continue;
         SCOPED_TRACE(std::string("clip ") + std::to_string(id) + " " + def.file);
         SDL_Surface* pic = Decode(def.file);
         ASSERT_NE(pic, nullptr) << IMG_GetError();
@@ -50,8 +53,8 @@ TEST(GeneratedPictures, EveryClipFileDecodesWithItsFramesMaskAndAlpha)
             bool clear = false, solid = false;
             SDL_LockSurface(pic);
             for (int y = 0; y < pic->h; ++y) {
-                const Uint32* row =
-                    reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pic->pixels) + y * pic->pitch);
+                const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pic->pixels) +
+                                                                    y * pic->pitch);
                 for (int x = 0; x < pic->w; ++x) {
                     const Uint32 a = (row[x] & pic->format->Amask) >> pic->format->Ashift;
                     clear = clear || a < 16;
@@ -76,10 +79,12 @@ TEST(GeneratedPictures, EveryClipFileDecodesWithItsFramesMaskAndAlpha)
 
 TEST(GeneratedPictures, ScenePicturesFitTheirPlaces)
 {
-    struct Size { int id, w, h; };
+    struct Size {
+        int id, w, h;
+    };
     // Full-screen pictures, the rainbow arc and the option and message windows.
-    const Size sizes[] = {{1, 800, 600}, {8, 800, 600}, {59, 800, 600}, {114, 800, 600}, {116, 800, 600},
-                          {92, 400, 500}, {125, 400, 250}, {146, 712, 400}};
+    const Size sizes[] = {{1, 800, 600},   {8, 800, 600},  {59, 800, 600},  {114, 800, 600},
+                          {116, 800, 600}, {92, 400, 500}, {125, 400, 250}, {146, 712, 400}};
     for (const Size& s : sizes) {
         SDL_Surface* pic = Decode(kClipTable[s.id].file);
         ASSERT_NE(pic, nullptr) << kClipTable[s.id].file;

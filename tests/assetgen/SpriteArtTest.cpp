@@ -24,9 +24,11 @@ struct Picture {
     const uint8_t* At(int x, int y) const { return &rgba[(size_t(y) * w + x) * 4]; }
 };
 
-bool Load(const std::string& rel, Picture* out) {
+bool Load(const std::string& rel, Picture* out)
+{
     SDL_Surface* s = IMG_Load(("../_800/" + rel).c_str());
-    if (!s) return false;
+    if (!s)
+        return false;
     out->w = s->w;
     out->h = s->h;
     out->hasAlpha = s->format->Amask != 0;
@@ -38,10 +40,18 @@ bool Load(const std::string& rel, Picture* out) {
                                x * s->format->BytesPerPixel;
             uint32_t v = 0;
             switch (s->format->BytesPerPixel) {
-                case 1: v = *p; break;
-                case 2: v = *reinterpret_cast<const uint16_t*>(p); break;
-                case 3: v = p[0] | (p[1] << 8) | (p[2] << 16); break;
-                default: v = *reinterpret_cast<const uint32_t*>(p); break;
+            case 1:
+                v = *p;
+                break;
+            case 2:
+                v = *reinterpret_cast<const uint16_t*>(p);
+                break;
+            case 3:
+                v = p[0] | (p[1] << 8) | (p[2] << 16);
+                break;
+            default:
+                v = *reinterpret_cast<const uint32_t*>(p);
+                break;
             }
             uint8_t* o = &out->rgba[(size_t(y) * s->w + x) * 4];
             SDL_GetRGBA(v, s->format, &o[0], &o[1], &o[2], &o[3]);
@@ -57,7 +67,8 @@ struct GlyphRun {
 
 // The glyph table the game's bitmap font builds: runs of row 0 whose colour
 // differs from the colour at (0, 0), assigned to the characters in order.
-std::vector<GlyphRun> GlyphRuns(const Picture& p, size_t charCount) {
+std::vector<GlyphRun> GlyphRuns(const Picture& p, size_t charCount)
+{
     auto same = [&](int x) {
         const uint8_t* a = p.At(0, 0);
         const uint8_t* b = p.At(x, 0);
@@ -71,7 +82,8 @@ std::vector<GlyphRun> GlyphRuns(const Picture& p, size_t charCount) {
             continue;
         }
         int k = i;
-        while (k < p.w && !same(k)) ++k;
+        while (k < p.w && !same(k))
+            ++k;
         runs.push_back({i, k - i});
         i = k;
     }
@@ -79,21 +91,25 @@ std::vector<GlyphRun> GlyphRuns(const Picture& p, size_t charCount) {
 }
 
 // How many pixels of the glyph rectangle (below the marker row) are visible.
-int InkPixels(const Picture& p, const Picture* mask, const GlyphRun& r) {
+int InkPixels(const Picture& p, const Picture* mask, const GlyphRun& r)
+{
     int n = 0;
     for (int y = 1; y < p.h; ++y)
         for (int x = r.x; x < r.x + r.w; ++x) {
             uint8_t a = mask ? mask->At(x, y)[0] : p.At(x, y)[3];
-            if (a > 64) ++n;
+            if (a > 64)
+                ++n;
         }
     return n;
 }
 
 // The code points of a UTF-8 character set, in order.
-std::vector<char32_t> CodePoints(const char* charset) {
+std::vector<char32_t> CodePoints(const char* charset)
+{
     std::vector<char32_t> out;
     const char* const end = charset + std::strlen(charset);
-    for (const char* p = charset; p != end;) out.push_back(DecodeUtf8(p, end));
+    for (const char* p = charset; p != end;)
+        out.push_back(DecodeUtf8(p, end));
     return out;
 }
 
@@ -102,7 +118,8 @@ protected:
     static void SetUpTestSuite() { IMG_Init(0); }
 };
 
-TEST_F(SpriteArt, FontStripsGiveOneGlyphPerCharacterWithInk) {
+TEST_F(SpriteArt, FontStripsGiveOneGlyphPerCharacterWithInk)
+{
     struct Case {
         const char* file;
         const char* mask;  // grey mask giving the alpha, or nullptr for TGA alpha
@@ -123,7 +140,8 @@ TEST_F(SpriteArt, FontStripsGiveOneGlyphPerCharacterWithInk) {
             ASSERT_EQ(mask.w, strip.w);
             ASSERT_EQ(mask.h, strip.h);
             // The marker row stays opaque, so its colours compare as drawn.
-            for (int x = 0; x < mask.w; ++x) ASSERT_EQ(mask.At(x, 0)[0], 255) << x;
+            for (int x = 0; x < mask.w; ++x)
+                ASSERT_EQ(mask.At(x, 0)[0], 255) << x;
         } else {
             EXPECT_TRUE(strip.hasAlpha);
         }
@@ -149,7 +167,8 @@ TEST_F(SpriteArt, FontStripsGiveOneGlyphPerCharacterWithInk) {
 
 // Whitish, unsaturated, visible pixels in the middle of a drop: its symbol and
 // the highlights (which are the same for every colour).
-std::vector<bool> LightShape(const Picture& p, int frameX) {
+std::vector<bool> LightShape(const Picture& p, int frameX)
+{
     std::vector<bool> m;
     for (int y = 14; y < 36; ++y)
         for (int x = 12; x < 34; ++x) {
@@ -160,7 +179,8 @@ std::vector<bool> LightShape(const Picture& p, int frameX) {
     return m;
 }
 
-TEST_F(SpriteArt, SevenColoursStayApartWithoutColourInEveryDropFamily) {
+TEST_F(SpriteArt, SevenColoursStayApartWithoutColourInEveryDropFamily)
+{
     // Colour-blind players tell the drops apart by their light symbol: the
     // light shapes of any two colours must differ clearly in every family.
     struct Family {
@@ -187,7 +207,8 @@ TEST_F(SpriteArt, SevenColoursStayApartWithoutColourInEveryDropFamily) {
         for (int a = 0; a < 7; ++a)
             for (int b = a + 1; b < 7; ++b) {
                 int diff = 0;
-                for (size_t i = 0; i < shapes[a].size(); ++i) diff += shapes[a][i] != shapes[b][i];
+                for (size_t i = 0; i < shapes[a].size(); ++i)
+                    diff += shapes[a][i] != shapes[b][i];
                 EXPECT_GE(diff, 10) << "colours " << a << " and " << b << " look alike";
             }
     }

@@ -19,7 +19,7 @@ using cliptest::Rgba;
 
 namespace {
 
-const Uint32 kSeparator = 0xFF00FFFF;  // magenta, opaque (RGBA masks below)
+const Uint32 kSeparator = 0xFF00FFFF;   // magenta, opaque (RGBA masks below)
 const Uint32 kBackground = 0x000000FF;  // opaque black
 
 // A 32-bit RGBA glyph strip: row 0 holds one marker run per entry of widths,
@@ -32,8 +32,8 @@ SDL_Surface* MakeStrip(const std::vector<int>& widths, int height)
     for (int width : widths) {
         w += width + 1;
     }
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, height, 32, 0xFF000000, 0x00FF0000,
-                                          0x0000FF00, 0x000000FF);
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, height, 32, 0xFF000000, 0x00FF0000, 0x0000FF00,
+                                          0x000000FF);
     SDL_FillRect(s, nullptr, kSeparator);
     int x = 2;
     for (size_t g = 0; g < widths.size(); ++g) {
@@ -50,8 +50,8 @@ SDL_Surface* MakeStrip(const std::vector<int>& widths, int height)
 
 SDL_Surface* MakeTarget(int w, int h)
 {
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF000000, 0x00FF0000,
-                                          0x0000FF00, 0x000000FF);
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF000000, 0x00FF0000, 0x0000FF00,
+                                          0x000000FF);
     SDL_FillRect(s, nullptr, kBackground);
     return s;
 }
@@ -168,7 +168,7 @@ TEST_F(BitmapFontTest, TextWidthCountsSpacingAfterEveryCharacter)
         int count, spacing, width;
     };
     const Case cases[] = {
-        {"ab", -1, 2, 15}, {"ab", 1, 2, 7}, {"ab", 9, 2, 15}, {"ab", 0, 2, 0},
+        {"ab", -1, 2, 15}, {"ab", 1, 2, 7},    {"ab", 9, 2, 15},  {"ab", 0, 2, 0},
         {"", -1, 2, 0},    {"a?b", -1, 0, 11}, {"ab", -1, -3, 5},
     };
     for (const Case& c : cases) {
@@ -294,9 +294,11 @@ TEST_F(BitmapFontTest, ReadsUtf8CharactersAndMarksBrokenOnes)
     const Case cases[] = {
         {"\u00E9\u0419", -1, 7 + 8},
         {"\u00E9\u0419a", 2, 7 + 8},  // count is in characters
-        {"a\xC3", -1, 5 + 6},          // a lead byte at the end
-        {"\xE2\x80" "a", -1, 6 + 5},   // a sequence cut short by the 'a'
-        {"\u00FC", -1, 1},              // a letter the font has not: spacing only
+        {"a\xC3", -1, 5 + 6},         // a lead byte at the end
+        {"\xE2\x80"
+         "a",
+         -1, 6 + 5},        // a sequence cut short by the 'a'
+        {"\u00FC", -1, 1},  // a letter the font has not: spacing only
     };
     for (const Case& c : cases) {
         EXPECT_EQ(font.TextWidth(c.text, c.count, 1), c.width) << c.text << " " << c.count;
@@ -312,7 +314,10 @@ TEST_F(BitmapFontTest, ReadsUtf8CharactersAndMarksBrokenOnes)
     // A font without a '?' draws nothing for a broken byte.
     BitmapFont noMark(strip, " a");
     SDL_Surface* plain = Keep(MakeTarget(40, 4));
-    noMark.DrawText(plain, 0, 0, "\xFF" "a", 1);
+    noMark.DrawText(plain, 0, 0,
+                    "\xFF"
+                    "a",
+                    1);
     EXPECT_EQ(FirstColumnOfRed(plain, 1, 0x20), 1);
     EXPECT_EQ(InkedColumns(plain, 1), 4);
 
@@ -344,15 +349,18 @@ TEST_F(BitmapFontTest, WrapsUtf8WordsWhole)
         std::string wrapped;
     };
     const Case cases[] = {
-        {"gr\u00F6\u00DFer \u00FCber \u0401\u043B\u043A\u0430",
-         "gr\u00F6\u00DFer" + std::string(1, '\0') + "\u00FCber" + std::string(1, '\0') +
-             "\u0401\u043B\u043A\u0430"},
+        {"gr\u00F6\u00DFer \u00FCber \u0401\u043B\u043A\u0430", "gr\u00F6\u00DFer" + std::string(1, '\0') +
+                                                                    "\u00FCber" + std::string(1, '\0') +
+                                                                    "\u0401\u043B\u043A\u0430"},
         // The no-break blank holds "ef gh" together: the line breaks before it.
         {"abcd ef\u00A0gh", "abcd" + std::string(1, '\0') + "ef\u00A0gh"},
         // A dash ends a word like the hyphen does.
         {"ab\u2014cdefgh", "ab\u2014" + std::string(1, '\0') + "cdefgh"},
         // Broken bytes stay as they are.
-        {"a\xFF" "b c", "a\xFF" "b c"},
+        {"a\xFF"
+         "b c",
+         "a\xFF"
+         "b c"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(font.WrapText(c.text, 41, 1), c.wrapped) << c.text;

@@ -256,8 +256,7 @@ TEST_F(ClipLibTest, MissingPictureIsFatal)
     EXPECT_EQ(clip, nullptr);
     EXPECT_EQ(exits->codes, std::vector<int>{-1});
     EXPECT_NE(log.find("Unable to load file: " + logo), std::string::npos) << log;
-    EXPECT_NE(log.find("Error loading file " + logo + ". Please reinstall."), std::string::npos)
-        << log;
+    EXPECT_NE(log.find("Error loading file " + logo + ". Please reinstall."), std::string::npos) << log;
 
     // A reserved row has no picture: the same failure.
     exits->codes.clear();

@@ -39,16 +39,17 @@ TEST(ClipTable, RangesAreExpandedWithTheNumberRunningWithTheId)
         const std::string expected = "../_800/Interface/MainWindow/b" + std::to_string(i + 1) + ".jpg";
         EXPECT_EQ(expected, kClipTable[8 + i].file);
     }
-    struct Family { int first; const char* stem; const char* ext; int frames; };
+    struct Family {
+        int first;
+        const char* stem;
+        const char* ext;
+        int frames;
+    };
     const Family families[] = {
-        {153, "../_800/Game/Born", ".tga", 10},
-        {160, "../_800/Game/DropLanding", ".tga", 6},
-        {167, "../_800/Game/DropGround", ".jpg", 7},
-        {174, "../_800/Game/DropNone", ".tga", 1},
-        {181, "../_800/Game/DropUnder", ".tga", 1},
-        {188, "../_800/Game/ActivedOK", ".tga", 5},
-        {195, "../_800/Game/ActiveBad", ".tga", 5},
-        {202, "../_800/Game/DropTargetBorn", ".tga", 8},
+        {153, "../_800/Game/Born", ".tga", 10},      {160, "../_800/Game/DropLanding", ".tga", 6},
+        {167, "../_800/Game/DropGround", ".jpg", 7}, {174, "../_800/Game/DropNone", ".tga", 1},
+        {181, "../_800/Game/DropUnder", ".tga", 1},  {188, "../_800/Game/ActivedOK", ".tga", 5},
+        {195, "../_800/Game/ActiveBad", ".tga", 5},  {202, "../_800/Game/DropTargetBorn", ".tga", 8},
     };
     for (const Family& f : families) {
         for (int c = 0; c < 7; ++c) {

@@ -105,10 +105,18 @@ inline Rgba ReadPixel(SDL_Surface* s, int x, int y)
     const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * bpp;
     uint32_t value = 0;
     switch (bpp) {
-    case 1: value = *p; break;
-    case 2: value = *reinterpret_cast<const uint16_t*>(p); break;
-    case 4: value = *reinterpret_cast<const uint32_t*>(p); break;
-    default: std::memcpy(&value, p, 3); break;
+    case 1:
+        value = *p;
+        break;
+    case 2:
+        value = *reinterpret_cast<const uint16_t*>(p);
+        break;
+    case 4:
+        value = *reinterpret_cast<const uint32_t*>(p);
+        break;
+    default:
+        std::memcpy(&value, p, 3);
+        break;
     }
     if (SDL_MUSTLOCK(s)) {
         SDL_UnlockSurface(s);

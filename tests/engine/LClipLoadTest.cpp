@@ -26,7 +26,8 @@ Rgba Grey(int x, int y)
 
 Rgba Translucent(int x, int y)
 {
-    return {static_cast<uint8_t>(10 + x), 120, static_cast<uint8_t>(30 + y), static_cast<uint8_t>(x * 60 + y)};
+    return {static_cast<uint8_t>(10 + x), 120, static_cast<uint8_t>(30 + y),
+            static_cast<uint8_t>(x * 60 + y)};
 }
 
 Rgba Red(int, int)
@@ -111,8 +112,7 @@ TEST_F(LClipLoadTest, FailuresWriteTheirMessage)
         {"", "", 1, ""},
         {missing, "", 1, "Error(LClip::LoadFromFile(Mask)):  Unable to load file: " + missing + "\n"},
         {garbage, "", 1, "Error(LClip::LoadFromFile):  Unable to load file: " + garbage + "\n"},
-        {pic, missing, 1,
-         "Error(LClip::LoadFromFile(Mask)):  Unable to load file mask: " + missing + "\n"},
+        {pic, missing, 1, "Error(LClip::LoadFromFile(Mask)):  Unable to load file mask: " + missing + "\n"},
         {pic, garbage, 1, "Error(LClip::LoadFromFile(FMaskName)):  Unable to load file: " + garbage + "\n"},
         {pic, smallMask, 1,
          "Error(mask->w != PicW || mask->h != PicH || mask->format->BitsPerPixel != 8):  File: " + pic +

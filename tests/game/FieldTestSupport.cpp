@@ -40,7 +40,7 @@ public:
     BallPool* HaloBalls() override { return Balls(); }
 };
 
-} // namespace
+}  // namespace
 
 RunningGame* BallsOnly()
 {
@@ -61,4 +61,4 @@ void Step(GameField& field, int ms)
     field.Tick(ms);
 }
 
-} // namespace fieldtest
+}  // namespace fieldtest

@@ -29,20 +29,28 @@ public:
     Tips* GetTips() override { return tips; }
     bool IsDemo() const override { return false; }
     BallPool* HaloBalls() override { return Balls(); }
-    void TreeFreeEnds(int& l, int& u) const override { l = lower; u = upper; }
-    void ShowTreeHint(bool force) override { ++treeHints; lastHintForced = force; }
+    void TreeFreeEnds(int& l, int& u) const override
+    {
+        l = lower;
+        u = upper;
+    }
+    void ShowTreeHint(bool force) override
+    {
+        ++treeHints;
+        lastHintForced = force;
+    }
 
-    int   lower = kTreeEmpty;
-    int   upper = kTreeEmpty;
-    int   treeHints = 0;
-    bool  lastHintForced = false;
-    Tips* tips = nullptr;   // owned
+    int lower = kTreeEmpty;
+    int upper = kTreeEmpty;
+    int treeHints = 0;
+    bool lastHintForced = false;
+    Tips* tips = nullptr;  // owned
 };
 
 // One tick as the game runs it: the window moves and animates its clips,
 // then the field ticks its drops.
 void Step(GameField& field, int ms);
 
-} // namespace fieldtest
+}  // namespace fieldtest
 
 #endif

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(GameCloudTest, ShowsTheCloudOfThePercentAndIsClickedInsideIt)
 {
-    EXPECT_EQ(cloud.Clip(), nullptr);   // Init makes no picture
+    EXPECT_EQ(cloud.Clip(), nullptr);  // Init makes no picture
     cloud.Reset();
     ASSERT_NE(cloud.Clip(), nullptr);
     EXPECT_NE(skytest::ListIndex(*window, cloud.Clip()), -1);
@@ -52,11 +52,15 @@ TEST_F(GameCloudTest, ShowsTheCloudOfThePercentAndIsClickedInsideIt)
 
 TEST_F(GameCloudTest, PictureByPercent)
 {
-    struct Case { int percent; int kept; int clip; };   // clip -1: no cloud
+    struct Case {
+        int percent;
+        int kept;
+        int clip;
+    };  // clip -1: no cloud
     const Case cases[] = {
-        {0, 0, 147},   {16, 16, 147}, {17, 17, 148}, {33, 33, 148}, {34, 34, 149},
-        {49, 49, 149}, {50, 50, 150}, {66, 66, 150}, {67, 67, 151}, {83, 83, 151},
-        {84, 84, 152}, {99, 99, 152}, {100, 100, -1}, {-5, 0, 147}, {250, 100, -1},
+        {0, 0, 147},   {16, 16, 147}, {17, 17, 148},  {33, 33, 148}, {34, 34, 149},
+        {49, 49, 149}, {50, 50, 150}, {66, 66, 150},  {67, 67, 151}, {83, 83, 151},
+        {84, 84, 152}, {99, 99, 152}, {100, 100, -1}, {-5, 0, 147},  {250, 100, -1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.percent);
@@ -77,8 +81,8 @@ TEST_F(GameCloudTest, EveryChangeMakesANewPictureAndLeavesOneInTheWindow)
 {
     cloud.SetPercent(20);
     const size_t listed = window->clips.size();
-    cloud.Clip()->SetUserValue(42);   // tags the old picture (its address may be reused)
-    cloud.SetPercent(21);           // same range: still a new picture
+    cloud.Clip()->SetUserValue(42);  // tags the old picture (its address may be reused)
+    cloud.SetPercent(21);            // same range: still a new picture
     EXPECT_EQ(window->clips.size(), listed);
     ASSERT_NE(cloud.Clip(), nullptr);
     EXPECT_EQ(cloud.Clip()->UserValue(), 0);
@@ -99,4 +103,4 @@ TEST_F(GameCloudTest, NoCloudIsNeverClickedAndCentresAtZero)
     EXPECT_EQ(cloud.CentreY(), 0);
 }
 
-} // namespace
+}  // namespace

@@ -50,7 +50,7 @@ TEST_F(GameDropTest, AColourDropFallsLandsAndRests)
     EXPECT_LT(TicksUntil(drop, GameDrop::LANDING, 200), 200);
     EXPECT_EQ(drop.PictureBase(), kClipDropLanding);
     EXPECT_EQ(drop.Halo()->State(), DropHalo::kStarted);
-    EXPECT_EQ(drop.Halo()->BallCount(), 2);   // row 9 carries two balls
+    EXPECT_EQ(drop.Halo()->BallCount(), 2);  // row 9 carries two balls
 
     EXPECT_LT(TicksUntil(drop, GameDrop::RESTING, 200), 200);
     EXPECT_EQ(drop.PictureBase(), kClipDropResting);
@@ -85,7 +85,7 @@ TEST_F(GameDropTest, TheBornStepFollowsTheFall)
     LClip* c = drop.MainClip();
     const int n = c->FrameCount();
     ASSERT_EQ(n, 10);
-    EXPECT_EQ(c->cFrame, n - 1);   // −1 on the first tick shows the last step
+    EXPECT_EQ(c->cFrame, n - 1);  // −1 on the first tick shows the last step
     int last = -1;
     while (drop.State() == GameDrop::FALLING) {
         Step(drop);
@@ -102,7 +102,10 @@ TEST_F(GameDropTest, TheBornStepFollowsTheFall)
 
 TEST_F(GameDropTest, ABonusKeepsItsPictureAndIsAnchoredOnItsHotSpot)
 {
-    struct Case { int kind; int clip; } cases[] = {
+    struct Case {
+        int kind;
+        int clip;
+    } cases[] = {
         {GameDrop::kBonusVertical, kClipBonusLight},
         {GameDrop::kBonusAddDrops, kClipBonusDrop},
         {GameDrop::kBonusHorizontal, kClipBonusLightHorizontal},
@@ -117,7 +120,7 @@ TEST_F(GameDropTest, ABonusKeepsItsPictureAndIsAnchoredOnItsHotSpot)
         EXPECT_LT(TicksUntil(drop, GameDrop::RESTING, 300), 300);
         EXPECT_EQ(drop.PictureBase(), k.clip);
         EXPECT_EQ(c->mode, CLIP_STOPPED);
-        EXPECT_EQ(drop.Halo()->BallCount(), 0);   // bonus drops carry no halo
+        EXPECT_EQ(drop.Halo()->BallCount(), 0);  // bonus drops carry no halo
         int cx = 0;
         int cy = 0;
         drop.Centre(cx, cy);
@@ -164,8 +167,8 @@ TEST_F(GameDropTest, BandYPutsEachColourOnItsOwnStripe)
         drop.Place(x, 300, kind, false);
         const int h = drop.MainClip()->PicH;
         const int y = drop.BandY(x);
-        EXPECT_EQ(y, (a - b) / 7 * (kind - 3) +
-                         (RainCurveB(x + 50) + RainCurveA(x + 50) + a + b) / 4 - h / 2);
+        EXPECT_EQ(y,
+                  (a - b) / 7 * (kind - 3) + (RainCurveB(x + 50) + RainCurveA(x + 50) + a + b) / 4 - h / 2);
         EXPECT_GT(y, previous);
         previous = y;
     }
@@ -218,7 +221,7 @@ TEST_F(GameDropTest, ABonusRisesToTheCloudFadingAndArrives)
     EXPECT_EQ(drop.FadeStep(), 100 / (400 / 20));
     EXPECT_EQ(drop.MainClip()->z, GameDrop::kDepthToCloud);
     EXPECT_EQ(drop.MistClip(), nullptr);
-    drop.FlyToCloud(105, 0, 0.5);   // already on its way: nothing changes
+    drop.FlyToCloud(105, 0, 0.5);  // already on its way: nothing changes
     EXPECT_EQ(drop.MainClip()->waypoints.back().y, 125);
 
     EXPECT_LT(TicksUntil(drop, GameDrop::BONUS_ARRIVED, 1000), 1000);
@@ -251,7 +254,7 @@ TEST_F(GameDropTest, DelayedActionsWaitTheirTime)
     drop.FallOneAfter(101);
     EXPECT_EQ(drop.State(), GameDrop::FALL_ONE);
     for (int t = 0; t < 5; ++t)
-        Step(drop);   // 100 ms: still waiting
+        Step(drop);  // 100 ms: still waiting
     EXPECT_FALSE(drop.IsMoving());
     Step(drop);
     EXPECT_TRUE(drop.IsMoving());
@@ -337,4 +340,4 @@ TEST_F(GameDropTest, ReleaseTakesTheClipsOutOfTheWindow)
     EXPECT_EQ(y, -1000);
 }
 
-} // namespace
+}  // namespace

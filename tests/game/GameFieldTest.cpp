@@ -39,8 +39,8 @@ protected:
         int r = GameField::kRows - static_cast<int>(kinds.size());
         for (int kind : kinds) {
             std::unique_ptr<GameDrop> d(new GameDrop(Window(), field.Visible(), &game));
-            d->Place(field.OriginX() + GameField::kCellW * c, GameField::kTop + GameField::kCellH * r,
-                     kind, false);
+            d->Place(field.OriginX() + GameField::kCellW * c, GameField::kTop + GameField::kCellH * r, kind,
+                     false);
             ASSERT_TRUE(field.Put(c, r, std::move(d)));
             ++r;
         }
@@ -104,7 +104,10 @@ TEST_F(GameFieldTest, DropsRainIntoTheFieldAndComeToRest)
 
 TEST_F(GameFieldTest, GeometryFollowsTheColumnCount)
 {
-    struct Case { int columns; int originX; } cases[] = {{10, 60}, {11, 37}};
+    struct Case {
+        int columns;
+        int originX;
+    } cases[] = {{10, 60}, {11, 37}};
     for (const Case& k : cases) {
         field.Init(&game, k.columns);
         EXPECT_EQ(field.OriginX(), k.originX);
@@ -146,7 +149,7 @@ TEST_F(GameFieldTest, FullColumnPassesTheDropToTheNearestColumnWithRoomLeftFirst
         if (c != 3 && c != 5)
             Height(c, 10);
     TheRandom().Seed(SeedForColumn(4));
-    ASSERT_TRUE(field.AddDrop(100, 100, 0));   // minGap 100: no preferred columns
+    ASSERT_TRUE(field.AddDrop(100, 100, 0));  // minGap 100: no preferred columns
     EXPECT_EQ(Count(3), 1);
     EXPECT_EQ(Count(5), 0);
 
@@ -182,7 +185,7 @@ TEST_F(GameFieldTest, ABonusIsNeverBornOnABonus)
         EXPECT_GE(kind, 0);
         EXPECT_LE(kind, 6);
         GameDrop* born = field.At(0, 8);
-        field.Remove(born);   // the caller keeps the drop
+        field.Remove(born);  // the caller keeps the drop
         EXPECT_EQ(field.At(0, 8), nullptr);
         EXPECT_EQ(born->MainClip(), nullptr);
         delete born;
@@ -223,14 +226,14 @@ TEST_F(GameFieldTest, HoverHighlightsByCoverAndColour)
     Stack(0, {4, 2});
     Stack(1, {3});
     field.MarkTopLayer(4, 4);
-    field.Hover(0, 9, 2, 2);   // covered, although the tree takes colour 2
+    field.Hover(0, 9, 2, 2);  // covered, although the tree takes colour 2
     EXPECT_EQ(field.At(0, 9)->State(), GameDrop::HOVER_BAD);
-    field.Hover(0, 8, 3, 5);   // on top, colour not taken
+    field.Hover(0, 8, 3, 5);  // on top, colour not taken
     EXPECT_EQ(field.At(0, 8)->State(), GameDrop::HOVER_BAD);
     field.Hover(1, 9, 3, 5);
     EXPECT_EQ(field.At(1, 9)->State(), GameDrop::HOVER_OK);
     EXPECT_EQ(field.At(1, 9)->PictureBase(), kClipDropActiveOk);
-    field.Hover(2, 9, 3, 5);   // empty cell: nothing happens
+    field.Hover(2, 9, 3, 5);  // empty cell: nothing happens
 
     // The highlight plays once, then the drop rests and the next hover lights it again.
     int ticks = 0;
@@ -253,7 +256,7 @@ TEST_F(GameFieldTest, ACoveredDropIsNeverPickedAndTheThirdClickGivesAHint)
         Stack(0, {1, 2});
         if (movableElsewhere)
             Stack(6, {2});
-        game.lower = 2;   // the tree takes colour 2
+        game.lower = 2;  // the tree takes colour 2
         game.upper = 2;
         field.MarkTopLayer(2, 2);
         int badClicks = 0;
@@ -360,7 +363,7 @@ TEST_F(GameFieldTest, VerticalLightningStrikesTopFirst200MsApart)
         EXPECT_EQ(field.At(3, r)->DelayTimer().SignalVal(), 200 * (r - 5)) << r;
         EXPECT_EQ(field.At(3, r)->MistClip(), nullptr);
     }
-    EXPECT_EQ(field.DetachedClips().size(), 4u);   // the vanishing mists
+    EXPECT_EQ(field.DetachedClips().size(), 4u);  // the vanishing mists
     EXPECT_FALSE(field.StrikeDone());
 
     // After 200 ms the top drop is gone; after 800 ms the column is empty.
@@ -425,10 +428,16 @@ TEST_F(GameFieldTest, TheBottomRowSinksInRandomOrder300MsApart)
 
 TEST_F(GameFieldTest, LevellingMovesOneDropSidewaysFromTheHigherColumnPerStep)
 {
-    struct Case { int left; int right; int steps; int endLeft; int endRight; } cases[] = {
+    struct Case {
+        int left;
+        int right;
+        int steps;
+        int endLeft;
+        int endRight;
+    } cases[] = {
         {6, 2, 2, 4, 4},
         {2, 6, 2, 4, 4},
-        {5, 2, 1, 4, 3},   // a difference of 3 is levelled by one step
+        {5, 2, 1, 4, 3},  // a difference of 3 is levelled by one step
         {3, 2, 0, 3, 2},
     };
     for (const Case& k : cases) {
@@ -483,7 +492,7 @@ TEST_F(GameFieldTest, MovableDropPointFindsATopDropTheTreeTakes)
     game.upper = 6;
     int x = 0;
     int y = 0;
-    field.MovableDropPoint(false, x, y);   // colour 4 is covered: only column 5
+    field.MovableDropPoint(false, x, y);  // colour 4 is covered: only column 5
     EXPECT_EQ(x, 60 + 45 * 5 + 22);
     EXPECT_EQ(y, 210 + 35 * 9 + 17);
     for (int i = 0; i < 20; ++i) {
@@ -510,12 +519,12 @@ TEST_F(GameFieldTest, AWonLevelSendsTopDropsToTheSkyUntilTheFieldIsEmpty)
     int rounds = 0;
     while (!field.IsEmpty() && rounds < 200) {
         field.RemoveRandomTopDrop();
-        for (int t = 0; t < 13; ++t)   // 250 ms
+        for (int t = 0; t < 13; ++t)  // 250 ms
             Step(field, 20);
         ++rounds;
     }
     EXPECT_TRUE(field.IsEmpty());
-    field.RemoveRandomTopDrop();   // nothing left: nothing happens
+    field.RemoveRandomTopDrop();  // nothing left: nothing happens
 }
 
 TEST_F(GameFieldTest, SavingAnEmpty11ColumnFieldWrites110EmptyPairs)
@@ -574,7 +583,13 @@ TEST_F(GameFieldTest, ALoadedFieldIsTheSavedField)
 
 TEST_F(GameFieldTest, LoadingStopsAtAMissingKeyOrAKindNoDropHas)
 {
-    struct Case { const char* name; int brokenIndex; bool drop; int kind; int loadedBefore; } cases[] = {
+    struct Case {
+        const char* name;
+        int brokenIndex;
+        bool drop;
+        int kind;
+        int loadedBefore;
+    } cases[] = {
         {"missing key", 5, false, 0, 3},
         {"kind 7", 4, true, 7, 3},
         {"kind 11", 4, true, 11, 3},
@@ -646,4 +661,4 @@ TEST_F(GameFieldTest, ClearTakesEveryPictureOutOfTheWindow)
     EXPECT_EQ(Window()->clips.size(), before);
 }
 
-} // namespace
+}  // namespace

@@ -46,6 +46,6 @@ inline int ListIndex(const LEngine& e, const LClip* c)
     return -1;
 }
 
-} // namespace skytest
+}  // namespace skytest
 
-#endif // TESTS_GAME_SKYTESTSUPPORT_H
+#endif  // TESTS_GAME_SKYTESTSUPPORT_H

@@ -27,7 +27,7 @@ GameDrop* DropAt(Game& g, int x, int y)
     return field.At((x - field.OriginX()) / GameField::kCellW, (y - GameField::kTop) / GameField::kCellH);
 }
 
-} // namespace
+}  // namespace
 
 // The demonstration cursor aims at a movable top drop in the player's turn
 // and at the cloud's centre in NO_MOVES, and its clicks play the game.
@@ -39,30 +39,32 @@ TEST(GameDemo, CursorClicksMovableDropsAndTheCloud)
     EXPECT_TRUE(f.game->Demo().Cursor()->Visible);
     int dropTargets = 0, cloudTargets = 0;
     bool wasMoving = false;
-    f.RunUntil([&] {
-        const bool moving = f.game->Demo().CursorMoving();
-        if (moving && !wasMoving) {
-            int x = 0, y = 0;
-            f.game->Demo().Target(x, y);
-            if (f.game->State() == Game::NO_MOVES) {
-                const GameCloud& cloud = f.game->Background().Cloud();
-                EXPECT_EQ(x, cloud.CentreX());
-                EXPECT_EQ(y, cloud.CentreY());
-                ++cloudTargets;
-            } else if (x != GameField::kNoPoint) {
-                EXPECT_EQ(f.game->State(), Game::PLAYER_TURN);
-                GameDrop* d = DropAt(*f.game, x, y);
-                EXPECT_NE(d, nullptr);
-                if (d != nullptr) {
-                    EXPECT_FALSE(d->Covered());
-                    EXPECT_TRUE(f.game->Tree().CanAccept(*d));
+    f.RunUntil(
+        [&] {
+            const bool moving = f.game->Demo().CursorMoving();
+            if (moving && !wasMoving) {
+                int x = 0, y = 0;
+                f.game->Demo().Target(x, y);
+                if (f.game->State() == Game::NO_MOVES) {
+                    const GameCloud& cloud = f.game->Background().Cloud();
+                    EXPECT_EQ(x, cloud.CentreX());
+                    EXPECT_EQ(y, cloud.CentreY());
+                    ++cloudTargets;
+                } else if (x != GameField::kNoPoint) {
+                    EXPECT_EQ(f.game->State(), Game::PLAYER_TURN);
+                    GameDrop* d = DropAt(*f.game, x, y);
+                    EXPECT_NE(d, nullptr);
+                    if (d != nullptr) {
+                        EXPECT_FALSE(d->Covered());
+                        EXPECT_TRUE(f.game->Tree().CanAccept(*d));
+                    }
+                    ++dropTargets;
                 }
-                ++dropTargets;
             }
-        }
-        wasMoving = moving;
-        return dropTargets >= 10 && cloudTargets >= 1;
-    }, 15 * 60 * 1000);
+            wasMoving = moving;
+            return dropTargets >= 10 && cloudTargets >= 1;
+        },
+        15 * 60 * 1000);
     EXPECT_GE(dropTargets, 10);
     EXPECT_GE(cloudTargets, 1);
     // The level map is never asked for, nothing is saved, scores rise.
@@ -91,7 +93,7 @@ TEST_P(DemoEndTest, PressEndsTheDemonstration)
     }
     f.host.maps.clear();
     f.game->StartDemo();
-    f.game->Save();   // nothing is written in the demonstration
+    f.game->Save();  // nothing is written in the demonstration
     f.Run(20000);
     f.game->OnLeftDown(300, 300);
     EXPECT_FALSE(f.game->IsDemo());
@@ -135,7 +137,8 @@ TEST(GameDemo, Soak)
         most = std::max(most, f.game->Window()->clips.size());
     }
     std::printf("soak: %d simulated minutes, %d levels started, %d won, %d lost, "
-                "at most %zu clips in the window\n", minutes, levels, won, lost, most);
+                "at most %zu clips in the window\n",
+                minutes, levels, won, lost, most);
     EXPECT_GE(levels, 1);
     EXPECT_LT(most, 1500u);
     EXPECT_TRUE(f.game->IsDemo());

@@ -18,7 +18,7 @@ using gameflow::Fixture;
 
 namespace {
 
-constexpr int kAllMods = 0xc0 | 0x3 | 0x300;   // Ctrl, Shift and Alt
+constexpr int kAllMods = 0xc0 | 0x3 | 0x300;  // Ctrl, Shift and Alt
 
 void ClickCloud(Fixture& f)
 {
@@ -31,12 +31,11 @@ void PutDrop(Fixture& f, int c, int r, int kind)
 {
     GameField& field = f.game->Field();
     std::unique_ptr<GameDrop> d(new GameDrop(field.Engine(), true, f.game.get()));
-    d->Place(field.OriginX() + c * GameField::kCellW, GameField::kTop + r * GameField::kCellH, kind,
-             false);
+    d->Place(field.OriginX() + c * GameField::kCellW, GameField::kTop + r * GameField::kCellH, kind, false);
     ASSERT_TRUE(field.Put(c, r, std::move(d)));
 }
 
-} // namespace
+}  // namespace
 
 // "e" strikes column 4 and "r" absorbs the bottom row in any state but the
 // two lightnings and ADD_DROPS; with a modifier held they do nothing.
@@ -85,16 +84,14 @@ TEST_P(LightningKeyTest, KeyFiresLightning)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GameFlow, LightningKeyTest,
-    ::testing::Values(KeyCase{'e', 0, false, false, Game::LIGHTNING_VERTICAL},
-                      KeyCase{'r', 0, false, false, Game::LIGHTNING_HORIZONTAL},
-                      KeyCase{'e', 0, true, false, Game::LIGHTNING_VERTICAL},
-                      KeyCase{'r', 0, true, false, Game::LIGHTNING_HORIZONTAL},
-                      KeyCase{'e', 0, false, true, -1},
-                      KeyCase{'r', 0, false, true, -1},
-                      KeyCase{'e', 0xc0, false, false, -1},
-                      KeyCase{'x', 0, false, false, -1}));
+INSTANTIATE_TEST_SUITE_P(GameFlow, LightningKeyTest,
+                         ::testing::Values(KeyCase{'e', 0, false, false, Game::LIGHTNING_VERTICAL},
+                                           KeyCase{'r', 0, false, false, Game::LIGHTNING_HORIZONTAL},
+                                           KeyCase{'e', 0, true, false, Game::LIGHTNING_VERTICAL},
+                                           KeyCase{'r', 0, true, false, Game::LIGHTNING_HORIZONTAL},
+                                           KeyCase{'e', 0, false, true, -1}, KeyCase{'r', 0, false, true, -1},
+                                           KeyCase{'e', 0xc0, false, false, -1},
+                                           KeyCase{'x', 0, false, false, -1}));
 
 // Ctrl+Shift+Alt+1 skips the level and shows its number until the player's
 // turn; Ctrl+Shift+Alt+2 goes one level back.
@@ -114,7 +111,7 @@ TEST(GameFlow, DeveloperKeysSkipLevels)
     f.Tick();
     EXPECT_FALSE(f.game->Panel().LevelBox()->Visible);
 
-    f.game->OnKeyDown('1', 0xc0 | 0x3);   // Alt missing
+    f.game->OnKeyDown('1', 0xc0 | 0x3);  // Alt missing
     EXPECT_EQ(f.game->Level(), 1);
     f.game->OnKeyDown('2', kAllMods);
     EXPECT_EQ(f.game->State(), Game::NEXT_LEVEL);
@@ -167,8 +164,9 @@ TEST(GameFlow, WinOnlyWhenTheSparkPathEnds)
     while (f.game->Field().CountDrops() > target) {
         ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN; }, 60000));
         f.game->OnKeyDown('e', 0);
-        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN ||
-                                            f.game->State() == Game::NO_MOVES; }, 60000));
+        ASSERT_TRUE(f.RunUntil(
+            [&] { return f.game->State() == Game::PLAYER_TURN || f.game->State() == Game::NO_MOVES; },
+            60000));
     }
     EXPECT_EQ(f.game->Percent(), 100);
     EXPECT_FALSE(f.Entered(Game::RAINBOW_SEGMENT));
@@ -186,10 +184,12 @@ TEST(GameFlow, WinOnlyWhenTheSparkPathEnds)
             EXPECT_GE(segments, 1);
         }
     });
-    ASSERT_TRUE(f.RunUntil([&] {
-        f.PlayOnce();
-        return f.game->State() == Game::PRE_END_LEVEL_GOOD;
-    }, 30 * 60 * 1000));
+    ASSERT_TRUE(f.RunUntil(
+        [&] {
+            f.PlayOnce();
+            return f.game->State() == Game::PRE_END_LEVEL_GOOD;
+        },
+        30 * 60 * 1000));
     EXPECT_EQ(f.game->Percent(), 100);
 }
 
@@ -206,8 +206,8 @@ TEST(GameFlow, FullFlagIsSticky)
     f.Run(3000);
     ASSERT_EQ(f.game->State(), Game::PLAYER_TURN);
     f.game->OnKeyDown('e', 0);
-    ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN ||
-                                        f.game->State() == Game::NO_MOVES; }, 60000));
+    ASSERT_TRUE(f.RunUntil(
+        [&] { return f.game->State() == Game::PLAYER_TURN || f.game->State() == Game::NO_MOVES; }, 60000));
     EXPECT_LT(field.CountDrops(), field.Columns() * GameField::kRows);
     EXPECT_TRUE(field.IsFull());
     ClickCloud(f);
@@ -221,8 +221,8 @@ TEST(GameFlow, FullFlagIsSticky)
 // runs is lost without effect. Two bonuses leave together; the one nearer
 // the cloud fires first, the other arrives during its effect.
 struct BonusLostCase {
-    int first;      // kind of the bonus that fires
-    int firstState; // the state it brings
+    int first;       // kind of the bonus that fires
+    int firstState;  // the state it brings
 };
 
 class BonusLostTest : public ::testing::TestWithParam<BonusLostCase> {};
@@ -236,8 +236,8 @@ TEST_P(BonusLostTest, SecondBonusIsDiscarded)
     int x = 0, y = 0;
     field.MovableDropPoint(false, x, y);
     const int moveColumn = (x - field.OriginX()) / GameField::kCellW;
-    const int c1 = moveColumn == 0 ? 1 : 0;        // the first bonus, one row higher
-    const int c2 = moveColumn == 2 ? 3 : 2;        // the vertical bonus
+    const int c1 = moveColumn == 0 ? 1 : 0;  // the first bonus, one row higher
+    const int c2 = moveColumn == 2 ? 3 : 2;  // the vertical bonus
     const int top1 = field.TopRow(c1);
     PutDrop(f, c1, top1 - 1, 0);
     PutDrop(f, c1, top1 - 2, c.first);
@@ -257,8 +257,7 @@ TEST_P(BonusLostTest, SecondBonusIsDiscarded)
 INSTANTIATE_TEST_SUITE_P(GameFlow, BonusLostTest,
                          ::testing::Values(BonusLostCase{GameDrop::kBonusHorizontal,
                                                          Game::LIGHTNING_HORIZONTAL},
-                                           BonusLostCase{GameDrop::kBonusAddDrops,
-                                                         Game::ADD_DROPS}));
+                                           BonusLostCase{GameDrop::kBonusAddDrops, Game::ADD_DROPS}));
 
 // With no top drop the tree takes, ADD_ONE_DROP brings drops of the tree's
 // free-end colours, one at a time, until a move exists.
@@ -288,7 +287,7 @@ TEST(GameFlow, AddOneDropBringsAcceptableColours)
                 seen.insert(field.At(col, row));
         }
     }
-    std::vector<int> newKinds;   // the cloud's one drop, then the one-drop waves
+    std::vector<int> newKinds;  // the cloud's one drop, then the one-drop waves
     ASSERT_EQ(f.game->State(), Game::PLAYER_TURN);
     ClickCloud(f);
     ASSERT_EQ(f.game->State(), Game::ADD_DROPS);
@@ -316,8 +315,8 @@ TEST(GameFlow, AddOneDropBringsAcceptableColours)
 // leaves for the tree, a covered one lights up as a bad click and stays.
 struct QuickClickCase {
     const char* name;
-    bool covered;      // the drop under the top one of its column
-    bool pauseFirst;   // one tick between the move and the click
+    bool covered;     // the drop under the top one of its column
+    bool pauseFirst;  // one tick between the move and the click
 };
 
 class QuickClickTest : public ::testing::TestWithParam<QuickClickCase> {};

@@ -29,7 +29,7 @@ testkit::RecordingSound& Recorder()
     return recorder;
 }
 
-} // namespace
+}  // namespace
 
 const std::vector<int>& Sounds()
 {
@@ -61,10 +61,10 @@ public:
     }
 };
 
-const ::testing::Environment* const kWindowEnvironment =
-    ::testing::AddGlobalTestEnvironment(new WindowEnvironment());
+const ::testing::Environment* const kWindowEnvironment = ::testing::AddGlobalTestEnvironment(
+    new WindowEnvironment());
 
-} // namespace
+}  // namespace
 
 LEngine* Window()
 {
@@ -170,4 +170,4 @@ bool Fixture::Entered(int state) const
     return std::find(states.begin(), states.end(), state) != states.end();
 }
 
-} // namespace gameflow
+}  // namespace gameflow

@@ -26,8 +26,8 @@ public:
     void ShowHelp() override { ++helps; }
     void SetPaused(bool paused) override { pauses.push_back(paused); }
 
-    std::vector<int>  maps;     // level index of every map request
-    int               helps = 0;
+    std::vector<int> maps;  // level index of every map request
+    int helps = 0;
     std::vector<bool> pauses;
 };
 
@@ -73,7 +73,7 @@ struct Fixture {
     bool Entered(int state) const;
 
     FakeHost host;
-    GameSettings settings;   // help at start off, the player's save file
+    GameSettings settings;  // help at start off, the player's save file
     std::unique_ptr<Game> game;
     std::vector<int> states;
 };
@@ -82,6 +82,6 @@ struct Fixture {
 std::string SaveFile(const char* player);
 void RemoveSave(const char* player);
 
-} // namespace gameflow
+}  // namespace gameflow
 
-#endif // TESTS_GAMEFLOW_GAMEFLOWSUPPORT_H
+#endif  // TESTS_GAMEFLOW_GAMEFLOWSUPPORT_H

@@ -56,7 +56,7 @@ int Digits(int n)
     return d;
 }
 
-} // namespace
+}  // namespace
 
 // A new game: the level map for level 0, the first filling, the player's turn.
 TEST(GameFlow, NewGameReachesThePlayersTurn)
@@ -71,9 +71,9 @@ TEST(GameFlow, NewGameReachesThePlayersTurn)
     EXPECT_EQ(f.game->BeginDrops(), LevelTable::Row(0).BeginDrops());
     EXPECT_EQ(f.game->Field().CountDrops(), f.game->BeginDrops());
     EXPECT_EQ(f.game->Percent(), 0);
-    const std::vector<int> flow = {Game::NEW_GAME, Game::LEVEL_MAP, Game::LEVEL_START,
-                                   Game::INITIAL_FILL, Game::WAIT_FIRST_ON_TREE,
-                                   Game::CHECK_MOVES, Game::PLAYER_TURN};
+    const std::vector<int> flow = {Game::NEW_GAME,     Game::LEVEL_MAP,          Game::LEVEL_START,
+                                   Game::INITIAL_FILL, Game::WAIT_FIRST_ON_TREE, Game::CHECK_MOVES,
+                                   Game::PLAYER_TURN};
     EXPECT_EQ(f.states, flow);
     // The first filling starts with rain and the long thunder.
     const std::vector<int>& sounds = gameflow::Sounds();
@@ -95,18 +95,20 @@ TEST_P(WinTest, SimplePlayerWinsTheFirstLevelAndAClickGoesOn)
     ASSERT_TRUE(f.StartToPlayerTurn());
     int lastScore = -1;
     std::set<int> steps;
-    const bool won = f.RunUntil([&] {
-        if (f.game->Score() != lastScore) {
-            lastScore = f.game->Score();
-            EXPECT_EQ(f.game->Panel().Step(), Digits(lastScore) - 1) << "score " << lastScore;
-            const int w = OpaqueExtent(f.game->Panel().ScoreBox());
-            EXPECT_EQ(OpaqueExtent(f.game->Panel().DropsBox()), w);
-            EXPECT_EQ(OpaqueExtent(f.game->Panel().TargetBox()), w);
-            steps.insert(f.game->Panel().Step());
-        }
-        f.PlayOnce();
-        return f.game->State() == Game::PRE_END_LEVEL_GOOD;
-    }, 30 * 60 * 1000);
+    const bool won = f.RunUntil(
+        [&] {
+            if (f.game->Score() != lastScore) {
+                lastScore = f.game->Score();
+                EXPECT_EQ(f.game->Panel().Step(), Digits(lastScore) - 1) << "score " << lastScore;
+                const int w = OpaqueExtent(f.game->Panel().ScoreBox());
+                EXPECT_EQ(OpaqueExtent(f.game->Panel().DropsBox()), w);
+                EXPECT_EQ(OpaqueExtent(f.game->Panel().TargetBox()), w);
+                steps.insert(f.game->Panel().Step());
+            }
+            f.PlayOnce();
+            return f.game->State() == Game::PRE_END_LEVEL_GOOD;
+        },
+        30 * 60 * 1000);
     ASSERT_TRUE(won) << "state " << f.game->State() << " percent " << f.game->Percent();
     EXPECT_EQ(steps, (std::set<int>{0, 1}));
     EXPECT_EQ(f.game->Percent(), 100);
@@ -156,13 +158,15 @@ namespace {
 // Clicks the cloud whenever the player may, until the field overflows.
 bool PlayUntilLost(Fixture& f)
 {
-    return f.RunUntil([&] {
-        if (f.game->State() == Game::PLAYER_TURN || f.game->State() == Game::NO_MOVES) {
-            const GameCloud& cloud = f.game->Background().Cloud();
-            f.game->OnClick(cloud.CentreX(), cloud.CentreY());
-        }
-        return f.game->LostFlag();
-    }, 20 * 60 * 1000);
+    return f.RunUntil(
+        [&] {
+            if (f.game->State() == Game::PLAYER_TURN || f.game->State() == Game::NO_MOVES) {
+                const GameCloud& cloud = f.game->Background().Cloud();
+                f.game->OnClick(cloud.CentreX(), cloud.CentreY());
+            }
+            return f.game->LostFlag();
+        },
+        20 * 60 * 1000);
 }
 
 // Skips to level index `level` with the developer key and plays to its turn.
@@ -178,15 +182,15 @@ bool SkipTo(Fixture& f, int level)
     return f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN; }, 60000);
 }
 
-} // namespace
+}  // namespace
 
 // A level is lost when a new drop no longer fits: lightning strikes every
 // column once, the mist whitens a step per strike and once more on the end
 // screen, and the game steps back one level (a new game from the first).
 struct LostCase {
-    int level;          // level index played
-    bool click;         // leave the end screen by a click instead of the 30 s wait
-    int nextState;      // state right after leaving the end screen
+    int level;      // level index played
+    bool click;     // leave the end screen by a click instead of the 30 s wait
+    int nextState;  // state right after leaving the end screen
     int nextLevel;
 };
 
@@ -202,12 +206,13 @@ TEST_P(LostTest, OverflowStrikesEveryColumnAndStepsBack)
     f.game->SetStateListener([&](int from, int to) {
         f.states.push_back(to);
         if (from == Game::LIGHTNING_VERTICAL)
-            struck.push_back((static_cast<int>(f.game->LightningVertical()->x) -
-                              f.game->Field().OriginX()) / GameField::kCellW);
+            struck.push_back((static_cast<int>(f.game->LightningVertical()->x) - f.game->Field().OriginX()) /
+                             GameField::kCellW);
     });
     f.states.clear();
     gameflow::ClearSounds();
-    ASSERT_TRUE(PlayUntilLost(f)) << "state " << f.game->State() << " drops " << f.game->Field().CountDrops() << " full " << f.game->Field().IsFull();
+    ASSERT_TRUE(PlayUntilLost(f)) << "state " << f.game->State() << " drops " << f.game->Field().CountDrops()
+                                  << " full " << f.game->Field().IsFull();
     EXPECT_TRUE(f.game->LostFlag());
     EXPECT_TRUE(f.game->Field().IsFull());
     const int columns = f.game->Field().Columns();
@@ -232,8 +237,7 @@ TEST_P(LostTest, OverflowStrikesEveryColumnAndStepsBack)
     EXPECT_EQ(f.game->Background().Whiteness(), whiteBefore + 5 * (columns + 1));
     const std::vector<int>& sounds = gameflow::Sounds();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), 9), sounds.end());
-    EXPECT_GE(std::count(sounds.begin(), sounds.end(), 5) +
-                  std::count(sounds.begin(), sounds.end(), 6),
+    EXPECT_GE(std::count(sounds.begin(), sounds.end(), 5) + std::count(sounds.begin(), sounds.end(), 6),
               columns);
     // The card says the field is full and what follows: a new game from the
     // first level (frame 0), else back to the level before (frame = index).
@@ -271,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(GameFlow, LostTest,
 // bonus drops, and never one of the last 2 × columns drops.
 struct BonusCase {
     int level;
-    std::vector<std::pair<int, int>> bonuses;   // (1-based drop number, kind)
+    std::vector<std::pair<int, int>> bonuses;  // (1-based drop number, kind)
 };
 
 class BonusNumbersTest : public ::testing::TestWithParam<BonusCase> {};
@@ -293,7 +297,7 @@ TEST_P(BonusNumbersTest, FirstFillingBonusDropNumbers)
 
     std::set<GameDrop*> seen;
     std::vector<std::pair<int, int>> bonuses;
-    std::set<int> onBonus;   // drop numbers that landed right on a bonus drop
+    std::set<int> onBonus;  // drop numbers that landed right on a bonus drop
     int number = 0;
     while (f.game->State() == Game::LEVEL_START || f.game->State() == Game::INITIAL_FILL) {
         f.Tick();
@@ -345,20 +349,19 @@ TEST_P(WaveTest, DropsPerCloudClick)
     ASSERT_TRUE(SkipTo(f, c.level));
     std::vector<int> got;
     for (size_t i = 0; i < c.drops.size(); ++i) {
-        ASSERT_TRUE(f.RunUntil([&] {
-            return f.game->State() == Game::PLAYER_TURN || f.game->State() == Game::NO_MOVES;
-        }, 60000));
+        ASSERT_TRUE(f.RunUntil(
+            [&] { return f.game->State() == Game::PLAYER_TURN || f.game->State() == Game::NO_MOVES; },
+            60000));
         const GameCloud& cloud = f.game->Background().Cloud();
         f.game->OnClick(cloud.CentreX(), cloud.CentreY());
         ASSERT_EQ(f.game->State(), Game::ADD_DROPS);
-        got.push_back(f.game->SavedCounter(6).SignalVal());   // CounterNumberAddDrop
+        got.push_back(f.game->SavedCounter(6).SignalVal());  // CounterNumberAddDrop
     }
     EXPECT_EQ(got, c.drops);
 }
 
 INSTANTIATE_TEST_SUITE_P(GameFlow, WaveTest,
-                         ::testing::Values(WaveCase{0, {1, 1, 1, 1}},
-                                           WaveCase{2, {1, 2, 2, 1, 1, 2, 2}},
+                         ::testing::Values(WaveCase{0, {1, 1, 1, 1}}, WaveCase{2, {1, 2, 2, 1, 1, 2, 2}},
                                            WaveCase{4, {1, 2, 2, 3, 3, 1, 1}}));
 
 // The halo's ring table is filled by the first game and kept by every later

@@ -112,8 +112,14 @@ TEST(GamePadTest, PadMovesPlayAsTheirKeys)
     };
     const Case cases[] = {
         {"D-pad steps and A sends a drop",
-         {{0, true, Right, 1}, {2, true, Right, 0}, {4, true, Right, 1}, {5, true, Right, 0},
-          {8, true, Left, 1}, {9, true, Left, 0}, {12, true, A, 1}, {14, true, A, 0}},
+         {{0, true, Right, 1},
+          {2, true, Right, 0},
+          {4, true, Right, 1},
+          {5, true, Right, 0},
+          {8, true, Left, 1},
+          {9, true, Left, 0},
+          {12, true, A, 1},
+          {14, true, A, 0}},
          {{0, SDLK_RIGHT}, {4, SDLK_RIGHT}, {8, SDLK_LEFT}, {12, SDLK_RETURN}},
          60},
         // Pushed at 0 ms, repeats at 500 and 650 ms (ticks 25 and 33, the
@@ -127,7 +133,10 @@ TEST(GamePadTest, PadMovesPlayAsTheirKeys)
          {{0, SDLK_UP}, {7, SDLK_RETURN}},
          60},
         {"a stick resting near its edge moves once",
-         {{0, false, X, -13000}, {2, false, X, -9000}, {4, false, X, -14000}, {6, false, X, -8500},
+         {{0, false, X, -13000},
+          {2, false, X, -9000},
+          {4, false, X, -14000},
+          {6, false, X, -8500},
           {8, false, X, -7000}},
          {{0, SDLK_LEFT}},
          20},
@@ -138,7 +147,8 @@ TEST(GamePadTest, PadMovesPlayAsTheirKeys)
         ASSERT_EQ(byKeys.size(), byPad.size()) << c.name;
         for (size_t i = 0; i < byKeys.size(); ++i)
             ASSERT_EQ(byKeys[i], byPad[i]) << c.name << ", tick " << i;
-        EXPECT_NE(byPad.front().find("ring 1"), std::string::npos) << c.name << ": the first press shows the ring";
+        EXPECT_NE(byPad.front().find("ring 1"), std::string::npos)
+            << c.name << ": the first press shows the ring";
         EXPECT_NE(Play(std::vector<KeyStep>{}, c.ticks), byPad) << c.name << ": the moves changed the game";
     }
 }

@@ -78,7 +78,7 @@ void PlaySome(Fixture& f, int moves)
     ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN; }, 60000));
 }
 
-} // namespace
+}  // namespace
 
 // A game saved in the player's turn comes back in a fresh Game with the
 // same field, tree, level, score, percent and counters, and plays on.
@@ -126,9 +126,9 @@ TEST(GameSave, SavedTurnRestoresAndPlaysOn)
 // where the next start goes on.
 struct CloseCase {
     const char* name;
-    int reach;            // PLAYER_TURN, the lost or the won screens
-    bool loads;           // the next start restores the saved game
-    int levelDelta;       // its level, relative to the closed one
+    int reach;       // PLAYER_TURN, the lost or the won screens
+    bool loads;      // the next start restores the saved game
+    int levelDelta;  // its level, relative to the closed one
 };
 
 class CloseTest : public ::testing::TestWithParam<CloseCase> {};
@@ -140,18 +140,22 @@ TEST_P(CloseTest, ClosingSavesWhereTheNextStartGoesOn)
     Fixture f(32, "gameflow_close");
     ASSERT_TRUE(f.StartToPlayerTurn());
     if (c.reach == Game::PRE_END_LEVEL_BAD) {
-        ASSERT_TRUE(f.RunUntil([&] {
-            if (f.game->State() == Game::PLAYER_TURN || f.game->State() == Game::NO_MOVES) {
-                const GameCloud& cloud = f.game->Background().Cloud();
-                f.game->OnClick(cloud.CentreX(), cloud.CentreY());
-            }
-            return f.game->LostFlag();
-        }, 20 * 60 * 1000));
+        ASSERT_TRUE(f.RunUntil(
+            [&] {
+                if (f.game->State() == Game::PLAYER_TURN || f.game->State() == Game::NO_MOVES) {
+                    const GameCloud& cloud = f.game->Background().Cloud();
+                    f.game->OnClick(cloud.CentreX(), cloud.CentreY());
+                }
+                return f.game->LostFlag();
+            },
+            20 * 60 * 1000));
     } else if (c.reach == Game::PRE_END_LEVEL_GOOD) {
-        ASSERT_TRUE(f.RunUntil([&] {
-            f.PlayOnce();
-            return f.game->State() == Game::PRE_END_LEVEL_GOOD;
-        }, 30 * 60 * 1000));
+        ASSERT_TRUE(f.RunUntil(
+            [&] {
+                f.PlayOnce();
+                return f.game->State() == Game::PRE_END_LEVEL_GOOD;
+            },
+            30 * 60 * 1000));
     }
     const int level = f.game->Level();
     f.game->BeginClosing();
@@ -161,10 +165,12 @@ TEST_P(CloseTest, ClosingSavesWhereTheNextStartGoesOn)
     // Closing runs fast: ready within a few seconds of game time, the
     // saving text up and the animation off all the way.
     bool stayedFast = true;
-    ASSERT_TRUE(f.RunUntil([&] {
-        stayedFast = stayedFast && !f.game->IsAnimated();
-        return f.game->IsReadyToClose();
-    }, 5000));
+    ASSERT_TRUE(f.RunUntil(
+        [&] {
+            stayedFast = stayedFast && !f.game->IsAnimated();
+            return f.game->IsReadyToClose();
+        },
+        5000));
     EXPECT_TRUE(stayedFast);
     EXPECT_TRUE(f.game->SavingText()->Visible || c.reach == Game::PRE_END_LEVEL_BAD);
     f.game->Save();
@@ -182,12 +188,13 @@ TEST_P(CloseTest, ClosingSavesWhereTheNextStartGoesOn)
     gameflow::RemoveSave("gameflow_close");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GameSave, CloseTest,
-    ::testing::Values(CloseCase{"turn", Game::PLAYER_TURN, true, 0},
-                      CloseCase{"lost", Game::PRE_END_LEVEL_BAD, false, 0},
-                      CloseCase{"won", Game::PRE_END_LEVEL_GOOD, true, 1}),
-    [](const ::testing::TestParamInfo<CloseCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(GameSave, CloseTest,
+                         ::testing::Values(CloseCase{"turn", Game::PLAYER_TURN, true, 0},
+                                           CloseCase{"lost", Game::PRE_END_LEVEL_BAD, false, 0},
+                                           CloseCase{"won", Game::PRE_END_LEVEL_GOOD, true, 1}),
+                         [](const ::testing::TestParamInfo<CloseCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // Percent is 100 whenever the starting drop count equals the target (no
 // division by zero on the way).
@@ -225,8 +232,9 @@ TEST(GameSave, DamagedSaveValuesAreKeptInRange)
         f.game->Load();
         EXPECT_EQ(f.game->State(), Game::CHECK_MOVES);
         EXPECT_EQ(f.game->Level(), LevelTable::Count() - 1);
-        EXPECT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN ||
-                                            f.game->State() == Game::NO_MOVES; }, 60000));
+        EXPECT_TRUE(f.RunUntil(
+            [&] { return f.game->State() == Game::PLAYER_TURN || f.game->State() == Game::NO_MOVES; },
+            60000));
     }
     gameflow::RemoveSave("gameflow_damaged");
 }
@@ -238,7 +246,7 @@ TEST(GameSave, MissingOrFinishedSaveIsNotRestored)
     Fixture f(35, "gameflow_missing");
     EXPECT_FALSE(f.game->Load());
     f.game->SetState(Game::NEW_GAME);
-    f.game->Save();   // NEW_GAME marks the save finished
+    f.game->Save();  // NEW_GAME marks the save finished
     f.Recreate();
     EXPECT_FALSE(f.game->Load());
     gameflow::RemoveSave("gameflow_missing");
@@ -257,9 +265,9 @@ TEST(GameSave, HelpAtStart)
     EXPECT_TRUE(f.game->OpenHelp());
     EXPECT_EQ(f.host.helps, 1);
     EXPECT_EQ(f.game->State(), Game::HELP);
-    EXPECT_FALSE(f.game->OpenHelp());   // already open
+    EXPECT_FALSE(f.game->OpenHelp());  // already open
     f.Run(1000);
-    EXPECT_EQ(f.game->State(), Game::HELP);   // waits for the page to close
+    EXPECT_EQ(f.game->State(), Game::HELP);  // waits for the page to close
     f.CloseHelp();
     EXPECT_EQ(f.game->State(), Game::NEW_GAME);
     EXPECT_EQ(f.host.pauses.back(), false);
@@ -293,13 +301,15 @@ TEST(GameSave, KeysInTheirOrder)
         keys.push_back(e.first);
     gameflow::RemoveSave("gameflow_keys");
 
-    std::vector<std::string> expected = {
-        "Game.CurrentRound", "Game.NeedNewGame", "Game.Percent", "Game.BeginDrops", "Game.Score",
-        "Game.SetPRE_END_LEVEL_BAD_AfterLIGHT", "Game.iGameState"};
-    const char* const counters[] = {
-        "CounterAddDropWave", "CounterAddDropWaveNumber", "CounterAddDrop", "CounterAddBonusLight",
-        "CounterAddBonusLightGor", "CounterAddBonusDrops", "CounterNumberAddDrop",
-        "CounterClickOnCloudBlink", "CounterClickOnCloudWait", "CounterWaitFirstOnTree"};
+    std::vector<std::string> expected = {"Game.CurrentRound", "Game.NeedNewGame",
+                                         "Game.Percent",      "Game.BeginDrops",
+                                         "Game.Score",        "Game.SetPRE_END_LEVEL_BAD_AfterLIGHT",
+                                         "Game.iGameState"};
+    const char* const counters[] = {"CounterAddDropWave",      "CounterAddDropWaveNumber",
+                                    "CounterAddDrop",          "CounterAddBonusLight",
+                                    "CounterAddBonusLightGor", "CounterAddBonusDrops",
+                                    "CounterNumberAddDrop",    "CounterClickOnCloudBlink",
+                                    "CounterClickOnCloudWait", "CounterWaitFirstOnTree"};
     for (const char* c : counters) {
         for (const char* field : {".SignalVal", ".Count", ".Stoped", ".loop"})
             expected.push_back(std::string("Game.") + c + field);

@@ -14,35 +14,38 @@
 
 namespace optionstest {
 
-
 class WindowFixture : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    if (windowtest::GeneratedDataPresent() && windowtest::EnsureVideo()) {
-      loaded = windowtest::LoadWholeClipTable();
+protected:
+    static void SetUpTestSuite()
+    {
+        if (windowtest::GeneratedDataPresent() && windowtest::EnsureVideo()) {
+            loaded = windowtest::LoadWholeClipTable();
+        }
     }
-  }
-  static void TearDownTestSuite() {
-    ClipLib::Shutdown();
-    LPackFile::Close();
-  }
+    static void TearDownTestSuite()
+    {
+        ClipLib::Shutdown();
+        LPackFile::Close();
+    }
 
-  void SetUp() override {
-    ASSERT_TRUE(windowtest::GeneratedDataPresent());
-    ASSERT_TRUE(loaded) << "the video mode or a clip-table row failed to load";
-    root = new windowtest::RecordingRoot(testkit::Screen());
-    root->Attach(windows);
-    font = new BitmapFont(kClipWindowFont, kFontCharsetAscii);
-  }
-  void TearDown() override {
-    delete font;
-    delete root;
-  }
+    void SetUp() override
+    {
+        ASSERT_TRUE(windowtest::GeneratedDataPresent());
+        ASSERT_TRUE(loaded) << "the video mode or a clip-table row failed to load";
+        root = new windowtest::RecordingRoot(testkit::Screen());
+        root->Attach(windows);
+        font = new BitmapFont(kClipWindowFont, kFontCharsetAscii);
+    }
+    void TearDown() override
+    {
+        delete font;
+        delete root;
+    }
 
-  static inline bool loaded = false;
-  windowtest::RecordingRoot* root = nullptr;
-  WindowStack windows;  // the test's windows
-  BitmapFont* font = nullptr;
+    static inline bool loaded = false;
+    windowtest::RecordingRoot* root = nullptr;
+    WindowStack windows;  // the test's windows
+    BitmapFont* font = nullptr;
 };
 
 }  // namespace optionstest

@@ -57,4 +57,4 @@ TEST(Blowfish, OwnTableGivesAnotherCipherThanThePublishedOne)
     EXPECT_EQ(r1, 0x89abcdefu);
 }
 
-} // namespace
+}  // namespace

@@ -35,8 +35,9 @@ TEST_F(LClipStateTest, SaveAndLoadRestoreExactlyTheNineFields)
     for (const auto& entry : writer.Entries())
         keys.push_back(entry.first);
     const std::vector<std::string> expectedKeys = {
-        "Game.Cloud.pos.x", "Game.Cloud.pos.y", "Game.Cloud.z", "Game.Cloud.AlignX", "Game.Cloud.AlignY",
-        "Game.Cloud.TimeWait", "Game.Cloud.cFrame", "Game.Cloud.Visible", "Game.Cloud.Period"};
+        "Game.Cloud.pos.x",  "Game.Cloud.pos.y",   "Game.Cloud.z",
+        "Game.Cloud.AlignX", "Game.Cloud.AlignY",  "Game.Cloud.TimeWait",
+        "Game.Cloud.cFrame", "Game.Cloud.Visible", "Game.Cloud.Period"};
     EXPECT_EQ(keys, expectedKeys);
     ASSERT_TRUE(writer.Commit());
 
@@ -57,7 +58,7 @@ TEST_F(LClipStateTest, SaveAndLoadRestoreExactlyTheNineFields)
     EXPECT_EQ(loaded.cFrame, saved.cFrame);
     EXPECT_EQ(loaded.Visible, saved.Visible);
     EXPECT_EQ(loaded.Period, saved.Period);
-    EXPECT_EQ(loaded.mode, 5);                 // not part of the saved state
+    EXPECT_EQ(loaded.mode, 5);  // not part of the saved state
     EXPECT_EQ(loaded.waypoints.size(), 1u);
     EXPECT_TRUE(loaded.changed);
 
@@ -74,4 +75,4 @@ TEST_F(LClipStateTest, SaveAndLoadRestoreExactlyTheNineFields)
     EXPECT_FALSE(reader.IsOk());
 }
 
-} // namespace
+}  // namespace

@@ -28,13 +28,14 @@ namespace {
 Bytes MakeMidi()
 {
     const unsigned char track[] = {
-        0x00, 0xC0, 0x00,                   // piano
-        0x00, 0x90, 60, 80,                 // note on
-        0x83, 0xE0, 0x00, 0x80, 60, 0,      // 61440 ticks later (60 s at 120 bpm, 512 per beat): note off
-        0x00, 0xFF, 0x2F, 0x00,             // end of track
+        0x00, 0xC0, 0x00,               // piano
+        0x00, 0x90, 60,   80,           // note on
+        0x83, 0xE0, 0x00, 0x80, 60, 0,  // 61440 ticks later (60 s at 120 bpm, 512 per beat): note off
+        0x00, 0xFF, 0x2F, 0x00,         // end of track
     };
-    const unsigned char header[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x02, 0x00,
-                                    'M', 'T', 'r', 'k', 0, 0, 0, static_cast<unsigned char>(sizeof track)};
+    const unsigned char header[] = {
+        'M', 'T',  'h',  'd', 0,   0,   0,   6, 0, 0, 0,
+        1,   0x02, 0x00, 'M', 'T', 'r', 'k', 0, 0, 0, static_cast<unsigned char>(sizeof track)};
     Bytes b(header, header + sizeof header);
     b.resize(sizeof header + sizeof track);
     std::copy(track, track + sizeof track, b.begin() + sizeof header);
@@ -80,7 +81,7 @@ bool Playing()
     return Mix_PlayingMusic() != 0;
 }
 
-} // namespace
+}  // namespace
 
 // The game's own tracks (generated into ../_800/midi): the start-up sequence
 // finds them, every one of them loads, and switching music on plays one.
@@ -167,7 +168,7 @@ TEST_F(LMusicTest, EmptyPlaylistIsReadyAndSilent)
 
 TEST_F(LMusicTest, NothingPlaysBeforeThePlaylistOrWhileOff)
 {
-    LMusic::SetVolume(30);                  // not ready: ignored
+    LMusic::SetVolume(30);  // not ready: ignored
     EXPECT_EQ(MIX_MAX_VOLUME, LMusic::Volume());
     LMusic::SetEnabled(true);
     EXPECT_FALSE(LMusic::HasTrack());
@@ -177,7 +178,7 @@ TEST_F(LMusicTest, NothingPlaysBeforeThePlaylistOrWhileOff)
     LMusic::Play(0, 0);
     LMusic::Update();
     EXPECT_FALSE(LMusic::HasTrack());
-    LMusic::Play(1, 0);                     // outside the playlist
+    LMusic::Play(1, 0);  // outside the playlist
     LMusic::Play(-2, 0);
     EXPECT_FALSE(LMusic::HasTrack());
 }
@@ -216,7 +217,7 @@ TEST_F(LMusicTest, OneTrackPlaysAgainAfterItEnds)
     LMusic::LoadPlaylist(pattern.c_str());
     LMusic::SetEnabled(true);
     for (int round = 0; round < 3; ++round) {
-        Mix_HaltMusic();                    // the track has ended
+        Mix_HaltMusic();  // the track has ended
         EXPECT_FALSE(Playing());
         LMusic::Update();
         EXPECT_TRUE(Playing());
@@ -254,9 +255,9 @@ TEST_F(LMusicTest, ElevenFailuresSilenceTheMusic)
     for (int frame = 0; frame < 9; ++frame)
         LMusic::Update();
     EXPECT_EQ(LMusic::kMaxFailures, LMusic::Failures());
-    LMusic::Update();                       // ten failures: one more try
+    LMusic::Update();  // ten failures: one more try
     EXPECT_EQ(LMusic::kMaxFailures + 1, LMusic::Failures());
-    LMusic::Update();                       // eleven: no more
+    LMusic::Update();  // eleven: no more
     EXPECT_EQ(LMusic::kMaxFailures + 1, LMusic::Failures());
     testing::internal::GetCapturedStderr();
 

@@ -43,7 +43,7 @@ TEST_F(LPackFileTest, ReadsResourcesFromThePack)
     unsigned char* data = nullptr;
     ASSERT_EQ(LPackFile::Load("../_800/midi/a.mid", &data), 4);
     EXPECT_EQ(Bytes(data, data + 4), track);
-    EXPECT_EQ(data[4], 0);          // room for a text reader's terminator
+    EXPECT_EQ(data[4], 0);  // room for a text reader's terminator
     delete[] data;
 
     // A capacity below the coded length is refused.
@@ -67,9 +67,9 @@ TEST_F(LPackFileTest, NamesMatchExactlyAndCaseSensitively)
 
 TEST_F(LPackFileTest, EntryCodedWholeBufferIsNeverReadButSuchADirectoryOpens)
 {
-    ASSERT_TRUE(OpenPack(testutil::MakePack({{"../_800/a.txt", ToBytes("plain"), true},
-                                             {"../_800/b.txt", ToBytes("plain")}},
-                                            /*directoryWholeBuffer=*/true)));
+    ASSERT_TRUE(OpenPack(
+        testutil::MakePack({{"../_800/a.txt", ToBytes("plain"), true}, {"../_800/b.txt", ToBytes("plain")}},
+                           /*directoryWholeBuffer=*/true)));
     Bytes buffer(200);
     EXPECT_EQ(LPackFile::GetSize("../_800/a.txt"), 5);
     EXPECT_EQ(LPackFile::Read("../_800/a.txt", buffer.data(), 200), -1);
@@ -82,7 +82,7 @@ TEST_F(LPackFileTest, DuplicateNamesFallThroughToTheNextDecodableRecord)
     // Damage the first entry's enciphered bytes (it starts after the header and directory).
     pack[12 + 2 * 168 + 17 + 1] ^= 0x40;
     ASSERT_TRUE(OpenPack(pack));
-    EXPECT_EQ(LPackFile::GetSize("../_800/x"), 6);     // the last matching record
+    EXPECT_EQ(LPackFile::GetSize("../_800/x"), 6);  // the last matching record
     Bytes buffer(100);
     ASSERT_EQ(LPackFile::Read("../_800/x", buffer.data(), 100), 6);
     EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 6), ToBytes("second"));
@@ -199,7 +199,7 @@ TEST_F(LPackFileTest, EmptyPackOpensWithNoRecords)
 {
     ASSERT_TRUE(OpenPack(testutil::MakePack({})));
     EXPECT_TRUE(LPackFile::List("*").empty());
-    EXPECT_EQ(LPackFile::GetSize(dir / "data.dat"), -1);     // no loose fallback while open
+    EXPECT_EQ(LPackFile::GetSize(dir / "data.dat"), -1);  // no loose fallback while open
 }
 
 TEST_F(LPackFileTest, LooseFiles)
@@ -216,8 +216,8 @@ TEST_F(LPackFileTest, LooseFiles)
 
     Bytes buffer(16);
     EXPECT_EQ(LPackFile::Read(dir / "text.txt", buffer.data(), 5), 5);
-    EXPECT_EQ(LPackFile::Read(dir / "text.txt", buffer.data(), 4), -1);     // does not fit
-    EXPECT_EQ(LPackFile::Read(dir / "empty.txt", buffer.data(), 16), -1);   // a zero-length read fails
+    EXPECT_EQ(LPackFile::Read(dir / "text.txt", buffer.data(), 4), -1);    // does not fit
+    EXPECT_EQ(LPackFile::Read(dir / "empty.txt", buffer.data(), 16), -1);  // a zero-length read fails
     EXPECT_EQ(LPackFile::Read(dir / "text.txt", buffer.data(), -1), -1);
 
     unsigned char* data = nullptr;
@@ -241,4 +241,4 @@ TEST_F(LPackFileTest, ListWithoutThePackListsTheFolder)
     EXPECT_TRUE(LPackFile::List(dir / "none/*").empty());
 }
 
-} // namespace
+}  // namespace

@@ -40,13 +40,13 @@ Bytes MakeWav(double seconds)
             b[tagAt[t] + i] = static_cast<unsigned char>(tags[t][i]);
     }
     put(4, 36 + n, 4);
-    put(16, 16, 4);     // fmt chunk size
-    put(20, 1, 2);      // PCM
-    put(22, 1, 2);      // mono
+    put(16, 16, 4);  // fmt chunk size
+    put(20, 1, 2);   // PCM
+    put(22, 1, 2);   // mono
     put(24, rate, 4);
-    put(28, rate, 4);   // bytes per second
-    put(32, 1, 2);      // block align
-    put(34, 8, 2);      // bits per sample
+    put(28, rate, 4);  // bytes per second
+    put(32, 1, 2);     // block align
+    put(34, 8, 2);     // bits per sample
     put(40, n, 4);
     return b;
 }
@@ -90,7 +90,7 @@ protected:
 
 double ChunkSeconds(const Mix_Chunk* chunk)
 {
-    return chunk->alen / (4.0 * LSound::kFrequency);    // 16-bit stereo at the mixer's rate
+    return chunk->alen / (4.0 * LSound::kFrequency);  // 16-bit stereo at the mixer's rate
 }
 
 double ChunkPeakDb(const Mix_Chunk* chunk)
@@ -102,7 +102,7 @@ double ChunkPeakDb(const Mix_Chunk* chunk)
     return 20.0 * std::log10(peak / 32768.0);
 }
 
-} // namespace
+}  // namespace
 
 // The game's own effects, generated into ../_800/Wav: all 22 load as loose
 // files, each lasts what its use needs and peaks near -21 dBFS (written with
@@ -145,7 +145,7 @@ TEST_F(LSoundTest, ModeZeroRestartsOnItsOwnChannel)
     ASSERT_GE(first, 0);
     int second = LSound::Play(kSoundRain, 0);
     EXPECT_EQ(first, second);
-    EXPECT_EQ(1, Mix_Playing(-1));     // restarted, not doubled
+    EXPECT_EQ(1, Mix_Playing(-1));  // restarted, not doubled
 }
 
 TEST_F(LSoundTest, OtherModesOverlapOnFreeChannels)
@@ -235,8 +235,8 @@ TEST_F(LSoundTest, MissingEffectStopsLoadingAndSilencesTheGame)
     EXPECT_EQ("Error(LSound::Init()):  Unable to load file: ../_800/Wav/Tips.ogg\n",
               testing::internal::GetCapturedStderr());
     EXPECT_FALSE(LSound::IsReady());
-    EXPECT_NE(nullptr, LSound::Chunk(kSoundMoveSide));     // the rows before it loaded
-    EXPECT_EQ(nullptr, LSound::Chunk(kSoundActiveOk));     // the rows after it did not
+    EXPECT_NE(nullptr, LSound::Chunk(kSoundMoveSide));  // the rows before it loaded
+    EXPECT_EQ(nullptr, LSound::Chunk(kSoundActiveOk));  // the rows after it did not
     EXPECT_EQ(-1, LSound::Play(kSoundRain, 2));
     LSound::SetVolume(5, -1);
     EXPECT_NE(5, LSound::Volume());
@@ -249,7 +249,8 @@ TEST_F(LSoundTest, UndecodableEffectIsReported)
     OpenPack(entries);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(LSound::Init());
-    EXPECT_EQ(0u, testing::internal::GetCapturedStderr().find("Unable to load WAV file ../_800/Wav/Rain.ogg: "));
+    EXPECT_EQ(0u,
+              testing::internal::GetCapturedStderr().find("Unable to load WAV file ../_800/Wav/Rain.ogg: "));
     EXPECT_EQ(-1, LSound::Play(kSoundRain, 0));
 }
 
@@ -261,7 +262,7 @@ TEST_F(LSoundTest, CloseThenInitAgain)
     EXPECT_FALSE(LSound::IsReady());
     EXPECT_EQ(nullptr, LSound::Chunk(kSoundRain));
     EXPECT_EQ(-1, LSound::Play(kSoundRain, 2));
-    LSound::Close();    // twice is harmless
+    LSound::Close();  // twice is harmless
     ASSERT_TRUE(LSound::Init());
     EXPECT_EQ(-1, LSound::LastChannel(kSoundRain));
     EXPECT_GE(LSound::Play(kSoundRain, 0), 0);

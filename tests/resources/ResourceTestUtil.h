@@ -66,7 +66,7 @@ inline void PutLittleEndian(Bytes* out, size_t at, uint32_t v)
 struct PackEntry {
     std::string name;
     Bytes data;
-    bool wholeBuffer = false;   // code the entry with flag 'a'
+    bool wholeBuffer = false;  // code the entry with flag 'a'
 };
 
 // Lays out a pack the way packtool does: header, coded directory, entries.
@@ -100,6 +100,6 @@ inline Bytes MakePack(const std::vector<PackEntry>& entries, bool directoryWhole
     return pack;
 }
 
-} // namespace testutil
+}  // namespace testutil
 
 #endif

@@ -103,8 +103,13 @@ TEST_F(SaveFileTest, StoredTextForms)
     writer.Put("", "f", false);
     writer.Put("", "p", SavePoint{3, -4});
     writer.Put("", "s", "text");
-    const Entries expected = {{"d", "1.00000000000000e-01"}, {"i", "-7"}, {"l", "123456789"},
-                              {"t", "1"}, {"f", "0"}, {"p", "3 -4"}, {"s", "text"}};
+    const Entries expected = {{"d", "1.00000000000000e-01"},
+                              {"i", "-7"},
+                              {"l", "123456789"},
+                              {"t", "1"},
+                              {"f", "0"},
+                              {"p", "3 -4"},
+                              {"s", "text"}};
     EXPECT_EQ(writer.Entries(), expected);
 }
 
@@ -175,7 +180,7 @@ TEST_F(SaveFileTest, NumbersAndPointsThatDoNotParse)
     EXPECT_EQ(p.x, 12);
     EXPECT_EQ(p.y, 8);
     long l = 0;
-    EXPECT_TRUE(reader.Get("", "big", l));   // saturates, never undefined
+    EXPECT_TRUE(reader.Get("", "big", l));  // saturates, never undefined
     EXPECT_GT(l, 0);
 }
 
@@ -213,9 +218,9 @@ TEST_F(SaveFileTest, DamagedFilesFailSilently)
     altered[3] ^= 0x20;
     std::vector<Case> cases = {{"empty", {}}, {"truncated", truncated}, {"altered", altered}};
     // Plain texts that decode but whose counts or lengths run past the text.
-    for (const char* text : {"", "       ", "       1", "       2       1a       1b", "       1     999a       1b",
-                             "       1       1a     999b", "99999999", "      -1", "       1   +   1a       1b",
-                             "       1       1a"}) {
+    for (const char* text : {"", "       ", "       1", "       2       1a       1b",
+                             "       1     999a       1b", "       1       1a     999b", "99999999",
+                             "      -1", "       1   +   1a       1b", "       1       1a"}) {
         Bytes file = testutil::Encode(ToBytes(text), testutil::TitleContext());
         cases.push_back({text, file});
     }
@@ -244,7 +249,8 @@ TEST_F(SaveFileTest, OpenErrorsAreReported)
     SaveWriter writer;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(writer.Open(dir / "no/such/folder.sav"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error open file " + (dir / "no/such/folder.sav") + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Error open file " + (dir / "no/such/folder.sav") + "\n");
     EXPECT_FALSE(writer.IsOk());
     EXPECT_FALSE(writer.Commit());
 }
@@ -286,4 +292,4 @@ TEST_F(SaveFileTest, LengthsThatWouldNotFitTheirFieldsAreRefused)
     EXPECT_TRUE(writer.Entries().empty());
 }
 
-} // namespace
+}  // namespace

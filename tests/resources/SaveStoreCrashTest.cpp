@@ -42,7 +42,7 @@ TEST(SaveStoreCrash, EveryKillLeavesTheOldOrTheNewFile)
     ASSERT_FALSE(dir.Path().empty());
     const std::string path = dir / "game.sav";
     TheRandom().Seed(20261215);
-    long lastSeen = 0;       // highest generation the child reported complete
+    long lastSeen = 0;  // highest generation the child reported complete
     const int kKills = 200;
 
     for (int kill_ = 0; kill_ < kKills; ++kill_) {
@@ -61,7 +61,8 @@ TEST(SaveStoreCrash, EveryKillLeavesTheOldOrTheNewFile)
         long generation = 0;
         const int waitFor = TheRandom().Next() % 3;
         for (int i = 0; i < waitFor; ++i)
-            ASSERT_EQ(read(fds[0], &generation, sizeof(generation)), static_cast<ssize_t>(sizeof(generation)));
+            ASSERT_EQ(read(fds[0], &generation, sizeof(generation)),
+                      static_cast<ssize_t>(sizeof(generation)));
         long completed = generation;
         volatile unsigned spin = 0;
         const unsigned spinFor = static_cast<unsigned>(TheRandom().Next()) % 400000;
@@ -104,4 +105,4 @@ TEST(SaveStoreCrash, EveryKillLeavesTheOldOrTheNewFile)
     }
 }
 
-} // namespace
+}  // namespace

@@ -12,132 +12,140 @@
 namespace {
 
 class GWndHelpTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    if (windowtest::GeneratedDataPresent() && windowtest::EnsureVideo()) {
-      loaded = windowtest::LoadWholeClipTable();
+protected:
+    static void SetUpTestSuite()
+    {
+        if (windowtest::GeneratedDataPresent() && windowtest::EnsureVideo()) {
+            loaded = windowtest::LoadWholeClipTable();
+        }
     }
-  }
-  static void TearDownTestSuite() {
-    ClipLib::Shutdown();
-    LPackFile::Close();
-  }
+    static void TearDownTestSuite()
+    {
+        ClipLib::Shutdown();
+        LPackFile::Close();
+    }
 
-  void SetUp() override {
-    ASSERT_TRUE(windowtest::GeneratedDataPresent());
-    ASSERT_TRUE(loaded) << "the video mode or a clip-table row failed to load";
-    savedVersion = Globals.Version;
-    savedDontShow = Globals.DontShowBeginHelp;
-    root = new windowtest::RecordingRoot(testkit::Screen());
-    root->Attach(windows);
-    help = new GWndHelp(nullptr, 0, 0, 800, 600);
-  }
-  void TearDown() override {
-    delete help;
-    delete root;
-    Globals.Version = savedVersion;
-    Globals.DontShowBeginHelp = savedDontShow;
-  }
+    void SetUp() override
+    {
+        ASSERT_TRUE(windowtest::GeneratedDataPresent());
+        ASSERT_TRUE(loaded) << "the video mode or a clip-table row failed to load";
+        savedVersion = Globals.Version;
+        savedDontShow = Globals.DontShowBeginHelp;
+        root = new windowtest::RecordingRoot(testkit::Screen());
+        root->Attach(windows);
+        help = new GWndHelp(nullptr, 0, 0, 800, 600);
+    }
+    void TearDown() override
+    {
+        delete help;
+        delete root;
+        Globals.Version = savedVersion;
+        Globals.DontShowBeginHelp = savedDontShow;
+    }
 
-  static bool loaded;
-  std::string savedVersion;
-  bool savedDontShow = false;
-  windowtest::RecordingRoot* root = nullptr;
-  GWndHelp* help = nullptr;
-  WindowStack windows;  // the test's windows
+    static bool loaded;
+    std::string savedVersion;
+    bool savedDontShow = false;
+    windowtest::RecordingRoot* root = nullptr;
+    GWndHelp* help = nullptr;
+    WindowStack windows;  // the test's windows
 };
 
 bool GWndHelpTest::loaded = false;
 
-TEST_F(GWndHelpTest, BuildsButtonAndBoxAndSyncsTheSetting) {
-  ASSERT_NE(help->okButton, nullptr);
-  ASSERT_NE(help->dontShowBox, nullptr);
-  EXPECT_DOUBLE_EQ(help->okButton->x, 714);
-  EXPECT_DOUBLE_EQ(help->okButton->y, 556);
-  EXPECT_DOUBLE_EQ(help->dontShowBox->x, 6);
-  EXPECT_DOUBLE_EQ(help->dontShowBox->y, 543);
-  EXPECT_EQ(help->okButton->clickSound, 4);
-  EXPECT_EQ(help->dontShowBox->clickSound, 4);
+TEST_F(GWndHelpTest, BuildsButtonAndBoxAndSyncsTheSetting)
+{
+    ASSERT_NE(help->okButton, nullptr);
+    ASSERT_NE(help->dontShowBox, nullptr);
+    EXPECT_DOUBLE_EQ(help->okButton->x, 714);
+    EXPECT_DOUBLE_EQ(help->okButton->y, 556);
+    EXPECT_DOUBLE_EQ(help->dontShowBox->x, 6);
+    EXPECT_DOUBLE_EQ(help->dontShowBox->y, 543);
+    EXPECT_EQ(help->okButton->clickSound, 4);
+    EXPECT_EQ(help->dontShowBox->clickSound, 4);
 
-  bool value = true;
-  help->SyncDontShow(value, true);
-  EXPECT_TRUE(help->dontShowBox->ticked);
-  value = false;
-  help->SyncDontShow(value, false);
-  EXPECT_TRUE(value);
+    bool value = true;
+    help->SyncDontShow(value, true);
+    EXPECT_TRUE(help->dontShowBox->ticked);
+    value = false;
+    help->SyncDontShow(value, false);
+    EXPECT_TRUE(value);
 }
 
 // The version is printed into the page's background at the bottom.
-TEST_F(GWndHelpTest, PrintsTheVersion) {
-  Globals.Version = "1.0";
-  EXPECT_EQ(GWndHelp::VersionText(), "V. 1.0");
+TEST_F(GWndHelpTest, PrintsTheVersion)
+{
+    Globals.Version = "1.0";
+    EXPECT_EQ(GWndHelp::VersionText(), "V. 1.0");
 
-  // Band of the page where the text goes, compared between two versions.
-  auto band = [&](const std::string& version) {
-    Globals.Version = version;
-    help->Attach(windows);
-    EXPECT_EQ(windows.Top(), help);
-    SDL_Surface* bg = help->background;
-    std::string pixels;
-    if (bg != nullptr) {
-      SDL_LockSurface(bg);
-      for (int row = GWndHelp::kVersionY; row < GWndHelp::kVersionY + 10 && row < bg->h; ++row) {
-        const char* line = static_cast<const char*>(bg->pixels) + row * bg->pitch;
-        pixels.append(line, static_cast<size_t>(bg->w * bg->format->BytesPerPixel));
-      }
-      SDL_UnlockSurface(bg);
-    }
-    help->OnKeyDown(SDLK_ESCAPE, 0);
-    EXPECT_EQ(windows.Top(), root);
-    return pixels;
-  };
-  const std::string a = band("1.0");
-  const std::string b = band("7.77.777");
-  const std::string again = band("1.0");
-  ASSERT_FALSE(a.empty());
-  EXPECT_NE(a, b);
-  EXPECT_EQ(a, again);  // the page is rebuilt, not drawn over, at each opening
+    // Band of the page where the text goes, compared between two versions.
+    auto band = [&](const std::string& version) {
+        Globals.Version = version;
+        help->Attach(windows);
+        EXPECT_EQ(windows.Top(), help);
+        SDL_Surface* bg = help->background;
+        std::string pixels;
+        if (bg != nullptr) {
+            SDL_LockSurface(bg);
+            for (int row = GWndHelp::kVersionY; row < GWndHelp::kVersionY + 10 && row < bg->h; ++row) {
+                const char* line = static_cast<const char*>(bg->pixels) + row * bg->pitch;
+                pixels.append(line, static_cast<size_t>(bg->w * bg->format->BytesPerPixel));
+            }
+            SDL_UnlockSurface(bg);
+        }
+        help->OnKeyDown(SDLK_ESCAPE, 0);
+        EXPECT_EQ(windows.Top(), root);
+        return pixels;
+    };
+    const std::string a = band("1.0");
+    const std::string b = band("7.77.777");
+    const std::string again = band("1.0");
+    ASSERT_FALSE(a.empty());
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a, again);  // the page is rebuilt, not drawn over, at each opening
 }
 
 // Enter and keypad Enter store the box and close with -1, OK stores and
 // closes with 0, Escape closes with -2 and leaves the setting alone.
-TEST_F(GWndHelpTest, ClosingStoresTheBoxExceptOnEscape) {
-  struct Case {
-    int key;  // 0: click OK
-    int result;
-    bool stores;
-  };
-  const Case cases[] = {{13, -1, true}, {SDLK_KP_ENTER, -1, true}, {0, 0, true}, {27, -2, false}};
-  for (const Case& c : cases) {
-    Globals.DontShowBeginHelp = false;
-    help->Attach(windows);
-    help->dontShowBox->SetTicked(true);
-    if (c.key != 0) {
-      help->OnKeyDown(c.key, 0);
-    } else {
-      EXPECT_EQ(help->OnLeftDown(720, 560), help->okButton);
-      EXPECT_EQ(help->OnLeftUp(720, 560), help->okButton);
+TEST_F(GWndHelpTest, ClosingStoresTheBoxExceptOnEscape)
+{
+    struct Case {
+        int key;  // 0: click OK
+        int result;
+        bool stores;
+    };
+    const Case cases[] = {{13, -1, true}, {SDLK_KP_ENTER, -1, true}, {0, 0, true}, {27, -2, false}};
+    for (const Case& c : cases) {
+        Globals.DontShowBeginHelp = false;
+        help->Attach(windows);
+        help->dontShowBox->SetTicked(true);
+        if (c.key != 0) {
+            help->OnKeyDown(c.key, 0);
+        } else {
+            EXPECT_EQ(help->OnLeftDown(720, 560), help->okButton);
+            EXPECT_EQ(help->OnLeftUp(720, 560), help->okButton);
+        }
+        EXPECT_EQ(windows.Top(), root) << c.key;
+        EXPECT_EQ(root->lastChild, help);
+        EXPECT_EQ(root->lastResult, c.result) << c.key;
+        EXPECT_EQ(Globals.DontShowBeginHelp, c.stores) << c.key;
     }
-    EXPECT_EQ(windows.Top(), root) << c.key;
-    EXPECT_EQ(root->lastChild, help);
-    EXPECT_EQ(root->lastResult, c.result) << c.key;
-    EXPECT_EQ(Globals.DontShowBeginHelp, c.stores) << c.key;
-  }
 }
 
-TEST_F(GWndHelpTest, ClickingTheBoxTogglesIt) {
-  help->Attach(windows);
-  const int bx = 10;
-  const int by = 547;
-  EXPECT_FALSE(help->dontShowBox->ticked);
-  help->OnLeftDown(bx, by);
-  help->OnLeftUp(bx, by);
-  EXPECT_TRUE(help->dontShowBox->ticked);
-  EXPECT_EQ(windows.Top(), help);
-  EXPECT_FALSE(Globals.DontShowBeginHelp);  // only closing stores it
-  help->OnLeftDown(bx, by);
-  help->OnLeftUp(bx, by);
-  EXPECT_FALSE(help->dontShowBox->ticked);
+TEST_F(GWndHelpTest, ClickingTheBoxTogglesIt)
+{
+    help->Attach(windows);
+    const int bx = 10;
+    const int by = 547;
+    EXPECT_FALSE(help->dontShowBox->ticked);
+    help->OnLeftDown(bx, by);
+    help->OnLeftUp(bx, by);
+    EXPECT_TRUE(help->dontShowBox->ticked);
+    EXPECT_EQ(windows.Top(), help);
+    EXPECT_FALSE(Globals.DontShowBeginHelp);  // only closing stores it
+    help->OnLeftDown(bx, by);
+    help->OnLeftUp(bx, by);
+    EXPECT_FALSE(help->dontShowBox->ticked);
 }
 
 }  // namespace

@@ -24,268 +24,300 @@ namespace {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
-const std::vector<std::string> kKeysInOrder = {
-    "Globals.ver",          "Globals.PlayerName",      "Globals.SoundVolume",
-    "Globals.MusicVolume",  "Globals.AutoSave",        "Globals.Speed",
-    "Globals.KindGame",     "Globals.DirectSound",     "Globals.FullScreen",
-    "Globals.DemoMode",     "Globals.SoundOn",         "Globals.MusicOn",
-    "Globals.DontShowBeginHelp", "Globals.MainWindowPosX", "Globals.MainWindowPosY",
-    "Globals.MaxLevelPuzzle", "Globals.MaxLevelStrateg", "Globals.ShowTips",
-    "Globals.GameType",     "Globals.Language"};
+const std::vector<std::string> kKeysInOrder = {"Globals.ver",
+                                               "Globals.PlayerName",
+                                               "Globals.SoundVolume",
+                                               "Globals.MusicVolume",
+                                               "Globals.AutoSave",
+                                               "Globals.Speed",
+                                               "Globals.KindGame",
+                                               "Globals.DirectSound",
+                                               "Globals.FullScreen",
+                                               "Globals.DemoMode",
+                                               "Globals.SoundOn",
+                                               "Globals.MusicOn",
+                                               "Globals.DontShowBeginHelp",
+                                               "Globals.MainWindowPosX",
+                                               "Globals.MainWindowPosY",
+                                               "Globals.MaxLevelPuzzle",
+                                               "Globals.MaxLevelStrateg",
+                                               "Globals.ShowTips",
+                                               "Globals.GameType",
+                                               "Globals.Language"};
 
 // Runs each test in a fresh folder laid out like the game's: run/ is the
 // working folder (with save/ and savep/), _800/ beside it holds loose data.
 class SettingsTest : public testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = std::make_unique<testkit::RunFolder>("settings");
-    Globals = GlobalSettings();
-    ASSERT_FALSE(LPackFile::IsOpen()) << "these tests read loose files";
-  }
-  void TearDown() override {
-    folder_.reset();
-    Globals = GlobalSettings();
-  }
-  // Writes save/globals.sav holding exactly these entries.
-  static void WriteSettings(const Entries& entries) {
-    SaveWriter writer;
-    ASSERT_TRUE(writer.Open("save/globals.sav"));
-    for (const auto& entry : entries) {
-      writer.Put("", entry.first, entry.second);
+protected:
+    void SetUp() override
+    {
+        folder_ = std::make_unique<testkit::RunFolder>("settings");
+        Globals = GlobalSettings();
+        ASSERT_FALSE(LPackFile::IsOpen()) << "these tests read loose files";
     }
-    ASSERT_TRUE(writer.Commit());
-  }
-  static Entries ReadSettings() {
-    SaveReader reader;
-    EXPECT_TRUE(reader.Open("save/globals.sav"));
-    return reader.Entries();
-  }
+    void TearDown() override
+    {
+        folder_.reset();
+        Globals = GlobalSettings();
+    }
+    // Writes save/globals.sav holding exactly these entries.
+    static void WriteSettings(const Entries& entries)
+    {
+        SaveWriter writer;
+        ASSERT_TRUE(writer.Open("save/globals.sav"));
+        for (const auto& entry : entries) {
+            writer.Put("", entry.first, entry.second);
+        }
+        ASSERT_TRUE(writer.Commit());
+    }
+    static Entries ReadSettings()
+    {
+        SaveReader reader;
+        EXPECT_TRUE(reader.Open("save/globals.sav"));
+        return reader.Entries();
+    }
 
-  std::unique_ptr<testkit::RunFolder> folder_;
+    std::unique_ptr<testkit::RunFolder> folder_;
 };
 
-TEST_F(SettingsTest, DefaultsBeforeAnythingIsLoaded) {
-  GlobalSettings g;
-  EXPECT_EQ("Manager", g.PlayerName);
-  EXPECT_EQ(64, g.SoundVolume);
-  EXPECT_EQ(64, g.MusicVolume);
-  EXPECT_TRUE(g.AutoSave && g.DirectSound && g.FullScreen && g.SoundOn && g.MusicOn && g.ShowTips);
-  EXPECT_FALSE(g.DemoMode || g.DontShowBeginHelp);
-  EXPECT_EQ(0, g.Speed + g.KindGame + g.MaxLevelPuzzle + g.MaxLevelStrateg);
-  EXPECT_EQ(-1, g.MainWindowPosX);
-  EXPECT_EQ(-1, g.MainWindowPosY);
-  EXPECT_EQ("1.0", g.Version);
-  EXPECT_EQ(1, g.GameType);
+TEST_F(SettingsTest, DefaultsBeforeAnythingIsLoaded)
+{
+    GlobalSettings g;
+    EXPECT_EQ("Manager", g.PlayerName);
+    EXPECT_EQ(64, g.SoundVolume);
+    EXPECT_EQ(64, g.MusicVolume);
+    EXPECT_TRUE(g.AutoSave && g.DirectSound && g.FullScreen && g.SoundOn && g.MusicOn && g.ShowTips);
+    EXPECT_FALSE(g.DemoMode || g.DontShowBeginHelp);
+    EXPECT_EQ(0, g.Speed + g.KindGame + g.MaxLevelPuzzle + g.MaxLevelStrateg);
+    EXPECT_EQ(-1, g.MainWindowPosX);
+    EXPECT_EQ(-1, g.MainWindowPosY);
+    EXPECT_EQ("1.0", g.Version);
+    EXPECT_EQ(1, g.GameType);
 }
 
-TEST_F(SettingsTest, SavedFileHoldsExactlyTheTwentyKeysInOrder) {
-  Globals.Version = "1.1\n";
-  Globals.PlayerName = "Ann";
-  Globals.MusicVolume = 9;
-  Globals.FullScreen = false;
-  Globals.MainWindowPosX = 120;
-  Globals.GameType = 3;
-  Globals.Language = "pt_BR";
-  SaveGlobals();
-  Entries entries = ReadSettings();
-  std::vector<std::string> keys;
-  for (const auto& e : entries) keys.push_back(e.first);
-  EXPECT_EQ(kKeysInOrder, keys);
-  ASSERT_EQ(20u, entries.size());
-  EXPECT_EQ("1.1\n", entries[0].second);
-  EXPECT_EQ("Ann", entries[1].second);
-  EXPECT_EQ("9", entries[3].second);
-  EXPECT_EQ("0", entries[8].second);
-  EXPECT_EQ("120", entries[13].second);
-  EXPECT_EQ("-1", entries[14].second);
-  EXPECT_EQ("3", entries[18].second);
-  EXPECT_EQ("pt_BR", entries[19].second);
+TEST_F(SettingsTest, SavedFileHoldsExactlyTheTwentyKeysInOrder)
+{
+    Globals.Version = "1.1\n";
+    Globals.PlayerName = "Ann";
+    Globals.MusicVolume = 9;
+    Globals.FullScreen = false;
+    Globals.MainWindowPosX = 120;
+    Globals.GameType = 3;
+    Globals.Language = "pt_BR";
+    SaveGlobals();
+    Entries entries = ReadSettings();
+    std::vector<std::string> keys;
+    for (const auto& e : entries)
+        keys.push_back(e.first);
+    EXPECT_EQ(kKeysInOrder, keys);
+    ASSERT_EQ(20u, entries.size());
+    EXPECT_EQ("1.1\n", entries[0].second);
+    EXPECT_EQ("Ann", entries[1].second);
+    EXPECT_EQ("9", entries[3].second);
+    EXPECT_EQ("0", entries[8].second);
+    EXPECT_EQ("120", entries[13].second);
+    EXPECT_EQ("-1", entries[14].second);
+    EXPECT_EQ("3", entries[18].second);
+    EXPECT_EQ("pt_BR", entries[19].second);
 
-  // Everything comes back into a fresh record of the same version.
-  Globals = GlobalSettings();
-  Globals.Version = "1.1\n";
-  LoadGlobals();
-  EXPECT_EQ("Ann", Globals.PlayerName);
-  EXPECT_EQ(9, Globals.MusicVolume);
-  EXPECT_FALSE(Globals.FullScreen);
-  EXPECT_EQ(120, Globals.MainWindowPosX);
-  EXPECT_EQ(-1, Globals.MainWindowPosY);
-  EXPECT_EQ(3, Globals.GameType);
-  EXPECT_EQ("pt_BR", Globals.Language);
+    // Everything comes back into a fresh record of the same version.
+    Globals = GlobalSettings();
+    Globals.Version = "1.1\n";
+    LoadGlobals();
+    EXPECT_EQ("Ann", Globals.PlayerName);
+    EXPECT_EQ(9, Globals.MusicVolume);
+    EXPECT_FALSE(Globals.FullScreen);
+    EXPECT_EQ(120, Globals.MainWindowPosX);
+    EXPECT_EQ(-1, Globals.MainWindowPosY);
+    EXPECT_EQ(3, Globals.GameType);
+    EXPECT_EQ("pt_BR", Globals.Language);
 }
 
 // The language names a folder of pictures: a stored code the game does not
 // have follows the desktop instead, with one log line. A file from before the
 // setting existed follows the desktop too.
-TEST_F(SettingsTest, OnlyAKnownLanguageIsLoaded) {
-  const struct {
-    const char* stored;  // null: no such key
-    const char* loaded;
-    bool logged;
-  } cases[] = {
-      {"ru", "ru", false}, {"", "", false}, {nullptr, "", false},
-      {"xx", "", true},    {"../../etc", "", true}, {"de/../..", "", true},
-  };
-  for (const auto& c : cases) {
-    Entries file = {{"Globals.ver", "1.0"}, {"Globals.ShowTips", "0"}};
-    if (c.stored != nullptr) file.push_back({"Globals.Language", c.stored});
-    WriteSettings(file);
-    Globals = GlobalSettings();
-    testing::internal::CaptureStderr();
-    LoadGlobals();
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(c.loaded, Globals.Language) << (c.stored ? c.stored : "(none)");
-    EXPECT_FALSE(Globals.ShowTips);
-    EXPECT_EQ(c.logged ? "Unknown language in save/globals.sav, following the desktop\n" : "", log);
-  }
+TEST_F(SettingsTest, OnlyAKnownLanguageIsLoaded)
+{
+    const struct {
+        const char* stored;  // null: no such key
+        const char* loaded;
+        bool logged;
+    } cases[] = {
+        {"ru", "ru", false}, {"", "", false},         {nullptr, "", false},
+        {"xx", "", true},    {"../../etc", "", true}, {"de/../..", "", true},
+    };
+    for (const auto& c : cases) {
+        Entries file = {{"Globals.ver", "1.0"}, {"Globals.ShowTips", "0"}};
+        if (c.stored != nullptr)
+            file.push_back({"Globals.Language", c.stored});
+        WriteSettings(file);
+        Globals = GlobalSettings();
+        testing::internal::CaptureStderr();
+        LoadGlobals();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(c.loaded, Globals.Language) << (c.stored ? c.stored : "(none)");
+        EXPECT_FALSE(Globals.ShowTips);
+        EXPECT_EQ(c.logged ? "Unknown language in save/globals.sav, following the desktop\n" : "", log);
+    }
 }
 
 // A settings file written by the game before the save reader and writer
 // existed loads into the record and is written back byte for byte.
-TEST_F(SettingsTest, EarlierSettingsFileLoadsAndIsWrittenBackUnchanged) {
-  const char* source = std::getenv("RAINTREE_SOURCE_DIR");
-  ASSERT_NE(source, nullptr);
-  auto bytes = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
-  const std::string earlier = bytes(std::string(source) + "/tests/windows/files/globals.sav");
-  ASSERT_EQ(705u, earlier.size());
-  {
-    std::ofstream out("save/globals.sav", std::ios::binary | std::ios::trunc);
-    out << earlier;
-  }
-  LoadGlobals();
-  EXPECT_EQ("Rain Tree", Globals.PlayerName);
-  EXPECT_EQ(32, Globals.SoundVolume);
-  EXPECT_EQ(100, Globals.MusicVolume);
-  EXPECT_FALSE(Globals.FullScreen);
-  EXPECT_FALSE(Globals.MusicOn);
-  EXPECT_TRUE(Globals.DontShowBeginHelp);
-  EXPECT_EQ(120, Globals.MainWindowPosX);
-  EXPECT_FALSE(Globals.ShowTips);
-
-  ASSERT_EQ(0, std::remove("save/globals.sav"));
-  ASSERT_TRUE(SaveGlobals());
-  EXPECT_TRUE(bytes("save/globals.sav") == earlier) << "the settings file differs from the one loaded";
-}
-
-TEST_F(SettingsTest, OnlySettingsOfTheRunningVersionAreLoaded) {
-  struct Case {
-    const char* what;
-    Entries file;
-    bool loaded;
-  } cases[] = {
-      {"same version", {{"Globals.ver", "1.1\n"}, {"Globals.FullScreen", "0"}, {"Globals.GameType", "7"}}, true},
-      {"line break differs", {{"Globals.ver", "1.1"}, {"Globals.FullScreen", "0"}, {"Globals.GameType", "7"}}, false},
-      {"other version", {{"Globals.ver", "1.0"}, {"Globals.FullScreen", "0"}, {"Globals.GameType", "7"}}, false},
-      {"no version", {{"Globals.FullScreen", "0"}, {"Globals.GameType", "7"}}, false},
-  };
-  for (const Case& c : cases) {
-    WriteSettings(c.file);
-    Globals = GlobalSettings();
-    Globals.Version = "1.1\n";
+TEST_F(SettingsTest, EarlierSettingsFileLoadsAndIsWrittenBackUnchanged)
+{
+    const char* source = std::getenv("RAINTREE_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string earlier = bytes(std::string(source) + "/tests/windows/files/globals.sav");
+    ASSERT_EQ(705u, earlier.size());
+    {
+        std::ofstream out("save/globals.sav", std::ios::binary | std::ios::trunc);
+        out << earlier;
+    }
     LoadGlobals();
-    EXPECT_EQ(!c.loaded, Globals.FullScreen) << c.what;
-    EXPECT_EQ(c.loaded ? 7 : 1, Globals.GameType) << c.what;
-    // Missing keys keep their defaults.
-    EXPECT_EQ(64, Globals.SoundVolume) << c.what;
-    EXPECT_EQ("Manager", Globals.PlayerName) << c.what;
-  }
+    EXPECT_EQ("Rain Tree", Globals.PlayerName);
+    EXPECT_EQ(32, Globals.SoundVolume);
+    EXPECT_EQ(100, Globals.MusicVolume);
+    EXPECT_FALSE(Globals.FullScreen);
+    EXPECT_FALSE(Globals.MusicOn);
+    EXPECT_TRUE(Globals.DontShowBeginHelp);
+    EXPECT_EQ(120, Globals.MainWindowPosX);
+    EXPECT_FALSE(Globals.ShowTips);
+
+    ASSERT_EQ(0, std::remove("save/globals.sav"));
+    ASSERT_TRUE(SaveGlobals());
+    EXPECT_TRUE(bytes("save/globals.sav") == earlier) << "the settings file differs from the one loaded";
 }
 
-TEST_F(SettingsTest, MissingOrDamagedFileKeepsTheDefaults) {
-  testing::internal::CaptureStdout();
-  LoadGlobals();
-  EXPECT_EQ("Error open file save/globals.sav\n", testing::internal::GetCapturedStdout());
-  EXPECT_TRUE(Globals.FullScreen);
+TEST_F(SettingsTest, OnlySettingsOfTheRunningVersionAreLoaded)
+{
+    struct Case {
+        const char* what;
+        Entries file;
+        bool loaded;
+    } cases[] = {
+        {"same version",
+         {{"Globals.ver", "1.1\n"}, {"Globals.FullScreen", "0"}, {"Globals.GameType", "7"}},
+         true},
+        {"line break differs",
+         {{"Globals.ver", "1.1"}, {"Globals.FullScreen", "0"}, {"Globals.GameType", "7"}},
+         false},
+        {"other version",
+         {{"Globals.ver", "1.0"}, {"Globals.FullScreen", "0"}, {"Globals.GameType", "7"}},
+         false},
+        {"no version", {{"Globals.FullScreen", "0"}, {"Globals.GameType", "7"}}, false},
+    };
+    for (const Case& c : cases) {
+        WriteSettings(c.file);
+        Globals = GlobalSettings();
+        Globals.Version = "1.1\n";
+        LoadGlobals();
+        EXPECT_EQ(!c.loaded, Globals.FullScreen) << c.what;
+        EXPECT_EQ(c.loaded ? 7 : 1, Globals.GameType) << c.what;
+        // Missing keys keep their defaults.
+        EXPECT_EQ(64, Globals.SoundVolume) << c.what;
+        EXPECT_EQ("Manager", Globals.PlayerName) << c.what;
+    }
+}
 
-  std::ofstream("save/globals.sav", std::ios::binary) << "not a coded block at all";
-  LoadGlobals();
-  EXPECT_TRUE(Globals.FullScreen);
-  EXPECT_EQ(64, Globals.MusicVolume);
+TEST_F(SettingsTest, MissingOrDamagedFileKeepsTheDefaults)
+{
+    testing::internal::CaptureStdout();
+    LoadGlobals();
+    EXPECT_EQ("Error open file save/globals.sav\n", testing::internal::GetCapturedStdout());
+    EXPECT_TRUE(Globals.FullScreen);
 
-  // The next save writes a good file over it.
-  Globals.FullScreen = false;
-  SaveGlobals();
-  EXPECT_EQ(19u, ReadSettings().size());  // no language chosen: no key for it
+    std::ofstream("save/globals.sav", std::ios::binary) << "not a coded block at all";
+    LoadGlobals();
+    EXPECT_TRUE(Globals.FullScreen);
+    EXPECT_EQ(64, Globals.MusicVolume);
+
+    // The next save writes a good file over it.
+    Globals.FullScreen = false;
+    SaveGlobals();
+    EXPECT_EQ(19u, ReadSettings().size());  // no language chosen: no key for it
 }
 
 // A save that cannot be written is logged once with its reason and leaves
 // what is there alone: the save folder is a plain file, or the settings file
 // is a folder that the finished save cannot replace. Permissions would not
 // stop a test run as root; these do.
-TEST_F(SettingsTest, FailedSaveIsLoggedWithTheReason) {
-  struct Case {
-    const char* how;
-    const char* blocker;  // made where the folder or the file belongs
-    bool blockerIsFolder;
-    const char* reason;
-  };
-  const Case cases[] = {
-      {"save is a file", "save", false, "Not a directory"},
-      {"globals.sav is a folder", "save/globals.sav", true, "Is a directory"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.how);
-    fs::remove_all("save");
-    if (c.blockerIsFolder) {
-      fs::create_directories(c.blocker);
-    } else {
-      std::ofstream(c.blocker) << "kept";
+TEST_F(SettingsTest, FailedSaveIsLoggedWithTheReason)
+{
+    struct Case {
+        const char* how;
+        const char* blocker;  // made where the folder or the file belongs
+        bool blockerIsFolder;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"save is a file", "save", false, "Not a directory"},
+        {"globals.sav is a folder", "save/globals.sav", true, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        fs::remove_all("save");
+        if (c.blockerIsFolder) {
+            fs::create_directories(c.blocker);
+        } else {
+            std::ofstream(c.blocker) << "kept";
+        }
+        testing::internal::CaptureStdout();  // the store's own open message
+        testing::internal::CaptureStderr();
+        SaveGlobals();
+        const std::string log = testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(std::string("Settings not saved to save/globals.sav: ") + c.reason + "\n", log);
+        if (c.blockerIsFolder) {
+            EXPECT_TRUE(fs::is_directory(c.blocker));
+            EXPECT_TRUE(fs::is_empty(c.blocker));
+        } else {
+            std::ifstream in(c.blocker);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ("kept", text);
+        }
+        std::error_code ec;
+        EXPECT_FALSE(fs::exists("save/globals.sav.tmp", ec));
     }
-    testing::internal::CaptureStdout();  // the store's own open message
-    testing::internal::CaptureStderr();
-    SaveGlobals();
-    const std::string log = testing::internal::GetCapturedStderr();
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(std::string("Settings not saved to save/globals.sav: ") + c.reason + "\n", log);
-    if (c.blockerIsFolder) {
-      EXPECT_TRUE(fs::is_directory(c.blocker));
-      EXPECT_TRUE(fs::is_empty(c.blocker));
-    } else {
-      std::ifstream in(c.blocker);
-      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      EXPECT_EQ("kept", text);
-    }
-    std::error_code ec;
-    EXPECT_FALSE(fs::exists("save/globals.sav.tmp", ec));
-  }
 }
 
-TEST_F(SettingsTest, UnsafePlayerNamesFallBackToManagerWithOneLogLine) {
-  struct Case {
-    std::string name;
-    bool safe;
-  } cases[] = {
-      {"Ann", true},
-      {"Player One", true},
-      {std::string(64, 'n'), true},
-      {"", false},
-      {std::string(65, 'n'), false},
-      {"../../etc/passwd", false},
-      {"a/b", false},
-      {"a\\b", false},
-      {"..", false},
-      {"x..y", false},
-      {"tab\there", false},
-      {std::string("nul\0x", 5), false},
-      {"del\x7f", false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(c.safe, IsSafePlayerName(c.name)) << c.name;
-    WriteSettings({{"Globals.ver", "1.0"}, {"Globals.PlayerName", c.name}});
-    Globals = GlobalSettings();
-    testing::internal::CaptureStderr();
-    LoadGlobals();
-    std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(c.safe ? c.name : "Manager", Globals.PlayerName) << c.name;
-    EXPECT_EQ(c.safe ? "" : "Unusable player name in save/globals.sav, using \"Manager\"\n", log);
-    EXPECT_EQ("savep/" + (c.safe ? c.name : std::string("Manager")) + ".sav", PlayerSaveFile());
-  }
-  // A name set at run time never reaches a path either.
-  Globals.PlayerName = "../x";
-  EXPECT_EQ("savep/Manager.sav", PlayerSaveFile());
+TEST_F(SettingsTest, UnsafePlayerNamesFallBackToManagerWithOneLogLine)
+{
+    struct Case {
+        std::string name;
+        bool safe;
+    } cases[] = {
+        {"Ann", true},
+        {"Player One", true},
+        {std::string(64, 'n'), true},
+        {"", false},
+        {std::string(65, 'n'), false},
+        {"../../etc/passwd", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"..", false},
+        {"x..y", false},
+        {"tab\there", false},
+        {std::string("nul\0x", 5), false},
+        {"del\x7f", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.safe, IsSafePlayerName(c.name)) << c.name;
+        WriteSettings({{"Globals.ver", "1.0"}, {"Globals.PlayerName", c.name}});
+        Globals = GlobalSettings();
+        testing::internal::CaptureStderr();
+        LoadGlobals();
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(c.safe ? c.name : "Manager", Globals.PlayerName) << c.name;
+        EXPECT_EQ(c.safe ? "" : "Unusable player name in save/globals.sav, using \"Manager\"\n", log);
+        EXPECT_EQ("savep/" + (c.safe ? c.name : std::string("Manager")) + ".sav", PlayerSaveFile());
+    }
+    // A name set at run time never reaches a path either.
+    Globals.PlayerName = "../x";
+    EXPECT_EQ("savep/Manager.sav", PlayerSaveFile());
 }
 
 }  // namespace

@@ -19,70 +19,77 @@
 namespace windowtest {
 
 // Opens the dummy 800×600 video mode once for the whole test program.
-inline bool EnsureVideo() {
-  return testkit::OpenScreen() != nullptr;
+inline bool EnsureVideo()
+{
+    return testkit::OpenScreen() != nullptr;
 }
 
 // Success when the build generated data.dat and the loose files (working
 // directory build/game); a failure names the missing file.
-inline ::testing::AssertionResult GeneratedDataPresent() {
-  return testkit::GeneratedFilesPresent({"data.dat", "../_800/Interface/Map/map_bg.jpg"});
+inline ::testing::AssertionResult GeneratedDataPresent()
+{
+    return testkit::GeneratedFilesPresent({"data.dat", "../_800/Interface/Map/map_bg.jpg"});
 }
 
 // Loads every row of the game's clip table; false on the first failure.
-inline bool LoadWholeClipTable() {
-  ClipLib::UseTable(nullptr, 0);
-  return testkit::LoadWholeClipTable();
+inline bool LoadWholeClipTable()
+{
+    ClipLib::UseTable(nullptr, 0);
+    return testkit::LoadWholeClipTable();
 }
 
 // The main window's stand-in: a root that records its children's results.
 class RecordingRoot : public LEngine {
- public:
-  explicit RecordingRoot(SDL_Surface* screen) : LEngine(screen, 0, 0, 800, 600, false) {}
-  void OnChildClosed(LEngine* child, int result, int param) override {
-    lastChild = child;
-    lastResult = result;
-    lastParam = param;
-    ++closings;
-  }
-  LEngine* lastChild = nullptr;
-  int lastResult = 0;
-  int lastParam = 0;
-  int closings = 0;
+public:
+    explicit RecordingRoot(SDL_Surface* screen) : LEngine(screen, 0, 0, 800, 600, false) {}
+    void OnChildClosed(LEngine* child, int result, int param) override
+    {
+        lastChild = child;
+        lastResult = result;
+        lastParam = param;
+        ++closings;
+    }
+    LEngine* lastChild = nullptr;
+    int lastResult = 0;
+    int lastParam = 0;
+    int closings = 0;
 };
 
 // The music player as the windows last set it.
 class RecordingMusic : public Music {
- public:
-  void SetEnabled(bool on) override {
-    enabled = on;
-    ++calls;
-  }
-  void SetVolume(int v) override {
-    volume = v;
-    ++calls;
-  }
-  bool enabled = false;
-  int volume = -1;  // -1: never set
-  int calls = 0;
+public:
+    void SetEnabled(bool on) override
+    {
+        enabled = on;
+        ++calls;
+    }
+    void SetVolume(int v) override
+    {
+        volume = v;
+        ++calls;
+    }
+    bool enabled = false;
+    int volume = -1;  // -1: never set
+    int calls = 0;
 };
 
 class RecordingDisplay : public DisplayMode {
- public:
-  void SwitchVideoMode() override { ++switches; }
-  int switches = 0;
+public:
+    void SwitchVideoMode() override { ++switches; }
+    int switches = 0;
 };
 
 class RecordingWebLink : public WebLink {
- public:
-  void OpenSite() override { ++opened; }
-  int opened = 0;
+public:
+    void OpenSite() override { ++opened; }
+    int opened = 0;
 };
 
 // Writes the screen surface to path as a BMP (for looking at a window).
-inline bool SaveScreen(const std::string& path) {
-  SDL_Surface* s = testkit::Screen();
-  return s != nullptr && SDL_SaveBMP(s, path.c_str()) == 0;
+inline bool SaveScreen(const std::string& path)
+{
+    SDL_Surface* s = testkit::Screen();
+    return s != nullptr && SDL_SaveBMP(s, path.c_str()) == 0;
 }
 
 }  // namespace windowtest

@@ -21,8 +21,8 @@ std::vector<AssetGenerator>& Registry()
 void AddOrDie(AssetGenerator g, const char* clipIds)
 {
     if (!AssetRegistry::ParseIds(clipIds, &g.clipIds)) {
-        std::fprintf(stderr, "assetgen: generator %s has a malformed id list \"%s\"\n",
-                     g.name.c_str(), clipIds);
+        std::fprintf(stderr, "assetgen: generator %s has a malformed id list \"%s\"\n", g.name.c_str(),
+                     clipIds);
         std::abort();
     }
     AssetRegistry::Add(g);
@@ -49,10 +49,12 @@ bool AssetRegistry::ParseIds(const std::string& idList, std::vector<int>* ids)
     size_t pos = 0;
     while (pos < idList.size()) {
         size_t end = idList.find(',', pos);
-        if (end == std::string::npos) end = idList.size();
+        if (end == std::string::npos)
+            end = idList.size();
         const std::string item = idList.substr(pos, end - pos);
         pos = end + 1;
-        if (item.empty()) continue;
+        if (item.empty())
+            continue;
         int a = 0, b = 0;
         char tail = 0;
         if (std::sscanf(item.c_str(), "%d-%d%c", &a, &b, &tail) == 2) {
@@ -61,8 +63,10 @@ bool AssetRegistry::ParseIds(const std::string& idList, std::vector<int>* ids)
         } else {
             return false;
         }
-        if (a > b || a < 0) return false;
-        for (int i = a; i <= b; ++i) ids->push_back(i);
+        if (a > b || a < 0)
+            return false;
+        for (int i = a; i <= b; ++i)
+            ids->push_back(i);
     }
     return true;
 }
@@ -97,15 +101,21 @@ bool RunAllGenerators(AssetWriter& out, int threads, const std::vector<ArtLangua
 {
     // English (null) first, then every other language for the generators
     // whose pictures have words.
-    struct Job { const AssetGenerator* g; int part; const ArtLanguage::Language* language; };
+    struct Job {
+        const AssetGenerator* g;
+        int part;
+        const ArtLanguage::Language* language;
+    };
     const std::vector<AssetGenerator> all = AssetRegistry::All();
     std::vector<Job> jobs;
     for (const AssetGenerator& g : all)
-        for (int p = 0; p < g.parts; ++p) jobs.push_back({&g, p, nullptr});
+        for (int p = 0; p < g.parts; ++p)
+            jobs.push_back({&g, p, nullptr});
     for (const ArtLanguage::Language& language : languages)
         for (const AssetGenerator& g : all)
             if (g.withWords)
-                for (int p = 0; p < g.parts; ++p) jobs.push_back({&g, p, &language});
+                for (int p = 0; p < g.parts; ++p)
+                    jobs.push_back({&g, p, &language});
 
     std::atomic<size_t> next{0};
     std::atomic<bool> ok{true};
@@ -117,15 +127,17 @@ bool RunAllGenerators(AssetWriter& out, int threads, const std::vector<ArtLangua
             TextFit::TakePending();  // nothing carries over from another job
             const bool done = job.g->partFn ? job.g->partFn(out, job.part) : job.g->fn(out);
             if (!done) {
-                std::fprintf(stderr, "assetgen: generator %s (part %d, %s) failed\n",
-                             job.g->name.c_str(), job.part, ArtLanguage::Name().c_str());
+                std::fprintf(stderr, "assetgen: generator %s (part %d, %s) failed\n", job.g->name.c_str(),
+                             job.part, ArtLanguage::Name().c_str());
                 ok = false;
             }
         }
     };
     std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(worker);
     worker();
-    for (std::thread& t : pool) t.join();
+    for (std::thread& t : pool)
+        t.join();
     return ok;
 }

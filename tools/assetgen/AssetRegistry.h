@@ -27,12 +27,12 @@ using AssetFn = bool (*)(AssetWriter& out);
 using AssetPartFn = bool (*)(AssetWriter& out, int part);
 
 struct AssetGenerator {
-    std::string      name;     // unique, used for ordering and messages
+    std::string name;          // unique, used for ordering and messages
     std::vector<int> clipIds;  // rows of the clip table whose files it writes
-    int              parts = 1;
-    AssetFn          fn = nullptr;      // used when parts == 1 and set
-    AssetPartFn      partFn = nullptr;  // used otherwise
-    bool             withWords = false; // run again for every language
+    int parts = 1;
+    AssetFn fn = nullptr;          // used when parts == 1 and set
+    AssetPartFn partFn = nullptr;  // used otherwise
+    bool withWords = false;        // run again for every language
 };
 
 class AssetRegistry {
@@ -50,16 +50,16 @@ struct AssetRegistration {
     AssetRegistration(const char* name, const char* clipIds, int parts, AssetPartFn fn);
 };
 
-#define ASSETGEN_REGISTER(ident, clipIds, fn) \
+#define ASSETGEN_REGISTER(ident, clipIds, fn)                                                                \
     static AssetRegistration ident##_registration(#ident, clipIds, fn)
 // A generator of pictures with words runs once in English and once per
 // language (ArtLanguage); in another language only its pictures that drew
 // words (TextFit) are written, to "<code>/<path>":
 //
 //     ASSETGEN_REGISTER_WORDS(help, "114", DrawHelp);
-#define ASSETGEN_REGISTER_WORDS(ident, clipIds, fn) \
+#define ASSETGEN_REGISTER_WORDS(ident, clipIds, fn)                                                          \
     static AssetRegistration ident##_registration(#ident, clipIds, fn, true)
-#define ASSETGEN_REGISTER_PARTS(ident, clipIds, parts, fn) \
+#define ASSETGEN_REGISTER_PARTS(ident, clipIds, parts, fn)                                                   \
     static AssetRegistration ident##_registration(#ident, clipIds, parts, fn)
 
 // Runs every registered generator into the writer on `threads` threads, the

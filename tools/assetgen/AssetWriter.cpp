@@ -45,7 +45,10 @@ std::vector<uint8_t> ToRgba(cairo_surface_t* surface, int* w, int* h)
                 b = std::min(255, (b * 255 + a / 2) / a);
             }
             uint8_t* o = &rgba[(size_t(y) * *w + x) * 4];
-            o[0] = uint8_t(r); o[1] = uint8_t(g); o[2] = uint8_t(b); o[3] = uint8_t(a);
+            o[0] = uint8_t(r);
+            o[1] = uint8_t(g);
+            o[2] = uint8_t(b);
+            o[3] = uint8_t(a);
         }
     }
     return rgba;
@@ -61,7 +64,8 @@ void BleedColour(std::vector<uint8_t>& rgba, int w, int h)
     for (size_t i = 0; i < known.size(); ++i) {
         known[i] = rgba[i * 4 + 3] > 0;
         if (known[i]) {
-            for (int c = 0; c < 3; ++c) sum[c] += rgba[i * 4 + c];
+            for (int c = 0; c < 3; ++c)
+                sum[c] += rgba[i * 4 + c];
             ++count;
         }
     }
@@ -71,31 +75,39 @@ void BleedColour(std::vector<uint8_t>& rgba, int w, int h)
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 size_t i = size_t(y) * w + x;
-                if (known[i]) continue;
+                if (known[i])
+                    continue;
                 int acc[3] = {0, 0, 0}, n = 0;
                 for (int dy = -1; dy <= 1; ++dy) {
                     for (int dx = -1; dx <= 1; ++dx) {
                         int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h)
+                            continue;
                         size_t j = size_t(ny) * w + nx;
-                        if (!known[j]) continue;
-                        for (int c = 0; c < 3; ++c) acc[c] += rgba[j * 4 + c];
+                        if (!known[j])
+                            continue;
+                        for (int c = 0; c < 3; ++c)
+                            acc[c] += rgba[j * 4 + c];
                         ++n;
                     }
                 }
                 if (n > 0) {
-                    for (int c = 0; c < 3; ++c) rgba[i * 4 + c] = uint8_t(acc[c] / n);
+                    for (int c = 0; c < 3; ++c)
+                        rgba[i * 4 + c] = uint8_t(acc[c] / n);
                     next[i] = 1;
                     changed = true;
                 }
             }
         }
         known.swap(next);
-        if (!changed) break;
+        if (!changed)
+            break;
     }
     for (size_t i = 0; i < known.size(); ++i) {
-        if (known[i]) continue;
-        for (int c = 0; c < 3; ++c) rgba[i * 4 + c] = uint8_t(count ? sum[c] / count : 0);
+        if (known[i])
+            continue;
+        for (int c = 0; c < 3; ++c)
+            rgba[i * 4 + c] = uint8_t(count ? sum[c] / count : 0);
     }
 }
 
@@ -113,9 +125,12 @@ bool WriteGifIndexed(const std::string& full, int w, int h, const GifColorType* 
               EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) == GIF_OK;
     for (int y = 0; ok && y < h; ++y)
         ok = EGifPutLine(gif, const_cast<GifPixelType*>(&pixels[size_t(y) * w]), w) == GIF_OK;
-    if (map) GifFreeMapObject(map);
-    if (EGifCloseFile(gif, &err) != GIF_OK) ok = false;
-    if (!ok) std::fprintf(stderr, "assetgen: writing %s failed\n", full.c_str());
+    if (map)
+        GifFreeMapObject(map);
+    if (EGifCloseFile(gif, &err) != GIF_OK)
+        ok = false;
+    if (!ok)
+        std::fprintf(stderr, "assetgen: writing %s failed\n", full.c_str());
     return ok;
 }
 
@@ -126,7 +141,8 @@ AssetWriter::AssetWriter(const std::string& outDir) : outDir_(outDir) {}
 std::string AssetWriter::DataPath(const std::string& tablePath)
 {
     const std::string prefix = "../_800/";
-    if (tablePath.compare(0, prefix.size(), prefix) == 0) return tablePath.substr(prefix.size());
+    if (tablePath.compare(0, prefix.size(), prefix) == 0)
+        return tablePath.substr(prefix.size());
     return tablePath;
 }
 
@@ -135,7 +151,10 @@ std::string AssetWriter::FullPath(const std::string& rel) const
     return outDir_ + "/" + DataPath(rel);
 }
 
-void AssetWriter::SetCurrentGenerator(const std::string& name) { gCurrentGenerator = name; }
+void AssetWriter::SetCurrentGenerator(const std::string& name)
+{
+    gCurrentGenerator = name;
+}
 
 std::string AssetWriter::LanguagePath(const std::string& rel)
 {
@@ -177,8 +196,8 @@ void AssetWriter::Record(const std::string& rel, int w, int h, bool alpha)
     f.hasAlpha = alpha;
     for (WrittenFile& old : files_) {
         if (old.path == f.path) {
-            std::fprintf(stderr, "assetgen: warning: %s written twice (%s, then %s)\n",
-                         f.path.c_str(), old.generator.c_str(), f.generator.c_str());
+            std::fprintf(stderr, "assetgen: warning: %s written twice (%s, then %s)\n", f.path.c_str(),
+                         old.generator.c_str(), f.generator.c_str());
             old = f;
             return;
         }
@@ -189,14 +208,17 @@ void AssetWriter::Record(const std::string& rel, int w, int h, bool alpha)
 bool AssetWriter::WriteJpeg(const std::string& rel, cairo_surface_t* surface, int quality)
 {
     std::string full;
-    if (SkipsPicture()) return true;
-    if (!Prepare(rel, &full)) return false;
+    if (SkipsPicture())
+        return true;
+    if (!Prepare(rel, &full))
+        return false;
     int w = 0, h = 0;
     std::vector<uint8_t> rgba = ToRgba(surface, &w, &h);
     BleedColour(rgba, w, h);
     std::vector<uint8_t> rgb(size_t(w) * h * 3);
     for (size_t i = 0; i < size_t(w) * h; ++i)
-        for (int c = 0; c < 3; ++c) rgb[i * 3 + c] = rgba[i * 4 + c];
+        for (int c = 0; c < 3; ++c)
+            rgb[i * 3 + c] = rgba[i * 4 + c];
 
     FILE* f = std::fopen(full.c_str(), "wb");
     if (!f) {
@@ -226,15 +248,18 @@ bool AssetWriter::WriteJpeg(const std::string& rel, cairo_surface_t* surface, in
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
     const bool ok = std::fclose(f) == 0;
-    if (ok) Record(rel, w, h, false);
+    if (ok)
+        Record(rel, w, h, false);
     return ok;
 }
 
 bool AssetWriter::WriteGifMask(const std::string& rel, cairo_surface_t* surface)
 {
     std::string full;
-    if (SkipsPicture()) return true;
-    if (!Prepare(rel, &full)) return false;
+    if (SkipsPicture())
+        return true;
+    if (!Prepare(rel, &full))
+        return false;
     cairo_surface_flush(surface);
     const int w = cairo_image_surface_get_width(surface);
     const int h = cairo_image_surface_get_height(surface);
@@ -243,11 +268,14 @@ bool AssetWriter::WriteGifMask(const std::string& rel, cairo_surface_t* surface)
     std::vector<uint8_t> pixels(size_t(w) * h);
     for (int y = 0; y < h; ++y) {
         const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
-        for (int x = 0; x < w; ++x) pixels[size_t(y) * w + x] = uint8_t(row[x] >> 24);
+        for (int x = 0; x < w; ++x)
+            pixels[size_t(y) * w + x] = uint8_t(row[x] >> 24);
     }
     GifColorType grey[256];
-    for (int i = 0; i < 256; ++i) grey[i].Red = grey[i].Green = grey[i].Blue = GifByteType(i);
-    if (!WriteGifIndexed(full, w, h, grey, pixels)) return false;
+    for (int i = 0; i < 256; ++i)
+        grey[i].Red = grey[i].Green = grey[i].Blue = GifByteType(i);
+    if (!WriteGifIndexed(full, w, h, grey, pixels))
+        return false;
     Record(rel, w, h, true);
     return true;
 }
@@ -267,8 +295,10 @@ bool AssetWriter::WriteJpegWithMask(const std::string& jpegRel, const std::strin
 bool AssetWriter::WriteGifColour(const std::string& rel, cairo_surface_t* surface)
 {
     std::string full;
-    if (SkipsPicture()) return true;
-    if (!Prepare(rel, &full)) return false;
+    if (SkipsPicture())
+        return true;
+    if (!Prepare(rel, &full))
+        return false;
     int w = 0, h = 0;
     std::vector<uint8_t> rgba = ToRgba(surface, &w, &h);
     // 6x7x6 colour cube (252 entries) plus four greys.
@@ -277,7 +307,9 @@ bool AssetWriter::WriteGifColour(const std::string& rel, cairo_surface_t* surfac
         for (int g = 0; g < 7; ++g)
             for (int b = 0; b < 6; ++b) {
                 GifColorType& c = palette[(r * 7 + g) * 6 + b];
-                c.Red = GifByteType(r * 51); c.Green = GifByteType(g * 255 / 6); c.Blue = GifByteType(b * 51);
+                c.Red = GifByteType(r * 51);
+                c.Green = GifByteType(g * 255 / 6);
+                c.Blue = GifByteType(b * 51);
             }
     for (int i = 252; i < 256; ++i)
         palette[i].Red = palette[i].Green = palette[i].Blue = GifByteType(40 + (i - 252) * 60);
@@ -291,7 +323,8 @@ bool AssetWriter::WriteGifColour(const std::string& rel, cairo_surface_t* surfac
         for (int x = 0; x < w; ++x) {
             const uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
             float v[3];
-            for (int c = 0; c < 3; ++c) v[c] = std::clamp(p[c] + cur[(x + 1) * 3 + c], 0.f, 255.f);
+            for (int c = 0; c < 3; ++c)
+                v[c] = std::clamp(p[c] + cur[(x + 1) * 3 + c], 0.f, 255.f);
             int r = int(v[0] / 51 + 0.5f), g = int(v[1] * 6 / 255 + 0.5f), b = int(v[2] / 51 + 0.5f);
             int idx = (r * 7 + g) * 6 + b;
             pixels[size_t(y) * w + x] = uint8_t(idx);
@@ -299,13 +332,14 @@ bool AssetWriter::WriteGifColour(const std::string& rel, cairo_surface_t* surfac
             for (int c = 0; c < 3; ++c) {
                 float e = v[c] - q[c];
                 cur[(x + 2) * 3 + c] += e * 7 / 16;
-                nxt[(x) * 3 + c] += e * 3 / 16;
+                nxt[(x)*3 + c] += e * 3 / 16;
                 nxt[(x + 1) * 3 + c] += e * 5 / 16;
                 nxt[(x + 2) * 3 + c] += e * 1 / 16;
             }
         }
     }
-    if (!WriteGifIndexed(full, w, h, palette, pixels)) return false;
+    if (!WriteGifIndexed(full, w, h, palette, pixels))
+        return false;
     Record(rel, w, h, false);
     return true;
 }
@@ -313,8 +347,10 @@ bool AssetWriter::WriteGifColour(const std::string& rel, cairo_surface_t* surfac
 bool AssetWriter::WriteTga(const std::string& rel, cairo_surface_t* surface)
 {
     std::string full;
-    if (SkipsPicture()) return true;
-    if (!Prepare(rel, &full)) return false;
+    if (SkipsPicture())
+        return true;
+    if (!Prepare(rel, &full))
+        return false;
     int w = 0, h = 0;
     std::vector<uint8_t> rgba = ToRgba(surface, &w, &h);
     // Transparent pixels keep a neighbour's colour so that scaled or filtered
@@ -334,8 +370,10 @@ bool AssetWriter::WriteTga(const std::string& rel, cairo_surface_t* surface)
 bool AssetWriter::WriteBmp(const std::string& rel, cairo_surface_t* surface, bool withAlpha)
 {
     std::string full;
-    if (SkipsPicture()) return true;
-    if (!Prepare(rel, &full)) return false;
+    if (SkipsPicture())
+        return true;
+    if (!Prepare(rel, &full))
+        return false;
     int w = 0, h = 0;
     std::vector<uint8_t> rgba = ToRgba(surface, &w, &h);
     std::vector<uint8_t> data;
@@ -344,7 +382,8 @@ bool AssetWriter::WriteBmp(const std::string& rel, cairo_surface_t* surface, boo
     } else {
         data.resize(size_t(w) * h * 3);
         for (size_t i = 0; i < size_t(w) * h; ++i)
-            for (int c = 0; c < 3; ++c) data[i * 3 + c] = rgba[i * 4 + c];
+            for (int c = 0; c < 3; ++c)
+                data[i * 3 + c] = rgba[i * 4 + c];
     }
     if (!stbi_write_bmp(full.c_str(), w, h, withAlpha ? 4 : 3, data.data())) {
         std::fprintf(stderr, "assetgen: writing %s failed\n", full.c_str());
@@ -362,8 +401,10 @@ bool AssetWriter::WriteText(const std::string& rel, const std::string& text)
 bool AssetWriter::WriteBytes(const std::string& rel, const std::vector<uint8_t>& bytes)
 {
     std::string full;
-    if (SkipsPicture()) return true;
-    if (!Prepare(rel, &full)) return false;
+    if (SkipsPicture())
+        return true;
+    if (!Prepare(rel, &full))
+        return false;
     std::ofstream out(full, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     out.close();
@@ -400,7 +441,8 @@ bool AssetWriter::Find(const std::string& rel, WrittenFile* out) const
     std::lock_guard<std::mutex> lock(mutex_);
     for (const WrittenFile& f : files_) {
         if (f.path == path) {
-            if (out) *out = f;
+            if (out)
+                *out = f;
             return true;
         }
     }

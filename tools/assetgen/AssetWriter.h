@@ -23,11 +23,11 @@
 
 // What the writer remembers of one written file.
 struct WrittenFile {
-    std::string path;        // relative to the data folder
-    std::string generator;   // name of the generator that wrote it
-    int         width = 0;   // pictures only, else 0
-    int         height = 0;
-    bool        hasAlpha = false;  // TGA, BMP with alpha, or a GIF mask
+    std::string path;       // relative to the data folder
+    std::string generator;  // name of the generator that wrote it
+    int width = 0;          // pictures only, else 0
+    int height = 0;
+    bool hasAlpha = false;  // TGA, BMP with alpha, or a GIF mask
 };
 
 class AssetWriter {
@@ -51,8 +51,8 @@ public:
     // Grey 8-bit GIF whose pixel value is the surface's alpha (the game's mask).
     bool WriteGifMask(const std::string& rel, cairo_surface_t* surface);
     // Picture + mask pair of the same size: colour to the JPEG, alpha to the GIF.
-    bool WriteJpegWithMask(const std::string& jpegRel, const std::string& gifRel,
-                           cairo_surface_t* surface, int quality = 92);
+    bool WriteJpegWithMask(const std::string& jpegRel, const std::string& gifRel, cairo_surface_t* surface,
+                           int quality = 92);
     // Opaque colour GIF (8-bit palette by a fixed colour cube with error diffusion).
     bool WriteGifColour(const std::string& rel, cairo_surface_t* surface);
     // Uncompressed 32-bit TGA with real alpha.
@@ -85,10 +85,10 @@ private:
     bool Prepare(const std::string& rel, std::string* full);
     void Record(const std::string& rel, int w, int h, bool alpha);
 
-    std::string              outDir_;
-    mutable std::mutex       mutex_;
+    std::string outDir_;
+    mutable std::mutex mutex_;
     std::vector<WrittenFile> files_;
-    std::vector<FitRecord>   fits_;
+    std::vector<FitRecord> fits_;
 };
 
 #endif

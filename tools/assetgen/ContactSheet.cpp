@@ -11,12 +11,12 @@
 namespace {
 
 struct SheetItem {
-    std::string      file;
-    std::string      mask;
-    int              frames = 1;
+    std::string file;
+    std::string mask;
+    int frames = 1;
     std::vector<int> ids;
-    SurfacePtr       picture;
-    double           scale = 1;
+    SurfacePtr picture;
+    double scale = 1;
 };
 
 void Checkerboard(cairo_t* cr, double x, double y, double w, double h)
@@ -40,7 +40,8 @@ std::string IdsLabel(const std::vector<int>& ids)
 {
     std::string s;
     for (size_t i = 0; i < ids.size(); ++i) {
-        if (i) s += ",";
+        if (i)
+            s += ",";
         s += std::to_string(ids[i]);
     }
     return s;
@@ -55,10 +56,12 @@ std::string BaseName(const std::string& path)
 std::string Label(const SheetItem& item)
 {
     std::string label = IdsLabel(item.ids) + " " + BaseName(item.file);
-    if (!item.mask.empty()) label += "+mask";
+    if (!item.mask.empty())
+        label += "+mask";
     label += " " + std::to_string(cairo_image_surface_get_width(item.picture.get())) + "x" +
              std::to_string(cairo_image_surface_get_height(item.picture.get()));
-    if (item.frames > 1) label += " /" + std::to_string(item.frames);
+    if (item.frames > 1)
+        label += " /" + std::to_string(item.frames);
     return label;
 }
 
@@ -79,8 +82,10 @@ bool WriteContactSheet(const std::string& dataDir, const std::string& pngPath, c
     std::map<std::string, size_t> byFile;
     for (int id = 0; id < kClipCount; ++id) {
         const ClipDef& def = kClipTable[id];
-        if (IsReservedClip(def)) continue;
-        if (!ids.empty() && std::find(ids.begin(), ids.end(), id) == ids.end()) continue;
+        if (IsReservedClip(def))
+            continue;
+        if (!ids.empty() && std::find(ids.begin(), ids.end(), id) == ids.end())
+            continue;
         auto it = byFile.find(def.file);
         if (it != byFile.end()) {
             items[it->second].ids.push_back(id);
@@ -100,7 +105,8 @@ bool WriteContactSheet(const std::string& dataDir, const std::string& pngPath, c
     for (SheetItem& item : items) {
         item.picture = ReadPicture(dataDir + "/" + item.file.substr(prefix.size()),
                                    item.mask.empty() ? "" : dataDir + "/" + item.mask.substr(prefix.size()));
-        if (!item.picture) continue;
+        if (!item.picture)
+            continue;
         const double fw = cairo_image_surface_get_width(item.picture.get()) / double(item.frames);
         const double fh = cairo_image_surface_get_height(item.picture.get());
         const bool landscape = item.file.find("/MainWindow/b") != std::string::npos;
@@ -109,12 +115,18 @@ bool WriteContactSheet(const std::string& dataDir, const std::string& pngPath, c
     }
 
     // Flow layout: rows of items, an item wider than the sheet wraps its frames.
-    struct Placed { const SheetItem* item; double x, y, w, h; int perRow; };
+    struct Placed {
+        const SheetItem* item;
+        double x, y, w, h;
+        int perRow;
+    };
     std::vector<Placed> placed;
     double x = pad, y = pad, rowH = 0;
     for (const SheetItem& item : items) {
-        if (!item.picture) continue;
-        const double fw = cairo_image_surface_get_width(item.picture.get()) / double(item.frames) * item.scale;
+        if (!item.picture)
+            continue;
+        const double fw = cairo_image_surface_get_width(item.picture.get()) / double(item.frames) *
+                          item.scale;
         const double fh = cairo_image_surface_get_height(item.picture.get()) * item.scale;
         const int perRow = std::max(1, std::min(item.frames, int((sheetW - 2 * pad) / (fw + gap))));
         const int rows = (item.frames + perRow - 1) / perRow;

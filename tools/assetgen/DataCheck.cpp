@@ -17,7 +17,8 @@ namespace {
 bool IsTga(const std::string& path)
 {
     std::string lower = path;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return lower.find(".tga") != std::string::npos;
 }
 
@@ -50,17 +51,23 @@ std::vector<std::string> WritePlaceholders(AssetWriter& out)
     std::vector<std::string> written;
     for (int id = 0; id < kClipCount; ++id) {
         const ClipDef& def = kClipTable[id];
-        if (IsReservedClip(def) || out.Find(def.file, nullptr)) continue;
+        if (IsReservedClip(def) || out.Find(def.file, nullptr))
+            continue;
         SurfacePtr s = DrawPlaceholder(std::max(1, def.frames));
         const std::string file = def.file;
         bool ok = false;
-        if (IsTga(file)) ok = out.WriteTga(file, s.get());
-        else if (EndsWith(file, ".jpg")) ok = out.WriteJpeg(file, s.get());
-        else if (EndsWith(file, ".gif")) ok = out.WriteGifColour(file, s.get());
-        else if (EndsWith(file, ".bmp")) ok = out.WriteBmp(file, s.get(), false);
+        if (IsTga(file))
+            ok = out.WriteTga(file, s.get());
+        else if (EndsWith(file, ".jpg"))
+            ok = out.WriteJpeg(file, s.get());
+        else if (EndsWith(file, ".gif"))
+            ok = out.WriteGifColour(file, s.get());
+        else if (EndsWith(file, ".bmp"))
+            ok = out.WriteBmp(file, s.get(), false);
         if (ok && def.maskFile[0] != '\0' && !out.Find(def.maskFile, nullptr))
             ok = out.WriteGifMask(def.maskFile, s.get());
-        if (ok) written.push_back(AssetWriter::DataPath(file));
+        if (ok)
+            written.push_back(AssetWriter::DataPath(file));
     }
     if (!written.empty())
         std::fprintf(stderr, "assetgen: %zu clip files have no generator yet and got stand-ins (first: %s)\n",
@@ -79,7 +86,8 @@ int CheckLanguagePictures(const AssetWriter& out)
     for (const WrittenFile& f : out.Files()) {
         const size_t slash = f.path.find('/');
         WrittenFile english;
-        if (slash == std::string::npos || f.width == 0) continue;
+        if (slash == std::string::npos || f.width == 0)
+            continue;
         if (!out.Find(f.path.substr(slash + 1), &english)) {
             // A first folder that is not a language (Game/, Interface/) has no English twin.
             continue;
@@ -104,7 +112,8 @@ int CheckDataTree(const AssetWriter& out)
     };
     for (int id = 0; id < kClipCount; ++id) {
         const ClipDef& def = kClipTable[id];
-        if (IsReservedClip(def)) continue;
+        if (IsReservedClip(def))
+            continue;
         WrittenFile pic;
         if (!out.Find(def.file, &pic) || !std::filesystem::exists(out.FullPath(def.file))) {
             problem(id, std::string("missing ") + def.file);
@@ -117,7 +126,8 @@ int CheckDataTree(const AssetWriter& out)
         if (def.frames < 1 || pic.width < def.frames || pic.width % def.frames != 0)
             problem(id, std::string(def.file) + " is " + std::to_string(pic.width) +
                             " wide, not a multiple of " + std::to_string(def.frames) + " frames");
-        if (IsTga(def.file) && !pic.hasAlpha) problem(id, std::string(def.file) + " has no alpha");
+        if (IsTga(def.file) && !pic.hasAlpha)
+            problem(id, std::string(def.file) + " has no alpha");
         if (def.maskFile[0] != '\0') {
             WrittenFile mask;
             if (!out.Find(def.maskFile, &mask) || !std::filesystem::exists(out.FullPath(def.maskFile)))

@@ -13,11 +13,11 @@ namespace {
 // One picture of the mock screen, drawn back to front by depth like the
 // engine's draw list (larger z further back, equal z in insertion order).
 struct Layer {
-    int    z = 0;
-    int    id = 0;      // clip id
-    int    frame = 0;
+    int z = 0;
+    int id = 0;  // clip id
+    int frame = 0;
     double x = 0, y = 0;
-    int    revealPercent = -1;  // rainbow arc only
+    int revealPercent = -1;  // rainbow arc only
 };
 
 std::string Local(const std::string& dataDir, const char* tablePath)
@@ -35,14 +35,16 @@ void RevealArc(cairo_surface_t* s, int percent)
     const int stride = cairo_image_surface_get_stride(s);
     uint8_t* data = cairo_image_surface_get_data(s);
     int visibleStart = w - (w * percent) / 100;
-    if (visibleStart >= w) visibleStart = w - 1;
+    if (visibleStart >= w)
+        visibleStart = w - 1;
     const int fadeStart = std::max(0, visibleStart - 50);
     for (int y = 0; y < h; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
         for (int x = 0; x < visibleStart; ++x) {
             double k = x < fadeStart ? 0.0 : double(x - fadeStart) / std::max(1, visibleStart - fadeStart);
             uint32_t p = row[x], out = 0;
-            for (int c = 0; c < 4; ++c) out |= uint32_t(((p >> (c * 8)) & 255) * k) << (c * 8);
+            for (int c = 0; c < 4; ++c)
+                out |= uint32_t(((p >> (c * 8)) & 255) * k) << (c * 8);
             row[x] = out;
         }
     }
@@ -68,8 +70,10 @@ bool WriteMockScreen(const std::string& dataDir, const std::string& pngPath, int
         add(id, frame, d.x - d.alignX, d.y - d.alignY, d.z);
     };
     // Frame pictures, buttons and logos as the main window adds them.
-    for (int id : {61, 62, 63, 64, 65, 66}) addRow(id, 0);
-    for (int id : {74, 75, 67, 71, 69, 73, 72}) addRow(id, 0);
+    for (int id : {61, 62, 63, 64, 65, 66})
+        addRow(id, 0);
+    for (int id : {74, 75, 67, 71, 69, 73, 72})
+        addRow(id, 0);
     addRow(60, 0);
     // The panel: score box, "drops", the count box, slash and target box.
     add(136, 0, 163, 550, -24);
@@ -85,7 +89,8 @@ bool WriteMockScreen(const std::string& dataDir, const std::string& pngPath, int
     arc.z = kClipTable[146].z;
     arc.revealPercent = percent;
     layers.push_back(arc);
-    if (percent < 100) addRow(147 + std::max(0, percent) * 6 / 100, 0);
+    if (percent < 100)
+        addRow(147 + std::max(0, percent) * 6 / 100, 0);
     // A field of 11 columns with resting drops, a few on the tree, markers elsewhere.
     Rng rng(7);
     const int columns = 11, originX = (570 - 45 * columns) / 2;
@@ -96,10 +101,12 @@ bool WriteMockScreen(const std::string& dataDir, const std::string& pngPath, int
             add(r == top ? 174 + colour : 181 + colour, 0, originX + 45 * c, 210 + 35 * r, -10);
         }
     }
-    const int slots[7][2] = {{558, 181}, {581, 225}, {599, 269}, {609, 310}, {619, 354}, {626, 400}, {635, 445}};
+    const int slots[7][2] = {{558, 181}, {581, 225}, {599, 269}, {609, 310},
+                             {619, 354}, {626, 400}, {635, 445}};
     for (int i = 0; i < 7; ++i) {
         add(202 + i, 7, slots[i][0] - kClipTable[202 + i].alignX, slots[i][1], -9);
-        if (i >= 2 && i <= 4) add(174 + i, 0, slots[i][0], slots[i][1], -10);
+        if (i >= 2 && i <= 4)
+            add(174 + i, 0, slots[i][0], slots[i][1], -10);
     }
 
     std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.z > b.z; });
@@ -124,8 +131,10 @@ bool WriteMockScreen(const std::string& dataDir, const std::string& pngPath, int
     for (const Layer& l : layers) {
         const ClipDef& d = kClipTable[l.id];
         SurfacePtr pic = ReadPicture(Local(dataDir, d.file), d.maskFile[0] ? Local(dataDir, d.maskFile) : "");
-        if (!pic) continue;
-        if (l.revealPercent >= 0) RevealArc(pic.get(), l.revealPercent);
+        if (!pic)
+            continue;
+        if (l.revealPercent >= 0)
+            RevealArc(pic.get(), l.revealPercent);
         const int frames = std::max(1, d.frames);
         const double fw = cairo_image_surface_get_width(pic.get()) / double(frames);
         const double fh = cairo_image_surface_get_height(pic.get());
@@ -153,7 +162,8 @@ void Blit(cairo_t* cr, const std::string& dataDir, int id, int frame, double x, 
 {
     const ClipDef& d = kClipTable[id];
     SurfacePtr pic = ReadPicture(Local(dataDir, d.file), d.maskFile[0] ? Local(dataDir, d.maskFile) : "");
-    if (!pic) return;
+    if (!pic)
+        return;
     const int frames = std::max(1, d.frames);
     const double fw = cairo_image_surface_get_width(pic.get()) / double(frames);
     const double fh = cairo_image_surface_get_height(pic.get());
@@ -185,20 +195,28 @@ int Height(const std::string& dataDir, int id)
 }
 
 const int kMapStations[51][2] = {
-    {297, 494}, {255, 505}, {201, 487}, {228, 440}, {298, 448}, {351, 437}, {407, 412}, {457, 387}, {403, 355},
-    {353, 371}, {288, 381}, {233, 390}, {228, 345}, {280, 325}, {350, 315}, {394, 314}, {474, 341}, {514, 371},
-    {564, 341}, {600, 350}, {655, 350}, {704, 316}, {659, 318}, {619, 289}, {554, 297}, {484, 302}, {424, 282},
-    {383, 270}, {340, 269}, {291, 273}, {253, 263}, {205, 275}, {194, 331}, {142, 309}, {157, 244}, {27, 274},
-    {93, 269},  {113, 204}, {167, 194}, {217, 199}, {276, 216}, {324, 215}, {393, 236}, {452, 247}, {397, 203},
-    {357, 158}, {302, 153}, {275, 170}, {224, 155}, {244, 124}, {209, 64}};
+    {297, 494}, {255, 505}, {201, 487}, {228, 440}, {298, 448}, {351, 437}, {407, 412}, {457, 387},
+    {403, 355}, {353, 371}, {288, 381}, {233, 390}, {228, 345}, {280, 325}, {350, 315}, {394, 314},
+    {474, 341}, {514, 371}, {564, 341}, {600, 350}, {655, 350}, {704, 316}, {659, 318}, {619, 289},
+    {554, 297}, {484, 302}, {424, 282}, {383, 270}, {340, 269}, {291, 273}, {253, 263}, {205, 275},
+    {194, 331}, {142, 309}, {157, 244}, {27, 274},  {93, 269},  {113, 204}, {167, 194}, {217, 199},
+    {276, 216}, {324, 215}, {393, 236}, {452, 247}, {397, 203}, {357, 158}, {302, 153}, {275, 170},
+    {224, 155}, {244, 124}, {209, 64}};
 
 }  // namespace
 
-bool WriteMockWindow(const std::string& dataDir, const std::string& pngPath, const std::string& window, int level)
+bool WriteMockWindow(const std::string& dataDir, const std::string& pngPath, const std::string& window,
+                     int level)
 {
     int w = 800, h = 600;
-    if (window == "options") { w = 400; h = 500; }
-    if (window == "message") { w = 400; h = 250; }
+    if (window == "options") {
+        w = 400;
+        h = 500;
+    }
+    if (window == "message") {
+        w = 400;
+        h = 250;
+    }
     SurfacePtr screen = NewSurface(w, h);
     CairoPtr crp = NewContext(screen.get());
     cairo_t* cr = crp.get();
@@ -229,8 +247,10 @@ bool WriteMockWindow(const std::string& dataDir, const std::string& pngPath, con
         BlitRow(cr, dataDir, 116, 0);
         for (int i = 0; i < 51; ++i) {
             int id = 117;
-            if (i == level) id = 118;
-            else if (i > level) id = i == 50 ? 122 : 117 + 2 - int(i / -17.0);
+            if (i == level)
+                id = 118;
+            else if (i > level)
+                id = i == 50 ? 122 : 117 + 2 - int(i / -17.0);
             const int fw = Width(dataDir, id), fh = Height(dataDir, id);
             Blit(cr, dataDir, id, i % 2, kMapStations[i][0] - fw / 2, kMapStations[i][1] - fh / 2);
         }

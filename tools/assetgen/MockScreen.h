@@ -12,6 +12,7 @@ bool WriteMockScreen(const std::string& dataDir, const std::string& pngPath, int
 // The same for the other windows, each on its own: "options", "message",
 // "help", "map" (the level map at `level`) and "intro" (the loading screen).
 // Returns false for an unknown name or on failure.
-bool WriteMockWindow(const std::string& dataDir, const std::string& pngPath, const std::string& window, int level);
+bool WriteMockWindow(const std::string& dataDir, const std::string& pngPath, const std::string& window,
+                     int level);
 
 #endif

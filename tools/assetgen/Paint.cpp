@@ -57,8 +57,14 @@ Rgb Mix(const Rgb& a, const Rgb& b, double t)
     return Rgb{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-Rgb Lighten(const Rgb& c, double t) { return Mix(c, Rgb{1, 1, 1}, t); }
-Rgb Darken(const Rgb& c, double t) { return Mix(c, Rgb{0, 0, 0}, t); }
+Rgb Lighten(const Rgb& c, double t)
+{
+    return Mix(c, Rgb{1, 1, 1}, t);
+}
+Rgb Darken(const Rgb& c, double t)
+{
+    return Mix(c, Rgb{0, 0, 0}, t);
+}
 
 void SetColour(cairo_t* cr, const Rgb& c, double alpha)
 {
@@ -100,14 +106,17 @@ void BoxPass(std::vector<uint32_t>& src, std::vector<uint32_t>& dst, int w, int 
         uint32_t sum[4] = {0, 0, 0, 0};
         for (int i = -r; i <= r; ++i) {
             const uint32_t p = at(i);
-            for (int c = 0; c < 4; ++c) sum[c] += (p >> (c * 8)) & 255;
+            for (int c = 0; c < 4; ++c)
+                sum[c] += (p >> (c * 8)) & 255;
         }
         for (int i = 0; i < len; ++i) {
             uint32_t out = 0;
-            for (int c = 0; c < 4; ++c) out |= ((sum[c] + win / 2) / win) << (c * 8);
+            for (int c = 0; c < 4; ++c)
+                out |= ((sum[c] + win / 2) / win) << (c * 8);
             (horizontal ? dst[size_t(line) * w + i] : dst[size_t(i) * w + line]) = out;
             const uint32_t add = at(i + r + 1), sub = at(i - r);
-            for (int c = 0; c < 4; ++c) sum[c] += ((add >> (c * 8)) & 255) - ((sub >> (c * 8)) & 255);
+            for (int c = 0; c < 4; ++c)
+                sum[c] += ((add >> (c * 8)) & 255) - ((sub >> (c * 8)) & 255);
         }
     }
 }
@@ -116,7 +125,8 @@ void BoxPass(std::vector<uint32_t>& src, std::vector<uint32_t>& dst, int w, int 
 
 void Blur(cairo_surface_t* s, int radius)
 {
-    if (radius < 1) return;
+    if (radius < 1)
+        return;
     cairo_surface_flush(s);
     const int w = cairo_image_surface_get_width(s);
     const int h = cairo_image_surface_get_height(s);
@@ -147,7 +157,8 @@ void FadeSurface(cairo_surface_t* s, double alpha)
         uint32_t* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
         for (int x = 0; x < w; ++x) {
             uint32_t p = row[x], out = 0;
-            for (int c = 0; c < 4; ++c) out |= ((((p >> (c * 8)) & 255) * k) >> 8) << (c * 8);
+            for (int c = 0; c < 4; ++c)
+                out |= ((((p >> (c * 8)) & 255) * k) >> 8) << (c * 8);
             row[x] = out;
         }
     }
@@ -171,7 +182,7 @@ void CloudPath(cairo_t* cr, double cx, double cy, double w, double h, uint32_t s
     // Puffs along the upper half of an ellipse, bigger in the middle.
     const int puffs = 7;
     for (int i = 0; i < puffs; ++i) {
-        const double t = (i + 0.5) / puffs;              // 0..1 left to right
+        const double t = (i + 0.5) / puffs;  // 0..1 left to right
         const double ang = M_PI * (1 - t);
         const double px = cx + std::cos(ang) * w * 0.36;
         const double bulge = std::sin(ang);
@@ -243,8 +254,10 @@ namespace {
 double StartX(cairo_t* cr, const std::string& text, double x, TextAlign align)
 {
     const double w = TextWidth(cr, text);
-    if (align == TextAlign::Centre) return x - w / 2;
-    if (align == TextAlign::Right) return x - w;
+    if (align == TextAlign::Centre)
+        return x - w / 2;
+    if (align == TextAlign::Right)
+        return x - w;
     return x;
 }
 

@@ -13,8 +13,12 @@
 // Small drawing helpers shared by the picture generators: owned cairo
 // handles, frame strips, colours, soft blur, a seeded random source and text.
 
-struct SurfaceDeleter { void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); } };
-struct CairoDeleter { void operator()(cairo_t* c) const { cairo_destroy(c); } };
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct CairoDeleter {
+    void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
 using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 using CairoPtr = std::unique_ptr<cairo_t, CairoDeleter>;
 
@@ -35,9 +39,9 @@ struct Rgb {
     double r = 0, g = 0, b = 0;
 };
 Rgb Hex(uint32_t rrggbb);
-Rgb Mix(const Rgb& a, const Rgb& b, double t);   // t = 0 gives a
-Rgb Lighten(const Rgb& c, double t);             // towards white
-Rgb Darken(const Rgb& c, double t);              // towards black
+Rgb Mix(const Rgb& a, const Rgb& b, double t);  // t = 0 gives a
+Rgb Lighten(const Rgb& c, double t);            // towards white
+Rgb Darken(const Rgb& c, double t);             // towards black
 void SetColour(cairo_t* cr, const Rgb& c, double alpha = 1.0);
 void AddStop(cairo_pattern_t* p, double offset, const Rgb& c, double alpha = 1.0);
 
@@ -64,8 +68,8 @@ class Rng {
 public:
     explicit Rng(uint64_t seed) : state_(seed) {}
     uint64_t Next();
-    double Uniform(double lo, double hi);   // [lo, hi)
-    int Int(int lo, int hi);                // [lo, hi]
+    double Uniform(double lo, double hi);  // [lo, hi)
+    int Int(int lo, int hi);               // [lo, hi]
 private:
     uint64_t state_;
 };

@@ -18,8 +18,8 @@ namespace {
 
 bool IsTga(const std::string& path)
 {
-    return path.size() >= 4 && (path.compare(path.size() - 4, 4, ".tga") == 0 ||
-                                path.compare(path.size() - 4, 4, ".TGA") == 0);
+    return path.size() >= 4 &&
+           (path.compare(path.size() - 4, 4, ".tga") == 0 || path.compare(path.size() - 4, 4, ".TGA") == 0);
 }
 
 }  // namespace
@@ -52,8 +52,10 @@ SurfacePtr ReadPicture(const std::string& path, const std::string& maskPath)
         for (int x = 0; x < w; ++x) {
             const unsigned char* p = &pixels[(size_t(y) * w + x) * 4];
             int a = 255;
-            if (mask) a = mask[(size_t(y) * w + x) * 4 + 2];  // the game reads the blue component
-            else if (ownAlpha) a = p[3];
+            if (mask)
+                a = mask[(size_t(y) * w + x) * 4 + 2];  // the game reads the blue component
+            else if (ownAlpha)
+                a = p[3];
             const uint32_t r = p[0] * a / 255, g = p[1] * a / 255, b = p[2] * a / 255;
             row[x] = (uint32_t(a) << 24) | (r << 16) | (g << 8) | b;
         }

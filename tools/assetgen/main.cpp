@@ -48,19 +48,22 @@ void PruneStaleFiles(const AssetWriter& out)
 {
     const std::string manifest = out.OutDir() + ".manifest";
     std::set<std::string> now;
-    for (const WrittenFile& f : out.Files()) now.insert(f.path);
+    for (const WrittenFile& f : out.Files())
+        now.insert(f.path);
     std::ifstream previous(manifest);
     std::string line;
     while (std::getline(previous, line)) {
         // Only plain relative names of our own making.
-        if (line.empty() || line[0] == '/' || line.find("..") != std::string::npos || now.count(line)) continue;
+        if (line.empty() || line[0] == '/' || line.find("..") != std::string::npos || now.count(line))
+            continue;
         std::error_code ec;
         if (std::filesystem::remove(out.FullPath(line), ec))
             std::printf("assetgen: removed %s, which is no longer generated\n", line.c_str());
     }
     previous.close();
     std::ofstream next(manifest, std::ios::trunc);
-    for (const std::string& path : now) next << path << "\n";
+    for (const std::string& path : now)
+        next << path << "\n";
 }
 
 // The fit log beside the data folder, one text a line, tab-separated:
@@ -71,7 +74,8 @@ void WriteFitLog(const AssetWriter& out)
     std::ofstream log(out.OutDir() + ".fitlog", std::ios::trunc);
     for (const FitRecord& r : out.Fits()) {
         std::string text;
-        for (char c : r.text) text += c == '\n' ? std::string("\\n") : std::string(1, c == '\t' ? ' ' : c);
+        for (char c : r.text)
+            text += c == '\n' ? std::string("\\n") : std::string(1, c == '\t' ? ' ' : c);
         log << r.language << '\t' << r.picture << '\t' << r.size << '\t' << r.minSize << '\t' << r.width
             << '\t' << r.maxWidth << '\t' << r.height << '\t' << r.maxHeight << '\t' << r.lines << '\t'
             << text << '\n';
@@ -83,20 +87,21 @@ int Generate(const std::string& outDir, int threads, bool strict, bool quiet, co
 {
     const auto start = std::chrono::steady_clock::now();
     std::vector<ArtLanguage::Language> languages;
-    if (!ArtLanguage::LoadCatalogs(poDir, &languages)) return 1;
+    if (!ArtLanguage::LoadCatalogs(poDir, &languages))
+        return 1;
     AssetWriter out(outDir);
     bool ok = RunAllGenerators(out, threads, languages);
     const std::vector<std::string> standIns = WritePlaceholders(out);
     const int problems = CheckDataTree(out);
     PruneStaleFiles(out);
     WriteFitLog(out);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!quiet)
         std::printf("assetgen: %zu files written to %s in %.2f s, %zu languages besides English "
                     "(%zu stand-in pictures, %d problems)\n",
                     out.Files().size(), outDir.c_str(), seconds, languages.size(), standIns.size(), problems);
-    if (problems > 0) ok = false;
+    if (problems > 0)
+        ok = false;
     if (strict && !standIns.empty()) {
         std::fprintf(stderr, "assetgen: --strict: %zu clip files have no generator yet\n", standIns.size());
         ok = false;
@@ -110,7 +115,8 @@ struct TempDataDir {
     TempDataDir()
     {
         char name[] = "/tmp/assetgen-XXXXXX";
-        if (mkdtemp(name)) path = name;
+        if (mkdtemp(name))
+            path = name;
     }
     ~TempDataDir()
     {
@@ -139,23 +145,37 @@ int main(int argc, char** argv)
             }
             return argv[++i];
         };
-        if (a == "--sheet") sheet = value("--sheet");
-        else if (a == "--mock") mock = value("--mock");
-        else if (a == "--data") dataDir = value("--data");
-        else if (a == "--ids") ids = value("--ids");
-        else if (a == "--po") poDir = value("--po");
-        else if (a == "--window") window = value("--window");
-        else if (a == "--threads") threads = std::max(1, std::atoi(value("--threads")));
-        else if (a == "--level") level = std::atoi(value("--level"));
-        else if (a == "--percent") percent = std::atoi(value("--percent"));
-        else if (a == "--strict") strict = true;
-        else if (!a.empty() && a[0] == '-') return Usage();
-        else if (outDir.empty()) outDir = a;
-        else return Usage();
+        if (a == "--sheet")
+            sheet = value("--sheet");
+        else if (a == "--mock")
+            mock = value("--mock");
+        else if (a == "--data")
+            dataDir = value("--data");
+        else if (a == "--ids")
+            ids = value("--ids");
+        else if (a == "--po")
+            poDir = value("--po");
+        else if (a == "--window")
+            window = value("--window");
+        else if (a == "--threads")
+            threads = std::max(1, std::atoi(value("--threads")));
+        else if (a == "--level")
+            level = std::atoi(value("--level"));
+        else if (a == "--percent")
+            percent = std::atoi(value("--percent"));
+        else if (a == "--strict")
+            strict = true;
+        else if (!a.empty() && a[0] == '-')
+            return Usage();
+        else if (outDir.empty())
+            outDir = a;
+        else
+            return Usage();
     }
 
     if (sheet.empty() && mock.empty()) {
-        if (outDir.empty()) return Usage();
+        if (outDir.empty())
+            return Usage();
         return Generate(outDir, threads, strict, false, poDir);
     }
 
@@ -180,7 +200,8 @@ int main(int argc, char** argv)
     }
     if (!mock.empty()) {
         ok = (window.empty() ? WriteMockScreen(dataDir, mock, level, percent)
-                             : WriteMockWindow(dataDir, mock, window, level)) && ok;
+                             : WriteMockWindow(dataDir, mock, window, level)) &&
+             ok;
     }
     return ok ? 0 : 1;
 }

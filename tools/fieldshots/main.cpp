@@ -48,7 +48,7 @@
 
 namespace {
 
-constexpr int kLandscape = 8;            // b1.jpg
+constexpr int kLandscape = 8;  // b1.jpg
 constexpr int kCloud = 147;
 constexpr int kLightVertical = 131;
 constexpr int kLightHorizontal = 132;
@@ -64,7 +64,8 @@ bool WritePng(SDL_Surface* s, const std::string& name)
 class ShotGame final : public RunningGame {
 public:
     ShotGame(LEngine* w, GameRain* rain, SparkPool* sparks)
-        : tips_(w), balls_(w, BallPool::kBalls), rain_(rain), sparks_(sparks), tree_(nullptr) {}
+        : tips_(w), balls_(w, BallPool::kBalls), rain_(rain), sparks_(sparks), tree_(nullptr)
+    {}
     // The tree is made after the game: it is handed the game.
     void SetTree(GameTarget* tree) { tree_ = tree; }
     Tips* GetTips() override { return &tips_; }
@@ -88,7 +89,7 @@ struct Scene {
     GameField* field;
     SparkPool* sparks;
     GameTarget* tree;
-    std::list<std::unique_ptr<GameDrop>> flights;   // bonus drops flying to the cloud
+    std::list<std::unique_ptr<GameDrop>> flights;  // bonus drops flying to the cloud
     int mouseColumn = -1;
     int mouseRow = -1;
     ShotGame* game;
@@ -149,7 +150,7 @@ struct Scene {
     }
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -92,10 +92,7 @@ struct Shots {
         WriteSurfacePng(screen, gOut + "/" + name);
     }
     void CloseMap() { game->OnMapClosed(); }
-    bool InTurn() const
-    {
-        return game->State() == Game::PLAYER_TURN || game->State() == Game::NO_MOVES;
-    }
+    bool InTurn() const { return game->State() == Game::PLAYER_TURN || game->State() == Game::NO_MOVES; }
     void ClickCloud()
     {
         const GameCloud& c = game->Background().Cloud();
@@ -120,7 +117,7 @@ struct Shots {
     }
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -174,34 +171,40 @@ int main(int argc, char** argv)
     s.Shoot("04_horizontal.png");
     need(s.RunUntil([&] { return s.InTurn(); }, 60000), "turn after horizontal");
 
-    bool rainbow = s.RunUntil([&] {
-        s.PlayOnce();
-        return game->State() == Game::ADD_DROPS_AFTER_RAINBOW;
-    }, 10 * 60 * 1000);
+    bool rainbow = s.RunUntil(
+        [&] {
+            s.PlayOnce();
+            return game->State() == Game::ADD_DROPS_AFTER_RAINBOW;
+        },
+        10 * 60 * 1000);
     if (need(rainbow, "rainbow")) {
         s.Run(700);
         s.Shoot("05_rainbow.png");
     }
 
     // No move left: the player waits instead of clicking the cloud.
-    bool noMoves = s.RunUntil([&] {
-        if (game->State() == Game::PLAYER_TURN) {
-            int x = 0, y = 0;
-            game->Field().MovableDropPoint(false, x, y);
-            if (x != GameField::kNoPoint)
-                s.PlayOnce();
-        }
-        return game->State() == Game::NO_MOVES;
-    }, 10 * 60 * 1000);
+    bool noMoves = s.RunUntil(
+        [&] {
+            if (game->State() == Game::PLAYER_TURN) {
+                int x = 0, y = 0;
+                game->Field().MovableDropPoint(false, x, y);
+                if (x != GameField::kNoPoint)
+                    s.PlayOnce();
+            }
+            return game->State() == Game::NO_MOVES;
+        },
+        10 * 60 * 1000);
     if (need(noMoves, "no moves")) {
         s.RunUntil([&] { return game->CloudPrompt()->Visible; }, 2000);
         s.Shoot("06_no_moves.png");
     }
 
-    bool won = s.RunUntil([&] {
-        s.PlayOnce();
-        return game->State() == Game::PRE_END_LEVEL_GOOD;
-    }, 30 * 60 * 1000);
+    bool won = s.RunUntil(
+        [&] {
+            s.PlayOnce();
+            return game->State() == Game::PRE_END_LEVEL_GOOD;
+        },
+        30 * 60 * 1000);
     if (need(won, "won")) {
         s.Run(1500);
         s.Shoot("07_won.png");
@@ -214,11 +217,13 @@ int main(int argc, char** argv)
     game->OnClick(400, 300);
     s.Tick();
     s.CloseMap();
-    bool lost = s.RunUntil([&] {
-        if (s.InTurn())
-            s.ClickCloud();
-        return game->LostFlag();
-    }, 30 * 60 * 1000);
+    bool lost = s.RunUntil(
+        [&] {
+            if (s.InTurn())
+                s.ClickCloud();
+            return game->LostFlag();
+        },
+        30 * 60 * 1000);
     if (need(lost, "lost")) {
         s.Run(900);
         s.Shoot("09_lost.png");

@@ -42,76 +42,84 @@ SDL_Surface* gScreen = nullptr;
 std::string gOut = "../shots/main";
 
 // One frame of the main loop: tick, then render what changed.
-void Frame() {
-  if (gWindows.Top() == nullptr) return;
-  gWindows.Top()->Tick(kFrameMs, kFrameMs);
-  int clips = 0;
-  gWindows.CollectDirty(clips);
-  gWindows.DirtyRects().clear();
+void Frame()
+{
+    if (gWindows.Top() == nullptr)
+        return;
+    gWindows.Top()->Tick(kFrameMs, kFrameMs);
+    int clips = 0;
+    gWindows.CollectDirty(clips);
+    gWindows.DirtyRects().clear();
 }
 
-void Run(int ms) {
-  for (int t = 0; t < ms && gWindows.Top() != nullptr; t += kFrameMs) Frame();
+void Run(int ms)
+{
+    for (int t = 0; t < ms && gWindows.Top() != nullptr; t += kFrameMs)
+        Frame();
 }
 
-void Shoot(const char* name) {
-  int clips = 0;
-  gWindows.CollectDirty(clips);
-  gWindows.DirtyRects().clear();
-  WriteSurfacePng(gScreen, gOut + "/" + name);
+void Shoot(const char* name)
+{
+    int clips = 0;
+    gWindows.CollectDirty(clips);
+    gWindows.DirtyRects().clear();
+    WriteSurfacePng(gScreen, gOut + "/" + name);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc > 1) gOut = argv[1];
-  mkdir("../shots", 0755);
-  mkdir(gOut.c_str(), 0755);
-  MakeDir("save");
-  MakeDir("savep");
-  gScreen = testkit::OpenScreen();
-  LoadVersion();
-  if (gScreen == nullptr || !testkit::LoadWholeClipTable()) {
-    std::fprintf(stderr, "mainshots: no video mode or no game data (run from build/game)\n");
-    return 1;
-  }
-  Game::PrepareRingTable();
-  Globals.PlayerName = "Shots";
-  Globals.DontShowBeginHelp = false;
-  std::remove(PlayerSaveFile().c_str());
-  // No video mode switch and no web browser: the window services stay inert.
+int main(int argc, char** argv)
+{
+    if (argc > 1)
+        gOut = argv[1];
+    mkdir("../shots", 0755);
+    mkdir(gOut.c_str(), 0755);
+    MakeDir("save");
+    MakeDir("savep");
+    gScreen = testkit::OpenScreen();
+    LoadVersion();
+    if (gScreen == nullptr || !testkit::LoadWholeClipTable()) {
+        std::fprintf(stderr, "mainshots: no video mode or no game data (run from build/game)\n");
+        return 1;
+    }
+    Game::PrepareRingTable();
+    Globals.PlayerName = "Shots";
+    Globals.DontShowBeginHelp = false;
+    std::remove(PlayerSaveFile().c_str());
+    // No video mode switch and no web browser: the window services stay inert.
 
-  GMainWindow* win = new GMainWindow(gScreen, 0, 0, 800, 600);
-  win->SetPaused(false);
-  win->Attach(gWindows);
-  Run(500);
-  Shoot("01_help.png");
-  win->help->OnKeyDown(13, 0);
-  Run(1000);
-  Shoot("02_map.png");
-  win->map->OnKeyDown(13, 0);
-  for (int t = 0; t < 60000 && win->game->State() != Game::PLAYER_TURN; t += kFrameMs) Frame();
-  Run(1000);
-  Shoot("03_play.png");
-  win->OnKeyDown(32, 0);
-  Run(200);
-  Shoot("04_paused.png");
-  win->OnKeyDown(32, 0);
-  win->ShowOptions();
-  Run(200);
-  Shoot("05_options.png");
-  win->options->OnKeyDown(27, 0);
-  win->AskNewGame();
-  Run(200);
-  Shoot("06_new_game.png");
-  win->message->OnKeyDown(27, 0);
-  win->Quit(-1);
-  Shoot("07_saving.png");
-  Run(60000);
-  std::printf("game state %s\n", gWindows.Top() == nullptr ? "saved and closed" : "still running");
-  delete win;
-  std::remove(PlayerSaveFile().c_str());
-  ClipLib::Shutdown();
-  SDL_Quit();
-  return 0;
+    GMainWindow* win = new GMainWindow(gScreen, 0, 0, 800, 600);
+    win->SetPaused(false);
+    win->Attach(gWindows);
+    Run(500);
+    Shoot("01_help.png");
+    win->help->OnKeyDown(13, 0);
+    Run(1000);
+    Shoot("02_map.png");
+    win->map->OnKeyDown(13, 0);
+    for (int t = 0; t < 60000 && win->game->State() != Game::PLAYER_TURN; t += kFrameMs)
+        Frame();
+    Run(1000);
+    Shoot("03_play.png");
+    win->OnKeyDown(32, 0);
+    Run(200);
+    Shoot("04_paused.png");
+    win->OnKeyDown(32, 0);
+    win->ShowOptions();
+    Run(200);
+    Shoot("05_options.png");
+    win->options->OnKeyDown(27, 0);
+    win->AskNewGame();
+    Run(200);
+    Shoot("06_new_game.png");
+    win->message->OnKeyDown(27, 0);
+    win->Quit(-1);
+    Shoot("07_saving.png");
+    Run(60000);
+    std::printf("game state %s\n", gWindows.Top() == nullptr ? "saved and closed" : "still running");
+    delete win;
+    std::remove(PlayerSaveFile().c_str());
+    ClipLib::Shutdown();
+    SDL_Quit();
+    return 0;
 }

@@ -9,4 +9,4 @@
 // "FAILED PATH"). Works for any surface format SDL can read pixels from.
 bool WriteSurfacePng(SDL_Surface* surface, const std::string& path);
 
-#endif // TOOLS_SHOTKIT_SHOTPNG_H
+#endif  // TOOLS_SHOTKIT_SHOTPNG_H

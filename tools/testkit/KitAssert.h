@@ -29,9 +29,8 @@ inline ::testing::AssertionResult GeneratedFilesPresent(const std::vector<std::s
         cwd[0] = '?';
         cwd[1] = '\0';
     }
-    return ::testing::AssertionFailure()
-           << "generated data missing: " << missing << " (from " << cwd
-           << "); the full build makes it (cmake --build build)";
+    return ::testing::AssertionFailure() << "generated data missing: " << missing << " (from " << cwd
+                                         << "); the full build makes it (cmake --build build)";
 }
 
 }  // namespace testkit

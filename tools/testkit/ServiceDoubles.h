@@ -34,8 +34,9 @@ public:
     // How often soundId was played.
     int Count(int soundId) const
     {
-        return static_cast<int>(std::count_if(played.begin(), played.end(),
-                                              [soundId](const std::pair<int, int>& p) { return p.first == soundId; }));
+        return static_cast<int>(
+            std::count_if(played.begin(), played.end(),
+                          [soundId](const std::pair<int, int>& p) { return p.first == soundId; }));
     }
 
     std::vector<std::pair<int, int>> played;  // (sound id, mode) in the order played

@@ -34,7 +34,6 @@
 
 namespace {
 
-
 std::string gOut = "../shots/tree";
 
 bool WritePng(SDL_Surface* s, const std::string& name)
@@ -44,8 +43,7 @@ bool WritePng(SDL_Surface* s, const std::string& name)
 
 class ShotGame final : public RunningGame {
 public:
-    ShotGame(LEngine* w, SparkPool* sparks)
-        : tips_(w), balls_(w, BallPool::kBalls), sparks_(sparks) {}
+    ShotGame(LEngine* w, SparkPool* sparks) : tips_(w), balls_(w, BallPool::kBalls), sparks_(sparks) {}
     Tips* GetTips() override { return &tips_; }
     bool IsDemo() const override { return false; }
     BallPool* HaloBalls() override { return &balls_; }
@@ -88,7 +86,7 @@ struct Scene {
     }
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -123,7 +121,7 @@ int main(int argc, char** argv)
     const char* names[] = {"sky_50.png", "sky_90.png", "sky_100.png"};
     for (int i = 0; i < 3; ++i) {
         sky.SetPercent(percents[i]);
-        s.Run(10000);   // the arc creeps one percent per 100 ms
+        s.Run(10000);  // the arc creeps one percent per 100 ms
         s.Shoot(screen, names[i]);
     }
 

@@ -49,7 +49,7 @@ protected:
         TheRandom().Seed(1234);
         FillRingOffsetTable();
         engine = objfix::Window();
-        pool.reset(new BallPool(engine, BallPool::kBalls));   // as a game makes it
+        pool.reset(new BallPool(engine, BallPool::kBalls));  // as a game makes it
     }
 
     // Ticks the halo with the drop standing still until every ball settled.
@@ -66,7 +66,7 @@ protected:
     std::unique_ptr<BallPool> pool;
 };
 
-} // namespace
+}  // namespace
 
 // A drop lands: its halo gathers on ring 15 around it and comes to rest.
 TEST_F(DropHaloTest, LandingHaloSettlesExactlyOnItsRing)
@@ -116,7 +116,7 @@ TEST_F(DropHaloTest, RefillTimerThinsOutADeeperHalo)
     DropHalo halo(engine, pool.get(), nullptr);
     halo.Start(drop.X(), drop.Y(), &drop, 0);
     halo.Settle();
-    drop.SetRow(9);   // the drop sank (the rows below it were absorbed)
+    drop.SetRow(9);  // the drop sank (the rows below it were absorbed)
     int ms = 0;
     int firstLoss = -1;
     int last = halo.BallCount();
@@ -154,7 +154,7 @@ TEST_F(DropHaloTest, AnExhaustedPoolMakesNoMoreBalls)
     EXPECT_EQ(0, extra.BallCount());
     extra.Chain();
     EXPECT_EQ(0, extra.BallCount());
-    halos.clear();   // each halo gives its balls back
+    halos.clear();  // each halo gives its balls back
     EXPECT_EQ(before, shared.InUse());
 }
 
@@ -280,7 +280,7 @@ TEST_F(DropHaloTest, ToRainbowFliesIntoTheBandAndBurstsOnArrival)
     halo.Start(drop.X(), drop.Y(), &drop, 0);
     ASSERT_EQ(8, halo.BallCount());
 
-    const BandQuad q = { 300, 20, 300, 100, 400, 40, 400, 140 };
+    const BandQuad q = {300, 20, 300, 100, 400, 40, 400, 140};
     halo.ToRainbow(q);
     EXPECT_EQ(DropHalo::kToRainbow, halo.State());
     for (HaloBall* b : halo.Balls()) {
@@ -288,7 +288,7 @@ TEST_F(DropHaloTest, ToRainbowFliesIntoTheBandAndBurstsOnArrival)
         const Waypoint& w = b->clip->waypoints.front();
         EXPECT_GE(w.x, 300);
         EXPECT_LT(w.x, 400);
-        EXPECT_GE(w.y, 25);    // the band is narrowed by 5 px on each edge
+        EXPECT_GE(w.y, 25);  // the band is narrowed by 5 px on each edge
         EXPECT_LE(w.y, 135);
         EXPECT_GE(w.speed, 0.005 / 3);
         EXPECT_LE(w.speed, 0.005);

@@ -33,10 +33,10 @@ protected:
     }
 
     testkit::RecordingSound sounds;
-    GameRain rain{ objfix::Window() };
+    GameRain rain{objfix::Window()};
 };
 
-} // namespace
+}  // namespace
 
 // How the background drives the arc: reset per level, then a target the arc creeps to.
 TEST_F(GameRainTest, CreepsOnePercentPerHundredMilliseconds)
@@ -48,7 +48,7 @@ TEST_F(GameRainTest, CreepsOnePercentPerHundredMilliseconds)
     EXPECT_EQ(0, rain.Current());
     rain.Step(40);
     EXPECT_EQ(1, rain.Current());
-    EXPECT_EQ(49, StepToTarget());     // 50 steps from the reset in all
+    EXPECT_EQ(49, StepToTarget());  // 50 steps from the reset in all
     EXPECT_EQ(50, rain.Current());
     rain.Step(100);
     EXPECT_EQ(50, rain.Current());
@@ -148,7 +148,7 @@ TEST_F(GameRainTest, EndPointSitsInTheMiddleOfTheSoftEdge)
 
 TEST_F(GameRainTest, BandQueries)
 {
-    const int cx = static_cast<int>(rain.Clip()->x);   // the arc sits at x −2
+    const int cx = static_cast<int>(rain.Clip()->x);  // the arc sits at x −2
     EXPECT_EQ((RainCurveB(400) + RainCurveA(400)) / 2, rain.BandY(400 + cx, -1));
     EXPECT_EQ(RainCurveB(400) + (RainCurveB(400) - RainCurveA(400)) / 7, rain.BandY(400 + cx, 0));
 
@@ -173,6 +173,6 @@ TEST(GameRainWithoutPicture, QueriesLeaveOutputsAlone)
     q.topLeftX = 99;
     EXPECT_FALSE(rain.BandCorners(300, q));
     EXPECT_EQ(99, q.topLeftX);
-    rain.Reveal(40);   // no picture: only the value is kept
+    rain.Reveal(40);  // no picture: only the value is kept
     EXPECT_EQ(40, rain.Current());
 }

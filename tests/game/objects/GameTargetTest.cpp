@@ -59,7 +59,7 @@ protected:
     // A resting drop of kind in the field, not yet given to the tree.
     std::unique_ptr<GameDrop> FieldDrop(int kind)
     {
-        auto d = std::make_unique<GameDrop>(window.get(), true, &game);   // visible: it brings its halo
+        auto d = std::make_unique<GameDrop>(window.get(), true, &game);  // visible: it brings its halo
         d->Place(100, 210, kind, false);
         return d;
     }
@@ -101,7 +101,8 @@ protected:
 
     std::string SavePath() const
     {
-        return std::string("tree_test_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".sav";
+        return std::string("tree_test_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+               ".sav";
     }
 
     std::unique_ptr<LEngine> window;
@@ -134,10 +135,10 @@ TEST_F(GameTargetTest, CollectsARunOfColoursFromEitherEnd)
     tree->SlotDrop(3)->Position(x, y);
     EXPECT_EQ(x, 609);
     EXPECT_EQ(y, 310);
-    EXPECT_FALSE(Give(0));   // not next to the run
+    EXPECT_FALSE(Give(0));  // not next to the run
     EXPECT_TRUE(Give(2));
     EXPECT_TRUE(Give(4));
-    EXPECT_FALSE(Give(3));   // its slot is taken
+    EXPECT_FALSE(Give(3));  // its slot is taken
 }
 
 TEST_F(GameTargetTest, FreeEndsAndAcceptableColours)
@@ -178,9 +179,9 @@ TEST_F(GameTargetTest, BonusDropsAreNeverAccepted)
     for (int kind : {GameDrop::kBonusVertical, GameDrop::kBonusAddDrops, GameDrop::kBonusHorizontal}) {
         SCOPED_TRACE(kind);
         std::unique_ptr<GameDrop> d = FieldDrop(kind);
-        EXPECT_TRUE(tree->CanAccept(*d));   // an empty tree takes any colour ...
-        EXPECT_FALSE(tree->Accept(d));      // ... but a bonus has no slot
-        EXPECT_NE(d, nullptr);              // and the caller keeps it
+        EXPECT_TRUE(tree->CanAccept(*d));  // an empty tree takes any colour ...
+        EXPECT_FALSE(tree->Accept(d));     // ... but a bonus has no slot
+        EXPECT_NE(d, nullptr);             // and the caller keeps it
     }
     int left = 0, right = 0;
     tree->FreeEnds(left, right);
@@ -195,9 +196,9 @@ TEST_F(GameTargetTest, ARunEndingAtTheBottomPulsesOnlyAboveIt)
         ASSERT_TRUE(Give(c));
     }
     tree->UpdateHighlights(true, true);
-    const int expected[7] = {TargetMarker::kOff, TargetMarker::kOff, TargetMarker::kOff,
-                             TargetMarker::kPulse, TargetMarker::kFadeOut,
-                             TargetMarker::kFadeOut, TargetMarker::kFadeOut};
+    const int expected[7] = {TargetMarker::kOff,    TargetMarker::kOff,     TargetMarker::kOff,
+                             TargetMarker::kPulse,  TargetMarker::kFadeOut, TargetMarker::kFadeOut,
+                             TargetMarker::kFadeOut};
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(tree->Marker(i)->State(), expected[i]) << i;
     }
@@ -211,7 +212,7 @@ TEST_F(GameTargetTest, AnEmptyTreePulsesEveryMarkerWithOneTip)
 {
     StartGame();
     TheRandom().Seed(5);
-    tree->ShowHint(false);   // Born: no hint yet
+    tree->ShowHint(false);  // Born: no hint yet
     EXPECT_TRUE(tips->Displays().empty());
     Settle();
     ASSERT_EQ(tree->State(), GameTarget::kIdle);
@@ -312,9 +313,9 @@ TEST_F(GameTargetTest, SavedTreeLoadsBackWithItsMarkers)
     loaded.SlotDrop(2)->Position(x, y);
     EXPECT_EQ(x, 599);
     EXPECT_EQ(y, 269);
-    const int expected[7] = {TargetMarker::kOff, TargetMarker::kPulse, TargetMarker::kFadeOut,
-                             TargetMarker::kFadeOut, TargetMarker::kFadeOut,
-                             TargetMarker::kPulse, TargetMarker::kOff};
+    const int expected[7] = {TargetMarker::kOff,     TargetMarker::kPulse,   TargetMarker::kFadeOut,
+                             TargetMarker::kFadeOut, TargetMarker::kFadeOut, TargetMarker::kPulse,
+                             TargetMarker::kOff};
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(loaded.Marker(i)->State(), expected[i]) << i;
     }
@@ -330,7 +331,7 @@ TEST_F(GameTargetTest, AMissingKeyEndsTheLoadKeepingTheSlotsBeforeIt)
     const std::string path = SavePath();
     SaveWriter writer;
     ASSERT_TRUE(writer.Open(path));
-    for (int i = 0; i < 4; ++i) {   // slots 0-3 only
+    for (int i = 0; i < 4; ++i) {  // slots 0-3 only
         writer.Put("Game.GameTarget.", "DropNumber" + std::to_string(i), i >= 1);
     }
     ASSERT_TRUE(writer.Commit());
@@ -347,4 +348,4 @@ TEST_F(GameTargetTest, AMissingKeyEndsTheLoadKeepingTheSlotsBeforeIt)
     }
 }
 
-} // namespace
+}  // namespace

@@ -8,17 +8,19 @@
 
 TEST(HaloMath, BallCountByRow)
 {
-    const int expected[10] = { 8, 8, 7, 6, 5, 4, 4, 3, 2, 2 };
+    const int expected[10] = {8, 8, 7, 6, 5, 4, 4, 3, 2, 2};
     for (int row = 0; row < 10; ++row)
         EXPECT_EQ(expected[row], HaloBallCount(row)) << "row " << row;
-    EXPECT_EQ(8, HaloBallCount(-3));   // above the field (the tree, the cloud)
+    EXPECT_EQ(8, HaloBallCount(-3));  // above the field (the tree, the cloud)
     EXPECT_EQ(2, HaloBallCount(40));
 }
 
 TEST(HaloMath, SpringSettlesExactlyOnTheTarget)
 {
     TheRandom().Seed(5);
-    const struct { double k, damping; } springs[] = { { 0.1, 0.3 }, { 0.04, 0.1 }, { 0.02, 0.1 }, { 0.06, 0.1 } };
+    const struct {
+        double k, damping;
+    } springs[] = {{0.1, 0.3}, {0.04, 0.1}, {0.02, 0.1}, {0.06, 0.1}};
     for (const auto& s : springs) {
         double x = 140.0;
         double y = 75.5;

@@ -66,7 +66,7 @@ void SetRow(int id, const char* file, const char* mask)
     gTable[id].maskFile = mask;
 }
 
-} // namespace
+}  // namespace
 
 int ArcMaskAt(int x, int y)
 {
@@ -90,7 +90,7 @@ void Install()
 
     SDL_Surface* balls = NewRgb(84 * 8, 8);
     for (int f = 0; f < 84; ++f) {
-        SDL_Rect r = { static_cast<Sint16>(f * 8), 0, 8, 8 };
+        SDL_Rect r = {static_cast<Sint16>(f * 8), 0, 8, 8};
         SDL_FillRect(balls, &r, SDL_MapRGB(balls->format, static_cast<Uint8>(f), 200, 0));
     }
     SetRow(141, Keep(Save(balls, "balls.bmp")), Keep(SaveMask(84 * 8, 8, 255, "balls_mask.bmp")));
@@ -127,7 +127,7 @@ void Install()
         for (int x = x0; x < x0 + 5; ++x) {
             Put(font, x, 0, 0, 255, 0);
             if (g == 0)
-                continue;   // the blank draws nothing
+                continue;  // the blank draws nothing
             for (int y = 1; y < 12; ++y) {
                 Put(font, x, y, 255, 255, 255);
                 Put(fontMask, x, y, 255, 255, 255);
@@ -173,4 +173,4 @@ void RgbAt(SDL_Surface* s, int x, int y, int& r, int& g, int& b)
     b = cb;
 }
 
-} // namespace objfix
+}  // namespace objfix

@@ -31,6 +31,6 @@ void RgbAt(SDL_Surface* s, int x, int y, int& r, int& g, int& b);
 // The mask value of the arc fixture at picture (x, y).
 int ArcMaskAt(int x, int y);
 
-} // namespace objfix
+}  // namespace objfix
 
 #endif

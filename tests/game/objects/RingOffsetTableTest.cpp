@@ -10,7 +10,7 @@ TEST(RingOffsetTable, RingsAroundTheCentreWithJitter)
 {
     TheRandom().Seed(7);
     FillRingOffsetTable();
-    const double radii[4] = { 15, 10, 20, 3 };
+    const double radii[4] = {15, 10, 20, 3};
     for (int k = 0; k < kRingAngles; ++k) {
         const double a = k * 6.283185307179586 / 36;
         for (int ring = 0; ring < 4; ++ring) {
@@ -32,9 +32,10 @@ TEST(RingOffsetTable, OneDrawPerValueInColumnOrder)
     FillRingOffsetTable();
     TheRandom().Seed(11);
     // Angle 0: cos 1, sin 0, so the row is 15, 0, 10, 0, 20, 0, 3, 0 plus 12 plus jitter.
-    const int base[8] = { 27, 12, 22, 12, 32, 12, 15, 12 };
+    const int base[8] = {27, 12, 22, 12, 32, 12, 15, 12};
     for (int col = 0; col < 8; ++col)
-        EXPECT_EQ(base[col] + TheRandom().Next() % 6, col % 2 == 0 ? RingOffsetX(0, col / 2) : RingOffsetY(0, col / 2))
+        EXPECT_EQ(base[col] + TheRandom().Next() % 6,
+                  col % 2 == 0 ? RingOffsetX(0, col / 2) : RingOffsetY(0, col / 2))
             << col;
     // The draws continue into row 1.
     const double a = 6.283185307179586 / 36;

@@ -53,7 +53,7 @@ protected:
     SparkPool pool;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(SparkPoolTest, PoolCreatesOnce)
 {
@@ -63,7 +63,7 @@ TEST_F(SparkPoolTest, PoolCreatesOnce)
     pool.Clear();
     EXPECT_FALSE(pool.IsCreated());
     EXPECT_TRUE(pool.Sparks().empty());
-    pool.Burst(2, 100, 100, false, false, 3);   // nothing to burst with
+    pool.Burst(2, 100, 100, false, false, 3);  // nothing to burst with
     pool.Create(engine, 10);
     EXPECT_EQ(10u, pool.Sparks().size());
 }
@@ -81,7 +81,7 @@ TEST_F(SparkPoolTest, LargerBurstsVaryByAThird)
 {
     pool.Burst(4, 200, 300, false, false, 9);
     const int n = pool.ActiveCount();
-    EXPECT_GE(n, 7);    // 9 ± (0 … 2)
+    EXPECT_GE(n, 7);  // 9 ± (0 … 2)
     EXPECT_LE(n, 11);
 }
 

@@ -11,15 +11,12 @@ namespace {
 
 class TipsDisplayTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        tips.NewLevel(0);
-    }
+    void SetUp() override { tips.NewLevel(0); }
 
-    Tips tips{ objfix::Window() };
+    Tips tips{objfix::Window()};
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(TipsDisplayTest, DefaultPositionCentresTheBubble)
 {
@@ -46,7 +43,8 @@ TEST_F(TipsDisplayTest, BubbleTextLiesInsideItsTextRectangle)
     SDL_Surface* s = bubble->Surface();
     ASSERT_NE(nullptr, s);
     EXPECT_EQ(bubble->PicW - 30, tips.TextWidth());
-    const SDL_Rect box = { 15, 30, static_cast<Uint16>(bubble->PicW - 30), static_cast<Uint16>(bubble->PicH - 60) };
+    const SDL_Rect box = {15, 30, static_cast<Uint16>(bubble->PicW - 30),
+                          static_cast<Uint16>(bubble->PicH - 60)};
     int inside = 0;
     int outside = 0;
     SDL_LockSurface(s);
@@ -55,7 +53,7 @@ TEST_F(TipsDisplayTest, BubbleTextLiesInsideItsTextRectangle)
             int r, g, b;
             objfix::RgbAt(s, x, y, r, g, b);
             if (r < 200 || g < 200 || b < 200)
-                continue;   // not text
+                continue;  // not text
             const bool in = x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h;
             (in ? inside : outside) += 1;
         }
@@ -105,20 +103,21 @@ TEST_F(TipsDisplayTest, ArrowsPointAtTheirTarget)
 TEST(TipsPlacement, BubblePositionTable)
 {
     struct Case {
-        int placement; bool flip; int x, y;
+        int placement;
+        bool flip;
+        int x, y;
         int bx, by, depth;
     };
     // Arrow 20 × 16, bubble 300 × 120, text width 270, arrow depth −2303.
     const Case cases[] = {
-        { 0, true, 300, 200, 165, 216, -2303 },     // below the arrow, centred on the text
-        { 1, false, 300, 400, 165, 264, -2303 },    // above the arrow
-        { 2, true, 20, 100, 15, 116, -2303 },       // kept right of the play area's edge
-        { 2, true, 700, 100, 515, 116, -2303 },     // kept inside the window
-        { 3, true, 200, 330, 220, 270, -2303 },     // right of the arrow
-        { 4, false, 500, 330, 180, 270, -2303 },    // left of the arrow
-        { 6, true, 400, 50, 285, 50, -3000 },       // inside the play area
-        { 6, true, 5, 50, 15, 50, -3000 },
-        { 6, true, 150, 120, 150, 120, -3000 },
+        {0, true, 300, 200, 165, 216, -2303},   // below the arrow, centred on the text
+        {1, false, 300, 400, 165, 264, -2303},  // above the arrow
+        {2, true, 20, 100, 15, 116, -2303},     // kept right of the play area's edge
+        {2, true, 700, 100, 515, 116, -2303},   // kept inside the window
+        {3, true, 200, 330, 220, 270, -2303},   // right of the arrow
+        {4, false, 500, 330, 180, 270, -2303},  // left of the arrow
+        {6, true, 400, 50, 285, 50, -3000},     // inside the play area
+        {6, true, 5, 50, 15, 50, -3000},       {6, true, 150, 120, 150, 120, -3000},
     };
     for (const Case& c : cases) {
         int bx = 0, by = 0, depth = 0;

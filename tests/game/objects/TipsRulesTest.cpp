@@ -41,17 +41,14 @@ protected:
     }
     void Show(int id, bool force = false) { tips.Show(id, 100, 100, nullptr, force); }
     // Lets every bubble end.
-    void Dismiss()
-    {
-        tips.HideAll();
-    }
+    void Dismiss() { tips.HideAll(); }
 
     FakeGame game;
-    Tips tips{ nullptr, &game };
+    Tips tips{nullptr, &game};
     testkit::RecordingSound sounds;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(TipsRules, ShowingATipCountsItAndPlaysTheTipSound)
 {
@@ -236,7 +233,7 @@ TEST_F(TipsRules, LoadWithMissingOrShortValuesUsesDefaults)
     ASSERT_TRUE(writer.Open(path));
     writer.Put("Game.Tips.", "TipsNumber2", "4");
     ASSERT_TRUE(writer.Commit());
-    Show(5);   // counts that the load replaces
+    Show(5);  // counts that the load replaces
     SaveReader reader;
     ASSERT_TRUE(reader.Open(path));
     EXPECT_TRUE(tips.Load(reader, "Game."));

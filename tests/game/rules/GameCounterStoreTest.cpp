@@ -15,7 +15,7 @@ std::string TempPath(const char* name)
     return std::string("/tmp/raintree-counter-") + name + ".sav";
 }
 
-} // namespace
+}  // namespace
 
 TEST(GameCounterStore, FourKeysPerCounterInOrder)
 {

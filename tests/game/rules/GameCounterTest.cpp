@@ -9,7 +9,7 @@ TEST(GameCounter, RepeatingTimerSignalsEachPeriod)
     c.Start(100, true);
     EXPECT_FALSE(c.Step(40));
     EXPECT_FALSE(c.Step(40));
-    EXPECT_TRUE(c.Step(40));     // 120 ≥ 100; the 20 beyond are dropped
+    EXPECT_TRUE(c.Step(40));  // 120 ≥ 100; the 20 beyond are dropped
     EXPECT_EQ(0, c.Count());
     EXPECT_FALSE(c.Stoped());
     EXPECT_FALSE(c.Step(99));
@@ -24,7 +24,7 @@ TEST(GameCounter, PeriodZeroNeverSignals)
     for (int i = 0; i < 1000; ++i)
         ASSERT_FALSE(c.Step(i));
     EXPECT_EQ(0, c.Count());
-    GameCounter fresh;   // default-built counters are stopped too
+    GameCounter fresh;  // default-built counters are stopped too
     EXPECT_FALSE(fresh.Step(1000000));
 }
 

@@ -6,8 +6,8 @@
 TEST(LevelTable, LevelStartReadsTheClampedRow)
 {
     int level = 5;
-    level += 1;                                   // the sixth level was won
-    level = LevelTable::ClampIndex(level);        // next level start
+    level += 1;                             // the sixth level was won
+    level = LevelTable::ClampIndex(level);  // next level start
     EXPECT_EQ(5, level);
     EXPECT_EQ(20, LevelTable::Row(level).targetPercent);
     EXPECT_EQ(6, LevelTable::Count());
@@ -15,8 +15,11 @@ TEST(LevelTable, LevelStartReadsTheClampedRow)
 
 TEST(LevelTable, ClampKeepsIndexInsideTheTable)
 {
-    struct Case { int in; int out; };
-    const Case cases[] = { { -3, 0 }, { -1, 0 }, { 0, 0 }, { 3, 3 }, { 5, 5 }, { 6, 5 }, { 500, 5 } };
+    struct Case {
+        int in;
+        int out;
+    };
+    const Case cases[] = {{-3, 0}, {-1, 0}, {0, 0}, {3, 3}, {5, 5}, {6, 5}, {500, 5}};
     for (const Case& c : cases)
         EXPECT_EQ(c.out, LevelTable::ClampIndex(c.in)) << "index " << c.in;
     // Reading an index outside the table gives the clamped row, never garbage.
@@ -31,12 +34,9 @@ TEST(LevelTable, RowsAndDerivedCounts)
         int beginDrops, targetDrops, bonusBound, originX;
     };
     const Expect rows[6] = {
-        { 11, 999, 999, 999, 1, 4, 1, 73, 88, 64, 66, 37 },
-        { 10, 999,  20, 999, 2, 4, 1, 52, 80, 41, 60, 60 },
-        { 11, 999, 999,  20, 2, 4, 2, 45, 88, 39, 66, 37 },
-        { 11,  30,  30,  30, 4, 4, 3, 18, 88, 15, 66, 37 },
-        { 10,  40,  20,  20, 3, 4, 2, 30, 80, 24, 60, 60 },
-        { 10,  40,  20,  20, 2, 7, 2, 20, 80, 16, 60, 60 },
+        {11, 999, 999, 999, 1, 4, 1, 73, 88, 64, 66, 37}, {10, 999, 20, 999, 2, 4, 1, 52, 80, 41, 60, 60},
+        {11, 999, 999, 20, 2, 4, 2, 45, 88, 39, 66, 37},  {11, 30, 30, 30, 4, 4, 3, 18, 88, 15, 66, 37},
+        {10, 40, 20, 20, 3, 4, 2, 30, 80, 24, 60, 60},    {10, 40, 20, 20, 2, 7, 2, 20, 80, 16, 60, 60},
     };
     for (int i = 0; i < 6; ++i) {
         const LevelRow& r = LevelTable::Row(i);

@@ -69,10 +69,7 @@ int CountLines(const std::string& text, const std::string& start)
 
 class PackToolTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        LPackFile::Close();
-    }
+    void TearDown() override { LPackFile::Close(); }
 
     TempDir scratch;
 };

@@ -19,20 +19,20 @@ enum class Accompaniment { Arpeggio, Block, Waltz, SlowArpeggio };
 enum class Percussion { Shaker, Brushes, LightPop, WaltzTouch };
 
 struct SongPlan {
-  const char* file;       // relative to the data folder, e.g. "midi/MorningDew.mid"
-  const char* title;
-  int tonic;              // MIDI note of the tonic in the melody's octave (60 … 71)
-  Scale scale;
-  int keySharps;          // key signature for the file (flats negative)
-  double bpm;             // quarter notes per minute
-  int beatsPerBar;        // 3 or 4
-  int melody, chords, pad, bass, counter;  // GM programs (0-based); -1: part left out
-  Accompaniment accompaniment;
-  Percussion percussion;
-  int progressionA[8];    // scale degree (0 = tonic) of each bar's chord in theme A
-  int progressionB[8];    // the same for theme B (ends on the dominant to lead home)
-  double targetSeconds;   // the form is sized to come close to this
-  uint32_t seed;          // melody and humanising draws
+    const char* file;  // relative to the data folder, e.g. "midi/MorningDew.mid"
+    const char* title;
+    int tonic;  // MIDI note of the tonic in the melody's octave (60 … 71)
+    Scale scale;
+    int keySharps;                           // key signature for the file (flats negative)
+    double bpm;                              // quarter notes per minute
+    int beatsPerBar;                         // 3 or 4
+    int melody, chords, pad, bass, counter;  // GM programs (0-based); -1: part left out
+    Accompaniment accompaniment;
+    Percussion percussion;
+    int progressionA[8];   // scale degree (0 = tonic) of each bar's chord in theme A
+    int progressionB[8];   // the same for theme B (ends on the dominant to lead home)
+    double targetSeconds;  // the form is sized to come close to this
+    uint32_t seed;         // melody and humanising draws
 };
 
 // The songs of the game, all distinct in key, tempo and instruments.

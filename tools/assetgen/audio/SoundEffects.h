@@ -11,8 +11,8 @@ namespace audio {
 // One effect of the game's sound table: the file it is written to (relative
 // to the data folder) and the function that synthesises its samples.
 struct EffectRecipe {
-  const char* file;      // e.g. "Wav/Rain.ogg"
-  Buffer (*make)();      // raw samples at kRate, before levelling
+    const char* file;  // e.g. "Wav/Rain.ogg"
+    Buffer (*make)();  // raw samples at kRate, before levelling
 };
 
 // The 22 effects in sound-id order (0 Rain … 21 DropLife).

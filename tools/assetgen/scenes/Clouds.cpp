@@ -16,18 +16,14 @@ namespace {
 constexpr double kFieldCentreX = 285;  // middle of the field columns
 
 struct CloudSize {
-    int    w, h;      // picture size
-    double scale;     // size of the cloud inside the picture, 0..1
-    double heavy;     // 1 = dark rain cloud, 0 = white puff
+    int w, h;      // picture size
+    double scale;  // size of the cloud inside the picture, 0..1
+    double heavy;  // 1 = dark rain cloud, 0 = white puff
 };
 
 const CloudSize kClouds[6] = {
-    {258, 200, 1.00, 1.0},
-    {244, 172, 0.92, 0.8},
-    {242, 132, 0.80, 0.6},
-    {242, 92, 0.66, 0.4},
-    {242, 84, 0.54, 0.2},
-    {242, 68, 0.42, 0.0},
+    {258, 200, 1.00, 1.0}, {244, 172, 0.92, 0.8}, {242, 132, 0.80, 0.6},
+    {242, 92, 0.66, 0.4},  {242, 84, 0.54, 0.2},  {242, 68, 0.42, 0.0},
 };
 
 SurfacePtr DrawCloud(const CloudSize& c, int index)
@@ -61,7 +57,9 @@ SurfacePtr DrawCloud(const CloudSize& c, int index)
     }
     // The body: one outline of puffs along an arch (biggest in the middle) on a
     // flat base, lit from above and shaded underneath.
-    struct P { double x, y, r; };
+    struct P {
+        double x, y, r;
+    };
     P puffs[10];
     int n = 0;
     for (int i = 0; i < 3; ++i)
@@ -101,7 +99,8 @@ SurfacePtr DrawCloud(const CloudSize& c, int index)
     }
     // Each puff is lit on its upper left.
     for (int i = 0; i < n; ++i)
-        Glow(cr, puffs[i].x - puffs[i].r * 0.25, puffs[i].y - puffs[i].r * 0.35, puffs[i].r * 0.8, light, 0.55);
+        Glow(cr, puffs[i].x - puffs[i].r * 0.25, puffs[i].y - puffs[i].r * 0.35, puffs[i].r * 0.8, light,
+             0.55);
     cairo_surface_flush(s.get());
     Blur(s.get(), 2);
     // Crisp highlights on the upper puffs after the blur.

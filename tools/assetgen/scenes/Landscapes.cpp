@@ -18,31 +18,31 @@ constexpr int kHeight = 600;
 constexpr int kHills = 4;
 
 struct Mood {
-    Rgb    skyTop, skyMid, skyLow;     // sky gradient, top to horizon
-    Rgb    sun;                        // sun (or moon) colour
-    double sunX, sunY, sunR;           // sun position and radius
-    double glow;                       // strength of the sun's halo
-    double skyDepth;                   // height of the sky gradient, pixels (0 = 460)
-    double dawnGlow;                   // warm light along the horizon, 0..1
-    bool   moon;
-    double stars;                      // 0..1
-    Rgb    cloud;
+    Rgb skyTop, skyMid, skyLow;  // sky gradient, top to horizon
+    Rgb sun;                     // sun (or moon) colour
+    double sunX, sunY, sunR;     // sun position and radius
+    double glow;                 // strength of the sun's halo
+    double skyDepth;             // height of the sky gradient, pixels (0 = 460)
+    double dawnGlow;             // warm light along the horizon, 0..1
+    bool moon;
+    double stars;  // 0..1
+    Rgb cloud;
     double cloudAlpha;
-    int    clouds;
-    Rgb    hill[kHills];               // far to near
-    Rgb    haze;                       // atmosphere mixed into far hills
-    bool   lake;
-    Rgb    water;
-    Rgb    crown[2];                   // tree crowns
-    int    trees;
-    Rgb    flower[3];
-    int    flowers;
-    int    leaves;                     // falling leaves (autumn)
-    int    birds;                      // small birds in the sky
-    int    butterflies;                // butterflies over the meadow
-    int    fireflies;                  // glowing specks (night)
-    bool   boat;                       // a little sailboat on the lake
-    Rgb    rim;                        // light on the hill tops
+    int clouds;
+    Rgb hill[kHills];  // far to near
+    Rgb haze;          // atmosphere mixed into far hills
+    bool lake;
+    Rgb water;
+    Rgb crown[2];  // tree crowns
+    int trees;
+    Rgb flower[3];
+    int flowers;
+    int leaves;       // falling leaves (autumn)
+    int birds;        // small birds in the sky
+    int butterflies;  // butterflies over the meadow
+    int fireflies;    // glowing specks (night)
+    bool boat;        // a little sailboat on the lake
+    Rgb rim;          // light on the hill tops
 };
 
 Mood MoodFor(int theme)
@@ -50,72 +50,171 @@ Mood MoodFor(int theme)
     Mood m{};
     switch (theme) {
     case 0:  // dawn
-        m.skyTop = Hex(0x8E9BD8); m.skyMid = Hex(0xE7B3CF); m.skyLow = Hex(0xFFD9B0);
-        m.sun = Hex(0xFFE7A8); m.sunX = 170; m.sunY = 372; m.sunR = 34; m.glow = 0.9;
-        m.cloud = Hex(0xFFC9D6); m.cloudAlpha = 0.75; m.clouds = 5;
-        m.hill[0] = Hex(0xB59BC9); m.hill[1] = Hex(0x9FA8CF); m.hill[2] = Hex(0x86B3A6); m.hill[3] = Hex(0x7FB88D);
+        m.skyTop = Hex(0x8E9BD8);
+        m.skyMid = Hex(0xE7B3CF);
+        m.skyLow = Hex(0xFFD9B0);
+        m.sun = Hex(0xFFE7A8);
+        m.sunX = 170;
+        m.sunY = 372;
+        m.sunR = 34;
+        m.glow = 0.9;
+        m.cloud = Hex(0xFFC9D6);
+        m.cloudAlpha = 0.75;
+        m.clouds = 5;
+        m.hill[0] = Hex(0xB59BC9);
+        m.hill[1] = Hex(0x9FA8CF);
+        m.hill[2] = Hex(0x86B3A6);
+        m.hill[3] = Hex(0x7FB88D);
         m.haze = Hex(0xF1C6D3);
-        m.crown[0] = Hex(0x6FA98A); m.crown[1] = Hex(0x8DBF95); m.trees = 5;
-        m.flower[0] = Hex(0xFFE0F0); m.flower[1] = Hex(0xFFF2B8); m.flower[2] = Hex(0xE3D2FF); m.flowers = 90;
+        m.crown[0] = Hex(0x6FA98A);
+        m.crown[1] = Hex(0x8DBF95);
+        m.trees = 5;
+        m.flower[0] = Hex(0xFFE0F0);
+        m.flower[1] = Hex(0xFFF2B8);
+        m.flower[2] = Hex(0xE3D2FF);
+        m.flowers = 90;
         m.rim = Hex(0xFFE2C0);
         m.birds = 4;
         break;
     case 1:  // spring meadow
-        m.skyTop = Hex(0x6FB7F0); m.skyMid = Hex(0xA9D8F7); m.skyLow = Hex(0xE6F6FF);
-        m.sun = Hex(0xFFF6C8); m.sunX = 520; m.sunY = 90; m.sunR = 30; m.glow = 0.7;
-        m.cloud = Hex(0xFFFFFF); m.cloudAlpha = 0.9; m.clouds = 7;
-        m.hill[0] = Hex(0x9CCFB9); m.hill[1] = Hex(0x8FD08A); m.hill[2] = Hex(0x76C26B); m.hill[3] = Hex(0x64B85E);
+        m.skyTop = Hex(0x6FB7F0);
+        m.skyMid = Hex(0xA9D8F7);
+        m.skyLow = Hex(0xE6F6FF);
+        m.sun = Hex(0xFFF6C8);
+        m.sunX = 520;
+        m.sunY = 90;
+        m.sunR = 30;
+        m.glow = 0.7;
+        m.cloud = Hex(0xFFFFFF);
+        m.cloudAlpha = 0.9;
+        m.clouds = 7;
+        m.hill[0] = Hex(0x9CCFB9);
+        m.hill[1] = Hex(0x8FD08A);
+        m.hill[2] = Hex(0x76C26B);
+        m.hill[3] = Hex(0x64B85E);
         m.haze = Hex(0xD6EEFA);
-        m.crown[0] = Hex(0x4FA55A); m.crown[1] = Hex(0x7CC76B); m.trees = 7;
-        m.flower[0] = Hex(0xFF9EC4); m.flower[1] = Hex(0xFFE66B); m.flower[2] = Hex(0xFFFFFF); m.flowers = 260;
+        m.crown[0] = Hex(0x4FA55A);
+        m.crown[1] = Hex(0x7CC76B);
+        m.trees = 7;
+        m.flower[0] = Hex(0xFF9EC4);
+        m.flower[1] = Hex(0xFFE66B);
+        m.flower[2] = Hex(0xFFFFFF);
+        m.flowers = 260;
         m.rim = Hex(0xE9FFD0);
         m.butterflies = 6;
         break;
     case 2:  // lake
-        m.skyTop = Hex(0x5FA8E0); m.skyMid = Hex(0x9FD2EE); m.skyLow = Hex(0xDDF2F4);
-        m.sun = Hex(0xFFF8D8); m.sunX = 610; m.sunY = 120; m.sunR = 26; m.glow = 0.6;
-        m.cloud = Hex(0xFFFFFF); m.cloudAlpha = 0.85; m.clouds = 5;
-        m.hill[0] = Hex(0x8FA9CF); m.hill[1] = Hex(0x7FB3A8); m.hill[2] = Hex(0x75B77E); m.hill[3] = Hex(0x69AD6A);
+        m.skyTop = Hex(0x5FA8E0);
+        m.skyMid = Hex(0x9FD2EE);
+        m.skyLow = Hex(0xDDF2F4);
+        m.sun = Hex(0xFFF8D8);
+        m.sunX = 610;
+        m.sunY = 120;
+        m.sunR = 26;
+        m.glow = 0.6;
+        m.cloud = Hex(0xFFFFFF);
+        m.cloudAlpha = 0.85;
+        m.clouds = 5;
+        m.hill[0] = Hex(0x8FA9CF);
+        m.hill[1] = Hex(0x7FB3A8);
+        m.hill[2] = Hex(0x75B77E);
+        m.hill[3] = Hex(0x69AD6A);
         m.haze = Hex(0xCFE8F2);
-        m.lake = true; m.water = Hex(0x6CB6D9);
-        m.crown[0] = Hex(0x3F8F63); m.crown[1] = Hex(0x5FAE73); m.trees = 6;
-        m.flower[0] = Hex(0xFFFFFF); m.flower[1] = Hex(0xC9E7FF); m.flower[2] = Hex(0xFFF0A8); m.flowers = 70;
+        m.lake = true;
+        m.water = Hex(0x6CB6D9);
+        m.crown[0] = Hex(0x3F8F63);
+        m.crown[1] = Hex(0x5FAE73);
+        m.trees = 6;
+        m.flower[0] = Hex(0xFFFFFF);
+        m.flower[1] = Hex(0xC9E7FF);
+        m.flower[2] = Hex(0xFFF0A8);
+        m.flowers = 70;
         m.rim = Hex(0xF0FFF0);
         m.boat = true;
         m.birds = 2;
         break;
     case 3:  // autumn
-        m.skyTop = Hex(0x8FB3D9); m.skyMid = Hex(0xF3D9A8); m.skyLow = Hex(0xFFE9C2);
-        m.sun = Hex(0xFFE3A0); m.sunX = 430; m.sunY = 150; m.sunR = 30; m.glow = 0.8;
-        m.cloud = Hex(0xFFF0DC); m.cloudAlpha = 0.8; m.clouds = 5;
-        m.hill[0] = Hex(0xC9A8A0); m.hill[1] = Hex(0xD9A86A); m.hill[2] = Hex(0xC98F55); m.hill[3] = Hex(0xB9A05A);
+        m.skyTop = Hex(0x8FB3D9);
+        m.skyMid = Hex(0xF3D9A8);
+        m.skyLow = Hex(0xFFE9C2);
+        m.sun = Hex(0xFFE3A0);
+        m.sunX = 430;
+        m.sunY = 150;
+        m.sunR = 30;
+        m.glow = 0.8;
+        m.cloud = Hex(0xFFF0DC);
+        m.cloudAlpha = 0.8;
+        m.clouds = 5;
+        m.hill[0] = Hex(0xC9A8A0);
+        m.hill[1] = Hex(0xD9A86A);
+        m.hill[2] = Hex(0xC98F55);
+        m.hill[3] = Hex(0xB9A05A);
         m.haze = Hex(0xF7DDBF);
-        m.crown[0] = Hex(0xE8823F); m.crown[1] = Hex(0xD95F4A); m.trees = 8;
-        m.flower[0] = Hex(0xF4B042); m.flower[1] = Hex(0xE07A3C); m.flower[2] = Hex(0xB5523B); m.flowers = 60;
+        m.crown[0] = Hex(0xE8823F);
+        m.crown[1] = Hex(0xD95F4A);
+        m.trees = 8;
+        m.flower[0] = Hex(0xF4B042);
+        m.flower[1] = Hex(0xE07A3C);
+        m.flower[2] = Hex(0xB5523B);
+        m.flowers = 60;
         m.leaves = 28;
         m.rim = Hex(0xFFE0A0);
         break;
     case 4:  // evening
-        m.skyTop = Hex(0x4E5BA6); m.skyMid = Hex(0xC08AC0); m.skyLow = Hex(0xFFB38A);
-        m.sun = Hex(0xFFC890); m.sunX = 470; m.sunY = 385; m.sunR = 40; m.glow = 1.0;
-        m.cloud = Hex(0xF7A9B8); m.cloudAlpha = 0.7; m.clouds = 6;
-        m.hill[0] = Hex(0x9C7FB5); m.hill[1] = Hex(0x8A70A8); m.hill[2] = Hex(0x6F6A9E); m.hill[3] = Hex(0x5E6F8F);
+        m.skyTop = Hex(0x4E5BA6);
+        m.skyMid = Hex(0xC08AC0);
+        m.skyLow = Hex(0xFFB38A);
+        m.sun = Hex(0xFFC890);
+        m.sunX = 470;
+        m.sunY = 385;
+        m.sunR = 40;
+        m.glow = 1.0;
+        m.cloud = Hex(0xF7A9B8);
+        m.cloudAlpha = 0.7;
+        m.clouds = 6;
+        m.hill[0] = Hex(0x9C7FB5);
+        m.hill[1] = Hex(0x8A70A8);
+        m.hill[2] = Hex(0x6F6A9E);
+        m.hill[3] = Hex(0x5E6F8F);
         m.haze = Hex(0xE9A3B5);
-        m.crown[0] = Hex(0x4F5E86); m.crown[1] = Hex(0x5E6E96); m.trees = 5;
-        m.flower[0] = Hex(0xFFC8A8); m.flower[1] = Hex(0xF9D58F); m.flower[2] = Hex(0xE7B8E8); m.flowers = 50;
+        m.crown[0] = Hex(0x4F5E86);
+        m.crown[1] = Hex(0x5E6E96);
+        m.trees = 5;
+        m.flower[0] = Hex(0xFFC8A8);
+        m.flower[1] = Hex(0xF9D58F);
+        m.flower[2] = Hex(0xE7B8E8);
+        m.flowers = 50;
         m.rim = Hex(0xFFBE8C);
         m.birds = 6;
         break;
     default:  // night turning to morning
-        m.skyTop = Hex(0x1E2A5C); m.skyMid = Hex(0x4B6A9E); m.skyLow = Hex(0xF6CFA0);
-        m.skyDepth = 350; m.dawnGlow = 1.0;
-        m.sun = Hex(0xF6F3DA); m.sunX = 140; m.sunY = 80; m.sunR = 24; m.glow = 0.5; m.moon = true;
+        m.skyTop = Hex(0x1E2A5C);
+        m.skyMid = Hex(0x4B6A9E);
+        m.skyLow = Hex(0xF6CFA0);
+        m.skyDepth = 350;
+        m.dawnGlow = 1.0;
+        m.sun = Hex(0xF6F3DA);
+        m.sunX = 140;
+        m.sunY = 80;
+        m.sunR = 24;
+        m.glow = 0.5;
+        m.moon = true;
         m.stars = 1.0;
-        m.cloud = Hex(0xB8C4E8); m.cloudAlpha = 0.45; m.clouds = 3;
-        m.hill[0] = Hex(0x5F6F9E); m.hill[1] = Hex(0x4F6E8E); m.hill[2] = Hex(0x426F78); m.hill[3] = Hex(0x3F6E66);
+        m.cloud = Hex(0xB8C4E8);
+        m.cloudAlpha = 0.45;
+        m.clouds = 3;
+        m.hill[0] = Hex(0x5F6F9E);
+        m.hill[1] = Hex(0x4F6E8E);
+        m.hill[2] = Hex(0x426F78);
+        m.hill[3] = Hex(0x3F6E66);
         m.haze = Hex(0xC9B8A8);
-        m.crown[0] = Hex(0x2F5A5A); m.crown[1] = Hex(0x3E6A64); m.trees = 5;
-        m.flower[0] = Hex(0xFFF3A0); m.flower[1] = Hex(0xCFE8FF); m.flower[2] = Hex(0xFFFFFF); m.flowers = 40;
+        m.crown[0] = Hex(0x2F5A5A);
+        m.crown[1] = Hex(0x3E6A64);
+        m.trees = 5;
+        m.flower[0] = Hex(0xFFF3A0);
+        m.flower[1] = Hex(0xCFE8FF);
+        m.flower[2] = Hex(0xFFFFFF);
+        m.flowers = 40;
         m.rim = Hex(0xFFE6B8);
         m.fireflies = 30;
         break;
@@ -133,8 +232,10 @@ Mood Blend(const Mood& a, const Mood& b, double t)
     m.cloud = Mix(a.cloud, b.cloud, t);
     m.haze = Mix(a.haze, b.haze, t);
     m.rim = Mix(a.rim, b.rim, t);
-    for (int i = 0; i < kHills; ++i) m.hill[i] = Mix(a.hill[i], b.hill[i], t);
-    for (int i = 0; i < 2; ++i) m.crown[i] = Mix(a.crown[i], b.crown[i], t);
+    for (int i = 0; i < kHills; ++i)
+        m.hill[i] = Mix(a.hill[i], b.hill[i], t);
+    for (int i = 0; i < 2; ++i)
+        m.crown[i] = Mix(a.crown[i], b.crown[i], t);
     m.stars = a.stars + (b.stars - a.stars) * t;
     m.dawnGlow = a.dawnGlow + (b.dawnGlow - a.dawnGlow) * t;
     m.skyDepth = (a.skyDepth > 0 ? a.skyDepth : 460) * (1 - t) + (b.skyDepth > 0 ? b.skyDepth : 460) * t;
@@ -148,7 +249,8 @@ struct HillLine {
     double Y(double x) const
     {
         double y = 0;
-        for (int i = 0; i < 3; ++i) y += w[i] * std::sin(x * f[i] + p[i]);
+        for (int i = 0; i < 3; ++i)
+            y += w[i] * std::sin(x * f[i] + p[i]);
         return base - amp * y;
     }
 };
@@ -174,7 +276,8 @@ void DrawSky(cairo_t* cr, const Mood& m)
 
 void DrawStars(cairo_t* cr, const Mood& m, Rng& rng)
 {
-    if (m.stars <= 0) return;
+    if (m.stars <= 0)
+        return;
     for (int i = 0; i < 140; ++i) {
         const double x = rng.Uniform(0, kWidth), y = rng.Uniform(0, 260);
         const double a = m.stars * (1 - y / 280) * rng.Uniform(0.3, 1.0);
@@ -197,7 +300,8 @@ void DrawSun(cairo_t* cr, const Mood& m)
     {
         CairoPtr bc = NewContext(body.get());
         const double c = size / 2.0;
-        cairo_pattern_t* disk = cairo_pattern_create_radial(c - m.sunR * 0.3, c - m.sunR * 0.3, 0, c, c, m.sunR);
+        cairo_pattern_t* disk = cairo_pattern_create_radial(c - m.sunR * 0.3, c - m.sunR * 0.3, 0, c, c,
+                                                            m.sunR);
         AddStop(disk, 0, Lighten(m.sun, 0.7));
         AddStop(disk, 1, m.sun);
         cairo_set_source(bc.get(), disk);
@@ -256,7 +360,8 @@ HillLine MakeHill(int layer, Rng& rng)
 void HillPath(cairo_t* cr, const HillLine& h)
 {
     cairo_move_to(cr, -5, kHeight + 5);
-    for (int x = -5; x <= kWidth + 5; x += 5) cairo_line_to(cr, x, h.Y(x));
+    for (int x = -5; x <= kWidth + 5; x += 5)
+        cairo_line_to(cr, x, h.Y(x));
     cairo_line_to(cr, kWidth + 5, kHeight + 5);
     cairo_close_path(cr);
 }
@@ -285,7 +390,7 @@ void DrawHill(cairo_t* cr, const Mood& m, const HillLine& h, int layer, Rng& rng
         const double y = h.Y(x) + rng.Uniform(4, 140);
         const double len = rng.Uniform(8, 26 + layer * 6);
         const Rgb c = rng.Uniform(0, 1) < 0.5 ? Lighten(body, rng.Uniform(0.05, 0.2))
-                                               : Darken(body, rng.Uniform(0.04, 0.12));
+                                              : Darken(body, rng.Uniform(0.04, 0.12));
         SetColour(cr, c, rng.Uniform(0.18, 0.4));
         cairo_set_line_width(cr, rng.Uniform(2, 4 + layer));
         cairo_move_to(cr, x, y);
@@ -296,7 +401,8 @@ void DrawHill(cairo_t* cr, const Mood& m, const HillLine& h, int layer, Rng& rng
 
     // Light along the crest.
     cairo_move_to(cr, -5, h.Y(-5));
-    for (int x = 0; x <= kWidth + 5; x += 5) cairo_line_to(cr, x, h.Y(x));
+    for (int x = 0; x <= kWidth + 5; x += 5)
+        cairo_line_to(cr, x, h.Y(x));
     SetColour(cr, m.rim, 0.22);
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
@@ -339,7 +445,8 @@ void DrawLake(cairo_t* cr, const Mood& m, const HillLine& farHill, double top, R
     cairo_rectangle(cr, 0, top, kWidth, kHeight - top);
     cairo_clip(cr);
     cairo_move_to(cr, -5, top);
-    for (int x = -5; x <= kWidth + 5; x += 5) cairo_line_to(cr, x, top + (top - farHill.Y(x)) * 0.6);
+    for (int x = -5; x <= kWidth + 5; x += 5)
+        cairo_line_to(cr, x, top + (top - farHill.Y(x)) * 0.6);
     cairo_line_to(cr, kWidth + 5, top);
     cairo_close_path(cr);
     SetColour(cr, Mix(m.hill[1], m.water, 0.5), 0.45);
@@ -506,7 +613,8 @@ SurfacePtr DrawLandscape(const Mood& m, uint64_t seed)
     DrawClouds(cr, m, rng);
 
     HillLine hills[kHills];
-    for (int i = 0; i < kHills; ++i) hills[i] = MakeHill(i, rng);
+    for (int i = 0; i < kHills; ++i)
+        hills[i] = MakeHill(i, rng);
     DrawHill(cr, m, hills[0], 0, rng);
     if (m.lake) {
         DrawHill(cr, m, hills[1], 1, rng);
@@ -514,7 +622,8 @@ SurfacePtr DrawLandscape(const Mood& m, uint64_t seed)
         const double shore = hills[1].base + 8;
         DrawLake(cr, m, hills[1], shore, rng);
         cairo_move_to(cr, -5, shore + 2);
-        for (int x = -5; x <= kWidth + 5; x += 10) cairo_line_to(cr, x, shore - 5 - 3 * std::sin(x * 0.013 + 1));
+        for (int x = -5; x <= kWidth + 5; x += 10)
+            cairo_line_to(cr, x, shore - 5 - 3 * std::sin(x * 0.013 + 1));
         cairo_line_to(cr, kWidth + 5, shore + 2);
         cairo_close_path(cr);
         SetColour(cr, Mix(m.hill[2], m.haze, 0.25));
@@ -523,7 +632,8 @@ SurfacePtr DrawLandscape(const Mood& m, uint64_t seed)
             const double x = rng.Uniform(20, 780);
             DrawTree(cr, m, x, shore - 2, rng.Uniform(22, 34), rng);
         }
-        if (m.boat) DrawBoat(cr, rng.Uniform(120, 480), shore + 22);
+        if (m.boat)
+            DrawBoat(cr, rng.Uniform(120, 480), shore + 22);
         HillLine nearShore = hills[3];
         nearShore.base += 25;
         DrawHill(cr, m, nearShore, 3, rng);
@@ -566,7 +676,8 @@ bool WriteLandscape(AssetWriter& out, int part)
         const int theme = part % 6;
         mood = Blend(MoodFor(theme), MoodFor((theme + 1) % 6), pick.Uniform(0.1, 0.4));
         mood.sunX = pick.Uniform(80, 560);
-        if (!mood.moon && theme != 0 && theme != 4) mood.sunY = pick.Uniform(70, 170);
+        if (!mood.moon && theme != 0 && theme != 4)
+            mood.sunY = pick.Uniform(70, 170);
         mood.trees += pick.Int(-2, 3);
         mood.clouds += pick.Int(-1, 2);
     }

@@ -12,7 +12,9 @@
 
 namespace {
 
-struct Pt { double x, y; };
+struct Pt {
+    double x, y;
+};
 
 // A jagged path from a to b: midpoint displacement, `depth` levels deep.
 void Jagged(std::vector<Pt>& pts, Pt a, Pt b, double spread, int depth, Rng& rng)
@@ -33,11 +35,17 @@ void StrokeBolt(cairo_t* cr, const std::vector<Pt>& pts, double width, double br
 {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    const struct { double w, a; uint32_t c; } passes[] = {
-        {width * 7, 0.2, 0x8F7BFF}, {width * 4, 0.4, 0xA99BFF}, {width * 2, 0.85, 0xFFF3B8}, {width, 1.0, 0xFFFFFF}};
+    const struct {
+        double w, a;
+        uint32_t c;
+    } passes[] = {{width * 7, 0.2, 0x8F7BFF},
+                  {width * 4, 0.4, 0xA99BFF},
+                  {width * 2, 0.85, 0xFFF3B8},
+                  {width, 1.0, 0xFFFFFF}};
     for (const auto& p : passes) {
         cairo_move_to(cr, pts[0].x, pts[0].y);
-        for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x, pts[i].y);
+        for (size_t i = 1; i < pts.size(); ++i)
+            cairo_line_to(cr, pts[i].x, pts[i].y);
         SetColour(cr, Hex(p.c), p.a * brightness);
         cairo_set_line_width(cr, p.w);
         cairo_stroke(cr);

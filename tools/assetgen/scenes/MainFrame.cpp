@@ -16,7 +16,8 @@ namespace {
 
 // Slot positions of the tree (drop top-left); the drop's body is centred
 // about (22, 22) from there.
-const double kSlots[7][2] = {{558, 181}, {581, 225}, {599, 269}, {609, 310}, {619, 354}, {626, 400}, {635, 445}};
+const double kSlots[7][2] = {{558, 181}, {581, 225}, {599, 269}, {609, 310},
+                             {619, 354}, {626, 400}, {635, 445}};
 
 const Rgb kLeafDark = Hex(0x4F9A6A);
 const Rgb kLeafMid = Hex(0x76BF7E);
@@ -25,8 +26,14 @@ const Rgb kBarkDark = Hex(0x8A6248);
 const Rgb kBarkLight = Hex(0xC29A74);
 
 // Centre of the trunk at window height y (it leans a little to the left as it rises).
-double TrunkX(double y) { return 706 + (y - 300) * 0.09; }
-double TrunkHalfWidth(double y) { return 20 + std::max(0.0, y - 150) * 0.05; }
+double TrunkX(double y)
+{
+    return 706 + (y - 300) * 0.09;
+}
+double TrunkHalfWidth(double y)
+{
+    return 20 + std::max(0.0, y - 150) * 0.05;
+}
 
 void Leaf(cairo_t* cr, double x, double y, double size, double angle, const Rgb& c, double alpha)
 {
@@ -55,7 +62,8 @@ void Foliage(cairo_t* cr, double x, double y, double r, Rng& rng)
 {
     for (int i = 0; i < 6; ++i) {
         const double a = rng.Uniform(0, 2 * M_PI), d = rng.Uniform(0, r * 0.45);
-        const double bx = x + std::cos(a) * d, by = y + std::sin(a) * d * 0.8, br = r * rng.Uniform(0.45, 0.7);
+        const double bx = x + std::cos(a) * d, by = y + std::sin(a) * d * 0.8,
+                     br = r * rng.Uniform(0.45, 0.7);
         cairo_pattern_t* g = cairo_pattern_create_radial(bx - br * 0.3, by - br * 0.4, br * 0.1, bx, by, br);
         AddStop(g, 0, kLeafLight);
         AddStop(g, 0.6, kLeafMid);
@@ -94,8 +102,10 @@ void Trunk(cairo_t* cr, Rng& rng)
 {
     // Outline from the roots up to where the crown hides it.
     cairo_move_to(cr, TrunkX(560) - TrunkHalfWidth(560) - 26, 560);
-    for (int y = 540; y >= 60; y -= 10) cairo_line_to(cr, TrunkX(y) - TrunkHalfWidth(y), y);
-    for (int y = 60; y <= 540; y += 10) cairo_line_to(cr, TrunkX(y) + TrunkHalfWidth(y), y);
+    for (int y = 540; y >= 60; y -= 10)
+        cairo_line_to(cr, TrunkX(y) - TrunkHalfWidth(y), y);
+    for (int y = 60; y <= 540; y += 10)
+        cairo_line_to(cr, TrunkX(y) + TrunkHalfWidth(y), y);
     cairo_line_to(cr, TrunkX(560) + TrunkHalfWidth(560) + 26, 560);
     cairo_close_path(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(660, 0, 760, 0);
@@ -154,13 +164,15 @@ SurfacePtr DrawFrame()
     AddStop(col, 1, Hex(0x7DBF86));
     cairo_move_to(cr, 800, 0);
     cairo_line_to(cr, 680, 0);
-    for (int y = 0; y <= 600; y += 20) cairo_line_to(cr, 676 + 8 * std::sin(y * 0.05) + (y > 480 ? -30 : 0), y);
+    for (int y = 0; y <= 600; y += 20)
+        cairo_line_to(cr, 676 + 8 * std::sin(y * 0.05) + (y > 480 ? -30 : 0), y);
     cairo_line_to(cr, 800, 600);
     cairo_close_path(cr);
     cairo_set_source(cr, col);
     cairo_fill(cr);
     cairo_pattern_destroy(col);
-    for (int i = 0; i < 40; ++i) Foliage(cr, rng.Uniform(700, 810), rng.Uniform(0, 520), rng.Uniform(26, 40), rng);
+    for (int i = 0; i < 40; ++i)
+        Foliage(cr, rng.Uniform(700, 810), rng.Uniform(0, 520), rng.Uniform(26, 40), rng);
     // A light wash so the buttons stand out from the leaves, fading in and
     // out at its top and bottom.
     cairo_push_group(cr);
@@ -182,18 +194,21 @@ SurfacePtr DrawFrame()
     cairo_pattern_destroy(fade);
 
     Trunk(cr, rng);
-    for (int i = 0; i < 7; ++i) Twig(cr, i, rng);
+    for (int i = 0; i < 7; ++i)
+        Twig(cr, i, rng);
 
     // The crown: clumps from the top right over the tree's upper slots.
-    const double crown[][3] = {{760, 30, 70}, {690, 40, 64}, {620, 40, 52}, {580, 90, 38}, {650, 110, 50},
+    const double crown[][3] = {{760, 30, 70},  {690, 40, 64},  {620, 40, 52}, {580, 90, 38},  {650, 110, 50},
                                {730, 120, 60}, {790, 150, 50}, {560, 20, 40}, {700, 170, 40}, {620, 150, 30}};
-    for (const auto& c : crown) Foliage(cr, c[0], c[1], c[2], rng);
+    for (const auto& c : crown)
+        Foliage(cr, c[0], c[1], c[2], rng);
     Blossoms(cr, 560, 10, 790, 180, 40, rng);
 
     // Left border: a vine of leaves down the edge, a leafy corner at the top left.
     SetColour(cr, Hex(0x7DBF86));
     cairo_move_to(cr, 0, 0);
-    for (int y = 0; y <= 560; y += 20) cairo_line_to(cr, 9 + 3 * std::sin(y * 0.07), y);
+    for (int y = 0; y <= 560; y += 20)
+        cairo_line_to(cr, 9 + 3 * std::sin(y * 0.07), y);
     cairo_line_to(cr, 0, 560);
     cairo_close_path(cr);
     cairo_fill(cr);
@@ -202,12 +217,14 @@ SurfacePtr DrawFrame()
         Leaf(cr, 6, y + 8, rng.Uniform(9, 12), M_PI * 0.5 + rng.Uniform(-0.3, 0.3), kLeafDark, 0.9);
     }
     const double corner[][3] = {{10, 8, 40}, {60, 0, 32}, {0, 60, 30}, {110, -8, 24}};
-    for (const auto& c : corner) Foliage(cr, c[0], c[1], c[2], rng);
+    for (const auto& c : corner)
+        Foliage(cr, c[0], c[1], c[2], rng);
     Blossoms(cr, 0, 0, 110, 60, 10, rng);
     // Along the top edge: a slim vine with hanging leaves.
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_move_to(cr, 100, 4);
-    for (int x = 100; x <= 600; x += 10) cairo_line_to(cr, x, 4 + 3 * std::sin(x * 0.03));
+    for (int x = 100; x <= 600; x += 10)
+        cairo_line_to(cr, x, 4 + 3 * std::sin(x * 0.03));
     SetColour(cr, Hex(0x6FAF78));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
@@ -220,7 +237,8 @@ SurfacePtr DrawFrame()
     cairo_move_to(cr, 0, 600);
     cairo_line_to(cr, 0, 530);
     for (int x = 0; x <= 800; x += 10) {
-        const double ridge = x < 20 || x > 590 ? 532 : 565 + 2 * std::sin(x * 0.09) + 1.2 * std::sin(x * 0.31);
+        const double ridge = x < 20 || x > 590 ? 532
+                                               : 565 + 2 * std::sin(x * 0.09) + 1.2 * std::sin(x * 0.31);
         cairo_line_to(cr, x, ridge);
     }
     cairo_line_to(cr, 800, 600);
@@ -238,7 +256,8 @@ SurfacePtr DrawFrame()
         // Short blades over the field, so the bottom row of drops stays readable.
         const bool field = x >= 20 && x <= 590;
         const double base = field ? 570 : 534;
-        const double y = base + rng.Uniform(0, field ? 28 : 40), h = field ? rng.Uniform(3, 7) : rng.Uniform(5, 12);
+        const double y = base + rng.Uniform(0, field ? 28 : 40),
+                     h = field ? rng.Uniform(3, 7) : rng.Uniform(5, 12);
         SetColour(cr, rng.Uniform(0, 1) < 0.5 ? Hex(0x6BB566) : Hex(0xB6E3A0), 0.8);
         cairo_set_line_width(cr, 1.6);
         cairo_move_to(cr, x, y);
@@ -264,9 +283,12 @@ SurfacePtr Crop(cairo_surface_t* src, int x, int y, int w, int h)
 bool WriteFrame(AssetWriter& out)
 {
     SurfacePtr frame = DrawFrame();
-    struct Piece { const char* name; int x, y, w, h; };
+    struct Piece {
+        const char* name;
+        int x, y, w, h;
+    };
     const Piece pieces[] = {
-        {"bg_0_0", 0, 0, 173, 318},   {"bg_173_0", 173, 0, 363, 40},  {"bg_536_0", 536, 0, 264, 318},
+        {"bg_0_0", 0, 0, 173, 318},    {"bg_173_0", 173, 0, 363, 40},      {"bg_536_0", 536, 0, 264, 318},
         {"bg_0_318", 0, 318, 40, 206}, {"bg_598_318", 597, 318, 203, 206}, {"bg_0_524", 0, 524, 800, 76},
     };
     bool ok = true;
@@ -286,7 +308,8 @@ void DrawLogo(cairo_t* cr, double w, double h, int look)
 {
     const double dy = look == 1 ? 2 : 0;
     cairo_translate(cr, 0, dy);
-    if (look == 2) Glow(cr, w / 2, h / 2, w * 0.6, Hex(0xFFF6C0), 0.7);
+    if (look == 2)
+        Glow(cr, w / 2, h / 2, w * 0.6, Hex(0xFFF6C0), 0.7);
     // Cloud plaque.
     CloudPath(cr, w / 2, h * 0.55, w * 1.05, h * 0.75, 5);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, h * 0.2, 0, h);

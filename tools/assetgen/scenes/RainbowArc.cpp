@@ -15,14 +15,15 @@ namespace {
 
 constexpr int kArcWidth = 712;
 constexpr int kArcHeight = 400;
-constexpr int kSmooth = 14;   // half-width of the edge smoothing, pixels
+constexpr int kSmooth = 14;  // half-width of the edge smoothing, pixels
 
 // Edge curve per column, in doubles, with its corners rounded by a moving
 // average so the band reads as an arc rather than a polyline.
 std::vector<double> SmoothEdge(int (*curve)(int))
 {
     std::vector<double> raw(kArcWidth), out(kArcWidth);
-    for (int x = 0; x < kArcWidth; ++x) raw[x] = curve(x);
+    for (int x = 0; x < kArcWidth; ++x)
+        raw[x] = curve(x);
     for (int x = 0; x < kArcWidth; ++x) {
         double sum = 0;
         int n = 0;
@@ -47,7 +48,8 @@ bool WriteRainbowArc(AssetWriter& out)
     const std::vector<double> top = SmoothEdge(RainCurveB);
     const std::vector<double> bottom = SmoothEdge(RainCurveA);
     Rgb stripes[7];
-    for (int i = 0; i < 7; ++i) stripes[i] = Lighten(RainbowColour(i), 0.12);
+    for (int i = 0; i < 7; ++i)
+        stripes[i] = Lighten(RainbowColour(i), 0.12);
 
     SurfacePtr s = NewSurface(kArcWidth, kArcHeight);
     cairo_surface_flush(s.get());
@@ -59,7 +61,8 @@ bool WriteRainbowArc(AssetWriter& out)
             const double b = top[x], a = bottom[x];
             const double thick = std::max(4.0, a - b);
             const double yc = y + 0.5;
-            if (yc < b - 2 || yc > a + 2) continue;
+            if (yc < b - 2 || yc > a + 2)
+                continue;
             const double t = std::clamp((yc - b) / thick, 0.0, 1.0);
             // Blend between neighbouring stripe centres, so stripes meet softly.
             const double pos = t * 7 - 0.5;
@@ -74,10 +77,12 @@ bool WriteRainbowArc(AssetWriter& out)
             // picture), a gentle rise at the far right where the arc meets the tree.
             double alpha = 0.80;
             alpha *= Smoothstep(a + 2, a - 3, yc);
-            if (b > 1) alpha *= Smoothstep(b - 2, b + 3, yc);
+            if (b > 1)
+                alpha *= Smoothstep(b - 2, b + 3, yc);
             alpha *= Smoothstep(kArcWidth + 2, kArcWidth - 10, x);
             const int ai = int(std::lround(alpha * 255));
-            if (ai <= 0) continue;
+            if (ai <= 0)
+                continue;
             auto ch = [ai](double v) { return uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * ai)); };
             row[x] = (uint32_t(ai) << 24) | (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
         }

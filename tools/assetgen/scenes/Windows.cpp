@@ -148,8 +148,8 @@ bool WriteOptions(AssetWriter& out)
         // The rooms: the title within the ribbon's span, the slider labels
         // over the sliders (84 to 316), the check box labels from the rim to
         // their boxes, each slider key half the slider.
-        DrawOutlinedText(cr, FitWords(cr, N_("Options"), 32, 300, true, kMinTitlePx), 200, 68, TextAlign::Centre,
-                         kTitle, Hex(0xFFFFFF), 4);
+        DrawOutlinedText(cr, FitWords(cr, N_("Options"), 32, 300, true, kMinTitlePx), 200, 68,
+                         TextAlign::Centre, kTitle, Hex(0xFFFFFF), 4);
         SetColour(cr, kInk);
         DrawText(cr, FitWords(cr, N_("Music volume"), 17, 232, true), 84, 103, TextAlign::Left);
         DrawText(cr, FitWords(cr, N_("Sound volume"), 17, 232, true), 84, 186, TextAlign::Left);
@@ -203,8 +203,8 @@ bool WriteMessage(AssetWriter& out)
         cairo_scale(cr, 1, 0.17);
         Glow(cr, 0, 0, 150, Hex(0xFFFFFF), 0.6);
         cairo_restore(cr);
-        DrawOutlinedText(cr, FitWords(cr, text, 28, 360, true, kMinTitlePx), 200, 48, TextAlign::Centre, kTitle,
-                         Hex(0xFFFFFF), 4);
+        DrawOutlinedText(cr, FitWords(cr, text, 28, 360, true, kMinTitlePx), 200, 48, TextAlign::Centre,
+                         kTitle, Hex(0xFFFFFF), 4);
         const std::string b = std::string("Interface/Message/") + base;
         return out.WriteJpegWithMask(b + ".jpg", b + ".gif", h.get());
     };
@@ -260,9 +260,9 @@ void FittedLines(cairo_t* cr, double x, double y, double size, double maxWidth, 
                  const char* english)
 {
     const std::string text = Tr(english);
-    const TextFit::Block block =
-        TextFit::FitBlock(cr, text, size, kMinTextPx, maxWidth, bottom - (y - size), kLineStep, text != english,
-                          [](cairo_t* c, double px) { SelectFont(c, px, false); });
+    const TextFit::Block block = TextFit::FitBlock(cr, text, size, kMinTextPx, maxWidth, bottom - (y - size),
+                                                   kLineStep, text != english,
+                                                   [](cairo_t* c, double px) { SelectFont(c, px, false); });
     TextLines(cr, x, y, block.size, block.lines);
 }
 
@@ -380,8 +380,8 @@ bool WriteHelp(AssetWriter& out)
     // The title under a rainbow that stays whole: its outer stripe tops out
     // at y 20.
     RainbowRibbon(cr, 400, 108, 86, 21);
-    DrawOutlinedText(cr, FitWords(cr, N_("How to play"), 34, 600, true, kMinTitlePx), 400, 70, TextAlign::Centre,
-                     kTitle, Hex(0xFFFFFF), 5);
+    DrawOutlinedText(cr, FitWords(cr, N_("How to play"), 34, 600, true, kMinTitlePx), 400, 70,
+                     TextAlign::Centre, kTitle, Hex(0xFFFFFF), 5);
 
     struct CardPlace {
         double x, y, w, h;

@@ -16,31 +16,33 @@ namespace {
 using namespace sprites;
 
 // Writes a surface with the writer's member `write` and destroys it.
-template <typename W>
-bool Put(cairo_surface_t* s, W write) {
+template <typename W> bool Put(cairo_surface_t* s, W write)
+{
     bool ok = write(s);
     cairo_surface_destroy(s);
     return ok;
 }
 
-bool Tga(AssetWriter& out, const std::string& rel, cairo_surface_t* s) {
+bool Tga(AssetWriter& out, const std::string& rel, cairo_surface_t* s)
+{
     return Put(s, [&](cairo_surface_t* x) { return out.WriteTga(rel, x); });
 }
 
 // A ".jpg" picture with its ".gif" mask beside it (same name).
-bool JpegMask(AssetWriter& out, const std::string& stem, cairo_surface_t* s) {
-    return Put(s, [&](cairo_surface_t* x) {
-        return out.WriteJpegWithMask(stem + ".jpg", stem + ".gif", x);
-    });
+bool JpegMask(AssetWriter& out, const std::string& stem, cairo_surface_t* s)
+{
+    return Put(s, [&](cairo_surface_t* x) { return out.WriteJpegWithMask(stem + ".jpg", stem + ".gif", x); });
 }
 
-std::string Numbered(const char* stem, int n, const char* ext) {
+std::string Numbered(const char* stem, int n, const char* ext)
+{
     char buf[128];
     std::snprintf(buf, sizeof buf, "%s%d%s", stem, n, ext);
     return buf;
 }
 
-bool DrawFonts(AssetWriter& out) {
+bool DrawFonts(AssetWriter& out)
+{
     bool ok = Tga(out, "Interface/FontForWindows.tga", DrawFontForWindows());
     ok = Tga(out, "Game/TipsFont.tga", DrawTipsFont()) && ok;
     ok = Tga(out, "Game/ScoreFont.tga", DrawScoreFont()) && ok;
@@ -56,7 +58,8 @@ bool DrawFonts(AssetWriter& out) {
 ASSETGEN_REGISTER(sprite_fonts, "0,124,135,213", DrawFonts);
 
 // One part per drop colour: the seven picture families of that colour.
-bool DrawDropColour(AssetWriter& out, int c) {
+bool DrawDropColour(AssetWriter& out, int c)
+{
     bool ok = Tga(out, Numbered("Game/Born", c, ".tga"), DrawBorn(c));
     ok = Tga(out, Numbered("Game/DropLanding", c, ".tga"), DrawDropLanding(c)) && ok;
     ok = JpegMask(out, Numbered("Game/DropGround", c, ""), DrawDropGround(c)) && ok;
@@ -68,12 +71,14 @@ bool DrawDropColour(AssetWriter& out, int c) {
 }
 ASSETGEN_REGISTER_PARTS(sprite_drops, "153-201", 7, DrawDropColour);
 
-bool DrawMarkers(AssetWriter& out, int c) {
+bool DrawMarkers(AssetWriter& out, int c)
+{
     return Tga(out, Numbered("Game/DropTargetBorn", c, ".tga"), DrawTargetMarker(c));
 }
 ASSETGEN_REGISTER_PARTS(sprite_markers, "202-208", 7, DrawMarkers);
 
-bool DrawEffects(AssetWriter& out) {
+bool DrawEffects(AssetWriter& out)
+{
     bool ok = Tga(out, "Game/BonusLight.tga", DrawBonus(BonusKind::LightningVertical));
     ok = Tga(out, "Game/BonusLightGor.tga", DrawBonus(BonusKind::LightningHorizontal)) && ok;
     ok = Tga(out, "Game/BonusDrop.tga", DrawBonus(BonusKind::Plus)) && ok;
@@ -85,7 +90,8 @@ bool DrawEffects(AssetWriter& out) {
 }
 ASSETGEN_REGISTER(sprite_effects, "128-130,141-145", DrawEffects);
 
-bool DrawTips(AssetWriter& out) {
+bool DrawTips(AssetWriter& out)
+{
     bool ok = Tga(out, "Game/TipsArrowLeft.tga", DrawTipsArrow(ArrowDir::Left));
     ok = Tga(out, "Game/TipsArrowRight.tga", DrawTipsArrow(ArrowDir::Right)) && ok;
     ok = Tga(out, "Game/TipsArrowUp.tga", DrawTipsArrow(ArrowDir::Up)) && ok;
@@ -95,7 +101,8 @@ bool DrawTips(AssetWriter& out) {
 }
 ASSETGEN_REGISTER(sprite_tips, "209-212,214", DrawTips);
 
-bool DrawButtons(AssetWriter& out) {
+bool DrawButtons(AssetWriter& out)
+{
     struct Item {
         const char* stem;
         ButtonId id;
@@ -115,12 +122,14 @@ bool DrawButtons(AssetWriter& out) {
         {"Interface/Map/MapBTNOK", ButtonId::MapOk},
     };
     bool ok = true;
-    for (const Item& it : items) ok = JpegMask(out, it.stem, DrawButton(it.id)) && ok;
+    for (const Item& it : items)
+        ok = JpegMask(out, it.stem, DrawButton(it.id)) && ok;
     return ok;
 }
 ASSETGEN_REGISTER_WORDS(sprite_buttons, "67,69-73,75-77,95,96,106,107,109,110,123", DrawButtons);
 
-bool DrawControls(AssetWriter& out) {
+bool DrawControls(AssetWriter& out)
+{
     bool ok = JpegMask(out, "Interface/Options/chckbox", DrawCheckBox());
     ok = JpegMask(out, "Interface/Options/slider", DrawSliderBar()) && ok;
     ok = JpegMask(out, "Interface/Options/slider_handle", DrawSliderHandle()) && ok;
@@ -129,17 +138,18 @@ bool DrawControls(AssetWriter& out) {
 }
 ASSETGEN_REGISTER(sprite_controls, "80,97-104,113", DrawControls);
 
-bool DrawLanguage(AssetWriter& out) {
+bool DrawLanguage(AssetWriter& out)
+{
     return JpegMask(out, "Interface/Options/language", DrawLanguageButton());
 }
 ASSETGEN_REGISTER_WORDS(sprite_language, "217", DrawLanguage);
 
-bool DrawPanel(AssetWriter& out) {
+bool DrawPanel(AssetWriter& out)
+{
     bool ok = Tga(out, "Game/ScoreBG.tga", DrawScoreBoxes());
     ok = Tga(out, "Interface/MainWindow/TextDrops.tga", DrawTextPicture("drops")) && ok;
     ok = Tga(out, "Interface/MainWindow/TextSlesh.tga", DrawTextPicture("slash")) && ok;
-    ok = Tga(out, "Interface/MainWindow/Click_to_continue.tga", DrawTextPicture("continue")) &&
-         ok;
+    ok = Tga(out, "Interface/MainWindow/Click_to_continue.tga", DrawTextPicture("continue")) && ok;
     ok = Tga(out, "Game/TextDemo.tga", DrawTextPicture("demo")) && ok;
     ok = Tga(out, "Game/TextPause.tga", DrawTextPicture("pause")) && ok;
     ok = Tga(out, "Game/TextSaving.tga", DrawTextPicture("saving")) && ok;
@@ -153,13 +163,15 @@ bool DrawPanel(AssetWriter& out) {
 }
 ASSETGEN_REGISTER_WORDS(sprite_panel, "126,127,133,134,136-140,215,216", DrawPanel);
 
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length)
+{
     auto* bytes = static_cast<std::vector<uint8_t>*>(closure);
     bytes->insert(bytes->end(), data, data + length);
     return CAIRO_STATUS_SUCCESS;
 }
 
-bool DrawIcons(AssetWriter& out) {
+bool DrawIcons(AssetWriter& out)
+{
     // The window icon is set without a mask, so it is a plain 24-bit picture.
     cairo_surface_t* icon = DrawIcon(32, true);
     bool ok = out.WriteBmp("icon.bmp", icon, false);
@@ -168,8 +180,7 @@ bool DrawIcons(AssetWriter& out) {
     for (int size : {48, 128, 256}) {
         cairo_surface_t* s = DrawIcon(size, false);
         std::vector<uint8_t> png;
-        bool drawn = cairo_surface_write_to_png_stream(s, AppendBytes, &png) ==
-                     CAIRO_STATUS_SUCCESS;
+        bool drawn = cairo_surface_write_to_png_stream(s, AppendBytes, &png) == CAIRO_STATUS_SUCCESS;
         cairo_surface_destroy(s);
         ok = drawn && out.WriteBytes(Numbered("icons/raintree-arcus-", size, ".png"), png) && ok;
     }

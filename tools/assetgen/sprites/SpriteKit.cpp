@@ -13,33 +13,49 @@ namespace sprites {
 
 namespace {
 
-double Clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+double Clamp01(double v)
+{
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 }  // namespace
 
-Rgb RainbowAt(double p) {
-    if (p <= 0) return RainbowColour(0);
-    if (p >= kColours - 1) return RainbowColour(kColours - 1);
+Rgb RainbowAt(double p)
+{
+    if (p <= 0)
+        return RainbowColour(0);
+    if (p >= kColours - 1)
+        return RainbowColour(kColours - 1);
     int i = static_cast<int>(p);
     return Mix(RainbowColour(i), RainbowColour(i + 1), p - i);
 }
 
-Rgb Mix(const Rgb& a, const Rgb& b, double t) {
+Rgb Mix(const Rgb& a, const Rgb& b, double t)
+{
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-Rgb Lighter(const Rgb& c, double t) { return Mix(c, {1, 1, 1}, t); }
-Rgb Darker(const Rgb& c, double t) { return Mix(c, {0, 0, 0}, t); }
+Rgb Lighter(const Rgb& c, double t)
+{
+    return Mix(c, {1, 1, 1}, t);
+}
+Rgb Darker(const Rgb& c, double t)
+{
+    return Mix(c, {0, 0, 0}, t);
+}
 
-void SetRgb(cairo_t* cr, const Rgb& c, double alpha) {
+void SetRgb(cairo_t* cr, const Rgb& c, double alpha)
+{
     cairo_set_source_rgba(cr, Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), alpha);
 }
 
-cairo_surface_t* NewSurface(int w, int h) {
+cairo_surface_t* NewSurface(int w, int h)
+{
     return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
 }
 
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
+{
     r = std::min(r, std::min(w, h) / 2);
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
@@ -49,7 +65,8 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
     cairo_close_path(cr);
 }
 
-void DropPath(cairo_t* cr, double cx, double cy, double r, double tip) {
+void DropPath(cairo_t* cr, double cx, double cy, double r, double tip)
+{
     // The tip meets the bulb tangentially about 40 degrees above its equator.
     const double a = 40.0 * M_PI / 180.0;
     const double tx = cx, ty = cy - tip;
@@ -66,8 +83,8 @@ void DropPath(cairo_t* cr, double cx, double cy, double r, double tip) {
     cairo_close_path(cr);
 }
 
-void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points,
-              double rotation) {
+void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double rotation)
+{
     cairo_new_sub_path(cr);
     for (int i = 0; i < points * 2; ++i) {
         double rad = (i % 2 == 0) ? outer : inner;
@@ -81,21 +98,20 @@ void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
     cairo_close_path(cr);
 }
 
-void HeartPath(cairo_t* cr, double cx, double cy, double s) {
+void HeartPath(cairo_t* cr, double cx, double cy, double s)
+{
     cairo_new_sub_path(cr);
     cairo_move_to(cr, cx, cy + s * 0.95);
-    cairo_curve_to(cr, cx - s * 1.35, cy + s * 0.05, cx - s * 0.85, cy - s * 1.15, cx,
-                   cy - s * 0.45);
-    cairo_curve_to(cr, cx + s * 0.85, cy - s * 1.15, cx + s * 1.35, cy + s * 0.05, cx,
-                   cy + s * 0.95);
+    cairo_curve_to(cr, cx - s * 1.35, cy + s * 0.05, cx - s * 0.85, cy - s * 1.15, cx, cy - s * 0.45);
+    cairo_curve_to(cr, cx + s * 0.85, cy - s * 1.15, cx + s * 1.35, cy + s * 0.05, cx, cy + s * 0.95);
     cairo_close_path(cr);
 }
 
-void BoltPath(cairo_t* cr, double cx, double cy, double s, bool horizontal) {
+void BoltPath(cairo_t* cr, double cx, double cy, double s, bool horizontal)
+{
     // A zig-zag bolt in a unit box (-1..1), pointing down; rotated for horizontal.
-    static const double pts[][2] = {{0.15, -1.0}, {-0.55, 0.10}, {-0.05, 0.10},
-                                    {-0.30, 1.00}, {0.55, -0.18}, {0.05, -0.18},
-                                    {0.40, -1.0}};
+    static const double pts[][2] = {{0.15, -1.0},  {-0.55, 0.10}, {-0.05, 0.10}, {-0.30, 1.00},
+                                    {0.55, -0.18}, {0.05, -0.18}, {0.40, -1.0}};
     cairo_new_sub_path(cr);
     for (int i = 0; i < 7; ++i) {
         double x = pts[i][0], y = pts[i][1];
@@ -112,46 +128,48 @@ void BoltPath(cairo_t* cr, double cx, double cy, double s, bool horizontal) {
     cairo_close_path(cr);
 }
 
-void SymbolPath(cairo_t* cr, int c, double cx, double cy, double s) {
+void SymbolPath(cairo_t* cr, int c, double cx, double cy, double s)
+{
     switch (c) {
-        case 0:  // dot
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, cx, cy, s * 0.50, 0, 2 * M_PI);
-            break;
-        case 1:  // ring
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, cx, cy, s * 0.85, 0, 2 * M_PI);
-            cairo_new_sub_path(cr);
-            cairo_arc_negative(cr, cx, cy, s * 0.45, 2 * M_PI, 0);
-            break;
-        case 2:  // triangle
-            cairo_new_sub_path(cr);
-            cairo_move_to(cr, cx, cy - s * 0.95);
-            cairo_line_to(cr, cx + s * 0.95, cy + s * 0.70);
-            cairo_line_to(cr, cx - s * 0.95, cy + s * 0.70);
-            cairo_close_path(cr);
-            break;
-        case 3:  // square
-            RoundedRect(cr, cx - s * 0.68, cy - s * 0.68, s * 1.36, s * 1.36, s * 0.12);
-            break;
-        case 4:  // diamond
-            cairo_new_sub_path(cr);
-            cairo_move_to(cr, cx, cy - s * 1.0);
-            cairo_line_to(cr, cx + s * 0.72, cy);
-            cairo_line_to(cr, cx, cy + s * 1.0);
-            cairo_line_to(cr, cx - s * 0.72, cy);
-            cairo_close_path(cr);
-            break;
-        case 5:  // star
-            StarPath(cr, cx, cy + s * 0.08, s * 1.05, s * 0.45, 5, 0);
-            break;
-        default:  // heart
-            HeartPath(cr, cx, cy, s * 0.9);
-            break;
+    case 0:  // dot
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx, cy, s * 0.50, 0, 2 * M_PI);
+        break;
+    case 1:  // ring
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx, cy, s * 0.85, 0, 2 * M_PI);
+        cairo_new_sub_path(cr);
+        cairo_arc_negative(cr, cx, cy, s * 0.45, 2 * M_PI, 0);
+        break;
+    case 2:  // triangle
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, cx, cy - s * 0.95);
+        cairo_line_to(cr, cx + s * 0.95, cy + s * 0.70);
+        cairo_line_to(cr, cx - s * 0.95, cy + s * 0.70);
+        cairo_close_path(cr);
+        break;
+    case 3:  // square
+        RoundedRect(cr, cx - s * 0.68, cy - s * 0.68, s * 1.36, s * 1.36, s * 0.12);
+        break;
+    case 4:  // diamond
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, cx, cy - s * 1.0);
+        cairo_line_to(cr, cx + s * 0.72, cy);
+        cairo_line_to(cr, cx, cy + s * 1.0);
+        cairo_line_to(cr, cx - s * 0.72, cy);
+        cairo_close_path(cr);
+        break;
+    case 5:  // star
+        StarPath(cr, cx, cy + s * 0.08, s * 1.05, s * 0.45, 5, 0);
+        break;
+    default:  // heart
+        HeartPath(cr, cx, cy, s * 0.9);
+        break;
     }
 }
 
-void DrawSymbol(cairo_t* cr, int c, double cx, double cy, double s, double alpha) {
+void DrawSymbol(cairo_t* cr, int c, double cx, double cy, double s, double alpha)
+{
     cairo_save(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     // A faint shadow edge so the light symbol also reads on yellow.
@@ -164,8 +182,8 @@ void DrawSymbol(cairo_t* cr, int c, double cx, double cy, double s, double alpha
     cairo_restore(cr);
 }
 
-void DrawDrop(cairo_t* cr, const Rgb& base0, double cx, double cy, double r, double tip,
-              const DropLook& look) {
+void DrawDrop(cairo_t* cr, const Rgb& base0, double cx, double cy, double r, double tip, const DropLook& look)
+{
     Rgb grey = {0.3 * base0.r + 0.59 * base0.g + 0.11 * base0.b,
                 0.3 * base0.r + 0.59 * base0.g + 0.11 * base0.b,
                 0.3 * base0.r + 0.59 * base0.g + 0.11 * base0.b};
@@ -192,8 +210,8 @@ void DrawDrop(cairo_t* cr, const Rgb& base0, double cx, double cy, double r, dou
 
     // Body: light upper left, rich middle, deeper lower right.
     DropPath(cr, cx, cy, r, tip);
-    cairo_pattern_t* body =
-        cairo_pattern_create_radial(cx - r * 0.38, cy - r * 0.45, r * 0.1, cx, cy, r * 1.25);
+    cairo_pattern_t* body = cairo_pattern_create_radial(cx - r * 0.38, cy - r * 0.45, r * 0.1, cx, cy,
+                                                        r * 1.25);
     Rgb hi = Lighter(base, 0.45), mid = base, lo = Darker(base, 0.28);
     cairo_pattern_add_color_stop_rgba(body, 0.0, hi.r, hi.g, hi.b, a);
     cairo_pattern_add_color_stop_rgba(body, 0.55, mid.r, mid.g, mid.b, a);
@@ -210,8 +228,8 @@ void DrawDrop(cairo_t* cr, const Rgb& base0, double cx, double cy, double r, dou
     cairo_save(cr);
     DropPath(cr, cx, cy, r, tip);
     cairo_clip(cr);
-    cairo_pattern_t* refr = cairo_pattern_create_radial(cx + r * 0.15, cy + r * 0.95, 0,
-                                                        cx + r * 0.15, cy + r * 0.95, r * 0.75);
+    cairo_pattern_t* refr = cairo_pattern_create_radial(cx + r * 0.15, cy + r * 0.95, 0, cx + r * 0.15,
+                                                        cy + r * 0.95, r * 0.75);
     Rgb rl = Lighter(base, 0.7);
     cairo_pattern_add_color_stop_rgba(refr, 0, rl.r, rl.g, rl.b, 0.55 * a * look.glossy);
     cairo_pattern_add_color_stop_rgba(refr, 1, rl.r, rl.g, rl.b, 0);
@@ -246,7 +264,8 @@ void DrawDrop(cairo_t* cr, const Rgb& base0, double cx, double cy, double r, dou
     cairo_restore(cr);
 }
 
-void SoftGlow(cairo_t* cr, double cx, double cy, double radius, const Rgb& c, double alpha) {
+void SoftGlow(cairo_t* cr, double cx, double cy, double radius, const Rgb& c, double alpha)
+{
     cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
     cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, alpha);
     cairo_pattern_add_color_stop_rgba(g, 0.5, c.r, c.g, c.b, alpha * 0.45);
@@ -257,8 +276,9 @@ void SoftGlow(cairo_t* cr, double cx, double cy, double radius, const Rgb& c, do
     cairo_pattern_destroy(g);
 }
 
-void CloudPuffs(cairo_t* cr, double cx, double cy, double w, double h, const Rgb& c,
-                double alpha, unsigned seed) {
+void CloudPuffs(cairo_t* cr, double cx, double cy, double w, double h, const Rgb& c, double alpha,
+                unsigned seed)
+{
     // One silhouette made of overlapping round puffs (a flat bottom row and a
     // humped top row), filled as a whole so no inner edges show, lit from above.
     Rand rnd(seed);
@@ -304,30 +324,36 @@ void CloudPuffs(cairo_t* cr, double cx, double cy, double w, double h, const Rgb
 
 namespace {
 
-const char* FacePath(Face face) {
+const char* FacePath(Face face)
+{
     switch (face) {
-        case Face::Sans: return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-        case Face::SansBold: return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-        case Face::Serif: return "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
-        case Face::SerifBold: return "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
+    case Face::Sans:
+        return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    case Face::SansBold:
+        return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    case Face::Serif:
+        return "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+    case Face::SerifBold:
+        return "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
     }
     return "";
 }
 
 // The faces live for the whole run of the generator.
-cairo_font_face_t* LoadFace(Face face) {
+cairo_font_face_t* LoadFace(Face face)
+{
     static FT_Library lib = nullptr;
     static cairo_font_face_t* faces[4] = {nullptr, nullptr, nullptr, nullptr};
     int idx = static_cast<int>(face);
-    if (faces[idx]) return faces[idx];
+    if (faces[idx])
+        return faces[idx];
     if (!lib && FT_Init_FreeType(&lib) != 0) {
         std::fprintf(stderr, "assetgen: FreeType could not be started\n");
         std::exit(1);
     }
     FT_Face ft = nullptr;
     if (FT_New_Face(lib, FacePath(face), 0, &ft) != 0) {
-        std::fprintf(stderr, "assetgen: font %s is missing (install fonts-dejavu-core)\n",
-                     FacePath(face));
+        std::fprintf(stderr, "assetgen: font %s is missing (install fonts-dejavu-core)\n", FacePath(face));
         std::exit(1);
     }
     faces[idx] = cairo_ft_font_face_create_for_ft_face(ft, 0);
@@ -336,7 +362,8 @@ cairo_font_face_t* LoadFace(Face face) {
 
 }  // namespace
 
-void UseFont(cairo_t* cr, Face face, double size) {
+void UseFont(cairo_t* cr, Face face, double size)
+{
     cairo_set_font_face(cr, LoadFace(face));
     cairo_set_font_size(cr, size);
     cairo_font_options_t* fo = cairo_font_options_create();
@@ -347,14 +374,16 @@ void UseFont(cairo_t* cr, Face face, double size) {
     cairo_font_options_destroy(fo);
 }
 
-double TextWidth(cairo_t* cr, const std::string& text) {
+double TextWidth(cairo_t* cr, const std::string& text)
+{
     cairo_text_extents_t e;
     cairo_text_extents(cr, text.c_str(), &e);
     return e.x_advance;
 }
 
-void DrawTextCentered(cairo_t* cr, const std::string& text, double cx, double baseline,
-                      const Rgb& fc, const Rgb& oc, double ow, double alpha) {
+void DrawTextCentered(cairo_t* cr, const std::string& text, double cx, double baseline, const Rgb& fc,
+                      const Rgb& oc, double ow, double alpha)
+{
     double x = cx - TextWidth(cr, text) / 2;
     cairo_save(cr);
     cairo_new_path(cr);

@@ -31,8 +31,8 @@ cairo_surface_t* NewSurface(int w, int h);
 
 // A strip of frames side by side: frameCount frames of fw x fh. draw(cr, i)
 // is called with the origin moved to frame i's top-left and clipped to it.
-template <typename F>
-cairo_surface_t* MakeStrip(int fw, int fh, int frameCount, F draw) {
+template <typename F> cairo_surface_t* MakeStrip(int fw, int fh, int frameCount, F draw)
+{
     cairo_surface_t* s = NewSurface(fw * frameCount, fh);
     cairo_t* cr = cairo_create(s);
     for (int i = 0; i < frameCount; ++i) {
@@ -54,8 +54,7 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // `tip` pixels above the bulb's centre. sx/sy stretch around the bulb centre.
 void DropPath(cairo_t* cr, double cx, double cy, double r, double tip);
 // Five-pointed star, heart and so on, centred at (cx, cy) with size s.
-void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points,
-              double rotation);
+void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double rotation);
 void HeartPath(cairo_t* cr, double cx, double cy, double s);
 void BoltPath(cairo_t* cr, double cx, double cy, double s, bool horizontal);
 
@@ -67,20 +66,19 @@ void DrawSymbol(cairo_t* cr, int c, double cx, double cy, double s, double alpha
 
 // The glossy rain drop of colour `base` centred on its bulb at (cx, cy).
 struct DropLook {
-    double glossy = 1.0;     // strength of highlights (0..1)
-    double saturation = 1.0; // 1 = full colour, 0 = grey
-    double brightness = 0.0; // -1 darker .. +1 lighter
+    double glossy = 1.0;      // strength of highlights (0..1)
+    double saturation = 1.0;  // 1 = full colour, 0 = grey
+    double brightness = 0.0;  // -1 darker .. +1 lighter
     double alpha = 1.0;
-    double outline = 1.0;    // strength of the dark rim
+    double outline = 1.0;  // strength of the dark rim
 };
-void DrawDrop(cairo_t* cr, const Rgb& base, double cx, double cy, double r, double tip,
-              const DropLook& look);
+void DrawDrop(cairo_t* cr, const Rgb& base, double cx, double cy, double r, double tip, const DropLook& look);
 
 // A soft round glow (radial gradient from colour at alpha to transparent).
 void SoftGlow(cairo_t* cr, double cx, double cy, double radius, const Rgb& c, double alpha);
 // A fluffy cloud made of overlapping soft puffs, centred at (cx, cy), size w x h.
-void CloudPuffs(cairo_t* cr, double cx, double cy, double w, double h, const Rgb& c,
-                double alpha, unsigned seed);
+void CloudPuffs(cairo_t* cr, double cx, double cy, double w, double h, const Rgb& c, double alpha,
+                unsigned seed);
 
 // Text ------------------------------------------------------------------
 enum class Face { Sans, SansBold, Serif, SerifBold };
@@ -90,14 +88,15 @@ void UseFont(cairo_t* cr, Face face, double size);
 double TextWidth(cairo_t* cr, const std::string& text);
 // Draws text with its baseline at y and centred on cx, with an outline of
 // width ow in colour oc (ow 0 = none), fill fc.
-void DrawTextCentered(cairo_t* cr, const std::string& text, double cx, double baseline,
-                      const Rgb& fc, const Rgb& oc, double ow, double alpha = 1.0);
+void DrawTextCentered(cairo_t* cr, const std::string& text, double cx, double baseline, const Rgb& fc,
+                      const Rgb& oc, double ow, double alpha = 1.0);
 
 // Deterministic small random numbers for scattered decoration.
 class Rand {
 public:
     explicit Rand(unsigned seed) : state(seed * 2654435761u + 12345u) {}
-    unsigned Next() {
+    unsigned Next()
+    {
         state = state * 1664525u + 1013904223u;
         return state >> 8;
     }

@@ -9,7 +9,8 @@
 
 namespace sprites {
 
-Rgb RainbowColour(int c) {
+Rgb RainbowColour(int c)
+{
     ::Rgb v = ::RainbowColour(c);
     return {v.r, v.g, v.b};
 }

@@ -45,7 +45,8 @@ std::string WithNumber(const std::string& format, int n)
 {
     std::string text = format;
     const size_t at = text.find("%d");
-    if (at != std::string::npos) text.replace(at, 2, std::to_string(n));
+    if (at != std::string::npos)
+        text.replace(at, 2, std::to_string(n));
     return text;
 }
 
@@ -174,8 +175,10 @@ cairo_surface_t* DrawButton(ButtonId id)
         // One letter size for the whole column: the one the narrowest label
         // fits, or smaller when another label does not fit its button at it.
         ButtonLook narrow = LookOf(ButtonId::NewGame);
-        size = FitFont(pc, Face::SansBold, Tr(narrow.label), narrow.h * 0.48, kMinTextPx, narrow.w - narrow.h * 0.4);
-        for (ButtonId other : {ButtonId::Options, ButtonId::Demo, ButtonId::Help, ButtonId::MoreGames, ButtonId::Quit})
+        size = FitFont(pc, Face::SansBold, Tr(narrow.label), narrow.h * 0.48, kMinTextPx,
+                       narrow.w - narrow.h * 0.4);
+        for (ButtonId other :
+             {ButtonId::Options, ButtonId::Demo, ButtonId::Help, ButtonId::MoreGames, ButtonId::Quit})
             size = std::min(size, FitFont(pc, Face::SansBold, Tr(LookOf(other).label), size, kMinTextPx,
                                           LookOf(other).w - kColumnLabelInset));
         room = sp.w - kColumnLabelInset;
@@ -184,8 +187,7 @@ cairo_surface_t* DrawButton(ButtonId id)
     TextFit::NoteLine(pc, label, size, kMinTextPx, room);
     cairo_destroy(pc);
     cairo_surface_destroy(probe);
-    return MakeStrip(sp.w, sp.h, 3,
-                     [&](cairo_t* cr, int look) { Plate(cr, sp.w, sp.h, look, label, size); });
+    return MakeStrip(sp.w, sp.h, 3, [&](cairo_t* cr, int look) { Plate(cr, sp.w, sp.h, look, label, size); });
 }
 
 cairo_surface_t* DrawLanguageButton()
@@ -447,10 +449,11 @@ cairo_surface_t* DrawScoreBoxes()
 namespace {
 
 // White-rimmed text centred on (cx, middle) with a soft shadow.
-void RimmedText(cairo_t* cr, const std::string& text, double cx, double middle, double size, double room, Rgb ink,
-                bool words = true, Face face = Face::SansBold)
+void RimmedText(cairo_t* cr, const std::string& text, double cx, double middle, double size, double room,
+                Rgb ink, bool words = true, Face face = Face::SansBold)
 {
-    double fsize = words ? FitAndNote(cr, face, text, size, kMinTextPx, room) : FitFont(cr, face, text, size, 8, room);
+    double fsize = words ? FitAndNote(cr, face, text, size, kMinTextPx, room)
+                         : FitFont(cr, face, text, size, 8, room);
     UseFont(cr, face, fsize);
     cairo_font_extents_t fe;
     cairo_font_extents(cr, &fe);
@@ -462,8 +465,8 @@ void RimmedText(cairo_t* cr, const std::string& text, double cx, double middle, 
 // A line of white-rimmed text in a w x h picture, centred or left-aligned,
 // its middle `middle` pixels below the top (the picture's middle when < 0).
 // Words are translated and logged; a sign (`words` false) is neither.
-cairo_surface_t* TextLine(const char* english, int w, int h, double size, bool left, Rgb ink, double middle = -1,
-                          bool words = true)
+cairo_surface_t* TextLine(const char* english, int w, int h, double size, bool left, Rgb ink,
+                          double middle = -1, bool words = true)
 {
     const std::string text = words ? Tr(english) : std::string(english);
     return MakeStrip(w, h, 1, [=](cairo_t* cr, int) {
@@ -498,7 +501,8 @@ cairo_surface_t* DrawTextPicture(const char* which)
     if (std::strcmp(which, "slash") == 0)  // at (571, 550), left of the target number
         return TextLine("/", 18, kPanelPictureH, 20, true, kInk, kPanelMiddle, false);
     if (std::strcmp(which, "continue") == 0)  // at (361, 550) on the panel line
-        return TextLine(N_("Click to continue"), 270, kPanelPictureH, 18, false, {0.55, 0.20, 0.45}, kPanelMiddle);
+        return TextLine(N_("Click to continue"), 270, kPanelPictureH, 18, false, {0.55, 0.20, 0.45},
+                        kPanelMiddle);
     // At (246, 550), between the score box and the drops box, which stay up
     // during the demonstration.
     if (std::strcmp(which, "demo") == 0)
@@ -617,8 +621,9 @@ cairo_surface_t* DrawEndCards()
             DrawEndCard(cr, false, Tr(N_("The field is full")), WithNumber(Tr(N_("Back to level %d")), f));
         } else {
             const int level = f - kEndCardLevels + 1;
-            const std::string next = level < kEndCardLevels ? WithNumber(Tr(N_("Next: level %d")), level + 1)
-                                                            : WithNumber(Tr(N_("Next: level %d once more")), level);
+            const std::string next = level < kEndCardLevels
+                                         ? WithNumber(Tr(N_("Next: level %d")), level + 1)
+                                         : WithNumber(Tr(N_("Next: level %d once more")), level);
             DrawEndCard(cr, true, WithNumber(Tr(N_("Level %d cleared")), level), next);
         }
     });
@@ -685,7 +690,8 @@ cairo_surface_t* DrawDemoMouse()
     });
 }
 
-cairo_surface_t* DrawFocusRing() {
+cairo_surface_t* DrawFocusRing()
+{
     // A warm sun-gold band with a white inner glint and a dark outline, so
     // that it reads on the pale sky, the dark frame and the bright buttons
     // alike; a faint golden glow spreads outwards.
