@@ -10,8 +10,9 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DRAINTREE_WERROR=ON
 cmake --build "$BUILD_DIR"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 600
 
-# Formatting (.clang-format) and clang-tidy (.clang-tidy) over src/, and every
-# shell script through shellcheck: any difference or finding fails the run.
+# Formatting (.clang-format) over src/, tests/, tools/, bench/ and fuzz/,
+# clang-tidy (.clang-tidy) over src/, and every shell script through
+# shellcheck: any difference or finding fails the run.
 ./scripts/lint.sh "$BUILD_DIR"
 
 # The GoogleTest programs once more, built with AddressSanitizer and

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks src/ against .clang-format (clang-format-14) and .clang-tidy
-# (clang-tidy-14, with the compile commands of a configured build tree), and
+# Checks the C++ of src/, tests/, tools/, bench/ and fuzz/ against
+# .clang-format (clang-format-14), src/ against .clang-tidy (clang-tidy-14,
+# with the compile commands of a configured build tree), and
 # every shell script of the project with shellcheck (any finding, whatever
 # its level). Exits non-zero on any formatting difference or any finding.
 #   scripts/lint.sh [build-dir]     (default: build; configured if needed)
@@ -12,7 +13,7 @@ BUILD_DIR=${1:-build}
 JOBS=${LINT_JOBS:-$(nproc)}
 status=0
 
-mapfile -t sources < <(find src -name '*.cpp' -o -name '*.h' | sort)
+mapfile -t sources < <(find src tests tools bench fuzz \( -name '*.cpp' -o -name '*.h' \) | sort)
 mapfile -t units < <(find src -name '*.cpp' | sort)
 
 echo "lint: clang-format over ${#sources[@]} files"
