@@ -11,8 +11,8 @@ cmake --build "$BUILD_DIR"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 600
 
 # Formatting (.clang-format) over src/, tests/, tools/, bench/ and fuzz/,
-# clang-tidy (.clang-tidy) over src/, and every shell script through
-# shellcheck: any difference or finding fails the run.
+# clang-tidy (.clang-tidy) over src/, and every shell script through the
+# shell linter: any difference or finding fails the run.
 ./scripts/lint.sh "$BUILD_DIR"
 
 # The GoogleTest programs once more, built with AddressSanitizer and
