@@ -93,12 +93,12 @@ Result Run(SDL_Surface* screen, int renderMode)
         LClip* c = root->AdoptClip(std::make_unique<LClip>());
         c->SetImageSurface(MakeAlphaStrip(static_cast<uint32_t>(i)), kFrames);
         c->SetPos(pick(0, kWindowWidth - kClipSize), pick(0, kWindowHeight - kClipSize));
-        c->z = pick(-10, 10);
+        c->SetDepth(pick(-10, 10));
         if (i < kAnimating) {
-            c->mode = CLIP_PLAY_FORWARD;
+            c->Play(CLIP_PLAY_FORWARD);
             c->SetPeriod(kFrameMs);  // a new frame every tick
         } else {
-            c->mode = CLIP_STOPPED;
+            c->Stop();
         }
         if (i >= kClips - kMoving)
             moving.push_back(c);

@@ -56,7 +56,7 @@ void FatalLoadError(const ClipDef& def)
 void ApplyRow(LClip& clip, const ClipDef& def)
 {
     clip.SetPeriod(def.period);
-    clip.z = def.z;
+    clip.SetDepth(def.z);
     clip.x = static_cast<double>(def.x);
     clip.y = static_cast<double>(def.y);
     clip.SetAnchorTexts(def.anchorsText, def.anchorsText2);

@@ -100,7 +100,7 @@ void ClipRenderer::FullRedraw(const std::vector<LClip*>& clips, SDL_Surface* bac
         // Record what is now on screen, so that hiding or moving the clip before
         // the next incremental redraw still erases it.
         LastDrawn& last = lastDrawn_[c];
-        if (c->Visible) {
+        if (c->IsVisible()) {
             const DirtyRect cr = ClipRect(*c);
             if (c->image != nullptr) {
                 BlitClipPart(*c, cr, surfaceArea, s);
@@ -111,8 +111,8 @@ void ClipRenderer::FullRedraw(const std::vector<LClip*>& clips, SDL_Surface* bac
             last.x = kHiddenClipPos;
             last.y = kHiddenClipPos;
         }
-        last.visible = c->Visible;
-        last.z = c->z;
+        last.visible = c->IsVisible();
+        last.z = c->Z();
         last.w = c->PicW;
         last.h = c->PicH;
     }
@@ -137,16 +137,16 @@ void ClipRenderer::IncrementalRedraw(const std::vector<LClip*>& clips, SDL_Surfa
     drawn_.clear();
     for (LClip* c : clips) {
         LastDrawn& last = lastDrawn_[c];
-        if (!c->Visible && !last.visible) {
+        if (!c->IsVisible() && !last.visible) {
             continue;
         }
         DirtyRect n = ClipRect(*c);
         n.owner = owner;
-        if (c->Visible && c->image != nullptr) {
+        if (c->IsVisible() && c->image != nullptr) {
             drawn_.push_back(DrawnClip{n, c});
         }
-        if (n.left != last.x || n.top != last.y || c->changed || c->Visible != last.visible ||
-            c->z != last.z || c->PicW != last.w || c->PicH != last.h) {
+        if (n.left != last.x || n.top != last.y || c->IsChanged() || c->IsVisible() != last.visible ||
+            c->Z() != last.z || c->PicW != last.w || c->PicH != last.h) {
             DirtyRect o;
             o.left = TruncCoord(last.x);
             o.top = TruncCoord(last.y);
@@ -161,11 +161,11 @@ void ClipRenderer::IncrementalRedraw(const std::vector<LClip*>& clips, SDL_Surfa
         }
         last.x = n.left;
         last.y = n.top;
-        last.visible = c->Visible;
-        last.z = c->z;
+        last.visible = c->IsVisible();
+        last.z = c->Z();
         last.w = c->PicW;
         last.h = c->PicH;
-        c->changed = false;
+        c->MarkDrawn();
     }
 
     // 2. Repaint each rectangle this window owns, then hand it to the parent.

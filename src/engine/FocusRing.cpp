@@ -73,7 +73,7 @@ bool FocusRing::Build(int w, int h)
     clip_->PicH = h;
     clip_->CreateBlank(true);
     NineSlice(source->Surface(), kFocusRingCorner, clip_->Surface());
-    clip_->z = depth_;
+    clip_->SetDepth(depth_);
     return clip_->Surface() != nullptr;
 }
 

@@ -22,7 +22,7 @@ int ReadNumber(const char* p)
 
 }  // namespace
 
-LClip::LClip() : Period(kDefaultClipPeriodMs) {}
+LClip::LClip() : period_(kDefaultClipPeriodMs) {}
 
 LClip::~LClip()
 {
@@ -63,15 +63,15 @@ void LClip::CopyFrom(const LClip& src, bool ownImage)
     AlignY = src.AlignY;
     x = src.x;
     y = src.y;
-    z = src.z;
+    z_ = src.z_;
     PicW = src.PicW;
     PicH = src.PicH;
-    changed = src.changed;
-    cFrame = src.cFrame;
-    Period = src.Period;
-    TimeWait = src.TimeWait;
-    Visible = src.Visible;
-    mode = src.mode;
+    changed_ = src.changed_;
+    cFrame_ = src.cFrame_;
+    period_ = src.period_;
+    timeWait_ = src.timeWait_;
+    visible_ = src.visible_;
+    mode_ = src.mode_;
     frameRect_ = src.frameRect_;
     anchors_ = src.anchors_;
     sequence_ = src.sequence_;
@@ -85,7 +85,7 @@ void LClip::CopyFrom(const LClip& src, bool ownImage)
             image = src.image->AddRef();
         }
     }
-    SetFrame(cFrame);
+    SetFrame(cFrame_);
 }
 
 void LClip::ShareImage(const LClip& src)
@@ -110,16 +110,16 @@ void LClip::SetPos(double px, double py)
 
 void LClip::Update(int elapsedMs)
 {
-    if (mode == CLIP_STOPPED || image == nullptr || FrameCount() < 2) {
+    if (mode_ == CLIP_STOPPED || image == nullptr || FrameCount() < 2) {
         return;
     }
-    TimeWait += elapsedMs;
-    if (TimeWait < Period) {
+    timeWait_ += elapsedMs;
+    if (timeWait_ < period_) {
         return;
     }
-    cFrame += (mode == CLIP_PLAY_FORWARD) ? 1 : -1;
-    SetFrame(cFrame);
-    TimeWait = 0;  // the time beyond Period is dropped on purpose
+    cFrame_ += (mode_ == CLIP_PLAY_FORWARD) ? 1 : -1;
+    SetFrame(cFrame_);
+    timeWait_ = 0;  // the time beyond the period is dropped on purpose
 }
 
 int LClip::FrameCount() const
@@ -138,7 +138,7 @@ void LClip::SetFrame(int step)
     } else if (step < 0) {
         step = n - 1;
     }
-    cFrame = step;
+    cFrame_ = step;
 
     int frame = step;
     if (step >= 0 && step < static_cast<int>(sequence_.size())) {
@@ -148,17 +148,17 @@ void LClip::SetFrame(int step)
             frame = s.value;
             break;
         case STEP_JUMP:
-            cFrame = s.value;
+            cFrame_ = s.value;
             frame = s.value;
             break;
         case STEP_STOP:
-            mode = CLIP_STOPPED;
+            mode_ = CLIP_STOPPED;
             frame = s.value;
             break;
         case STEP_HIDE:
-            if (Visible) {
-                Visible = false;
-                changed = true;
+            if (visible_) {
+                visible_ = false;
+                changed_ = true;
             }
             break;
         default:
@@ -167,7 +167,7 @@ void LClip::SetFrame(int step)
     }
 
     frameRect_.x = static_cast<Sint16>(PicW * frame);
-    TimeWait = 0;
+    timeWait_ = 0;
 
     // A script may name a frame beyond the anchor table; such frames keep the
     // current anchor instead of reading past the table.
@@ -176,14 +176,14 @@ void LClip::SetFrame(int step)
         AlignX = anchors_[static_cast<size_t>(frame)].x;
         AlignY = anchors_[static_cast<size_t>(frame)].y;
     }
-    changed = true;
+    changed_ = true;
 }
 
 bool LClip::SetVisible(bool v)
 {
-    if (v != Visible) {
-        Visible = v;
-        changed = true;
+    if (v != visible_) {
+        visible_ = v;
+        changed_ = true;
     }
     return v;
 }
@@ -223,7 +223,7 @@ void LClip::SetSequence(const char* script)
     }
     // The script was empty or ended with a comma.
     if (sequence_.size() < 2) {
-        mode = CLIP_STOPPED;
+        mode_ = CLIP_STOPPED;
     }
 }
 
@@ -264,7 +264,7 @@ void LClip::ParseAnchors(bool second)
         const char* blank = std::strchr(p, ' ');
         p = blank != nullptr ? blank + 1 : p + std::strlen(p);
     }
-    SetFrame(cFrame);
+    SetFrame(cFrame_);
 }
 
 void LClip::MoveTo(const Waypoint& p, bool clearQueue, int newZ)
@@ -274,7 +274,7 @@ void LClip::MoveTo(const Waypoint& p, bool clearQueue, int newZ)
     }
     waypoints.push_back(p);
     if (newZ != kKeepDepth) {
-        z = newZ;
+        z_ = newZ;
     }
 }
 
@@ -285,7 +285,7 @@ void LClip::MoveAlong(const std::deque<Waypoint>& path, bool clearQueue, int new
     }
     waypoints.insert(waypoints.end(), path.begin(), path.end());
     if (newZ != kKeepDepth) {
-        z = newZ;
+        z_ = newZ;
     }
 }
 
@@ -311,14 +311,14 @@ bool LClip::SetImageSurface(SDL_Surface* surface, int frames)
     ReleaseImage();
     image = new LClipImage(surface, frames);
     if (frames < 2) {
-        mode = CLIP_STOPPED;
+        mode_ = CLIP_STOPPED;
     }
-    cFrame = 0;
+    cFrame_ = 0;
     PicW = surface->w / frames;
     PicH = surface->h;
     frameRect_ = SDL_Rect{0, 0, static_cast<Uint16>(PicW), static_cast<Uint16>(PicH)};
     anchors_.assign(static_cast<size_t>(frames), Anchor{});
-    changed = true;
+    changed_ = true;
     return true;
 }
 
@@ -332,10 +332,10 @@ void LClip::CreateBlank(bool withAlpha)
         image = new LClipImage(blank, 1);
     }
     sequence_.clear();
-    cFrame = 0;
+    cFrame_ = 0;
     frameRect_ = SDL_Rect{0, 0, static_cast<Uint16>(PicW), static_cast<Uint16>(PicH)};
-    mode = CLIP_STOPPED;
-    changed = true;
+    mode_ = CLIP_STOPPED;
+    changed_ = true;
 }
 
 void LClip::MakeImagePrivate()
@@ -347,7 +347,7 @@ void LClip::MakeImagePrivate()
     LClipImage* own = new LClipImage(copy, image->frameCount);
     image->Release();
     image = own;
-    changed = true;
+    changed_ = true;
 }
 
 void LClip::DrawClipAt0(const LClip& src, bool rawCopy)
@@ -367,5 +367,5 @@ void LClip::DrawClipAt0(const LClip& src, bool rawCopy)
     } else {
         BlitSurface(from, &srcRect, to, &dst);
     }
-    changed = true;
+    changed_ = true;
 }

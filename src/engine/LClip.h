@@ -30,7 +30,7 @@ inline int TruncCoord(double v)
     return static_cast<int>(v);
 }
 
-// Animation modes (`mode`).
+// Animation modes (LClip::Mode).
 enum ClipMode : int32_t { CLIP_PLAY_FORWARD = 0, CLIP_PLAY_BACKWARD = 1, CLIP_STOPPED = 2 };
 
 class LClip {
@@ -65,10 +65,10 @@ public:
     // The window reached the last waypoint p. Does nothing here.
     virtual void OnArrived(Waypoint p);
     // Stores the anchor position. Movement is detected by the window from the
-    // position itself, so `changed` is not set.
+    // position itself, so the clip is not marked changed.
     virtual void SetPos(double px, double py);
-    // Animation step: advances one script step once `Period` ms have gathered;
-    // the time beyond `Period` is dropped.
+    // Animation step: advances one script step once a period has gathered;
+    // the time beyond the period is dropped.
     virtual void Update(int elapsedMs);
 
     // --- frames and script ---
@@ -77,8 +77,28 @@ public:
     void SetFrame(int step);
     // Stores v and marks the clip changed when it differs. Returns v.
     bool SetVisible(bool v);
-    void SetPeriod(int ms) { Period = ms; }
-    int GetPeriod() const { return Period; }
+    bool IsVisible() const { return visible_; }
+    // True when the clip must be repainted even if it did not move.
+    bool IsChanged() const { return changed_; }
+    // Asks for a repaint at the next frame (the picture changed in place).
+    void MarkChanged() { changed_ = true; }
+    // The renderer has put the current picture on screen.
+    void MarkDrawn() { changed_ = false; }
+    // Milliseconds per step.
+    void SetPeriod(int ms) { period_ = ms; }
+    int GetPeriod() const { return period_; }
+    // The current step.
+    int Frame() const { return cFrame_; }
+    // The milliseconds gathered towards the next step.
+    int StepTimeMs() const { return timeWait_; }
+    // Starts the next step's wait from zero, so that the step now shown
+    // lasts a whole period.
+    void RestartStepTime() { timeWait_ = 0; }
+    ClipMode Mode() const { return mode_; }
+    // Sets the animation mode; the step and the time gathered stay.
+    void Play(ClipMode m) { mode_ = m; }
+    // Freezes the animation on the step now shown.
+    void Stop() { mode_ = CLIP_STOPPED; }
     // Number of steps: the script's length, else the image's frames, else 0.
     int FrameCount() const;
     // Parses a comma-separated frame script ("0,1,2,s2", "g13", "i", ...)
@@ -101,6 +121,14 @@ public:
     const std::vector<Anchor>& Anchors() const { return anchors_; }
     // The source rectangle of the shown frame in the image strip.
     const SDL_Rect& FrameRect() const { return frameRect_; }
+
+    // --- position and depth ---
+
+    // Depth: larger is further back.
+    int32_t Z() const { return z_; }
+    // Stores the depth; the caller asks the window to re-sort with
+    // LEngine::InvalidateOrder when the clip is already shown.
+    void SetDepth(int32_t depth) { z_ = depth; }
 
     // --- movement ---
 
@@ -144,7 +172,8 @@ public:
     // Copies the alpha bytes of the image into a new alpha mask.
     bool BuildAlphaMaskFromImage();
     // Scales the loaded alpha (the mask) by alpha/255 inside rect (null: whole
-    // image); rect is clamped in place. `changed` becomes markChanged.
+    // image); rect is clamped in place. Marks the clip changed when
+    // markChanged, else drawn.
     bool SetAlpha(uint8_t alpha, SDL_Rect* rect, bool markChanged);
     // Writes a horizontal alpha ramp from `from` towards `to` across rect,
     // shaped by the loaded alpha; rect is clamped in place.
@@ -177,20 +206,13 @@ public:
     // --- state (read and written by windows, the clip library and game code) ---
 
     std::deque<Waypoint> waypoints;  // pending targets, front first
-    bool changed = true;             // must be repainted even if it did not move
     double x = 0.0;                  // anchor position, window pixels
     double y = 0.0;
-    int32_t z = 0;                // depth: larger is further back
     LClipImage* image = nullptr;  // shared image (one reference held), or null
     int32_t AlignX = 0;           // anchor of the shown frame
     int32_t AlignY = 0;
     int32_t PicW = 0;  // frame size
     int32_t PicH = 0;
-    int32_t TimeWait = 0;  // ms gathered towards the next step
-    int32_t cFrame = 0;    // current step
-    bool Visible = true;
-    int32_t mode = CLIP_PLAY_FORWARD;
-    int32_t Period;  // ms per step
 
 protected:
     // Drops this clip's references to its image and alpha mask.
@@ -198,6 +220,13 @@ protected:
 
 private:
     int32_t userValue_ = 0;
+    int32_t z_ = 0;  // depth: larger is further back
+    bool visible_ = true;
+    bool changed_ = true;   // must be repainted even if it did not move
+    int32_t timeWait_ = 0;  // ms gathered towards the next step
+    int32_t cFrame_ = 0;    // current step
+    ClipMode mode_ = CLIP_PLAY_FORWARD;
+    int32_t period_;                     // ms per step
     SDL_Rect frameRect_ = {0, 0, 0, 0};  // source rectangle of the shown frame
     const char* anchorsText_ = nullptr;  // borrowed from the clip definition table
     const char* anchorsText2_ = nullptr;

@@ -17,7 +17,7 @@ int LClipButton::FrameOfState(int s)
 
 bool LClipButton::Inside(int px, int py) const
 {
-    if (!Visible || px < x || px > x + PicW || py < y || py > y + PicH) {
+    if (!IsVisible() || px < x || px > x + PicW || py < y || py > y + PicH) {
         return false;
     }
     return !(alphaHit && AlphaMiss(px, py));

@@ -6,7 +6,7 @@
 
 LClipControl::LClipControl()
 {
-    mode = CLIP_STOPPED;
+    Stop();
 }
 
 LClipControl::~LClipControl()
@@ -21,7 +21,7 @@ void LClipControl::CopyFrom(const LClip& src, bool ownImage)
     alphaHit = false;
     acceptsKeys = false;
     pressed = false;
-    mode = CLIP_STOPPED;
+    Stop();
 }
 
 bool LClipControl::OnMouseMove(int, int, bool)

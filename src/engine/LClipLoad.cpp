@@ -173,7 +173,7 @@ SDL_Surface* ConvertWithMask(SDL_Surface* decoded, const char* file, const char*
 bool LClip::LoadFromFile(const char* file, const char* maskFile, int iNumberFrames, bool keepAlphaMask)
 {
     ReleaseImage();
-    changed = true;
+    changed_ = true;
     if (file == nullptr || file[0] == '\0') {
         return false;
     }
@@ -228,9 +228,9 @@ bool LClip::LoadFromFile(const char* file, const char* maskFile, int iNumberFram
     image = new LClipImage(strip, iNumberFrames);
     alphaMask_ = loadedAlpha;
     if (iNumberFrames < 2) {
-        mode = CLIP_STOPPED;
+        mode_ = CLIP_STOPPED;
     }
-    cFrame = 0;
+    cFrame_ = 0;
     PicW = W / iNumberFrames;
     PicH = H;
     frameRect_.x = 0;

@@ -14,13 +14,13 @@ bool LClip::Save(SaveWriter& writer, const char* prefix, const char* name) const
     bool ok = true;
     ok = writer.Put(base, "pos.x", x) && ok;
     ok = writer.Put(base, "pos.y", y) && ok;
-    ok = writer.Put(base, "z", z) && ok;
+    ok = writer.Put(base, "z", z_) && ok;
     ok = writer.Put(base, "AlignX", AlignX) && ok;
     ok = writer.Put(base, "AlignY", AlignY) && ok;
-    ok = writer.Put(base, "TimeWait", TimeWait) && ok;
-    ok = writer.Put(base, "cFrame", cFrame) && ok;
-    ok = writer.Put(base, "Visible", Visible) && ok;
-    ok = writer.Put(base, "Period", Period) && ok;
+    ok = writer.Put(base, "TimeWait", timeWait_) && ok;
+    ok = writer.Put(base, "cFrame", cFrame_) && ok;
+    ok = writer.Put(base, "Visible", visible_) && ok;
+    ok = writer.Put(base, "Period", period_) && ok;
     return ok;
 }
 
@@ -30,14 +30,14 @@ bool LClip::Load(SaveReader& reader, const char* prefix, const char* name)
     bool ok = true;
     ok = reader.Get(base, "pos.x", x) && ok;
     ok = reader.Get(base, "pos.y", y) && ok;
-    ok = reader.Get(base, "z", z) && ok;
+    ok = reader.Get(base, "z", z_) && ok;
     ok = reader.Get(base, "AlignX", AlignX) && ok;
     ok = reader.Get(base, "AlignY", AlignY) && ok;
-    ok = reader.Get(base, "TimeWait", TimeWait) && ok;
-    ok = reader.Get(base, "cFrame", cFrame) && ok;
-    ok = reader.Get(base, "Visible", Visible) && ok;
-    ok = reader.Get(base, "Period", Period) && ok;
+    ok = reader.Get(base, "TimeWait", timeWait_) && ok;
+    ok = reader.Get(base, "cFrame", cFrame_) && ok;
+    ok = reader.Get(base, "Visible", visible_) && ok;
+    ok = reader.Get(base, "Period", period_) && ok;
     // Repaint even when every value equals the current one.
-    changed = true;
+    changed_ = true;
     return ok;
 }

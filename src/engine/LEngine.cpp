@@ -87,7 +87,7 @@ void LEngine::CreateBackground()
         return;
     }
     if (target == nullptr && windowClip != nullptr && windowClip->Surface() != nullptr) {
-        windowClip->changed = true;
+        windowClip->MarkChanged();
     }
     // Every surface the window draws on has the display format.
     background = CreateDisplaySurface(w, h, false);
@@ -120,7 +120,7 @@ SDL_Surface* LEngine::DrawSurface() const
 
 int LEngine::WindowDepth() const
 {
-    return windowClip != nullptr ? windowClip->z : kRootWindowDepth;
+    return windowClip != nullptr ? windowClip->Z() : kRootWindowDepth;
 }
 
 // ---------------------------------------------------------------- lists
@@ -423,7 +423,7 @@ LClipControl* LEngine::OnMouseMove(int mx, int my)
     LClipControl* taken = nullptr;
     for (size_t i = 0; i < controls.size(); ++i) {
         LClipControl* c = controls[i];
-        if (c->Visible && c->OnMouseMove(mx - x, my - y, leftDown)) {
+        if (c->IsVisible() && c->OnMouseMove(mx - x, my - y, leftDown)) {
             taken = c;
         }
     }
@@ -436,7 +436,7 @@ LClipControl* LEngine::OnLeftDown(int mx, int my)
     LClipControl* taken = nullptr;
     for (size_t i = 0; i < controls.size(); ++i) {
         LClipControl* c = controls[i];
-        if (c->Visible && c->OnMouseDown(mx - x, my - y)) {
+        if (c->IsVisible() && c->OnMouseDown(mx - x, my - y)) {
             taken = c;
         }
     }
@@ -449,7 +449,7 @@ LClipControl* LEngine::OnLeftUp(int mx, int my)
     LClipControl* lastVisible = nullptr;
     for (size_t i = 0; i < controls.size(); ++i) {
         LClipControl* c = controls[i];
-        if (!c->Visible) {
+        if (!c->IsVisible()) {
             continue;
         }
         lastVisible = c;
@@ -534,7 +534,7 @@ void LEngine::Attach(WindowStack& stack)
         windowClip = std::make_unique<LClip>();
         windowClip->PicW = w;
         windowClip->PicH = h;
-        windowClip->z = below - 1;
+        windowClip->SetDepth(below - 1);
         windowClip->SetPos(x, y);
         windowClip->CreateBlank(false);
         LEngine* root = Root();
@@ -572,7 +572,8 @@ void LEngine::Close(int result, int param)
 
 void LEngine::SortClips()
 {
-    std::stable_sort(clips.begin(), clips.end(), [](const LClip* a, const LClip* b) { return a->z > b->z; });
+    std::stable_sort(clips.begin(), clips.end(),
+                     [](const LClip* a, const LClip* b) { return a->Z() > b->Z(); });
     orderDirty = false;
 }
 
@@ -599,7 +600,7 @@ void LEngine::FullRedraw()
         return;
     }
     if (target == nullptr && windowClip != nullptr) {
-        windowClip->changed = true;  // the root repaints this window's picture
+        windowClip->MarkChanged();  // the root repaints this window's picture
     }
     renderer_.FullRedraw(clips, background, s, DirtyRects(), this, w, h);
 }

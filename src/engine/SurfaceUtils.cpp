@@ -373,7 +373,7 @@ bool LClip::SetAlpha(uint8_t alpha, SDL_Rect* rect, bool markChanged)
         }
     }
     UnlockIfNeeded(s);
-    changed = markChanged;
+    changed_ = markChanged;
     return true;
 }
 

@@ -56,7 +56,7 @@ bool Demonstration::CursorPosition(int& x, int& y) const
 
 void Demonstration::ParkCursor(bool animated)
 {
-    if (cursor_ == nullptr || !cursor_->Visible)
+    if (cursor_ == nullptr || !cursor_->IsVisible())
         return;
     const double speed = kCursorSpeed + (animated ? 0.0 : 1.0);
     cursor_->MoveTo(Waypoint(0, 0, speed), true, kKeepDepth);
@@ -71,7 +71,7 @@ void Demonstration::Step(int ms, DemoControls& game)
             state == GameStateIds::LIGHTNING_VERTICAL) {
             text_->SetVisible(!game.ContinueShown());
         } else if (textBlink_.Step(ms)) {
-            text_->SetVisible(!text_->Visible);
+            text_->SetVisible(!text_->IsVisible());
         }
     }
     if (cursor_ == nullptr)
@@ -80,8 +80,8 @@ void Demonstration::Step(int ms, DemoControls& game)
     if (moving_ && cursor_->waypoints.empty()) {
         moving_ = false;
         game.OnClick(targetX_, targetY_);
-        cursor_->mode = CLIP_PLAY_FORWARD;
-        cursor_->TimeWait = 0;
+        cursor_->Play(CLIP_PLAY_FORWARD);
+        cursor_->RestartStepTime();
         cursor_->SetFrame(0);
     } else if (timer_.Step(ms) && (state == GameStateIds::PLAYER_TURN || state == GameStateIds::NO_MOVES)) {
         if (state == GameStateIds::NO_MOVES)

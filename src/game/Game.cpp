@@ -111,7 +111,7 @@ void Game::ShowEndCard(bool won)
     const int frame = won ? kEndCardLevels + index : index;
     if (gameOver_ == nullptr)
         return;
-    gameOver_->mode = CLIP_STOPPED;  // one card, not a slide show
+    gameOver_->Stop();  // one card, not a slide show
     if (frame < gameOver_->FrameCount())
         gameOver_->SetFrame(frame);
 }
@@ -186,7 +186,7 @@ bool Game::TreeFull() const
 
 bool Game::ContinueShown() const
 {
-    return clickContinue_ != nullptr && clickContinue_->Visible;
+    return clickContinue_ != nullptr && clickContinue_->IsVisible();
 }
 
 void Game::CloudPoint(int& x, int& y) const

@@ -88,9 +88,9 @@ void Game::VerticalLightning(int column)
         column = columns - 1;
     if (lightV_ != nullptr) {
         lightV_->SetSequence(s.script);
-        lightV_->mode = CLIP_PLAY_FORWARD;
+        lightV_->Play(CLIP_PLAY_FORWARD);
         lightV_->SetFrame(0);
-        lightV_->TimeWait = 0;
+        lightV_->RestartStepTime();
         lightV_->SetPos(GameField::kCellW * column + field_->OriginX(), 100);
         lightV_->SetVisible(true);
     }
@@ -106,9 +106,9 @@ void Game::HorizontalLightning()
     Enter(LIGHTNING_HORIZONTAL);
     PlaySound(kSoundLightGor);
     if (lightH_ != nullptr) {
-        lightH_->mode = CLIP_PLAY_FORWARD;
+        lightH_->Play(CLIP_PLAY_FORWARD);
         lightH_->SetFrame(0);
-        lightH_->TimeWait = 0;
+        lightH_->RestartStepTime();
         lightH_->SetVisible(true);
     }
     field_->AbsorbBottomRow(rules_.Row().absorbRows);

@@ -61,7 +61,7 @@ void GameBackground::FillMist(int alpha)
         const int a = alpha * (2 * i + 1) / (2 * kMistFadeW);
         SDL_FillRect(s, &column, SDL_MapRGBA(s->format, 255, 255, 255, static_cast<Uint8>(a)));
     }
-    mist_->changed = true;
+    mist_->MarkChanged();
 }
 
 void GameBackground::SetLevel(int levelIndex)

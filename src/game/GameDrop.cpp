@@ -59,7 +59,7 @@ int BonusClip(int kind)
 
 bool AtLastStep(const LClip* c)
 {
-    return c->cFrame >= c->FrameCount() - 1;
+    return c->Frame() >= c->FrameCount() - 1;
 }
 
 }  // namespace
@@ -123,7 +123,7 @@ void GameDrop::ShowPicture(int base)
     if (mainClip_ == nullptr) {
         mainClip_ = std::make_unique<LClip>();
         mainClip_->CopyFrom(*proto, false);
-        mainClip_->z = kDepthDrop;
+        mainClip_->SetDepth(kDepthDrop);
         if (engine_ != nullptr) {
             engine_->ShowClip(*mainClip_);
             engine_->InvalidateOrder();
@@ -132,14 +132,14 @@ void GameDrop::ShowPicture(int base)
         // Keep where the drop is, where it goes and how deep it lies.
         const double px = mainClip_->x;
         const double py = mainClip_->y;
-        const int pz = mainClip_->z;
-        const bool shown = mainClip_->Visible;
+        const int pz = mainClip_->Z();
+        const bool shown = mainClip_->IsVisible();
         mainClip_->CopyFrom(*proto, false);
         mainClip_->x = px;
         mainClip_->y = py;
-        mainClip_->z = pz;
-        mainClip_->Visible = shown;
-        mainClip_->changed = true;
+        mainClip_->SetDepth(pz);
+        mainClip_->SetVisible(shown);
+        mainClip_->MarkChanged();
     }
 
     if (IsBonus()) {
@@ -154,11 +154,11 @@ void GameDrop::ShowRestPicture()
         ShowPicture(BonusClip(kind_));
         mainClip_->SetPeriod(StepPeriod(kBonusRestPeriodMs));
         mainClip_->SetFrame(mainClip_->FrameCount() - 1);
-        mainClip_->mode = CLIP_STOPPED;
+        mainClip_->Stop();
         return;
     }
     ShowPicture(covered_ ? kClipDropCovered : kClipDropResting);
-    mainClip_->mode = CLIP_STOPPED;
+    mainClip_->Stop();
 }
 
 void GameDrop::NewMist(int id)
@@ -167,9 +167,9 @@ void GameDrop::NewMist(int id)
     mistClip_ = ClipLib::CreateClip(id, false);
     if (mistClip_ == nullptr)
         return;
-    mistClip_->z = kDepthMist;
+    mistClip_->SetDepth(kDepthMist);
     mistClip_->SetFrame(0);
-    mistClip_->mode = CLIP_PLAY_FORWARD;
+    mistClip_->Play(CLIP_PLAY_FORWARD);
     mistBorn_ = id == kClipMistBorn;
     CentreMist();
     if (!visible_) {
@@ -213,7 +213,7 @@ void GameDrop::Spawn(int kind, int x, int startY, int targetY, bool visible)
     pictureBase_ = -1;
     ShowPicture(IsBonus() ? BonusClip(kind) : kClipDropBorn);
     mainClip_->SetPos(x, startY);
-    mainClip_->mode = CLIP_STOPPED;  // the step follows the fall, not the clock
+    mainClip_->Stop();  // the step follows the fall, not the clock
     mainClip_->MoveTo(Waypoint(x, targetY, Boost(kFallSpeed)), true, kKeepDepth);
     state_ = FALLING;
     FollowFallStep();
@@ -286,7 +286,7 @@ bool GameDrop::SetState(int s)
             ShowPicture(kClipDropActiveBad);
             mainClip_->SetPeriod(StepPeriod(mainClip_->GetPeriod()));
         }
-        mainClip_->mode = CLIP_PLAY_FORWARD;
+        mainClip_->Play(CLIP_PLAY_FORWARD);
         mainClip_->SetFrame(0);
         halo_->HoverBad(mainClip_->FrameCount());
         return true;
@@ -301,7 +301,7 @@ bool GameDrop::SetState(int s)
             mainClip_->SetPeriod(StepPeriod(mainClip_->GetPeriod()));
         }
         // A bonus keeps its picture and plays it once.
-        mainClip_->mode = CLIP_PLAY_FORWARD;
+        mainClip_->Play(CLIP_PLAY_FORWARD);
         mainClip_->SetFrame(0);
         Sound().Play(kSoundActiveOk, kSoundAnyChannel);
         halo_->HoverOk(mainClip_->FrameCount());
@@ -425,7 +425,7 @@ void GameDrop::AdvanceFalling()
             halo_->Start(tx, ty, link_.get(), Row());
         }
     }
-    mainClip_->mode = CLIP_PLAY_FORWARD;
+    mainClip_->Play(CLIP_PLAY_FORWARD);
     mainClip_->SetFrame(0);
     if (visible_)
         return;
@@ -478,7 +478,7 @@ void GameDrop::AdvanceAbsorbing()
             ShowPicture(kClipDropGround);
             mainClip_->SetPeriod(StepPeriod(mainClip_->GetPeriod()));
         }
-        mainClip_->mode = CLIP_PLAY_FORWARD;
+        mainClip_->Play(CLIP_PLAY_FORWARD);
         mainClip_->SetFrame(0);
         if (!visible_)
             state_ = ABSORBED;
@@ -525,7 +525,7 @@ void GameDrop::Tick(int elapsedMs)
             SDL_Surface* s = mainClip_->Surface();
             if (s != nullptr) {
                 FadeAlpha(s, static_cast<uint8_t>(fadeStep_ > 255 ? 255 : fadeStep_));
-                mainClip_->changed = true;
+                mainClip_->MarkChanged();
             }
         }
         break;
@@ -534,17 +534,17 @@ void GameDrop::Tick(int elapsedMs)
     }
 
     // The appearing puff turns into the mist when it has played.
-    if (mistClip_ != nullptr && mistBorn_ && mistClip_->mode == CLIP_STOPPED)
+    if (mistClip_ != nullptr && mistBorn_ && mistClip_->Mode() == CLIP_STOPPED)
         NewMist(kClipMist);
     // The mist stays on the drop wherever it goes.
-    if (mistClip_ != nullptr && mainClip_ != nullptr && mainClip_->Visible)
+    if (mistClip_ != nullptr && mainClip_ != nullptr && mainClip_->IsVisible())
         CentreMist();
 
     if (mainClip_ != nullptr) {
         int tx = 0;
         int ty = 0;
         TopLeft(tx, ty);
-        halo_->Tick(elapsedMs, tx, ty, mainClip_->cFrame);
+        halo_->Tick(elapsedMs, tx, ty, mainClip_->Frame());
     }
     Advance();
 }
@@ -622,7 +622,7 @@ void GameDrop::FlyToCloud(int x, int y, double speed)
     startY_ = static_cast<int>(mainClip_->y);
     targetY_ = y;
     mainClip_->MakeImagePrivate();  // it is faded in place
-    mainClip_->z = kDepthToCloud;
+    mainClip_->SetDepth(kDepthToCloud);
     if (engine_ != nullptr)
         engine_->InvalidateOrder();
     RemoveMist();
@@ -658,8 +658,8 @@ void GameDrop::LaunchToRainbow(int clipId, int x, int y, int targetX, int target
         mainClip_->SetAnchors(mainClip_->PicW / 2, mainClip_->PicH / 2);
     }
     mainClip_->SetPos(x, y);
-    mainClip_->z = kDepthIndicator;
-    mainClip_->mode = CLIP_PLAY_FORWARD;
+    mainClip_->SetDepth(kDepthIndicator);
+    mainClip_->Play(CLIP_PLAY_FORWARD);
     if (engine_ != nullptr)
         engine_->InvalidateOrder();
     ShowClips(true);
@@ -689,9 +689,9 @@ std::unique_ptr<LClip> GameDrop::DetachMist()
     if (vanish == nullptr)
         return nullptr;
     vanish->SetPos(mistClip_->x, mistClip_->y);
-    vanish->z = kDepthMist;
+    vanish->SetDepth(kDepthMist);
     vanish->SetFrame(0);
-    vanish->mode = CLIP_PLAY_FORWARD;
+    vanish->Play(CLIP_PLAY_FORWARD);
     if (!visible_)
         vanish->SetFrame(vanish->FrameCount() - 1);
     RemoveMist();
@@ -739,8 +739,8 @@ void GameDrop::RefreshPicture()
 
 void GameDrop::RestartMist()
 {
-    if (mistClip_ != nullptr && !mistBorn_ && mistClip_->mode == CLIP_STOPPED) {
-        mistClip_->mode = CLIP_PLAY_FORWARD;
+    if (mistClip_ != nullptr && !mistBorn_ && mistClip_->Mode() == CLIP_STOPPED) {
+        mistClip_->Play(CLIP_PLAY_FORWARD);
         mistClip_->SetFrame(0);
     }
 }

@@ -532,7 +532,7 @@ void GameField::Tick(int elapsedMs)
     }
     for (auto it = detachedClips_.begin(); it != detachedClips_.end();) {
         const LClip* c = it->get();
-        if (c->mode == CLIP_STOPPED || !c->Visible || !visible_) {
+        if (c->Mode() == CLIP_STOPPED || !c->IsVisible() || !visible_) {
             it = detachedClips_.erase(it);
         } else {
             ++it;

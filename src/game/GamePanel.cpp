@@ -125,7 +125,7 @@ void GamePanel::SetNumbers(int score, int drops, int target)
         box->DrawClipAt0(*panelBox_, true);
         const int y = (box->PicH - font_->Height()) / 2 + 3;
         DrawNumberOver(*font_, s, y, values[i]);
-        box->changed = true;
+        box->MarkChanged();
     }
 }
 
@@ -137,7 +137,7 @@ void GamePanel::SetLevel(int number)
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 150, 150, 150, 255));
     if (font_->IsReady())
         DrawNumberOver(*font_, s, 0, number);
-    levelBox_->changed = true;
+    levelBox_->MarkChanged();
 }
 
 void GamePanel::ShowLevel(bool show)

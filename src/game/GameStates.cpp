@@ -353,7 +353,7 @@ void Game::AdvanceWave()
 void Game::Blink(int ms)
 {
     if (blink_.Step(ms) && clickContinue_ != nullptr)
-        clickContinue_->SetVisible(!clickContinue_->Visible);
+        clickContinue_->SetVisible(!clickContinue_->IsVisible());
 }
 
 void Game::AddDropStep(int ms)
@@ -479,7 +479,7 @@ void Game::StepLostLevelEnd(int ms)
 void Game::StepNoMoves(int ms)
 {
     if (rules_.StepPromptBlink(ms) && prompt_ != nullptr)
-        prompt_->SetVisible(!prompt_->Visible);
+        prompt_->SetVisible(!prompt_->IsVisible());
     if (rules_.StepCloudWait(ms) || !animated_)
         Advance();
 }
@@ -493,7 +493,7 @@ void Game::RepeatStateSteps(int ms)
             if (animated_ && rules_.NextStrike(column)) {
                 VerticalLightning(column);
                 if (clickContinue_ != nullptr)
-                    clickContinue_->SetVisible(!clickContinue_->Visible);
+                    clickContinue_->SetVisible(!clickContinue_->IsVisible());
             } else {
                 Advance();
                 break;

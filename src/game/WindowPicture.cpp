@@ -22,7 +22,7 @@ WindowPicture NewBlankPicture(LEngine* window, int w, int h, int x, int y, int d
     c->PicH = h > 0 ? h : 1;
     c->CreateBlank(true);
     c->SetPos(x, y);
-    c->z = depth;
+    c->SetDepth(depth);
     if (window != nullptr)
         window->ShowClip(*c);
     return c;

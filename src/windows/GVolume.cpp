@@ -84,7 +84,7 @@ void GVolume::OnPress(int px, int py)
     }
     int lx = px;
     int ly = py;
-    if (handle->Visible && handle->HitTestToLocal(lx, ly)) {
+    if (handle->IsVisible() && handle->HitTestToLocal(lx, ly)) {
         // Grabbed where it was hit: the handle does not move under the pointer.
         handle->SetAnchors(lx, ly);
         handle->SetPos(px, py);

@@ -26,13 +26,13 @@ GWndIntro::GWndIntro(SDL_Surface* screen, int px, int py, int pw, int ph)
 {
     LClip* logo = AddTableClip(*this, kClipIntroLogo);
     if (logo != nullptr) {
-        logo->mode = CLIP_STOPPED;
+        logo->Stop();
     }
     AddTableClip(*this, kClipIntroText);
     drop = AddTableClip(*this, kClipIntroDrop);
     if (drop != nullptr) {
         dropStartY = static_cast<int>(drop->y);
-        drop->mode = CLIP_PLAY_FORWARD;
+        drop->Play(CLIP_PLAY_FORWARD);
         drop->SetPeriod(kDropPeriod);
     }
 }
@@ -55,8 +55,8 @@ void GWndIntro::Attach(WindowStack& stack)
 void GWndIntro::OnTimer(int elapsedMs, int frameMs)
 {
     // The drop played its first frames and stopped: it starts falling.
-    if (drop != nullptr && drop->mode == CLIP_STOPPED) {
-        drop->mode = CLIP_PLAY_FORWARD;
+    if (drop != nullptr && drop->Mode() == CLIP_STOPPED) {
+        drop->Play(CLIP_PLAY_FORWARD);
         drop->SetPeriod(kFallPeriod);
         drop->SetFrame(kFallStep);
         drop->MoveTo(Waypoint(drop->x, kGroundY, FallSpeed(loadPercent)), true, kKeepDepth);
@@ -69,8 +69,8 @@ void GWndIntro::OnTimer(int elapsedMs, int frameMs)
         return;  // a test's exit returns: this tick ends here
     }
 
-    if (drop != nullptr && drop->cFrame < kSplashStep && drop->y >= kGroundY) {
-        drop->mode = CLIP_PLAY_FORWARD;
+    if (drop != nullptr && drop->Frame() < kSplashStep && drop->y >= kGroundY) {
+        drop->Play(CLIP_PLAY_FORWARD);
         drop->SetFrame(kSplashStep);
     }
 

@@ -78,13 +78,13 @@ void GWndMap::Open(WindowStack& stack, int levelIndex)
         } else {
             s->SetUserValue(0);
             s->SetPeriod(RandomStationPeriod());
-            s->mode = CLIP_STOPPED;
+            s->Stop();
         }
         stations[i] = s;
     }
     // The first station always plays, whatever it shows.
     if (stations[0] != nullptr) {
-        stations[0]->mode = CLIP_PLAY_FORWARD;
+        stations[0]->Play(CLIP_PLAY_FORWARD);
     }
 
     okButton = AdoptControl(CreateControlFromClip<LClipButton>(kClipMapOk, kWindowClickSound));
@@ -110,8 +110,8 @@ void GWndMap::Twinkle(int elapsedMs)
         }
         if (s->UserValue() < kTwinkleMs) {
             ++running;
-        } else if (s->mode != CLIP_STOPPED || s->cFrame != 0) {
-            s->mode = CLIP_STOPPED;
+        } else if (s->Mode() != CLIP_STOPPED || s->Frame() != 0) {
+            s->Stop();
             s->SetFrame(0);
         }
     }
@@ -122,7 +122,7 @@ void GWndMap::Twinkle(int elapsedMs)
     if (picked == nullptr || picked->UserValue() == kCurrentTimer) {
         return;
     }
-    picked->mode = CLIP_PLAY_FORWARD;
+    picked->Play(CLIP_PLAY_FORWARD);
     picked->SetPeriod(RandomStationPeriod());
     picked->SetUserValue(1);
 }

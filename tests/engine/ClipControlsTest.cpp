@@ -67,7 +67,7 @@ TEST_F(ClipControlsTest, ButtonHoverPressAndClickThroughTheWindow)
 {
     LClipButton* ok = window->AdoptControl(MakeControl<LClipButton>(3, 50, 60));
     ok->SetClickSound(7);
-    EXPECT_EQ(ok->mode, CLIP_STOPPED);
+    EXPECT_EQ(ok->Mode(), CLIP_STOPPED);
 
     EXPECT_EQ(window->OnMouseMove(55, 65), ok);
     EXPECT_EQ(ok->state, LClipButton::STATE_HOVER);
@@ -109,8 +109,8 @@ TEST_F(ClipControlsTest, InsideTestIncludesRightAndBottomEdges)
         EXPECT_EQ(button->Inside(c.px, c.py), c.inside) << c.px << "," << c.py;
         EXPECT_EQ(box->Inside(c.px, c.py), c.inside) << c.px << "," << c.py;
     }
-    button->Visible = false;
-    box->Visible = false;
+    button->SetVisible(false);
+    box->SetVisible(false);
     EXPECT_FALSE(button->Inside(20, 25));
     EXPECT_TRUE(box->Inside(20, 25));  // the window never asks a hidden box
 }
@@ -118,7 +118,7 @@ TEST_F(ClipControlsTest, InsideTestIncludesRightAndBottomEdges)
 TEST_F(ClipControlsTest, HiddenButtonNeverTakesThePointer)
 {
     LClipButton* button = window->AdoptControl(MakeControl<LClipButton>(3, 0, 0));
-    button->Visible = false;
+    button->SetVisible(false);
     EXPECT_FALSE(button->OnMouseMove(5, 5, false));
     EXPECT_FALSE(window->HoverTaken());
     EXPECT_EQ(window->OnMouseMove(5, 5), nullptr);
@@ -260,7 +260,7 @@ TEST_F(ClipControlsTest, CopyFromClearsControlFlagsAndStops)
 {
     std::unique_ptr<LClip> look(enginetest::MakeClip(3, 10, 10));
     look->SetSequence("0,1,2");
-    look->mode = CLIP_PLAY_FORWARD;
+    look->Play(CLIP_PLAY_FORWARD);
     LClipButton button;
     button.playsClickSound = true;
     button.alphaHit = true;
@@ -271,7 +271,7 @@ TEST_F(ClipControlsTest, CopyFromClearsControlFlagsAndStops)
     EXPECT_FALSE(button.alphaHit);
     EXPECT_FALSE(button.acceptsKeys);
     EXPECT_FALSE(button.pressed);
-    EXPECT_EQ(button.mode, CLIP_STOPPED);
+    EXPECT_EQ(button.Mode(), CLIP_STOPPED);
     EXPECT_EQ(button.image, look->image);
 }
 

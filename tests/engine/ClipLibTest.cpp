@@ -156,7 +156,7 @@ TEST_F(ClipLibTest, RowsOfOneFileShareOneImage)
     EXPECT_EQ(born->image, vanish->image);
     EXPECT_EQ(born->image->refCount, 2);
     EXPECT_EQ(vanish->GetPeriod(), 300);
-    EXPECT_EQ(vanish->z, 4);
+    EXPECT_EQ(vanish->Z(), 4);
 
     // Row 130 plays "0,1,2,i,s2": three frames, then it hides and stops on 2.
     std::unique_ptr<LClip> clip = ClipLib::CreateClip(kClipMistVanish, false);
@@ -170,14 +170,14 @@ TEST_F(ClipLibTest, RowsOfOneFileShareOneImage)
     EXPECT_EQ(clip->FrameRect().x, picW);
     clip->Update(300);
     EXPECT_EQ(clip->FrameRect().x, 2 * picW);
-    EXPECT_TRUE(clip->Visible);
+    EXPECT_TRUE(clip->IsVisible());
     clip->Update(300);
-    EXPECT_FALSE(clip->Visible);
+    EXPECT_FALSE(clip->IsVisible());
     clip->Update(300);
-    EXPECT_EQ(clip->mode, CLIP_STOPPED);
+    EXPECT_EQ(clip->Mode(), CLIP_STOPPED);
     EXPECT_EQ(clip->FrameRect().x, 2 * picW);
     clip->Update(300);
-    EXPECT_EQ(clip->cFrame, 4);
+    EXPECT_EQ(clip->Frame(), 4);
 
     // Row 129 plays its own script "2,1,0,s0" on the same image.
     std::unique_ptr<LClip> other = ClipLib::CreateClip(kClipMistBorn, false);
@@ -194,7 +194,7 @@ TEST_F(ClipLibTest, UncachedRowCopiesCachedRowOfSameFileWithoutReading)
     LClip* logoProto = ClipLib::GetPrototype(74);
     ASSERT_NE(logoProto, nullptr);
     EXPECT_DOUBLE_EQ(logoProto->x, 664);
-    EXPECT_EQ(logoProto->z, -1201);
+    EXPECT_EQ(logoProto->Z(), -1201);
 
     // With the pictures gone, only the cached image can serve row 3.
     std::remove(logo.c_str());
@@ -205,7 +205,7 @@ TEST_F(ClipLibTest, UncachedRowCopiesCachedRowOfSameFileWithoutReading)
     EXPECT_EQ(clip->image, logoProto->image);
     EXPECT_DOUBLE_EQ(clip->x, 3);
     EXPECT_DOUBLE_EQ(clip->y, 7);
-    EXPECT_EQ(clip->z, 0);
+    EXPECT_EQ(clip->Z(), 0);
     EXPECT_EQ(clip->GetPeriod(), 200);
     EXPECT_EQ(clip->PicW, 3);
     EXPECT_EQ(ClipLib::GetPrototype(3), nullptr);  // still not cached
@@ -338,7 +338,7 @@ protected:
             EXPECT_EQ(clip->image->frameCount, def.frames) << def.file;
             EXPECT_EQ(clip->PicW, clip->Surface()->w / def.frames) << def.file;
             EXPECT_DOUBLE_EQ(clip->x, def.x) << id;
-            EXPECT_EQ(clip->z, def.z) << id;
+            EXPECT_EQ(clip->Z(), def.z) << id;
             EXPECT_EQ(clip->AlphaMask() != nullptr, ClipKeepsAlpha(def)) << id;
             clip.reset();
             ++created;

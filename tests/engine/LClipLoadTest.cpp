@@ -75,8 +75,8 @@ TEST_F(LClipLoadTest, StripOfThreeFramesSplitsWidth)
     EXPECT_EQ(clip.FrameRect().w, 30);
     EXPECT_EQ(clip.FrameRect().h, 12);
     EXPECT_EQ(clip.Anchors().size(), 3u);
-    EXPECT_EQ(clip.cFrame, 0);
-    EXPECT_EQ(clip.mode, CLIP_PLAY_FORWARD);  // more than one frame: it animates
+    EXPECT_EQ(clip.Frame(), 0);
+    EXPECT_EQ(clip.Mode(), CLIP_PLAY_FORWARD);  // more than one frame: it animates
     EXPECT_EQ(clip.AlphaMask(), nullptr);
     const Rgba c = cliptest::ReadPixel(clip.Surface(), 45, 5);
     EXPECT_EQ(c.g, 200);
@@ -85,7 +85,7 @@ TEST_F(LClipLoadTest, StripOfThreeFramesSplitsWidth)
     LClip single;
     ASSERT_TRUE(single.LoadFromFile(file.c_str(), "", 1, false));
     EXPECT_EQ(single.PicW, 90);
-    EXPECT_EQ(single.mode, CLIP_STOPPED);  // one frame never animates
+    EXPECT_EQ(single.Mode(), CLIP_STOPPED);  // one frame never animates
 }
 
 // Each failure leaves the clip without an image and writes its own line.

@@ -43,15 +43,15 @@ TEST_F(LClipTest, ScriptWithStopShowsEachFrameForOnePeriodThenStops)
     EXPECT_EQ(ShownFrame(*clip), 0);
     clip->Update(1);
     EXPECT_EQ(ShownFrame(*clip), 1);
-    EXPECT_EQ(clip->mode, CLIP_PLAY_FORWARD);
+    EXPECT_EQ(clip->Mode(), CLIP_PLAY_FORWARD);
     clip->Update(499);
     EXPECT_EQ(ShownFrame(*clip), 1);
     clip->Update(1);
     EXPECT_EQ(ShownFrame(*clip), 1);
-    EXPECT_EQ(clip->mode, CLIP_STOPPED);
-    EXPECT_EQ(clip->cFrame, 2);
+    EXPECT_EQ(clip->Mode(), CLIP_STOPPED);
+    EXPECT_EQ(clip->Frame(), 2);
     clip->Update(5000);
-    EXPECT_EQ(clip->cFrame, 2);
+    EXPECT_EQ(clip->Frame(), 2);
     EXPECT_EQ(ShownFrame(*clip), 1);
 }
 
@@ -66,15 +66,15 @@ TEST_F(LClipTest, JumpInIntroDropScriptShowsItsFrameAndContinuesAfterIt)
     clip->SetFrame(15);
     EXPECT_EQ(ShownFrame(*clip), 15);
     clip->Update(200);  // reaches step 16, "g13"
-    EXPECT_EQ(clip->cFrame, 13);
+    EXPECT_EQ(clip->Frame(), 13);
     EXPECT_EQ(ShownFrame(*clip), 13);
     clip->Update(200);  // continues with step 14, "11"
-    EXPECT_EQ(clip->cFrame, 14);
+    EXPECT_EQ(clip->Frame(), 14);
     EXPECT_EQ(ShownFrame(*clip), 11);
 
     clip->SetFrame(11);  // "s10"
     EXPECT_EQ(ShownFrame(*clip), 10);
-    EXPECT_EQ(clip->mode, CLIP_STOPPED);
+    EXPECT_EQ(clip->Mode(), CLIP_STOPPED);
 }
 
 TEST_F(LClipTest, HideStepHidesOnceAndAnimationGoesOn)
@@ -82,15 +82,15 @@ TEST_F(LClipTest, HideStepHidesOnceAndAnimationGoesOn)
     std::unique_ptr<LClip> clip(MakeClip(3, 5, 5));
     clip->SetSequence("0,1,2,i,s2");
     clip->SetFrame(2);
-    clip->changed = false;
+    clip->MarkDrawn();
     clip->Update(200);
-    EXPECT_FALSE(clip->Visible);
-    EXPECT_TRUE(clip->changed);
+    EXPECT_FALSE(clip->IsVisible());
+    EXPECT_TRUE(clip->IsChanged());
     EXPECT_EQ(ShownFrame(*clip), 3);  // a hide step shows its own index
     clip->Update(200);
     EXPECT_EQ(ShownFrame(*clip), 2);
-    EXPECT_EQ(clip->mode, CLIP_STOPPED);
-    EXPECT_FALSE(clip->Visible);
+    EXPECT_EQ(clip->Mode(), CLIP_STOPPED);
+    EXPECT_FALSE(clip->IsVisible());
 }
 
 TEST_F(LClipTest, ParsesEveryTokenKind)
@@ -123,7 +123,7 @@ TEST_F(LClipTest, ParsesEveryTokenKind)
             EXPECT_EQ(clip.Sequence()[i].kind, c.steps[i].kind) << i;
             EXPECT_EQ(clip.Sequence()[i].value, c.steps[i].value) << i;
         }
-        EXPECT_EQ(clip.mode == CLIP_STOPPED, c.stops);
+        EXPECT_EQ(clip.Mode() == CLIP_STOPPED, c.stops);
     }
 }
 
@@ -145,7 +145,7 @@ TEST_F(LClipTest, SetFrameWrapsAtBothEnds)
         if (c.script[0] != '\0')
             clip->SetSequence(c.script);
         clip->SetFrame(c.step);
-        EXPECT_EQ(clip->cFrame, c.cFrame);
+        EXPECT_EQ(clip->Frame(), c.cFrame);
         EXPECT_EQ(ShownFrame(*clip), c.frame);
     }
 }
@@ -153,18 +153,18 @@ TEST_F(LClipTest, SetFrameWrapsAtBothEnds)
 TEST_F(LClipTest, BackwardPlayWrapsFromFirstToLastStep)
 {
     std::unique_ptr<LClip> clip(MakeClip(4, 6, 6));
-    clip->mode = CLIP_PLAY_BACKWARD;
+    clip->Play(CLIP_PLAY_BACKWARD);
     clip->SetFrame(0);
     clip->Update(200);
-    EXPECT_EQ(clip->cFrame, 3);
+    EXPECT_EQ(clip->Frame(), 3);
     EXPECT_EQ(ShownFrame(*clip), 3);
     clip->Update(200);
-    EXPECT_EQ(clip->cFrame, 2);
+    EXPECT_EQ(clip->Frame(), 2);
 
     clip->SetSequence("1,2,3,4,3,2,1");
     clip->SetFrame(0);
     clip->Update(200);
-    EXPECT_EQ(clip->cFrame, 6);
+    EXPECT_EQ(clip->Frame(), 6);
 }
 
 TEST_F(LClipTest, UpdateDropsTheTimeBeyondThePeriod)
@@ -172,29 +172,29 @@ TEST_F(LClipTest, UpdateDropsTheTimeBeyondThePeriod)
     std::unique_ptr<LClip> clip(MakeClip(4, 6, 6));
     clip->SetFrame(0);
     clip->Update(250);
-    EXPECT_EQ(clip->cFrame, 1);
-    EXPECT_EQ(clip->TimeWait, 0);
+    EXPECT_EQ(clip->Frame(), 1);
+    EXPECT_EQ(clip->StepTimeMs(), 0);
     clip->Update(199);  // would have stepped had the 50 ms been kept
-    EXPECT_EQ(clip->cFrame, 1);
+    EXPECT_EQ(clip->Frame(), 1);
     clip->Update(1);
-    EXPECT_EQ(clip->cFrame, 2);
+    EXPECT_EQ(clip->Frame(), 2);
 }
 
 TEST_F(LClipTest, OneFrameClipNeverAnimates)
 {
-    for (int m : {CLIP_PLAY_FORWARD, CLIP_PLAY_BACKWARD}) {
+    for (ClipMode m : {CLIP_PLAY_FORWARD, CLIP_PLAY_BACKWARD}) {
         std::unique_ptr<LClip> clip(MakeClip(1, 6, 6));
-        clip->mode = m;
-        clip->changed = false;
+        clip->Play(m);
+        clip->MarkDrawn();
         clip->Update(10000);
-        EXPECT_EQ(clip->cFrame, 0);
-        EXPECT_EQ(clip->TimeWait, 0);
-        EXPECT_FALSE(clip->changed);
+        EXPECT_EQ(clip->Frame(), 0);
+        EXPECT_EQ(clip->StepTimeMs(), 0);
+        EXPECT_FALSE(clip->IsChanged());
     }
     LClip noImage;
     noImage.SetSequence("0,1,2");
     noImage.Update(1000);
-    EXPECT_EQ(noImage.cFrame, 0);
+    EXPECT_EQ(noImage.Frame(), 0);
 }
 
 TEST_F(LClipTest, CopiesShareTheImageUntilOneIsMadePrivate)
@@ -203,7 +203,7 @@ TEST_F(LClipTest, CopiesShareTheImageUntilOneIsMadePrivate)
     proto->SetSequence("0,1,2,i,s2");
     proto->SetPeriod(300);
     proto->SetPos(12.5, 7.0);
-    proto->z = -11;
+    proto->SetDepth(-11);
     proto->SetUserValue(4);
     proto->MoveTo(Waypoint(1, 1, 0.1), false, kKeepDepth);
 
@@ -216,7 +216,7 @@ TEST_F(LClipTest, CopiesShareTheImageUntilOneIsMadePrivate)
     EXPECT_EQ(a.Sequence().size(), 5u);
     EXPECT_EQ(a.GetPeriod(), 300);
     EXPECT_EQ(a.x, 12.5);
-    EXPECT_EQ(a.z, -11);
+    EXPECT_EQ(a.Z(), -11);
     EXPECT_EQ(a.UserValue(), 4);
     EXPECT_EQ(a.PicW, 10);
     EXPECT_TRUE(a.waypoints.empty());  // the waypoint queue is the copy's own
@@ -260,7 +260,7 @@ TEST_F(LClipTest, CreateBlankMakesOneStoppedFrameOfTheClipSize)
         EXPECT_EQ(c.image->frameCount, 1);
         EXPECT_EQ(c.image->refCount, 1);
         EXPECT_TRUE(c.Sequence().empty());
-        EXPECT_EQ(c.mode, CLIP_STOPPED);
+        EXPECT_EQ(c.Mode(), CLIP_STOPPED);
         EXPECT_EQ(c.FrameRect().w, 30);
         EXPECT_EQ(c.Surface()->format->Amask != 0, withAlpha);
     }
@@ -361,18 +361,18 @@ TEST_F(LClipTest, HitTestUsesTheFrameBoxAtPositionMinusAnchor)
 TEST_F(LClipTest, MoveToAndMoveAlongQueueInOrder)
 {
     LClip clip;
-    clip.z = 5;
+    clip.SetDepth(5);
     clip.MoveTo(Waypoint(1, 1, 0.1, false, 1), false, kKeepDepth);
     clip.MoveAlong({Waypoint(2, 2, 0.1, false, 2), Waypoint(3, 3, 0.1, true, 3)}, false, -7);
     ASSERT_EQ(clip.waypoints.size(), 3u);
     EXPECT_EQ(clip.waypoints[0].user, 1);
     EXPECT_EQ(clip.waypoints[2].user, 3);
     EXPECT_TRUE(clip.waypoints[2].removeOnArrival);
-    EXPECT_EQ(clip.z, -7);
+    EXPECT_EQ(clip.Z(), -7);
     clip.MoveTo(Waypoint(9, 9, 0.1, false, 9), true, kKeepDepth);
     ASSERT_EQ(clip.waypoints.size(), 1u);
     EXPECT_EQ(clip.waypoints[0].user, 9);
-    EXPECT_EQ(clip.z, -7);
+    EXPECT_EQ(clip.Z(), -7);
     clip.MoveAlong({Waypoint(4, 4, 0.1)}, true, kKeepDepth);
     ASSERT_EQ(clip.waypoints.size(), 1u);
     EXPECT_EQ(clip.waypoints[0].x, 4);

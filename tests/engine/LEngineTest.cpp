@@ -259,13 +259,13 @@ TEST_F(LEngineTest, EqualDepthsKeepInsertionOrderThroughResorts)
     LClip* a = root->AdoptClip(std::make_unique<LClip>());
     LClip* back = root->AdoptClip(std::make_unique<LClip>());
     LClip* b = root->AdoptClip(std::make_unique<LClip>());
-    back->z = 10;
-    front->z = -10;
+    back->SetDepth(10);
+    front->SetDepth(-10);
     root->Render();
     EXPECT_EQ(root->clips, (std::vector<LClip*>{back, a, b, front}));
     for (int round = 0; round < 4; ++round) {
-        back->z = -back->z;
-        front->z = -front->z;
+        back->SetDepth(-back->Z());
+        front->SetDepth(-front->Z());
         root->InvalidateOrder();
         root->Render();
         EXPECT_LT(std::find(root->clips.begin(), root->clips.end(), a) - root->clips.begin(),
@@ -333,7 +333,7 @@ TEST_F(LEngineTest, ChildWindowIsModalAndDrawnThroughItsWindowClip)
     EXPECT_EQ(child->parent, root.get());
     ASSERT_NE(child->windowClip, nullptr);
     EXPECT_EQ(child->target, nullptr);
-    EXPECT_EQ(child->windowClip->z, -1000001);
+    EXPECT_EQ(child->windowClip->Z(), -1000001);
     EXPECT_EQ(child->windowClip->x, 20);
     EXPECT_EQ(child->windowClip->PicW, 100);
     EXPECT_EQ(root->clips.back(), child->windowClip.get());
@@ -343,7 +343,7 @@ TEST_F(LEngineTest, ChildWindowIsModalAndDrawnThroughItsWindowClip)
     ProbeWindow grandchild(nullptr, 0, 0, 50, 50, false);
     grandchild.Attach(windows);
     EXPECT_EQ(grandchild.parent, child);
-    EXPECT_EQ(grandchild.windowClip->z, -1000001);
+    EXPECT_EQ(grandchild.windowClip->Z(), -1000001);
     root->Render();
     auto pos = [&](LClip* c) {
         return std::find(root->clips.begin(), root->clips.end(), c) - root->clips.begin();
@@ -425,7 +425,7 @@ TEST_F(LEngineTest, MouseIsRoutedToVisibleControlsInWindowCoordinates)
     auto* first = root->AdoptControl(std::make_unique<ProbeControl>());
     auto* hidden = root->AdoptControl(std::make_unique<ProbeControl>());
     auto* last = root->AdoptControl(std::make_unique<ProbeControl>());
-    hidden->Visible = false;
+    hidden->SetVisible(false);
 
     EXPECT_EQ(root->OnMouseMove(110, 60), last);  // the last control that answered true
     EXPECT_EQ(first->lastX, 10);
@@ -442,9 +442,9 @@ TEST_F(LEngineTest, MouseIsRoutedToVisibleControlsInWindowCoordinates)
     EXPECT_EQ(root->clicked, nullptr);
     EXPECT_EQ(first->ups, 0);
 
-    last->Visible = false;
+    last->SetVisible(false);
     EXPECT_EQ(root->OnLeftUp(0, 0), first);
-    first->Visible = false;
+    first->SetVisible(false);
     EXPECT_EQ(root->OnLeftUp(0, 0), nullptr);
 }
 
@@ -462,9 +462,9 @@ TEST_F(LEngineTest, PressedControlSuppressesMovesUntilReleasedAndClicks)
     EXPECT_EQ(other->moves, 0);
     EXPECT_TRUE(root->HoverTaken());  // not even cleared
 
-    button->Visible = false;  // a hidden pressed control still holds the moves
+    button->SetVisible(false);  // a hidden pressed control still holds the moves
     EXPECT_EQ(root->OnMouseMove(6, 6), nullptr);
-    button->Visible = true;
+    button->SetVisible(true);
 
     EXPECT_EQ(root->OnLeftUp(6, 6), button);
     EXPECT_EQ(root->clicked, button);
@@ -481,7 +481,7 @@ TEST_F(LEngineTest, KeysGoToEveryKeyControlVisibleOrNot)
     auto* keyed = root->AdoptControl(std::make_unique<ProbeControl>());
     auto* plain = root->AdoptControl(std::make_unique<ProbeControl>());
     keyed->acceptsKeys = true;
-    keyed->Visible = false;
+    keyed->SetVisible(false);
     EXPECT_EQ(root->OnKeyDown(SDLK_RETURN, KMOD_NONE), 0);
     EXPECT_EQ(keyed->keys, 1);
     EXPECT_EQ(plain->keys, 0);
@@ -584,7 +584,7 @@ TEST_F(LEngineTest, DestroyedBorrowedControlTakesTheFocusWithIt)
 TEST_F(LEngineTest, FullRedrawReplacesOnlyItsOwnRectangles)
 {
     LClip* hidden = root->AdoptClip(MakeClip(1, 5, 5));
-    hidden->Visible = false;
+    hidden->SetVisible(false);
     LEngine* elsewhere = reinterpret_cast<LEngine*>(0x10);
     windows.DirtyRects().push_back(DirtyRect{1, 1, 2, 2, elsewhere});
     windows.DirtyRects().push_back(DirtyRect{3, 3, 4, 4, root.get()});

@@ -60,7 +60,7 @@ public:
         std::unique_ptr<LClip> c = enginetest::MakeClip(frames, Pick(3, 40), Pick(3, 30), Pick(0, 3) != 0,
                                                         rng_());
         c->SetPos(Pick(-30, win.w + 10) + Pick(0, 9) / 10.0, Pick(-30, win.h + 10) + Pick(0, 9) / 10.0);
-        c->z = Pick(-5, 5);
+        c->SetDepth(Pick(-5, 5));
         c->SetSequence(kScripts[Pick(0, 5)]);
         c->SetPeriod(Pick(20, 200));
         c->SetFrame(0);
@@ -90,15 +90,16 @@ public:
             c->MoveTo(p, Pick(0, 1) == 0, Pick(0, 2) == 0 ? Pick(-5, 5) : kKeepDepth);
             win->InvalidateOrder();
         } else if (what < 46) {
-            c->SetVisible(!c->Visible);
+            c->SetVisible(!c->IsVisible());
         } else if (what < 50) {
-            c->Visible = !c->Visible;  // written directly, without the changed flag
+            c->SetVisible(!c->IsVisible());
+            c->MarkDrawn();  // the renderer must notice the visibility alone
         } else if (what < 58) {
-            c->z = Pick(-6, 6);
+            c->SetDepth(Pick(-6, 6));
             win->InvalidateOrder();
         } else if (what < 64) {
             c->SetFrame(Pick(-1, 6));
-            c->mode = Pick(0, 2);
+            c->Play(static_cast<ClipMode>(Pick(0, 2)));
         } else if (what < 68) {
             c->AlignX = Pick(-5, 5);
             c->AlignY = Pick(-5, 5);
@@ -109,7 +110,7 @@ public:
             SDL_Rect r = {0, 0, static_cast<Uint16>(c->Surface()->w / 2),
                           static_cast<Uint16>(c->PicH / 2 + 1)};
             SDL_FillRect(c->Surface(), &r, SDL_MapRGBA(c->Surface()->format, 200, 10, 90, 255));
-            c->changed = true;
+            c->MarkChanged();
         } else if (what < 78) {
             SDL_Rect r = {static_cast<Sint16>(Pick(0, win->w - 1)), static_cast<Sint16>(Pick(0, win->h - 1)),
                           static_cast<Uint16>(Pick(1, 50)), static_cast<Uint16>(Pick(1, 50))};
@@ -235,7 +236,7 @@ TEST_F(PixelGuardTest, ClipShownByFullRedrawAndHiddenAtOnceIsErased)
     int count = 0;
     windows.CollectDirty(count);  // full redraw draws the clip
     windows.DirtyRects().clear();
-    clip->Visible = false;
+    clip->SetVisible(false);
     windows.CollectDirty(count);
     ReferenceRedraw(root.get(), ref);
     EXPECT_EQ(enginetest::FirstDifference(screen, ref), -1);

@@ -65,9 +65,9 @@ TEST_F(SurfaceUtilsTest, SetAlphaScalesTheLoadedAlphaInBothLayouts)
         EXPECT_EQ(clip->AlphaMask()->bytes, (std::vector<uint8_t>{255, 1, 0, 200}));
 
         SetPixelAlpha(s, 2, 0, colour, 77);  // a pixel with mask 0 keeps its alpha
-        clip->changed = false;
+        clip->MarkDrawn();
         ASSERT_TRUE(clip->SetAlpha(128, nullptr, true));
-        EXPECT_TRUE(clip->changed);
+        EXPECT_TRUE(clip->IsChanged());
         EXPECT_EQ(AlphaAt(s, 0, 0), 128u);
         EXPECT_EQ(AlphaAt(s, 1, 0), 0u);
         EXPECT_EQ(AlphaAt(s, 2, 0), 77u);
@@ -75,7 +75,7 @@ TEST_F(SurfaceUtilsTest, SetAlphaScalesTheLoadedAlphaInBothLayouts)
         EXPECT_EQ(PixelAt(s, 0, 0) & ~s->format->Amask, colour & ~s->format->Amask);  // colour untouched
 
         ASSERT_TRUE(clip->SetAlpha(255, nullptr, false));
-        EXPECT_FALSE(clip->changed);
+        EXPECT_FALSE(clip->IsChanged());
         EXPECT_EQ(AlphaAt(s, 3, 0), 200u);  // full strength restores the loaded alpha
     }
 }

@@ -55,7 +55,7 @@ TEST_F(GameBackgroundTest, LevelStartStampsTheLandscapeAndShowsTheWholeMist)
     EXPECT_EQ(mist->PicH, 600);
     EXPECT_EQ(static_cast<int>(mist->x), 0);
     EXPECT_EQ(static_cast<int>(mist->y), 0);
-    EXPECT_TRUE(mist->Visible);
+    EXPECT_TRUE(mist->IsVisible());
     EXPECT_NE(skytest::ListIndex(*window, mist), -1);
     EXPECT_EQ(MistAlphaAt(*mist, 0, 0), 150);
     EXPECT_EQ(MistAlphaAt(*mist, 599, 599), 150);
@@ -99,18 +99,18 @@ TEST_F(GameBackgroundTest, MistClearsWithThePercent)
         sky->SetPercent(k.percent);
         EXPECT_EQ(sky->MistAlpha(), k.alpha);
         EXPECT_EQ(MistAlphaAt(*sky->Mist(), 350, 300), k.alpha);
-        EXPECT_TRUE(sky->Mist()->Visible);
+        EXPECT_TRUE(sky->Mist()->IsVisible());
         EXPECT_EQ(sky->Cloud().Percent(), k.percent);
         EXPECT_EQ(sky->Rain()->Target(), k.percent);
     }
     sky->SetPercent(100);
-    EXPECT_FALSE(sky->Mist()->Visible);
+    EXPECT_FALSE(sky->Mist()->IsVisible());
     EXPECT_EQ(sky->Cloud().Clip(), nullptr);
     EXPECT_EQ(sky->Rain()->Target(), 100);
 
     // A new level brings the mist back.
     sky->SetLevel(1);
-    EXPECT_TRUE(sky->Mist()->Visible);
+    EXPECT_TRUE(sky->Mist()->IsVisible());
     EXPECT_EQ(MistAlphaAt(*sky->Mist(), 10, 10), 150);
 }
 
@@ -122,11 +122,11 @@ TEST_F(GameBackgroundTest, WhiteningAddsFivePerStepAndNeverShowsAHiddenMist)
     }
     EXPECT_EQ(sky->Whiteness(), 210);  // 11 columns struck and the end screen
     EXPECT_EQ(MistAlphaAt(*sky->Mist(), 5, 5), 210);
-    EXPECT_TRUE(sky->Mist()->Visible);
+    EXPECT_TRUE(sky->Mist()->IsVisible());
 
     sky->SetPercent(100);
     sky->Whiten();
-    EXPECT_FALSE(sky->Mist()->Visible);
+    EXPECT_FALSE(sky->Mist()->IsVisible());
     EXPECT_EQ(sky->Whiteness(), 215);
 
     // Far past the end the alpha saturates instead of wrapping to clear.
@@ -148,7 +148,7 @@ TEST_F(GameBackgroundTest, FastForwardLeavesMistCloudAndArcAlone)
     EXPECT_EQ(sky->Cloud().Clip()->UserValue(), 7);
     EXPECT_EQ(sky->Rain()->Target(), 30);
     sky->SetPercent(100);
-    EXPECT_TRUE(sky->Mist()->Visible);
+    EXPECT_TRUE(sky->Mist()->IsVisible());
 
     // A restored game: the level, then the saved percent once animated again.
     sky->SetVisible(true);

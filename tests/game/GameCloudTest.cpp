@@ -40,7 +40,7 @@ TEST_F(GameCloudTest, ShowsTheCloudOfThePercentAndIsClickedInsideIt)
     const LClip& c = *cloud.Clip();
     EXPECT_EQ(static_cast<int>(c.x), def.x);
     EXPECT_EQ(static_cast<int>(c.y), def.y);
-    EXPECT_EQ(c.z, -11);
+    EXPECT_EQ(c.Z(), -11);
     EXPECT_EQ(cloud.CentreX(), def.x + c.PicW / 2);
     EXPECT_EQ(cloud.CentreY(), def.y + c.PicH / 2);
     EXPECT_TRUE(cloud.Contains(def.x, def.y));

@@ -75,7 +75,7 @@ TEST_F(GameDropTest, AColourDropFallsLandsAndRests)
     LClip* mist = drop.MistClip();
     EXPECT_NEAR(mist->x + mist->PicW / 2.0, cx, 1.0);
     EXPECT_NEAR(mist->y + mist->PicH / 2.0, cy, 1.0);
-    EXPECT_EQ(mist->z, GameDrop::kDepthMist);
+    EXPECT_EQ(mist->Z(), GameDrop::kDepthMist);
 }
 
 TEST_F(GameDropTest, TheBornStepFollowsTheFall)
@@ -85,7 +85,7 @@ TEST_F(GameDropTest, TheBornStepFollowsTheFall)
     LClip* c = drop.MainClip();
     const int n = c->FrameCount();
     ASSERT_EQ(n, 10);
-    EXPECT_EQ(c->cFrame, n - 1);  // −1 on the first tick shows the last step
+    EXPECT_EQ(c->Frame(), n - 1);  // −1 on the first tick shows the last step
     int last = -1;
     while (drop.State() == GameDrop::FALLING) {
         Step(drop);
@@ -93,9 +93,9 @@ TEST_F(GameDropTest, TheBornStepFollowsTheFall)
             break;
         const int y = static_cast<int>(c->y);
         const int expected = n - 1 - (n * (350 - y)) / 350;
-        EXPECT_EQ(c->cFrame, expected) << "y " << y;
-        EXPECT_GE(c->cFrame, last);
-        last = c->cFrame;
+        EXPECT_EQ(c->Frame(), expected) << "y " << y;
+        EXPECT_GE(c->Frame(), last);
+        last = c->Frame();
     }
     EXPECT_EQ(last, n - 1);
 }
@@ -119,7 +119,7 @@ TEST_F(GameDropTest, ABonusKeepsItsPictureAndIsAnchoredOnItsHotSpot)
         EXPECT_EQ(c->AlignY, (c->PicH - 40) / 2);
         EXPECT_LT(TicksUntil(drop, GameDrop::RESTING, 300), 300);
         EXPECT_EQ(drop.PictureBase(), k.clip);
-        EXPECT_EQ(c->mode, CLIP_STOPPED);
+        EXPECT_EQ(c->Mode(), CLIP_STOPPED);
         EXPECT_EQ(drop.Halo()->BallCount(), 0);  // bonus drops carry no halo
         int cx = 0;
         int cy = 0;
@@ -219,7 +219,7 @@ TEST_F(GameDropTest, ABonusRisesToTheCloudFadingAndArrives)
     drop.FlyToCloud(105, 125, 0.01);
     EXPECT_EQ(drop.State(), GameDrop::TO_CLOUD);
     EXPECT_EQ(drop.FadeStep(), 100 / (400 / 20));
-    EXPECT_EQ(drop.MainClip()->z, GameDrop::kDepthToCloud);
+    EXPECT_EQ(drop.MainClip()->Z(), GameDrop::kDepthToCloud);
     EXPECT_EQ(drop.MistClip(), nullptr);
     drop.FlyToCloud(105, 0, 0.5);  // already on its way: nothing changes
     EXPECT_EQ(drop.MainClip()->waypoints.back().y, 125);
@@ -242,7 +242,7 @@ TEST_F(GameDropTest, RisingToTheRainbowEndsInThePathAndThenDeath)
     EXPECT_EQ(drop.MainClip()->waypoints.back().x, 150);
 
     EXPECT_LT(TicksUntil(drop, GameDrop::PATH, 2000), 2000);
-    EXPECT_FALSE(drop.MainClip()->Visible);
+    EXPECT_FALSE(drop.MainClip()->IsVisible());
     EXPECT_EQ(drop.MainClip()->x, -1000);
     EXPECT_LT(TicksUntil(drop, GameDrop::DEAD, 2000), 2000);
 }

@@ -36,7 +36,7 @@ TEST(GameDemo, CursorClicksMovableDropsAndTheCloud)
     Fixture f(41, "gameflow_demo");
     f.game->StartDemo();
     EXPECT_TRUE(f.game->IsDemo());
-    EXPECT_TRUE(f.game->Demo().Cursor()->Visible);
+    EXPECT_TRUE(f.game->Demo().Cursor()->IsVisible());
     int dropTargets = 0, cloudTargets = 0;
     bool wasMoving = false;
     f.RunUntil(
@@ -97,8 +97,8 @@ TEST_P(DemoEndTest, PressEndsTheDemonstration)
     f.Run(20000);
     f.game->OnLeftDown(300, 300);
     EXPECT_FALSE(f.game->IsDemo());
-    EXPECT_FALSE(f.game->Demo().Cursor()->Visible);
-    EXPECT_FALSE(f.game->Demo().Text()->Visible);
+    EXPECT_FALSE(f.game->Demo().Cursor()->IsVisible());
+    EXPECT_FALSE(f.game->Demo().Text()->IsVisible());
     if (saved) {
         EXPECT_EQ(f.game->State(), Game::WINDOW_OPEN);
         EXPECT_EQ(f.game->ReturnState(), Game::PLAYER_TURN);

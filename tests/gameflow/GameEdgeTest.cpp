@@ -71,14 +71,14 @@ TEST_P(LightningKeyTest, KeyFiresLightning)
     f.game->OnKeyDown(c.key, c.modifiers);
     EXPECT_EQ(f.game->State(), c.expected == -1 ? stateBefore : c.expected);
     if (c.expected == Game::LIGHTNING_VERTICAL) {
-        EXPECT_TRUE(f.game->LightningVertical()->Visible);
+        EXPECT_TRUE(f.game->LightningVertical()->IsVisible());
         EXPECT_EQ(static_cast<int>(f.game->LightningVertical()->x),
                   f.game->Field().OriginX() + 4 * GameField::kCellW);
         const int inColumn = GameField::kRows - f.game->Field().TopRow(4);
         ASSERT_TRUE(f.RunUntil([&] { return f.game->State() != Game::LIGHTNING_VERTICAL; }, 20000));
         EXPECT_EQ(f.game->Field().CountDrops(), before - inColumn);
     } else if (c.expected == Game::LIGHTNING_HORIZONTAL) {
-        EXPECT_TRUE(f.game->LightningHorizontal()->Visible);
+        EXPECT_TRUE(f.game->LightningHorizontal()->IsVisible());
         ASSERT_TRUE(f.RunUntil([&] { return f.game->State() != Game::LIGHTNING_HORIZONTAL; }, 20000));
         EXPECT_EQ(f.game->Field().CountDrops(), before - f.game->Field().Columns());
     }
@@ -102,21 +102,21 @@ TEST(GameFlow, DeveloperKeysSkipLevels)
     f.game->OnKeyDown('1', kAllMods);
     EXPECT_EQ(f.game->State(), Game::NEXT_LEVEL);
     EXPECT_EQ(f.game->Level(), 1);
-    EXPECT_TRUE(f.game->Panel().LevelBox()->Visible);
+    EXPECT_TRUE(f.game->Panel().LevelBox()->IsVisible());
     f.Tick();
     EXPECT_EQ(f.host.maps.back(), 1);
     f.CloseMap();
     EXPECT_EQ(f.game->Field().Columns(), LevelTable::Row(1).columns);
     ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN; }, 60000));
     f.Tick();
-    EXPECT_FALSE(f.game->Panel().LevelBox()->Visible);
+    EXPECT_FALSE(f.game->Panel().LevelBox()->IsVisible());
 
     f.game->OnKeyDown('1', 0xc0 | 0x3);  // Alt missing
     EXPECT_EQ(f.game->Level(), 1);
     f.game->OnKeyDown('2', kAllMods);
     EXPECT_EQ(f.game->State(), Game::NEXT_LEVEL);
     EXPECT_EQ(f.game->Level(), 0);
-    EXPECT_FALSE(f.game->Panel().LevelBox()->Visible);
+    EXPECT_FALSE(f.game->Panel().LevelBox()->IsVisible());
 }
 
 // Past the sixth level the map shows the next station, and the level is

@@ -117,8 +117,8 @@ TEST_P(WinTest, SimplePlayerWinsTheFirstLevelAndAClickGoesOn)
     EXPECT_TRUE(f.Entered(Game::DROP_TO_TREE));
     EXPECT_TRUE(f.Entered(Game::RAINBOW_SEGMENT));
     EXPECT_TRUE(f.Entered(Game::ADD_DROPS_AFTER_RAINBOW));
-    EXPECT_TRUE(f.game->ClickToContinue()->Visible);
-    EXPECT_FALSE(f.game->Panel().DropsLabel()->Visible);
+    EXPECT_TRUE(f.game->ClickToContinue()->IsVisible());
+    EXPECT_FALSE(f.game->Panel().DropsLabel()->IsVisible());
     // Sent drops, a rainbow, the percent rising, the level won.
     const std::vector<int>& sounds = gameflow::Sounds();
     for (int id : {9, 10, 12}) {
@@ -133,8 +133,8 @@ TEST_P(WinTest, SimplePlayerWinsTheFirstLevelAndAClickGoesOn)
         EXPECT_TRUE(f.game->Field().IsEmpty());
         ASSERT_NE(f.game->GameOverPicture(), nullptr);
         f.Run(2000);
-        EXPECT_EQ(f.game->GameOverPicture()->cFrame, Game::kEndCardLevels + 0);
-        EXPECT_TRUE(f.game->GameOverPicture()->Visible);
+        EXPECT_EQ(f.game->GameOverPicture()->Frame(), Game::kEndCardLevels + 0);
+        EXPECT_TRUE(f.game->GameOverPicture()->IsVisible());
     }
     f.game->OnClick(400, 300);
     EXPECT_EQ(f.game->State(), Game::NEXT_LEVEL);
@@ -243,7 +243,7 @@ TEST_P(LostTest, OverflowStrikesEveryColumnAndStepsBack)
     // first level (frame 0), else back to the level before (frame = index).
     ASSERT_NE(f.game->GameOverPicture(), nullptr);
     f.Run(2000);
-    EXPECT_EQ(f.game->GameOverPicture()->cFrame, c.level);
+    EXPECT_EQ(f.game->GameOverPicture()->Frame(), c.level);
 
     if (c.click)
         f.game->OnClick(400, 300);

@@ -161,7 +161,7 @@ TEST_P(CloseTest, ClosingSavesWhereTheNextStartGoesOn)
     f.game->BeginClosing();
     EXPECT_TRUE(f.game->IsExiting());
     EXPECT_FALSE(f.game->IsAnimated());
-    EXPECT_TRUE(f.game->SavingText()->Visible || c.reach != Game::PLAYER_TURN);
+    EXPECT_TRUE(f.game->SavingText()->IsVisible() || c.reach != Game::PLAYER_TURN);
     // Closing runs fast: ready within a few seconds of game time, the
     // saving text up and the animation off all the way.
     bool stayedFast = true;
@@ -172,7 +172,7 @@ TEST_P(CloseTest, ClosingSavesWhereTheNextStartGoesOn)
         },
         5000));
     EXPECT_TRUE(stayedFast);
-    EXPECT_TRUE(f.game->SavingText()->Visible || c.reach == Game::PRE_END_LEVEL_BAD);
+    EXPECT_TRUE(f.game->SavingText()->IsVisible() || c.reach == Game::PRE_END_LEVEL_BAD);
     f.game->Save();
 
     f.Recreate();

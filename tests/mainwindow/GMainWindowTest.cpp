@@ -133,7 +133,7 @@ TEST_F(GMainWindowTest, BuildsFrameButtonsPauseTextAndCentredChildren)
         ASSERT_NE(win->frame[i], nullptr) << i;
         EXPECT_DOUBLE_EQ(win->frame[i]->x, framePos[i][0]) << i;
         EXPECT_DOUBLE_EQ(win->frame[i]->y, framePos[i][1]) << i;
-        EXPECT_EQ(win->frame[i]->z, framePos[i][2]) << i;
+        EXPECT_EQ(win->frame[i]->Z(), framePos[i][2]) << i;
     }
     const int buttonPos[GMainWindow::kButtonCount][2] = {{664, 2},   {694, 572}, {710, 264}, {683, 323},
                                                          {710, 361}, {696, 403}, {726, 517}};
@@ -144,10 +144,10 @@ TEST_F(GMainWindowTest, BuildsFrameButtonsPauseTextAndCentredChildren)
         EXPECT_EQ(win->buttons[i]->clickSound, 4) << i;
     }
     ASSERT_NE(win->pauseText, nullptr);
-    EXPECT_FALSE(win->pauseText->Visible);
+    EXPECT_FALSE(win->pauseText->IsVisible());
     EXPECT_DOUBLE_EQ(win->pauseText->x, 160);
     EXPECT_DOUBLE_EQ(win->pauseText->y, 200);
-    EXPECT_EQ(win->pauseText->z, -5000);
+    EXPECT_EQ(win->pauseText->Z(), -5000);
     ASSERT_NE(win->windowFont, nullptr);
     EXPECT_TRUE(win->windowFont->IsReady());
     // ASCII and the letters of every translation, as the tips font.
@@ -175,7 +175,7 @@ TEST_F(GMainWindowTest, BeforeAttachPauseDoesNothingAndQuitCloses)
     win = Make();
     win->SetPaused(true);
     EXPECT_FALSE(win->IsPaused());
-    EXPECT_FALSE(win->pauseText->Visible);
+    EXPECT_FALSE(win->pauseText->IsVisible());
 
     win->LEngine::Attach(windows);  // current without a game
     ASSERT_EQ(windows.Top(), win);
@@ -207,7 +207,7 @@ TEST_F(GMainWindowTest, AttachStartsTheGameWithHelpOrPaused)
         Open();
         EXPECT_EQ(windows.Top() == win->help, c.helpOpen);
         EXPECT_EQ(win->IsPaused(), c.paused);
-        EXPECT_EQ(win->pauseText->Visible, c.paused);
+        EXPECT_EQ(win->pauseText->IsVisible(), c.paused);
         if (!c.helpOpen) {
             // No tick reaches a paused game: a new game waits for the level map.
             Tick();
@@ -275,7 +275,7 @@ TEST_F(GMainWindowTest, AnyKeyOrButtonOnlyEndsThePause)
         SCOPED_TRACE(c.name);
         win->OnKeyDown(SDLK_SPACE, 0);
         ASSERT_TRUE(win->IsPaused());
-        ASSERT_TRUE(win->pauseText->Visible);
+        ASSERT_TRUE(win->pauseText->IsVisible());
         if (c.key != 0) {
             win->OnKeyDown(c.key, 0);
         } else if (c.right) {
@@ -285,7 +285,7 @@ TEST_F(GMainWindowTest, AnyKeyOrButtonOnlyEndsThePause)
             win->OnLeftUp(300, 300);
         }
         EXPECT_FALSE(win->IsPaused());
-        EXPECT_FALSE(win->pauseText->Visible);
+        EXPECT_FALSE(win->pauseText->IsVisible());
         EXPECT_EQ(windows.Top(), win);  // F1 did not open the help page
         EXPECT_EQ(win->game->State(), Game::NEW_GAME);
     }
@@ -314,7 +314,7 @@ TEST_F(GMainWindowTest, OptionsPauseAndCancelRestoresThePreviewedMusic)
     win->ShowOptions();
     ASSERT_EQ(windows.Top(), win->options);
     EXPECT_TRUE(win->IsPaused());
-    EXPECT_TRUE(win->pauseText->Visible);
+    EXPECT_TRUE(win->pauseText->IsVisible());
     // Music off shows the slider at its left end; dragging it up is heard at once.
     EXPECT_EQ(win->options->musicSlider->Value(), 0);
     win->options->musicSlider->SetValue(100);

@@ -197,7 +197,7 @@ TEST_F(GWndOptionsTest, LanguageButtonTurnsThroughTheLanguages)
         s.language = start.setting;
         Show(s);
         EXPECT_EQ(button->Value(), start.shown) << start.setting;
-        EXPECT_EQ(button->cFrame, start.shown * 3) << start.setting;
+        EXPECT_EQ(button->Frame(), start.shown * 3) << start.setting;
         options->Close(kResultCancel, 0);
     }
 

@@ -15,17 +15,23 @@ protected:
 
 TEST_F(LClipStateTest, SaveAndLoadRestoreExactlyTheNineFields)
 {
+    // A four-frame strip, so that the step, the anchor and the time gathered
+    // can take values of their own.
     LClip saved;
+    ASSERT_TRUE(
+        saved.SetImageSurface(SDL_CreateRGBSurfaceWithFormat(0, 40, 10, 32, SDL_PIXELFORMAT_ARGB8888), 4));
     saved.x = 123.75;
     saved.y = -4.5;
-    saved.z = 17;
-    saved.AlignX = 22;
-    saved.AlignY = 33;
-    saved.TimeWait = 150;
-    saved.cFrame = 3;
-    saved.Visible = false;
-    saved.Period = 40;
-    saved.mode = 2;
+    saved.SetDepth(17);
+    saved.SetAnchors(22, 33);
+    saved.SetPeriod(400);
+    saved.SetFrame(3);
+    saved.Update(150);
+    saved.SetVisible(false);
+    saved.SetPeriod(40);
+    saved.Stop();
+    ASSERT_EQ(saved.StepTimeMs(), 150);
+    ASSERT_EQ(saved.Frame(), 3);
 
     const std::string path = dir / "clip.sav";
     SaveWriter writer;
@@ -42,36 +48,36 @@ TEST_F(LClipStateTest, SaveAndLoadRestoreExactlyTheNineFields)
     ASSERT_TRUE(writer.Commit());
 
     LClip loaded;
-    loaded.mode = 5;
+    loaded.Play(CLIP_PLAY_BACKWARD);
     loaded.waypoints.push_back(Waypoint{});
-    loaded.changed = false;
+    loaded.MarkDrawn();
     SaveReader reader;
     ASSERT_TRUE(reader.Open(path));
     EXPECT_TRUE(loaded.Load(reader, "Game.", "Cloud"));
     EXPECT_TRUE(reader.IsOk());
     EXPECT_EQ(loaded.x, saved.x);
     EXPECT_EQ(loaded.y, saved.y);
-    EXPECT_EQ(loaded.z, saved.z);
+    EXPECT_EQ(loaded.Z(), saved.Z());
     EXPECT_EQ(loaded.AlignX, saved.AlignX);
     EXPECT_EQ(loaded.AlignY, saved.AlignY);
-    EXPECT_EQ(loaded.TimeWait, saved.TimeWait);
-    EXPECT_EQ(loaded.cFrame, saved.cFrame);
-    EXPECT_EQ(loaded.Visible, saved.Visible);
-    EXPECT_EQ(loaded.Period, saved.Period);
-    EXPECT_EQ(loaded.mode, 5);  // not part of the saved state
+    EXPECT_EQ(loaded.StepTimeMs(), saved.StepTimeMs());
+    EXPECT_EQ(loaded.Frame(), saved.Frame());
+    EXPECT_EQ(loaded.IsVisible(), saved.IsVisible());
+    EXPECT_EQ(loaded.GetPeriod(), saved.GetPeriod());
+    EXPECT_EQ(loaded.Mode(), CLIP_PLAY_BACKWARD);  // not part of the saved state
     EXPECT_EQ(loaded.waypoints.size(), 1u);
-    EXPECT_TRUE(loaded.changed);
+    EXPECT_TRUE(loaded.IsChanged());
 
     // Loading marks the clip changed even when nothing differs.
-    loaded.changed = false;
+    loaded.MarkDrawn();
     EXPECT_TRUE(loaded.Load(reader, "Game.", "Cloud"));
-    EXPECT_TRUE(loaded.changed);
+    EXPECT_TRUE(loaded.IsChanged());
 
     // Another name finds nothing: the clip keeps its values and the load fails.
-    loaded.changed = false;
+    loaded.MarkDrawn();
     EXPECT_FALSE(loaded.Load(reader, "Game.", "Other"));
-    EXPECT_EQ(loaded.z, 17);
-    EXPECT_TRUE(loaded.changed);
+    EXPECT_EQ(loaded.Z(), 17);
+    EXPECT_TRUE(loaded.IsChanged());
     EXPECT_FALSE(reader.IsOk());
 }
 

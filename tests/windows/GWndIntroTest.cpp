@@ -96,7 +96,7 @@ TEST_F(GWndIntroTest, LoadsRowByRowDropFallsAndSplashes)
     double fallSpeed = 0.0;
     while (windows.Top() != nullptr && tick < 2000) {
         const int rowsBefore = ClipLib::RowsDone();
-        const bool wasStopped = intro.drop->mode == CLIP_STOPPED;
+        const bool wasStopped = intro.drop->Mode() == CLIP_STOPPED;
         const int percentBefore = intro.loadPercent;
         intro.Tick(20, 20);
         ++tick;
@@ -113,15 +113,15 @@ TEST_F(GWndIntroTest, LoadsRowByRowDropFallsAndSplashes)
             EXPECT_DOUBLE_EQ(fallSpeed, GWndIntro::FallSpeed(percentBefore));
             EXPECT_DOUBLE_EQ(intro.drop->waypoints.front().y, 500);
             EXPECT_EQ(intro.drop->GetPeriod(), 250);
-            EXPECT_EQ(intro.drop->mode, CLIP_PLAY_FORWARD);
+            EXPECT_EQ(intro.drop->Mode(), CLIP_PLAY_FORWARD);
         }
-        if (splashTick < 0 && intro.drop->cFrame >= GWndIntro::kSplashStep) {
+        if (splashTick < 0 && intro.drop->Frame() >= GWndIntro::kSplashStep) {
             splashTick = tick;
             EXPECT_DOUBLE_EQ(intro.drop->y, 500);
         }
         if (fallTick > 0 && splashTick < 0) {
-            ASSERT_GE(intro.drop->cFrame, GWndIntro::kFallStep);
-            ASSERT_LT(intro.drop->cFrame, GWndIntro::kSplashStep - 1);
+            ASSERT_GE(intro.drop->Frame(), GWndIntro::kFallStep);
+            ASSERT_LT(intro.drop->Frame(), GWndIntro::kSplashStep - 1);
         }
     }
     // Eleven steps of 200 ms, then the fall.

@@ -86,10 +86,10 @@ TEST_F(GWndMapTest, OpenShowsTheMapForTheFirstLevel)
     // 0 is the current one here.
     EXPECT_EQ(map->stations[0]->UserValue(), GWndMap::kCurrentTimer);
     EXPECT_EQ(map->stations[0]->GetPeriod(), 400);
-    EXPECT_EQ(map->stations[0]->mode, CLIP_PLAY_FORWARD);
+    EXPECT_EQ(map->stations[0]->Mode(), CLIP_PLAY_FORWARD);
     for (int i = 1; i < GWndMap::kStationCount; ++i) {
         EXPECT_EQ(map->stations[i]->UserValue(), 0) << i;
-        EXPECT_EQ(map->stations[i]->mode, CLIP_STOPPED) << i;
+        EXPECT_EQ(map->stations[i]->Mode(), CLIP_STOPPED) << i;
         EXPECT_GE(map->stations[i]->GetPeriod(), 250) << i;
         EXPECT_LE(map->stations[i]->GetPeriod(), 500) << i;
     }
@@ -105,9 +105,9 @@ TEST_F(GWndMapTest, StationsForTheLastLevelAndBeyond)
     }
     EXPECT_EQ(map->stations[50]->image, ImageOf(118));
     EXPECT_EQ(map->stations[50]->UserValue(), GWndMap::kCurrentTimer);
-    EXPECT_EQ(map->stations[50]->mode, CLIP_PLAY_FORWARD);
+    EXPECT_EQ(map->stations[50]->Mode(), CLIP_PLAY_FORWARD);
     // Station 0 plays although it is a finished level.
-    EXPECT_EQ(map->stations[0]->mode, CLIP_PLAY_FORWARD);
+    EXPECT_EQ(map->stations[0]->Mode(), CLIP_PLAY_FORWARD);
     map->Close(kResultOk, 0);
 
     // Past the last level: every station is a sun and none is current. The
@@ -167,18 +167,18 @@ TEST_F(GWndMapTest, TwinkleStep)
             const LClip* s = map->stations[i];
             if (i == 20) {
                 ASSERT_EQ(s->UserValue(), GWndMap::kCurrentTimer);
-                ASSERT_EQ(s->mode, CLIP_PLAY_FORWARD);
+                ASSERT_EQ(s->Mode(), CLIP_PLAY_FORWARD);
                 continue;
             }
             if (s->UserValue() > 0 && s->UserValue() < GWndMap::kTwinkleMs) {
                 ++running;
                 sawTwinkle = true;
-                ASSERT_EQ(s->mode, CLIP_PLAY_FORWARD) << i;
+                ASSERT_EQ(s->Mode(), CLIP_PLAY_FORWARD) << i;
             } else {
                 // Idle or finished: stopped, and a finished one back on its first frame.
-                ASSERT_EQ(s->mode, CLIP_STOPPED) << i << " timer " << s->UserValue();
+                ASSERT_EQ(s->Mode(), CLIP_STOPPED) << i << " timer " << s->UserValue();
                 if (s->UserValue() >= GWndMap::kTwinkleMs) {
-                    ASSERT_EQ(s->cFrame, 0) << i;
+                    ASSERT_EQ(s->Frame(), 0) << i;
                 }
             }
         }

@@ -195,7 +195,7 @@ int main(int argc, char** argv)
         },
         10 * 60 * 1000);
     if (need(noMoves, "no moves")) {
-        s.RunUntil([&] { return game->CloudPrompt()->Visible; }, 2000);
+        s.RunUntil([&] { return game->CloudPrompt()->IsVisible(); }, 2000);
         s.Shoot("06_no_moves.png");
     }
 
@@ -209,7 +209,7 @@ int main(int argc, char** argv)
         s.Run(1500);
         s.Shoot("07_won.png");
         if (need(s.RunUntil([&] { return game->State() == Game::END_LEVEL_GOOD; }, 60000), "won end")) {
-            s.RunUntil([&] { return game->ClickToContinue()->Visible; }, 2000);
+            s.RunUntil([&] { return game->ClickToContinue()->IsVisible(); }, 2000);
             s.Shoot("08_won_end.png");
         }
     }
@@ -228,13 +228,13 @@ int main(int argc, char** argv)
         s.Run(900);
         s.Shoot("09_lost.png");
         if (need(s.RunUntil([&] { return game->State() == Game::END_LEVEL_BAD; }, 60000), "lost end")) {
-            s.RunUntil([&] { return game->ClickToContinue()->Visible; }, 2000);
+            s.RunUntil([&] { return game->ClickToContinue()->IsVisible(); }, 2000);
             s.Shoot("10_lost_end.png");
         }
     }
 
     game->StartDemo();
-    bool moving = s.RunUntil([&] { return game->Demo().CursorMoving() && game->Demo().Text()->Visible; },
+    bool moving = s.RunUntil([&] { return game->Demo().CursorMoving() && game->Demo().Text()->IsVisible(); },
                              10 * 60 * 1000);
     if (need(moving, "demo cursor")) {
         s.Run(300);

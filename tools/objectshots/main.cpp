@@ -67,7 +67,7 @@ public:
     {
         clip_ = w.AdoptClip(ClipLib::CreateClip(kDropNone + colour, false));
         clip_->SetPos(x_, y_);
-        clip_->z = -10;
+        clip_->SetDepth(-10);
     }
     int HaloColour() const override { return colour_; }
     int HaloRow() const override { return row_; }

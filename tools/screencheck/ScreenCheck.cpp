@@ -84,7 +84,7 @@ std::unique_ptr<LClip> MakeClip(int w, int h, const std::vector<Uint32>& colours
     auto clip = std::make_unique<LClip>();
     clip->SetImageSurface(strip, frames);
     clip->SetPos(x, y);
-    clip->z = z;
+    clip->SetDepth(z);
     return clip;
 }
 

@@ -14,7 +14,7 @@ BallPool::BallPool(LEngine* engine, int count) : engine_(engine)
         if (clip == nullptr)
             break;
         clip->SetVisible(false);
-        clip->mode = CLIP_STOPPED;
+        clip->Stop();
         auto ball = std::make_unique<HaloBall>();
         ball->clip = std::move(clip);
         balls_.push_back(std::move(ball));
@@ -27,9 +27,9 @@ BallPool::~BallPool() = default;
 HaloBall* BallPool::Acquire()
 {
     for (auto& b : balls_) {
-        if (!b->clip->Visible) {
+        if (!b->clip->IsVisible()) {
             b->clip->SetVisible(true);
-            b->clip->mode = CLIP_STOPPED;
+            b->clip->Stop();
             if (engine_ != nullptr)
                 engine_->ShowClip(*b->clip);
             return b.get();
@@ -50,7 +50,7 @@ int BallPool::InUse() const
 {
     int n = 0;
     for (const auto& b : balls_)
-        if (b->clip->Visible)
+        if (b->clip->IsVisible())
             ++n;
     return n;
 }

@@ -111,7 +111,7 @@ void DropHalo::ColourBall(HaloBall& b)
     // For colour 0 the group can be −1 or −2; a negative step wraps to the
     // strip's last frame.
     clip->SetFrame(frames * b.variant / kColourGroups + b.ring);
-    clip->z = b.layer + kDropDepth;
+    clip->SetDepth(b.layer + kDropDepth);
     if (drop_ != nullptr) {
         double x = 0.0;
         double y = 0.0;
@@ -234,7 +234,7 @@ void DropHalo::Chain()
             b->ring = TheRandom().Next() % 2;
             ColourBall(*b);
         }
-        b->clip->z = kChainDepth;
+        b->clip->SetDepth(kChainDepth);
         int lo;
         int hi;
         if ((b->ring != 0 || TheRandom().Next() % 2 == 0) && b->variant >= c) {
@@ -294,7 +294,7 @@ void DropHalo::Flight()
     if (!Enter(kFlight))
         return;
     for (HaloBall* b : balls_)
-        b->clip->z = -14 + TheRandom().Next() % 3;
+        b->clip->SetDepth(-14 + TheRandom().Next() % 3);
     if (engine_ != nullptr)
         engine_->InvalidateOrder();
     SetSpring(0.06, 0.1);

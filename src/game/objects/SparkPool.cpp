@@ -58,7 +58,7 @@ int SparkPool::ActiveCount() const
 {
     int n = 0;
     for (const Spark& s : sparks_)
-        if (s.clip->Visible)
+        if (s.clip->IsVisible())
             ++n;
     return n;
 }
@@ -68,7 +68,7 @@ SparkPool::Spark* SparkPool::Acquire()
     if (sparks_.empty())
         return nullptr;
     for (Spark& s : sparks_) {
-        if (!s.clip->Visible) {
+        if (!s.clip->IsVisible()) {
             s.clip->SetVisible(true);
             if (engine_ != nullptr)
                 engine_->ShowClip(*s.clip);
@@ -108,9 +108,9 @@ void SparkPool::Burst(int c, double x, double y, bool keepTime, bool reverse, in
         s->colour = c;
         s->keepTime = keepTime;
         clip->SetPos(x, y);
-        clip->z = kSparkDepth;
+        clip->SetDepth(kSparkDepth);
         clip->SetFrame(frames * c / kColourGroups + (reverse ? kReverseStart : 0));
-        int target = clip->cFrame + (reverse ? -kSparkSteps : kSparkSteps);
+        int target = clip->Frame() + (reverse ? -kSparkSteps : kSparkSteps);
         if (frames > 0) {
             target %= frames;
             if (target < 0)
@@ -118,7 +118,7 @@ void SparkPool::Burst(int c, double x, double y, bool keepTime, bool reverse, in
         }
         s->targetStep = target;
         clip->SetPeriod(100 + TheRandom().Next() % 101);
-        clip->mode = reverse ? CLIP_PLAY_BACKWARD : CLIP_PLAY_FORWARD;
+        clip->Play(reverse ? CLIP_PLAY_BACKWARD : CLIP_PLAY_FORWARD);
         s->vx = RandUnit() - 0.5;
         s->vy = RandUnit() * 0.5;
     }
@@ -131,7 +131,7 @@ void SparkPool::Tick()
     for (size_t i = 0; i < sparks_.size(); ++i) {
         Spark& s = sparks_[i];
         LClip* clip = s.clip.get();
-        if (!clip->Visible)
+        if (!clip->IsVisible())
             continue;
         s.vy -= kSparkLift;
         clip->SetPos(clip->x + s.vx, clip->y + s.vy);
@@ -139,9 +139,9 @@ void SparkPool::Tick()
             Release(s);
             continue;
         }
-        if (clip->cFrame != s.targetStep)
+        if (clip->Frame() != s.targetStep)
             continue;
-        if (clip->mode == CLIP_PLAY_BACKWARD) {
+        if (clip->Mode() == CLIP_PLAY_BACKWARD) {
             // Copy what the children need: a burst may take this very spark over.
             const int c = s.colour;
             const bool keep = s.keepTime;

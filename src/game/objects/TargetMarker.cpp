@@ -41,7 +41,7 @@ void TargetMarker::Setup(int slot, int x, int y, bool visible)
     }
     clip_->SetVisible(visible_);
     SetPosition(x, y);
-    clip_->z = kDepth;
+    clip_->SetDepth(kDepth);
     if (engine_ != nullptr) {
         engine_->InvalidateOrder();
     }
@@ -59,13 +59,13 @@ void TargetMarker::Play(int periodMs, const char* script)
     clip_->SetPeriod(periodMs);
     clip_->SetSequence(script);
     clip_->SetFrame(0);
-    clip_->TimeWait = 0;
-    clip_->mode = CLIP_PLAY_FORWARD;
+    clip_->RestartStepTime();
+    clip_->Play(CLIP_PLAY_FORWARD);
 }
 
 bool TargetMarker::AtLastStep() const
 {
-    return clip_ != nullptr && clip_->cFrame >= clip_->FrameCount() - 1;
+    return clip_ != nullptr && clip_->Frame() >= clip_->FrameCount() - 1;
 }
 
 void TargetMarker::Pulse()
@@ -82,7 +82,7 @@ void TargetMarker::Off()
     if (clip_ != nullptr) {
         clip_->SetSequence(nullptr);
         clip_->SetFrame(clip_->FrameCount() - 1);
-        clip_->mode = CLIP_STOPPED;
+        clip_->Stop();
         clip_->SetVisible(visible_);
     }
     state_ = kOff;
@@ -110,7 +110,7 @@ void TargetMarker::Return(int x, int y, double speed)
     targetY_ = y;
     startY_ = static_cast<int>(clip_->y);
     clip_->MoveTo(Waypoint(x, y, speed, false), true, kKeepDepth);
-    clip_->mode = CLIP_STOPPED;
+    clip_->Stop();
     if (state_ != kReturn) {
         Play(kPeriodMs, nullptr);
         clip_->SetVisible(visible_);
@@ -188,7 +188,7 @@ void TargetMarker::Tick(int elapsedMs)
             clip_->SetFrame(frame);
         } else {
             clip_->SetFrame(count - 1);
-            clip_->mode = CLIP_STOPPED;
+            clip_->Stop();
         }
         break;
     }

@@ -253,7 +253,7 @@ void Tips::AddBubble(Display& d, const char* text)
             const std::string wrapped = font_->WrapText(text, box.w, kLetterSpacing);
             font_->DrawParagraph(d.bubble->Surface(), wrapped, &box, kLetterSpacing, kLineGap);
         }
-        d.bubble->changed = true;
+        d.bubble->MarkChanged();
     }
 }
 
@@ -264,14 +264,14 @@ void Tips::PlaceBubble(Display& d, int placement, bool flip, int x, int y)
         return;
     const int aw = d.arrow != nullptr ? d.arrow->PicW : 0;
     const int ah = d.arrow != nullptr ? d.arrow->PicH : 0;
-    const int az = d.arrow != nullptr ? d.arrow->z : d.bubble->z;
+    const int az = d.arrow != nullptr ? d.arrow->Z() : d.bubble->Z();
     int bx = 0;
     int by = 0;
     int depth = 0;
     BubblePosition(placement, flip, x, y, aw, ah, d.bubble->PicW, d.bubble->PicH, textWidth_, az, bx, by,
                    depth);
     d.bubble->SetPos(bx, by);
-    d.bubble->z = depth;
+    d.bubble->SetDepth(depth);
     engine_->InvalidateOrder();
 }
 
@@ -319,12 +319,12 @@ void Tips::Tick(int elapsedMs)
                 d.bubble->MoveTo(Waypoint(d.bubble->x, kDriftTarget, kDriftSpeed), true, kKeepDepth);
             if (d.bubble->Surface() != nullptr)
                 FadeAlpha(d.bubble->Surface(), kFadeStep);
-            d.bubble->changed = true;
+            d.bubble->MarkChanged();
         }
         if (d.arrow != nullptr) {
             if (d.arrow->Surface() != nullptr)
                 FadeAlpha(d.arrow->Surface(), kFadeStep);
-            d.arrow->changed = true;
+            d.arrow->MarkChanged();
         }
         d.fade += kFadeStep;
         if (d.fade > kFadeEnd) {

@@ -84,7 +84,7 @@ TEST_F(DropHaloTest, LandingHaloSettlesExactlyOnItsRing)
     for (HaloBall* b : halo.Balls()) {
         EXPECT_EQ(drop.X() + RingOffsetX(b->angle, kRing15), b->clip->x);
         EXPECT_EQ(drop.Y() + RingOffsetY(b->angle, kRing15), b->clip->y);
-        EXPECT_TRUE(b->clip->Visible);
+        EXPECT_TRUE(b->clip->IsVisible());
         // Colour 3 uses the groups 4 … 7 on its inner rings.
         if (b->ring <= 1) {
             EXPECT_GE(b->variant, 4);
@@ -104,7 +104,7 @@ TEST_F(DropHaloTest, BallCountFollowsTheLandingRow)
     EXPECT_EQ(8, a.BallCount());
     ASSERT_EQ(2, b.BallCount());
     for (HaloBall* ball : b.Balls())
-        EXPECT_EQ(-11, ball->clip->z) << "fewer than 4 balls all float in front";
+        EXPECT_EQ(-11, ball->clip->Z()) << "fewer than 4 balls all float in front";
     // Start only works once.
     a.Start(top.X(), top.Y(), &top, 9);
     EXPECT_EQ(8, a.BallCount());
@@ -225,7 +225,7 @@ TEST_F(DropHaloTest, ChainArrangesNineBallsOnTheTree)
     EXPECT_GT(halo.BallCount(), 0);
     for (HaloBall* b : halo.Balls()) {
         EXPECT_LE(b->ring, 1);
-        EXPECT_EQ(-11, b->clip->z);
+        EXPECT_EQ(-11, b->clip->Z());
         const int a = b->variant > 6 ? b->angle - 3 : b->angle;
         EXPECT_TRUE((a >= 0 && a <= 5) || (a >= 23 && a <= 27)) << "angle " << b->angle;
     }
@@ -249,8 +249,8 @@ TEST_F(DropHaloTest, FlightPutsBallsInFrontOfTheFlyingDrop)
     halo.Flight();
     EXPECT_EQ(DropHalo::kFlight, halo.State());
     for (HaloBall* b : halo.Balls()) {
-        EXPECT_GE(b->clip->z, -14);
-        EXPECT_LE(b->clip->z, -12);
+        EXPECT_GE(b->clip->Z(), -14);
+        EXPECT_LE(b->clip->Z(), -12);
     }
 }
 

@@ -121,7 +121,7 @@ TEST_F(GameTargetTest, CollectsARunOfColoursFromEitherEnd)
         ASSERT_NE(m, nullptr);
         ASSERT_NE(m->Clip(), nullptr);
         EXPECT_EQ(m->State(), TargetMarker::kBirth);
-        EXPECT_EQ(m->Clip()->z, -9);
+        EXPECT_EQ(m->Clip()->Z(), -9);
         int x = 0, y = 0;
         GameTarget::SlotPosition(i, x, y);
         EXPECT_EQ(static_cast<int>(m->Clip()->x), x);
@@ -235,7 +235,7 @@ TEST_F(GameTargetTest, AFullTreeGoesToTheRainbowAndItsMarkersReturn)
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(tree->Marker(i)->State(), TargetMarker::kCollect);
         ASSERT_TRUE(tree->SlotDrop(i)->IsMoving());
-        EXPECT_EQ(tree->SlotDrop(i)->MainClip()->z, GameTarget::kDropDepth);
+        EXPECT_EQ(tree->SlotDrop(i)->MainClip()->Z(), GameTarget::kDropDepth);
         const Waypoint& w = tree->SlotDrop(i)->MainClip()->waypoints.back();
         EXPECT_EQ(w.x, 560);
         EXPECT_EQ(w.y, 330);
@@ -267,7 +267,7 @@ TEST_F(GameTargetTest, AFullTreeGoesToTheRainbowAndItsMarkersReturn)
         EXPECT_EQ(m->State(), TargetMarker::kPulse);
         EXPECT_EQ(static_cast<int>(m->Clip()->x), m->HomeX());
         EXPECT_EQ(static_cast<int>(m->Clip()->y), m->HomeY());
-        EXPECT_TRUE(m->Clip()->Visible);
+        EXPECT_TRUE(m->Clip()->IsVisible());
     }
 }
 

@@ -38,7 +38,7 @@ protected:
     {
         int n = 0;
         for (const SparkPool::Spark& s : pool.Sparks())
-            if (s.clip->Visible && s.clip->mode == CLIP_PLAY_FORWARD)
+            if (s.clip->IsVisible() && s.clip->Mode() == CLIP_PLAY_FORWARD)
                 ++n;
         return n;
     }
@@ -89,8 +89,8 @@ TEST_F(SparkPoolTest, ForwardSparksEndWithoutChildren)
 {
     pool.Burst(6, 200, 300, false, false, 3);
     for (const SparkPool::Spark& s : pool.Sparks())
-        if (s.clip->Visible) {
-            EXPECT_EQ(-100, s.clip->z) << "sparks fly in front of everything in play";
+        if (s.clip->IsVisible()) {
+            EXPECT_EQ(-100, s.clip->Z()) << "sparks fly in front of everything in play";
         }
     int ticks = 0;
     while (pool.ActiveCount() > 0 && ticks < 500) {
@@ -105,8 +105,8 @@ TEST_F(SparkPoolTest, BackwardSparksLeaveBursts)
 {
     pool.Burst(6, 200, 300, false, true, 3);
     for (const SparkPool::Spark& s : pool.Sparks())
-        if (s.clip->Visible) {
-            EXPECT_EQ(CLIP_PLAY_BACKWARD, s.clip->mode);
+        if (s.clip->IsVisible()) {
+            EXPECT_EQ(CLIP_PLAY_BACKWARD, s.clip->Mode());
         }
     int maxForward = 0;
     int ticks = 0;
@@ -137,7 +137,7 @@ TEST_F(SparkPoolTest, ListStaysInStartTimeOrder)
     for (const SparkPool::Spark& s : pool.Sparks()) {
         EXPECT_GE(s.startTime, last);
         last = s.startTime;
-        if (!s.clip->Visible) {
+        if (!s.clip->IsVisible()) {
             EXPECT_EQ(0u, s.startTime);
         }
         early += s.startTime == 1000u ? 1 : 0;
@@ -161,7 +161,7 @@ TEST_F(SparkPoolTest, NoSparkStaysAboveTheWindow)
     while (pool.ActiveCount() > 0 && ticks < 1000) {
         Tick();
         for (const SparkPool::Spark& s : pool.Sparks())
-            if (s.clip->Visible) {
+            if (s.clip->IsVisible()) {
                 ASSERT_GE(s.clip->y, 0.0);
             }
         ++ticks;

@@ -31,8 +31,8 @@ TEST_F(TipsDisplayTest, DefaultPositionCentresTheBubble)
     ASSERT_NE(nullptr, d.bubble.get());
     EXPECT_EQ(150.0, d.bubble->x);
     EXPECT_EQ(120.0, d.bubble->y);
-    EXPECT_EQ(-3000, d.bubble->z);
-    EXPECT_FALSE(d.arrow->Visible) << "placement 6 has no arrow";
+    EXPECT_EQ(-3000, d.bubble->Z());
+    EXPECT_FALSE(d.arrow->IsVisible()) << "placement 6 has no arrow";
 }
 
 TEST_F(TipsDisplayTest, BubbleTextLiesInsideItsTextRectangle)
@@ -96,7 +96,7 @@ TEST_F(TipsDisplayTest, ArrowsPointAtTheirTarget)
     EXPECT_EQ(330.0, d.arrow->y);
     EXPECT_EQ(200 + d.arrow->PicW, static_cast<int>(d.bubble->x));
     EXPECT_EQ(330 - d.bubble->PicH / 2, static_cast<int>(d.bubble->y));
-    EXPECT_EQ(d.arrow->z, d.bubble->z);
+    EXPECT_EQ(d.arrow->Z(), d.bubble->Z());
     EXPECT_EQ(400, d.arrow->GetPeriod());
 }
 
