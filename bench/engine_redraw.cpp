@@ -113,7 +113,7 @@ Result Run(SDL_Surface* screen, int renderMode)
             rects = 0.0;
         }
         for (LClip* c : moving) {
-            if (c->waypoints.empty()) {
+            if (!c->IsMoving()) {
                 c->MoveTo(
                     Waypoint(pick(0, kWindowWidth - kClipSize), pick(0, kWindowHeight - kClipSize), 0.004),
                     true, kKeepDepth);

@@ -115,16 +115,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
     LClip clip;
     const bool loaded = clip.LoadFromFile(pictureName, withMask ? maskName : "", frames, keepAlpha);
     if (!loaded) {
-        fuzz::Check(clip.image == nullptr && clip.AlphaMask() == nullptr, "a failed load left an image");
+        fuzz::Check(clip.Image() == nullptr && clip.AlphaMask() == nullptr, "a failed load left an image");
         return 0;
     }
     fuzz::Check(!(withMask && maskMissing), "loaded without its mask file");
     SDL_Surface* s = clip.Surface();
-    fuzz::Check(s != nullptr && clip.image->frameCount == frames, "image after a load");
+    fuzz::Check(s != nullptr && clip.Image()->frameCount == frames, "image after a load");
     fuzz::Check(frames >= 1 && frames <= s->w, "frame count outside 1 ... width");
-    fuzz::Check(clip.PicW == s->w / frames && clip.PicH == s->h, "frame size");
-    fuzz::Check(clip.FrameRect().x == 0 && clip.FrameRect().y == 0 && clip.FrameRect().w == clip.PicW &&
-                    clip.FrameRect().h == clip.PicH,
+    fuzz::Check(clip.PicW() == s->w / frames && clip.PicH() == s->h, "frame size");
+    fuzz::Check(clip.FrameRect().x == 0 && clip.FrameRect().y == 0 && clip.FrameRect().w == clip.PicW() &&
+                    clip.FrameRect().h == clip.PicH(),
                 "first frame rectangle");
     fuzz::Check(clip.Anchors().size() == static_cast<size_t>(frames), "anchors");
     if (keepAlpha && (withMask || tga)) {

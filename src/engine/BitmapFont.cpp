@@ -32,8 +32,8 @@ BitmapFont::BitmapFont(SDL_Surface* stripSurface, const char* charset) : strip(s
 BitmapFont::BitmapFont(int clipId, const char* charset)
 {
     ownClip = ClipLib::CreateClip(clipId, false);
-    if (ownClip != nullptr && ownClip->image != nullptr) {
-        strip = ownClip->image->surface;
+    if (ownClip != nullptr && ownClip->Image() != nullptr) {
+        strip = ownClip->Image()->surface;
     }
     BuildGlyphs(charset);
 }

@@ -57,8 +57,7 @@ void ApplyRow(LClip& clip, const ClipDef& def)
 {
     clip.SetPeriod(def.period);
     clip.SetDepth(def.z);
-    clip.x = static_cast<double>(def.x);
-    clip.y = static_cast<double>(def.y);
+    clip.SetPos(static_cast<double>(def.x), static_cast<double>(def.y));
     clip.SetAnchorTexts(def.anchorsText, def.anchorsText2);
     if (def.script[0] != '\0') {
         clip.SetSequence(def.script);
@@ -191,10 +190,10 @@ namespace {
 // file cannot be read or its picture has another size.
 bool RepaintSharedImage(LClip& prototype, const ClipDef& def, std::set<const LClipImage*>& done)
 {
-    if (prototype.image == nullptr || prototype.image->surface == nullptr) {
+    if (prototype.Image() == nullptr || prototype.Image()->surface == nullptr) {
         return false;
     }
-    if (done.count(prototype.image) != 0) {
+    if (done.count(prototype.Image()) != 0) {
         return true;  // a row sharing this file already brought it
     }
     LClip fresh;
@@ -204,8 +203,8 @@ bool RepaintSharedImage(LClip& prototype, const ClipDef& def, std::set<const LCl
         fresh.Surface()->h != prototype.Surface()->h) {
         return false;
     }
-    std::swap(prototype.image->surface, fresh.image->surface);
-    done.insert(prototype.image);
+    prototype.SwapImagePixels(fresh);
+    done.insert(prototype.Image());
     return true;
 }
 

@@ -13,10 +13,10 @@ namespace {
 DirtyRect ClipRect(const LClip& c)
 {
     DirtyRect r;
-    r.left = TruncCoord(c.x) - c.AlignX;
-    r.top = TruncCoord(c.y) - c.AlignY;
-    r.right = r.left + c.PicW;
-    r.bottom = r.top + c.PicH;
+    r.left = TruncCoord(c.X()) - c.AlignX();
+    r.top = TruncCoord(c.Y()) - c.AlignY();
+    r.right = r.left + c.PicW();
+    r.bottom = r.top + c.PicH();
     return r;
 }
 
@@ -57,7 +57,7 @@ void BlitClipPart(const LClip& c, const DirtyRect& cr, const DirtyRect& area, SD
     src.w = static_cast<Uint16>(part.right - part.left);
     src.h = static_cast<Uint16>(part.bottom - part.top);
     SDL_Rect dst = {static_cast<Sint16>(part.left), static_cast<Sint16>(part.top), 0, 0};
-    BlitSurface(c.image->surface, &src, s, &dst);
+    BlitSurface(c.Image()->surface, &src, s, &dst);
 }
 
 // Copies the rectangle d (inside both surfaces) of the background onto s.
@@ -102,7 +102,7 @@ void ClipRenderer::FullRedraw(const std::vector<LClip*>& clips, SDL_Surface* bac
         LastDrawn& last = lastDrawn_[c];
         if (c->IsVisible()) {
             const DirtyRect cr = ClipRect(*c);
-            if (c->image != nullptr) {
+            if (c->Image() != nullptr) {
                 BlitClipPart(*c, cr, surfaceArea, s);
             }
             last.x = cr.left;
@@ -113,8 +113,8 @@ void ClipRenderer::FullRedraw(const std::vector<LClip*>& clips, SDL_Surface* bac
         }
         last.visible = c->IsVisible();
         last.z = c->Z();
-        last.w = c->PicW;
-        last.h = c->PicH;
+        last.w = c->PicW();
+        last.h = c->PicH();
     }
 
     // Everything of this window is repainted; other windows' rectangles stay.
@@ -142,16 +142,16 @@ void ClipRenderer::IncrementalRedraw(const std::vector<LClip*>& clips, SDL_Surfa
         }
         DirtyRect n = ClipRect(*c);
         n.owner = owner;
-        if (c->IsVisible() && c->image != nullptr) {
+        if (c->IsVisible() && c->Image() != nullptr) {
             drawn_.push_back(DrawnClip{n, c});
         }
         if (n.left != last.x || n.top != last.y || c->IsChanged() || c->IsVisible() != last.visible ||
-            c->Z() != last.z || c->PicW != last.w || c->PicH != last.h) {
+            c->Z() != last.z || c->PicW() != last.w || c->PicH() != last.h) {
             DirtyRect o;
             o.left = TruncCoord(last.x);
             o.top = TruncCoord(last.y);
-            o.right = TruncCoord(last.x + std::max(c->PicW, last.w));
-            o.bottom = TruncCoord(last.y + std::max(c->PicH, last.h));
+            o.right = TruncCoord(last.x + std::max(c->PicW(), last.w));
+            o.bottom = TruncCoord(last.y + std::max(c->PicH(), last.h));
             o.owner = owner;
             MergeDirtyRect(dirty, o);
             // A clip that changed in place: n is o, already merged at the end of the list.
@@ -163,8 +163,8 @@ void ClipRenderer::IncrementalRedraw(const std::vector<LClip*>& clips, SDL_Surfa
         last.y = n.top;
         last.visible = c->IsVisible();
         last.z = c->Z();
-        last.w = c->PicW;
-        last.h = c->PicH;
+        last.w = c->PicW();
+        last.h = c->PicH();
         c->MarkDrawn();
     }
 

@@ -17,12 +17,12 @@ LClipControl* ControlFocus::Move(const std::vector<LClipControl*>& controls, boo
             order.push_back(c);
     }
     std::stable_sort(order.begin(), order.end(), [](const LClipControl* a, const LClipControl* b) {
-        const int ay = static_cast<int>(std::trunc(a->y)) - a->AlignY;
-        const int by = static_cast<int>(std::trunc(b->y)) - b->AlignY;
+        const int ay = static_cast<int>(std::trunc(a->Y())) - a->AlignY();
+        const int by = static_cast<int>(std::trunc(b->Y())) - b->AlignY();
         if (ay != by)
             return ay < by;
-        return static_cast<int>(std::trunc(a->x)) - a->AlignX <
-               static_cast<int>(std::trunc(b->x)) - b->AlignX;
+        return static_cast<int>(std::trunc(a->X())) - a->AlignX() <
+               static_cast<int>(std::trunc(b->X())) - b->AlignX();
     });
     const int n = static_cast<int>(order.size());
     int at = -1;
@@ -63,9 +63,9 @@ void ControlFocus::Refresh()
     }
     const LClipControl* c = focused_;
     SDL_Rect r;
-    r.x = static_cast<Sint16>(std::trunc(c->x) - c->AlignX);
-    r.y = static_cast<Sint16>(std::trunc(c->y) - c->AlignY);
-    r.w = static_cast<Uint16>(c->PicW);
-    r.h = static_cast<Uint16>(c->PicH);
+    r.x = static_cast<Sint16>(std::trunc(c->X()) - c->AlignX());
+    r.y = static_cast<Sint16>(std::trunc(c->Y()) - c->AlignY());
+    r.w = static_cast<Uint16>(c->PicW());
+    r.h = static_cast<Uint16>(c->PicH());
     ring_.Show(r);
 }

@@ -62,16 +62,14 @@ void FocusRing::NineSlice(SDL_Surface* src, int corner, SDL_Surface* dst)
 
 bool FocusRing::Build(int w, int h)
 {
-    if (clip_ != nullptr && clip_->PicW == w && clip_->PicH == h)
+    if (clip_ != nullptr && clip_->PicW() == w && clip_->PicH() == h)
         return true;
     const LClip* source = ClipLib::GetPrototype(kClipFocusRing);
     if (source == nullptr || source->Surface() == nullptr)
         return false;
     if (clip_ == nullptr)
         clip_ = std::make_unique<LClip>();
-    clip_->PicW = w;
-    clip_->PicH = h;
-    clip_->CreateBlank(true);
+    clip_->CreateBlank(w, h, true);
     NineSlice(source->Surface(), kFocusRingCorner, clip_->Surface());
     clip_->SetDepth(depth_);
     return clip_->Surface() != nullptr;
@@ -81,14 +79,14 @@ bool FocusRing::Show(const SDL_Rect& r)
 {
     if (window_ == nullptr)
         return false;
-    const bool sizeChanged = clip_ == nullptr || clip_->PicW != r.w + 2 * kMargin ||
-                             clip_->PicH != r.h + 2 * kMargin;
+    const bool sizeChanged = clip_ == nullptr || clip_->PicW() != r.w + 2 * kMargin ||
+                             clip_->PicH() != r.h + 2 * kMargin;
     if (sizeChanged && shown_)
         Hide();  // a new picture: the old one's area is repainted
     if (!Build(r.w + 2 * kMargin, r.h + 2 * kMargin))
         return false;
     const double nx = r.x - kMargin, ny = r.y - kMargin;
-    if (!shown_ || clip_->x != nx || clip_->y != ny)
+    if (!shown_ || clip_->X() != nx || clip_->Y() != ny)
         clip_->SetPos(nx, ny);
     if (!shown_) {
         window_->ShowClip(*clip_);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "engine/EngineConstants.h"
 #include "engine/LEngine.h"
@@ -39,9 +40,9 @@ void LClip::LeaveWindow()
 
 void LClip::ReleaseImage()
 {
-    if (image != nullptr) {
-        image->Release();
-        image = nullptr;
+    if (image_ != nullptr) {
+        image_->Release();
+        image_ = nullptr;
     }
     if (alphaMask_ != nullptr) {
         alphaMask_->Release();
@@ -59,13 +60,13 @@ void LClip::CopyFrom(const LClip& src, bool ownImage)
         alphaMask_ = src.alphaMask_->AddRef();
     }
     userValue_ = src.userValue_;
-    AlignX = src.AlignX;
-    AlignY = src.AlignY;
-    x = src.x;
-    y = src.y;
+    alignX_ = src.alignX_;
+    alignY_ = src.alignY_;
+    x_ = src.x_;
+    y_ = src.y_;
     z_ = src.z_;
-    PicW = src.PicW;
-    PicH = src.PicH;
+    picW_ = src.picW_;
+    picH_ = src.picH_;
     changed_ = src.changed_;
     cFrame_ = src.cFrame_;
     period_ = src.period_;
@@ -77,12 +78,12 @@ void LClip::CopyFrom(const LClip& src, bool ownImage)
     sequence_ = src.sequence_;
     anchorsText_ = src.anchorsText_;
     anchorsText2_ = src.anchorsText2_;
-    if (src.image != nullptr) {
+    if (src.image_ != nullptr) {
         if (ownImage) {
-            SDL_Surface* copy = CopySurfacePixels(src.image->surface);
-            image = new LClipImage(copy, src.image->frameCount);
+            SDL_Surface* copy = CopySurfacePixels(src.image_->surface);
+            image_ = new LClipImage(copy, src.image_->frameCount);
         } else {
-            image = src.image->AddRef();
+            image_ = src.image_->AddRef();
         }
     }
     SetFrame(cFrame_);
@@ -93,9 +94,9 @@ void LClip::ShareImage(const LClip& src)
     if (&src == this) {
         return;
     }
-    LClipImage* shared = src.image != nullptr ? src.image->AddRef() : nullptr;
+    LClipImage* shared = src.image_ != nullptr ? src.image_->AddRef() : nullptr;
     ReleaseImage();
-    image = shared;
+    image_ = shared;
 }
 
 void LClip::OnWaypoint(Waypoint) {}
@@ -104,13 +105,13 @@ void LClip::OnArrived(Waypoint) {}
 
 void LClip::SetPos(double px, double py)
 {
-    x = px;
-    y = py;
+    x_ = px;
+    y_ = py;
 }
 
 void LClip::Update(int elapsedMs)
 {
-    if (mode_ == CLIP_STOPPED || image == nullptr || FrameCount() < 2) {
+    if (mode_ == CLIP_STOPPED || image_ == nullptr || FrameCount() < 2) {
         return;
     }
     timeWait_ += elapsedMs;
@@ -127,7 +128,7 @@ int LClip::FrameCount() const
     if (!sequence_.empty()) {
         return static_cast<int>(sequence_.size());
     }
-    return image != nullptr ? image->frameCount : 0;
+    return image_ != nullptr ? image_->frameCount : 0;
 }
 
 void LClip::SetFrame(int step)
@@ -166,15 +167,15 @@ void LClip::SetFrame(int step)
         }
     }
 
-    frameRect_.x = static_cast<Sint16>(PicW * frame);
+    frameRect_.x = static_cast<Sint16>(picW_ * frame);
     timeWait_ = 0;
 
     // A script may name a frame beyond the anchor table; such frames keep the
     // current anchor instead of reading past the table.
-    if (image != nullptr && image->frameCount >= 1 && static_cast<int>(anchors_.size()) == FrameCount() &&
+    if (image_ != nullptr && image_->frameCount >= 1 && static_cast<int>(anchors_.size()) == FrameCount() &&
         frame >= 0 && frame < static_cast<int>(anchors_.size())) {
-        AlignX = anchors_[static_cast<size_t>(frame)].x;
-        AlignY = anchors_[static_cast<size_t>(frame)].y;
+        alignX_ = anchors_[static_cast<size_t>(frame)].x;
+        alignY_ = anchors_[static_cast<size_t>(frame)].y;
     }
     changed_ = true;
 }
@@ -229,23 +230,23 @@ void LClip::SetSequence(const char* script)
 
 void LClip::SetAnchors(int ax, int ay)
 {
-    if (image == nullptr) {
+    if (image_ == nullptr) {
         return;
     }
-    const int n = image->frameCount > 0 ? image->frameCount : 0;
+    const int n = image_->frameCount > 0 ? image_->frameCount : 0;
     anchors_.assign(static_cast<size_t>(n), Anchor{ax, ay});
-    AlignX = ax;
-    AlignY = ay;
+    alignX_ = ax;
+    alignY_ = ay;
 }
 
 void LClip::ParseAnchors(bool second)
 {
-    if (image == nullptr) {
+    if (image_ == nullptr) {
         return;
     }
     const bool any = (anchorsText_ != nullptr && anchorsText_[0] != '\0') ||
                      (anchorsText2_ != nullptr && anchorsText2_[0] != '\0');
-    if (!any || static_cast<int>(anchors_.size()) != image->frameCount) {
+    if (!any || static_cast<int>(anchors_.size()) != image_->frameCount) {
         return;
     }
     const char* p = second ? anchorsText2_ : anchorsText_;
@@ -270,20 +271,29 @@ void LClip::ParseAnchors(bool second)
 void LClip::MoveTo(const Waypoint& p, bool clearQueue, int newZ)
 {
     if (clearQueue) {
-        waypoints.clear();
+        waypoints_.clear();
     }
-    waypoints.push_back(p);
+    waypoints_.push_back(p);
     if (newZ != kKeepDepth) {
         z_ = newZ;
+    }
+}
+
+void LClip::HurryWaypoints(double extra)
+{
+    for (Waypoint& w : waypoints_) {
+        if (w.speed < extra) {
+            w.speed += extra;
+        }
     }
 }
 
 void LClip::MoveAlong(const std::deque<Waypoint>& path, bool clearQueue, int newZ)
 {
     if (clearQueue) {
-        waypoints.clear();
+        waypoints_.clear();
     }
-    waypoints.insert(waypoints.end(), path.begin(), path.end());
+    waypoints_.insert(waypoints_.end(), path.begin(), path.end());
     if (newZ != kKeepDepth) {
         z_ = newZ;
     }
@@ -298,9 +308,9 @@ bool LClip::HitTest(int px, int py) const
 
 bool LClip::HitTestToLocal(int& px, int& py) const
 {
-    px = px + AlignX - TruncCoord(x);
-    py = py + AlignY - TruncCoord(y);
-    return px >= 0 && px < PicW && py >= 0 && py < PicH;
+    px = px + alignX_ - TruncCoord(x_);
+    py = py + alignY_ - TruncCoord(y_);
+    return px >= 0 && px < picW_ && py >= 0 && py < picH_;
 }
 
 bool LClip::SetImageSurface(SDL_Surface* surface, int frames)
@@ -309,44 +319,53 @@ bool LClip::SetImageSurface(SDL_Surface* surface, int frames)
         return false;
     }
     ReleaseImage();
-    image = new LClipImage(surface, frames);
+    image_ = new LClipImage(surface, frames);
     if (frames < 2) {
         mode_ = CLIP_STOPPED;
     }
     cFrame_ = 0;
-    PicW = surface->w / frames;
-    PicH = surface->h;
-    frameRect_ = SDL_Rect{0, 0, static_cast<Uint16>(PicW), static_cast<Uint16>(PicH)};
+    picW_ = surface->w / frames;
+    picH_ = surface->h;
+    frameRect_ = SDL_Rect{0, 0, static_cast<Uint16>(picW_), static_cast<Uint16>(picH_)};
     anchors_.assign(static_cast<size_t>(frames), Anchor{});
     changed_ = true;
     return true;
 }
 
-void LClip::CreateBlank(bool withAlpha)
+void LClip::CreateBlank(int w, int h, bool withAlpha)
 {
+    picW_ = w;
+    picH_ = h;
     // The old image (if any) no longer describes this clip; let it go rather
     // than leak it, and drop the alpha mask that belonged to it.
     ReleaseImage();
-    SDL_Surface* blank = CreateDisplaySurface(PicW, PicH, withAlpha);
+    SDL_Surface* blank = CreateDisplaySurface(picW_, picH_, withAlpha);
     if (blank != nullptr) {
-        image = new LClipImage(blank, 1);
+        image_ = new LClipImage(blank, 1);
     }
     sequence_.clear();
     cFrame_ = 0;
-    frameRect_ = SDL_Rect{0, 0, static_cast<Uint16>(PicW), static_cast<Uint16>(PicH)};
+    frameRect_ = SDL_Rect{0, 0, static_cast<Uint16>(picW_), static_cast<Uint16>(picH_)};
     mode_ = CLIP_STOPPED;
     changed_ = true;
 }
 
+void LClip::SwapImagePixels(LClip& other)
+{
+    if (image_ != nullptr && other.image_ != nullptr) {
+        std::swap(image_->surface, other.image_->surface);
+    }
+}
+
 void LClip::MakeImagePrivate()
 {
-    if (image == nullptr || image->refCount <= 1) {
+    if (image_ == nullptr || image_->refCount <= 1) {
         return;  // already private
     }
-    SDL_Surface* copy = CopySurfacePixels(image->surface);
-    LClipImage* own = new LClipImage(copy, image->frameCount);
-    image->Release();
-    image = own;
+    SDL_Surface* copy = CopySurfacePixels(image_->surface);
+    LClipImage* own = new LClipImage(copy, image_->frameCount);
+    image_->Release();
+    image_ = own;
     changed_ = true;
 }
 

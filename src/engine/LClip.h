@@ -121,8 +121,18 @@ public:
     const std::vector<Anchor>& Anchors() const { return anchors_; }
     // The source rectangle of the shown frame in the image strip.
     const SDL_Rect& FrameRect() const { return frameRect_; }
+    // The anchor of the shown frame.
+    int32_t AlignX() const { return alignX_; }
+    int32_t AlignY() const { return alignY_; }
+    // The frame size.
+    int32_t PicW() const { return picW_; }
+    int32_t PicH() const { return picH_; }
 
     // --- position and depth ---
+
+    // The anchor position in window pixels (SetPos moves it).
+    double X() const { return x_; }
+    double Y() const { return y_; }
 
     // Depth: larger is further back.
     int32_t Z() const { return z_; }
@@ -138,6 +148,18 @@ public:
     void MoveTo(const Waypoint& p, bool clearQueue, int newZ);
     // The same with every waypoint of path queued in order.
     void MoveAlong(const std::deque<Waypoint>& path, bool clearQueue, int newZ);
+    // The pending targets, front first.
+    const std::deque<Waypoint>& Waypoints() const { return waypoints_; }
+    // True while targets are pending.
+    bool IsMoving() const { return !waypoints_.empty(); }
+    // Forgets every pending target; the clip stays where it is.
+    void ClearWaypoints() { waypoints_.clear(); }
+    // The window reached the front target: it leaves the queue.
+    void PassWaypoint() { waypoints_.pop_front(); }
+    // Adds extra to the speed of every pending target still slower than
+    // extra, so that a move under way finishes at once; calling it twice
+    // does not add twice.
+    void HurryWaypoints(double extra);
 
     // --- hit testing (window coordinates) ---
 
@@ -154,10 +176,14 @@ public:
     // stops the animation. Returns false (and frees nothing) when frames is not
     // in 1..surface width or the surface is null.
     bool SetImageSurface(SDL_Surface* surface, int frames);
-    // Gives the clip a new blank one-frame image of PicW × PicH in the display
+    // Gives the clip a new blank one-frame image of w × h in the display
     // format (with per-pixel alpha when withAlpha), stopped on frame 0.
     // Releases the previous image and alpha mask first.
-    void CreateBlank(bool withAlpha);
+    void CreateBlank(int w, int h, bool withAlpha);
+    // Exchanges the pixels of this clip's image with those of other's (both
+    // images of the same size). The image objects stay where they are, so
+    // every clip that shares this image shows the new pixels.
+    void SwapImagePixels(LClip& other);
     // Replaces a shared image by a private pixel copy.
     void MakeImagePrivate();
     // Copies the current frame of src into this clip's image at (0, 0);
@@ -195,7 +221,9 @@ public:
     void LeaveWindow();
 
     // The surface of the image, or null.
-    SDL_Surface* Surface() const { return image != nullptr ? image->surface : nullptr; }
+    SDL_Surface* Surface() const { return image_ != nullptr ? image_->surface : nullptr; }
+    // The image (shared between clips), or null.
+    const LClipImage* Image() const { return image_; }
     // The loaded alpha (shared like the image), or null.
     const LAlphaMask* AlphaMask() const { return alphaMask_; }
 
@@ -203,22 +231,19 @@ public:
     int32_t UserValue() const { return userValue_; }
     void SetUserValue(int32_t v) { userValue_ = v; }
 
-    // --- state (read and written by windows, the clip library and game code) ---
-
-    std::deque<Waypoint> waypoints;  // pending targets, front first
-    double x = 0.0;                  // anchor position, window pixels
-    double y = 0.0;
-    LClipImage* image = nullptr;  // shared image (one reference held), or null
-    int32_t AlignX = 0;           // anchor of the shown frame
-    int32_t AlignY = 0;
-    int32_t PicW = 0;  // frame size
-    int32_t PicH = 0;
-
 protected:
     // Drops this clip's references to its image and alpha mask.
     void ReleaseImage();
 
 private:
+    std::deque<Waypoint> waypoints_;  // pending targets, front first
+    double x_ = 0.0;                  // anchor position, window pixels
+    double y_ = 0.0;
+    LClipImage* image_ = nullptr;  // shared image (one reference held), or null
+    int32_t alignX_ = 0;           // anchor of the shown frame
+    int32_t alignY_ = 0;
+    int32_t picW_ = 0;  // frame size
+    int32_t picH_ = 0;
     int32_t userValue_ = 0;
     int32_t z_ = 0;  // depth: larger is further back
     bool visible_ = true;

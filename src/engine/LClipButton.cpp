@@ -17,7 +17,7 @@ int LClipButton::FrameOfState(int s)
 
 bool LClipButton::Inside(int px, int py) const
 {
-    if (!IsVisible() || px < x || px > x + PicW || py < y || py > y + PicH) {
+    if (!IsVisible() || px < X() || px > X() + PicW() || py < Y() || py > Y() + PicH()) {
         return false;
     }
     return !(alphaHit && AlphaMiss(px, py));

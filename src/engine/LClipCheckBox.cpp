@@ -8,7 +8,7 @@ int LClipCheckBox::FrameOfState(int s)
 
 bool LClipCheckBox::Inside(int px, int py) const
 {
-    if (px < x || px > x + PicW || py < y || py > y + PicH) {
+    if (px < X() || px > X() + PicW() || py < Y() || py > Y() + PicH()) {
         return false;
     }
     return !(alphaHit && AlphaMiss(px, py));

@@ -60,9 +60,9 @@ bool LClipControl::AlphaMiss(int px, int py) const
     if (s == nullptr) {
         return false;
     }
-    const int lx = px + AlignX - TruncCoord(x);
-    const int ly = py + AlignY - TruncCoord(y);
-    if (lx < 0 || lx >= PicW || ly < 0 || ly >= PicH) {
+    const int lx = px + AlignX() - TruncCoord(X());
+    const int ly = py + AlignY() - TruncCoord(Y());
+    if (lx < 0 || lx >= PicW() || ly < 0 || ly >= PicH()) {
         return true;
     }
     const SDL_PixelFormat* f = s->format;

@@ -225,18 +225,18 @@ bool LClip::LoadFromFile(const char* file, const char* maskFile, int iNumberFram
         return false;
     }
 
-    image = new LClipImage(strip, iNumberFrames);
+    image_ = new LClipImage(strip, iNumberFrames);
     alphaMask_ = loadedAlpha;
     if (iNumberFrames < 2) {
         mode_ = CLIP_STOPPED;
     }
     cFrame_ = 0;
-    PicW = W / iNumberFrames;
-    PicH = H;
+    picW_ = W / iNumberFrames;
+    picH_ = H;
     frameRect_.x = 0;
     frameRect_.y = 0;
-    frameRect_.w = static_cast<Uint16>(PicW);
-    frameRect_.h = static_cast<Uint16>(PicH);
+    frameRect_.w = static_cast<Uint16>(picW_);
+    frameRect_.h = static_cast<Uint16>(picH_);
     anchors_.assign(static_cast<size_t>(iNumberFrames), Anchor());
 
     if (hasAlpha && keepAlphaMask) {

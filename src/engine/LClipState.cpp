@@ -12,11 +12,11 @@ bool LClip::Save(SaveWriter& writer, const char* prefix, const char* name) const
 {
     const std::string base = std::string(prefix) + name + ".";
     bool ok = true;
-    ok = writer.Put(base, "pos.x", x) && ok;
-    ok = writer.Put(base, "pos.y", y) && ok;
+    ok = writer.Put(base, "pos.x", x_) && ok;
+    ok = writer.Put(base, "pos.y", y_) && ok;
     ok = writer.Put(base, "z", z_) && ok;
-    ok = writer.Put(base, "AlignX", AlignX) && ok;
-    ok = writer.Put(base, "AlignY", AlignY) && ok;
+    ok = writer.Put(base, "AlignX", alignX_) && ok;
+    ok = writer.Put(base, "AlignY", alignY_) && ok;
     ok = writer.Put(base, "TimeWait", timeWait_) && ok;
     ok = writer.Put(base, "cFrame", cFrame_) && ok;
     ok = writer.Put(base, "Visible", visible_) && ok;
@@ -28,11 +28,11 @@ bool LClip::Load(SaveReader& reader, const char* prefix, const char* name)
 {
     const std::string base = std::string(prefix) + name + ".";
     bool ok = true;
-    ok = reader.Get(base, "pos.x", x) && ok;
-    ok = reader.Get(base, "pos.y", y) && ok;
+    ok = reader.Get(base, "pos.x", x_) && ok;
+    ok = reader.Get(base, "pos.y", y_) && ok;
     ok = reader.Get(base, "z", z_) && ok;
-    ok = reader.Get(base, "AlignX", AlignX) && ok;
-    ok = reader.Get(base, "AlignY", AlignY) && ok;
+    ok = reader.Get(base, "AlignX", alignX_) && ok;
+    ok = reader.Get(base, "AlignY", alignY_) && ok;
     ok = reader.Get(base, "TimeWait", timeWait_) && ok;
     ok = reader.Get(base, "cFrame", cFrame_) && ok;
     ok = reader.Get(base, "Visible", visible_) && ok;

@@ -231,15 +231,15 @@ std::unique_ptr<LClip> LEngine::Delist(LClip* c)
 {
     // Covers where the clip was last drawn and where it stands now.
     const ClipRenderer::LastDrawn last = renderer_.Drawn(*c);
-    const int cx = TruncCoord(c->x);
-    const int cy = TruncCoord(c->y);
+    const int cx = TruncCoord(c->X());
+    const int cy = TruncCoord(c->Y());
     const int lx = TruncCoord(last.x);
     const int ly = TruncCoord(last.y);
     DirtyRect r;
     r.left = std::min(cx, lx);
     r.top = std::min(cy, ly);
-    r.right = std::max(cx, lx) + std::max(c->PicW, last.w);
-    r.bottom = std::max(cy, ly) + std::max(c->PicH, last.h);
+    r.right = std::max(cx, lx) + std::max(c->PicW(), last.w);
+    r.bottom = std::max(cy, ly) + std::max(c->PicH(), last.h);
     r.owner = this;
     DirtyRects().push_back(r);
     return Unlink(c);
@@ -289,9 +289,9 @@ void LEngine::StampClip(std::unique_ptr<LClip> clip)
         return;
     }
     if (background != nullptr && clip->Surface() != nullptr) {
-        SDL_Rect src = {0, 0, static_cast<Uint16>(clip->PicW), static_cast<Uint16>(clip->PicH)};
-        const SDL_Rect area = {static_cast<Sint16>(TruncCoord(clip->x)),
-                               static_cast<Sint16>(TruncCoord(clip->y)), src.w, src.h};
+        SDL_Rect src = {0, 0, static_cast<Uint16>(clip->PicW()), static_cast<Uint16>(clip->PicH())};
+        const SDL_Rect area = {static_cast<Sint16>(TruncCoord(clip->X())),
+                               static_cast<Sint16>(TruncCoord(clip->Y())), src.w, src.h};
         SDL_Rect dst = area;
         BlitSurface(clip->Surface(), &src, background, &dst);
         InvalidateRect(area);  // the backdrop changed under whatever is on screen there
@@ -337,7 +337,7 @@ void LEngine::OnTimer(int elapsedMs, int /*frameMs*/)
         if (listVersion_ != version && !HasClip(c)) {
             continue;
         }
-        if (!c->waypoints.empty()) {
+        if (c->IsMoving()) {
             if (!StepAlongWaypoints(c, scaleX, scaleY)) {
                 continue;  // removed on arrival: no animation step
             }
@@ -352,15 +352,15 @@ void LEngine::OnTimer(int elapsedMs, int /*frameMs*/)
     walk_.swap(walk);
 
     for (const MovingClip& m : movers) {
-        m.clip->SetPos(m.clip->x + m.vx * scaleX, m.clip->y + m.vy * scaleY);
+        m.clip->SetPos(m.clip->X() + m.vx * scaleX, m.clip->Y() + m.vy * scaleY);
     }
 }
 
 bool LEngine::StepAlongWaypoints(LClip* c, double scaleX, double scaleY)
 {
-    const Waypoint p = c->waypoints.front();
-    const double dx = p.x - c->x;
-    const double dy = p.y - c->y;
+    const Waypoint p = c->Waypoints().front();
+    const double dx = p.x - c->X();
+    const double dy = p.y - c->Y();
     const double v = p.speed;
     double stepX;
     double stepY;
@@ -381,8 +381,8 @@ bool LEngine::StepAlongWaypoints(LClip* c, double scaleX, double scaleY)
     if (stepX * stepX + stepY * stepY >= dx * dx + dy * dy) {
         // Arrived: land exactly; the rest of the step is not carried on.
         c->SetPos(p.x, p.y);
-        c->waypoints.pop_front();
-        if (!c->waypoints.empty()) {
+        c->PassWaypoint();
+        if (c->IsMoving()) {
             c->OnWaypoint(p);
             OnClipWaypoint(c, p);
         } else {
@@ -394,7 +394,7 @@ bool LEngine::StepAlongWaypoints(LClip* c, double scaleX, double scaleY)
             }
         }
     } else {
-        c->SetPos(c->x + stepX, c->y + stepY);
+        c->SetPos(c->X() + stepX, c->Y() + stepY);
     }
     return true;
 }
@@ -532,11 +532,9 @@ void LEngine::Attach(WindowStack& stack)
     if (parent != nullptr) {
         const int below = parent->parent != nullptr ? parent->parent->WindowDepth() : kRootWindowDepth;
         windowClip = std::make_unique<LClip>();
-        windowClip->PicW = w;
-        windowClip->PicH = h;
         windowClip->SetDepth(below - 1);
         windowClip->SetPos(x, y);
-        windowClip->CreateBlank(false);
+        windowClip->CreateBlank(w, h, false);
         LEngine* root = Root();
         root->ShowClip(*windowClip);
         root->orderDirty = true;

@@ -19,7 +19,7 @@ Demonstration::~Demonstration() = default;
 void Demonstration::Start()
 {
     if (cursor_ != nullptr) {
-        cursor_->waypoints.clear();
+        cursor_->ClearWaypoints();
         cursor_->SetPos(kStartX, kStartY);
         cursor_->SetVisible(true);
     }
@@ -31,7 +31,7 @@ void Demonstration::Start()
 void Demonstration::Stop()
 {
     if (cursor_ != nullptr) {
-        cursor_->waypoints.clear();
+        cursor_->ClearWaypoints();
         cursor_->SetVisible(false);
     }
     HideText();
@@ -49,8 +49,8 @@ bool Demonstration::CursorPosition(int& x, int& y) const
 {
     if (cursor_ == nullptr)
         return false;
-    x = TruncCoord(cursor_->x);
-    y = TruncCoord(cursor_->y);
+    x = TruncCoord(cursor_->X());
+    y = TruncCoord(cursor_->Y());
     return true;
 }
 
@@ -77,7 +77,7 @@ void Demonstration::Step(int ms, DemoControls& game)
     if (cursor_ == nullptr)
         return;
 
-    if (moving_ && cursor_->waypoints.empty()) {
+    if (moving_ && !cursor_->IsMoving()) {
         moving_ = false;
         game.OnClick(targetX_, targetY_);
         cursor_->Play(CLIP_PLAY_FORWARD);

@@ -26,9 +26,7 @@ void GameBackground::Init(LEngine* engine, bool visible)
     cloud_.Init(engine, visible);
 
     mist_ = std::make_unique<LClip>();
-    mist_->PicW = kMistW;
-    mist_->PicH = kMistH;
-    mist_->CreateBlank(true);
+    mist_->CreateBlank(kMistW, kMistH, true);
     mist_->SetPos(0.0, 0.0);
     if (engine_ != nullptr) {
         engine_->ShowClip(*mist_);

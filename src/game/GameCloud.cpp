@@ -11,11 +11,11 @@ namespace {
 // Top-left of the drawn frame: the anchor position minus the frame's anchor.
 int Left(const LClip& c)
 {
-    return static_cast<int>(c.x) - c.AlignX;
+    return static_cast<int>(c.X()) - c.AlignX();
 }
 int Top(const LClip& c)
 {
-    return static_cast<int>(c.y) - c.AlignY;
+    return static_cast<int>(c.Y()) - c.AlignY();
 }
 
 }  // namespace
@@ -75,17 +75,17 @@ bool GameCloud::Contains(int x, int y) const
     }
     const int left = Left(*clip_);
     const int top = Top(*clip_);
-    return left <= x && x < left + clip_->PicW && top <= y && y < top + clip_->PicH;
+    return left <= x && x < left + clip_->PicW() && top <= y && y < top + clip_->PicH();
 }
 
 int GameCloud::CentreX() const
 {
-    return clip_ != nullptr ? Left(*clip_) + clip_->PicW / 2 : 0;
+    return clip_ != nullptr ? Left(*clip_) + clip_->PicW() / 2 : 0;
 }
 
 int GameCloud::CentreY() const
 {
-    return clip_ != nullptr ? Top(*clip_) + clip_->PicH / 2 : 0;
+    return clip_ != nullptr ? Top(*clip_) + clip_->PicH() / 2 : 0;
 }
 
 void GameCloud::Release()

@@ -130,20 +130,20 @@ void GameDrop::ShowPicture(int base)
         }
     } else {
         // Keep where the drop is, where it goes and how deep it lies.
-        const double px = mainClip_->x;
-        const double py = mainClip_->y;
+        const double px = mainClip_->X();
+        const double py = mainClip_->Y();
         const int pz = mainClip_->Z();
         const bool shown = mainClip_->IsVisible();
         mainClip_->CopyFrom(*proto, false);
-        mainClip_->x = px;
-        mainClip_->y = py;
+        mainClip_->SetPos(px, py);
         mainClip_->SetDepth(pz);
         mainClip_->SetVisible(shown);
         mainClip_->MarkChanged();
     }
 
     if (IsBonus()) {
-        mainClip_->SetAnchors((mainClip_->PicW - kBonusHotSpot) / 2, (mainClip_->PicH - kBonusHotSpot) / 2);
+        mainClip_->SetAnchors((mainClip_->PicW() - kBonusHotSpot) / 2,
+                              (mainClip_->PicH() - kBonusHotSpot) / 2);
     }
     pictureBase_ = base;
 }
@@ -198,8 +198,8 @@ void GameDrop::CentreMist()
     int cy = 0;
     Centre(cx, cy);
     // Whole pixels, as the mist was always placed.
-    const int x = cx - mistClip_->PicW / 2 + mistClip_->AlignX;
-    const int y = cy - mistClip_->PicH / 2 + mistClip_->AlignY;
+    const int x = cx - mistClip_->PicW() / 2 + mistClip_->AlignX();
+    const int y = cy - mistClip_->PicH() / 2 + mistClip_->AlignY();
     mistClip_->SetPos(x, y);
 }
 
@@ -225,7 +225,7 @@ void GameDrop::Place(int x, int y, int kind, bool burst)
     pictureBase_ = -1;
     ShowPicture(IsBonus() ? BonusClip(kind) : kClipDropResting);
     mainClip_->SetPos(x, y);
-    mainClip_->waypoints.clear();
+    mainClip_->ClearWaypoints();
     state_ = NONE;
     SetState(RESTING);
     if (!burst)
@@ -251,7 +251,7 @@ void GameDrop::FollowFallStep()
         mainClip_->SetFrame(n - 1);
         return;
     }
-    const int y = static_cast<int>(mainClip_->y);
+    const int y = static_cast<int>(mainClip_->Y());
     // n − 1 − ⌊n × (target − y) / (target − start)⌋: −1 on the first tick,
     // which shows the last step as the clip does for a negative step.
     const double part = static_cast<double>(n) * (targetY_ - y) / span;
@@ -351,7 +351,7 @@ void GameDrop::Advance()
         break;
 
     case FLYING_TO_TREE:
-        if (mainClip_ != nullptr && !mainClip_->waypoints.empty())
+        if (mainClip_ != nullptr && mainClip_->IsMoving())
             return;
         SetState(RESTING);
         halo_->Chain();
@@ -367,7 +367,7 @@ void GameDrop::Advance()
         break;
 
     case TO_CLOUD:
-        if (mainClip_ != nullptr && !mainClip_->waypoints.empty())
+        if (mainClip_ != nullptr && mainClip_->IsMoving())
             return;
         state_ = BONUS_ARRIVED;
         break;
@@ -390,7 +390,7 @@ void GameDrop::Advance()
         break;
 
     case MOVED:
-        if (mainClip_ != nullptr && !mainClip_->waypoints.empty())
+        if (mainClip_ != nullptr && mainClip_->IsMoving())
             return;
         state_ = NONE;  // MOVED refuses nothing on the way back to rest
         SetState(RESTING);
@@ -409,7 +409,7 @@ void GameDrop::Advance()
 // to rest when nothing is animated).
 void GameDrop::AdvanceFalling()
 {
-    if (mainClip_ == nullptr || !mainClip_->waypoints.empty())
+    if (mainClip_ == nullptr || mainClip_->IsMoving())
         return;
     state_ = LANDING;
     if (IsBonus()) {
@@ -439,7 +439,7 @@ void GameDrop::AdvanceFalling()
 // halo as a band of the arc and parks its clips; the halo's balls go on.
 void GameDrop::AdvanceToRainbow()
 {
-    if (mainClip_ != nullptr && !mainClip_->waypoints.empty())
+    if (mainClip_ != nullptr && mainClip_->IsMoving())
         return;
     int cx = 0;
     int cy = 0;
@@ -455,7 +455,7 @@ void GameDrop::AdvanceToRainbow()
     for (LClip* c : {mainClip_.get(), mistClip_.get()}) {
         if (c == nullptr)
             continue;
-        c->waypoints.clear();
+        c->ClearWaypoints();
         c->SetVisible(false);
         c->SetPos(kParked, kParked);
     }
@@ -495,12 +495,12 @@ void GameDrop::AdvanceFallOne()
         return;
     if (!actionStarted_) {
         actionStarted_ = true;
-        mainClip_->MoveTo(Waypoint(mainClip_->x, mainClip_->y + kCellHeight, Boost(kMoveSpeed)), true,
+        mainClip_->MoveTo(Waypoint(mainClip_->X(), mainClip_->Y() + kCellHeight, Boost(kMoveSpeed)), true,
                           kKeepDepth);
         Sound().Play(kSoundMoveSide, kSoundAnyChannel);
         return;
     }
-    if (mainClip_->waypoints.empty())
+    if (!mainClip_->IsMoving())
         SetState(RESTING);
 }
 
@@ -521,7 +521,7 @@ void GameDrop::Tick(int elapsedMs)
             NewMist(kClipMistBorn);
         break;
     case TO_CLOUD:
-        if (mainClip_ != nullptr && startY_ - mainClip_->y > kFadeAfterRise && fadeStep_ > 0) {
+        if (mainClip_ != nullptr && startY_ - mainClip_->Y() > kFadeAfterRise && fadeStep_ > 0) {
             SDL_Surface* s = mainClip_->Surface();
             if (s != nullptr) {
                 FadeAlpha(s, static_cast<uint8_t>(fadeStep_ > 255 ? 255 : fadeStep_));
@@ -586,7 +586,7 @@ void GameDrop::FlyToTree(int x, int y)
     if (mainClip_ == nullptr)
         return;
     state_ = FLYING_TO_TREE;
-    const int b = static_cast<int>(mainClip_->x);
+    const int b = static_cast<int>(mainClip_->X());
     std::deque<Waypoint> path;
     path.push_back(Waypoint(b, BandY(b), Boost(kTreeBandSpeed)));
     if (x > b) {
@@ -617,9 +617,9 @@ void GameDrop::FlyToCloud(int x, int y, double speed)
                                                   : kTipHorizontal;
         game_->GetTips()->Show(tip, cx, cy - kTipAbove, nullptr, false);
     }
-    const int rise = (static_cast<int>(mainClip_->y) - y) / kFadeStretch;
+    const int rise = (static_cast<int>(mainClip_->Y()) - y) / kFadeStretch;
     fadeStep_ = rise > 0 ? 100 / rise : 100;
-    startY_ = static_cast<int>(mainClip_->y);
+    startY_ = static_cast<int>(mainClip_->Y());
     targetY_ = y;
     mainClip_->MakeImagePrivate();  // it is faded in place
     mainClip_->SetDepth(kDepthToCloud);
@@ -635,7 +635,7 @@ bool GameDrop::RiseToRainbow()
     if (state_ == DEAD || state_ == TO_RAINBOW || state_ == PATH || mainClip_ == nullptr)
         return false;
     state_ = TO_RAINBOW;
-    const double px = mainClip_->x;
+    const double px = mainClip_->X();
     const double ty = IsBonus() ? kBonusTopY : BandY(static_cast<int>(px));
     mainClip_->MoveTo(Waypoint(px, ty, Boost(kRiseSpeed)), true, kKeepDepth);
     ShowClips(true);
@@ -655,7 +655,7 @@ void GameDrop::LaunchToRainbow(int clipId, int x, int y, int targetX, int target
         kind_ = keepKind;
         if (mainClip_ == nullptr)
             return;
-        mainClip_->SetAnchors(mainClip_->PicW / 2, mainClip_->PicH / 2);
+        mainClip_->SetAnchors(mainClip_->PicW() / 2, mainClip_->PicH() / 2);
     }
     mainClip_->SetPos(x, y);
     mainClip_->SetDepth(kDepthIndicator);
@@ -688,7 +688,7 @@ std::unique_ptr<LClip> GameDrop::DetachMist()
     std::unique_ptr<LClip> vanish = ClipLib::CreateClip(kClipMistVanish, false);
     if (vanish == nullptr)
         return nullptr;
-    vanish->SetPos(mistClip_->x, mistClip_->y);
+    vanish->SetPos(mistClip_->X(), mistClip_->Y());
     vanish->SetDepth(kDepthMist);
     vanish->SetFrame(0);
     vanish->Play(CLIP_PLAY_FORWARD);
@@ -705,11 +705,12 @@ std::unique_ptr<LClip> GameDrop::DetachMist()
 void GameDrop::QueueMove(double x, double y, double speed, int newDepth)
 {
     if (mainClip_ != nullptr) {
-        const double dx = x - mainClip_->x;
-        const double dy = y - mainClip_->y;
+        const double dx = x - mainClip_->X();
+        const double dy = y - mainClip_->Y();
         mainClip_->MoveTo(Waypoint(x, y, Boost(speed)), true, newDepth);
         if (mistClip_ != nullptr)
-            mistClip_->MoveTo(Waypoint(mistClip_->x + dx, mistClip_->y + dy, Boost(speed)), true, kKeepDepth);
+            mistClip_->MoveTo(Waypoint(mistClip_->X() + dx, mistClip_->Y() + dy, Boost(speed)), true,
+                              kKeepDepth);
     }
     if (engine_ != nullptr)
         engine_->InvalidateOrder();
@@ -723,9 +724,7 @@ void GameDrop::SetVisible(bool v)
         for (LClip* c : {mainClip_.get(), mistClip_.get()}) {
             if (c == nullptr)
                 continue;
-            for (Waypoint& w : c->waypoints)
-                if (w.speed < kHiddenBoost)
-                    w.speed += kHiddenBoost;
+            c->HurryWaypoints(kHiddenBoost);
             c->SetPeriod(1);
         }
     }
@@ -752,8 +751,8 @@ void GameDrop::Position(int& x, int& y) const
         y = kParked;
         return;
     }
-    x = static_cast<int>(mainClip_->x);
-    y = static_cast<int>(mainClip_->y);
+    x = static_cast<int>(mainClip_->X());
+    y = static_cast<int>(mainClip_->Y());
 }
 
 void GameDrop::ShowClips(bool show)
@@ -772,8 +771,8 @@ void GameDrop::Centre(int& x, int& y) const
         return;
     }
     TopLeft(x, y);
-    x += mainClip_->PicW / 2;
-    y += mainClip_->PicH / 2;
+    x += mainClip_->PicW() / 2;
+    y += mainClip_->PicH() / 2;
 }
 
 void GameDrop::TopLeft(int& x, int& y) const
@@ -783,15 +782,15 @@ void GameDrop::TopLeft(int& x, int& y) const
         y = kParked;
         return;
     }
-    x = static_cast<int>(mainClip_->x) - mainClip_->AlignX;
-    y = static_cast<int>(mainClip_->y) - mainClip_->AlignY;
+    x = static_cast<int>(mainClip_->X()) - mainClip_->AlignX();
+    y = static_cast<int>(mainClip_->Y()) - mainClip_->AlignY();
 }
 
 int GameDrop::BandY(int x) const
 {
     const int a = RainCurveA(x - kBandHalfWidth);
     const int b = RainCurveB(x - kBandHalfWidth);
-    const int h = mainClip_ != nullptr ? mainClip_->PicH : 0;
+    const int h = mainClip_ != nullptr ? mainClip_->PicH() : 0;
     return (a - b) / 7 * (kind_ - 3) +
            (RainCurveB(x + kBandHalfWidth) + RainCurveA(x + kBandHalfWidth) + a + b) / 4 - h / 2;
 }
@@ -803,7 +802,7 @@ bool GameDrop::HitTest(int x, int y) const
 
 bool GameDrop::IsMoving() const
 {
-    return mainClip_ != nullptr && !mainClip_->waypoints.empty();
+    return mainClip_ != nullptr && mainClip_->IsMoving();
 }
 
 void GameDrop::Release(bool withHalo)

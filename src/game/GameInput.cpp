@@ -203,9 +203,9 @@ void Game::FollowKeyFocus()
     SDL_Rect r;
     if (keyFocus_.Where() == KeyFocus::Place::kCloud) {
         const LClip* cloud = background_->Cloud().Clip();
-        r.x = static_cast<Sint16>(std::trunc(cloud->x) - cloud->AlignX);
-        int top = static_cast<int>(std::trunc(cloud->y)) - cloud->AlignY;
-        int height = cloud->PicH;
+        r.x = static_cast<Sint16>(std::trunc(cloud->X()) - cloud->AlignX());
+        int top = static_cast<int>(std::trunc(cloud->Y())) - cloud->AlignY();
+        int height = cloud->PicH();
         // The cloud's picture starts above the window: the ring stays whole
         // inside it.
         if (top < FocusRing::kMargin) {
@@ -213,7 +213,7 @@ void Game::FollowKeyFocus()
             top = FocusRing::kMargin;
         }
         r.y = static_cast<Sint16>(top);
-        r.w = static_cast<Uint16>(cloud->PicW);
+        r.w = static_cast<Uint16>(cloud->PicW());
         r.h = static_cast<Uint16>(height > 0 ? height : 0);
     } else {
         r.x = static_cast<Sint16>(x - kCellWidth / 2);

@@ -84,8 +84,8 @@ GamePanel::GamePanel(LEngine* window)
     slash_ = NewWindowPicture(window, kClipSlash, true);
     panelBox_ = ClipLib::CreateClip(kClipPanelBox, false);
     font_ = std::make_unique<BitmapFont>(kClipScoreFont, kFontCharsetDigits);
-    const int boxW = panelBox_ != nullptr ? panelBox_->PicW : 0;
-    const int boxH = panelBox_ != nullptr ? panelBox_->PicH : 0;
+    const int boxW = panelBox_ != nullptr ? panelBox_->PicW() : 0;
+    const int boxH = panelBox_ != nullptr ? panelBox_->PicH() : 0;
     scoreBox_ = NewBlankPicture(window, boxW, boxH, kScoreBoxX, kScoreBoxY, kBoxDepth);
     dropsBox_ = NewBlankPicture(window, boxW, boxH, kDropsBoxX, kDropsBoxY, kBoxDepth);
     targetBox_ = NewBlankPicture(window, boxW, boxH, kTargetBoxX, kTargetBoxY, kBoxDepth);
@@ -123,7 +123,7 @@ void GamePanel::SetNumbers(int score, int drops, int target)
         SDL_Surface* s = box->Surface();
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
         box->DrawClipAt0(*panelBox_, true);
-        const int y = (box->PicH - font_->Height()) / 2 + 3;
+        const int y = (box->PicH() - font_->Height()) / 2 + 3;
         DrawNumberOver(*font_, s, y, values[i]);
         box->MarkChanged();
     }

@@ -18,9 +18,7 @@ WindowPicture NewWindowPicture(LEngine* window, int id, bool visible)
 WindowPicture NewBlankPicture(LEngine* window, int w, int h, int x, int y, int depth)
 {
     auto c = std::make_unique<LClip>();
-    c->PicW = w > 0 ? w : 1;
-    c->PicH = h > 0 ? h : 1;
-    c->CreateBlank(true);
+    c->CreateBlank(w > 0 ? w : 1, h > 0 ? h : 1, true);
     c->SetPos(x, y);
     c->SetDepth(depth);
     if (window != nullptr)

@@ -32,12 +32,12 @@ int GVolume::Range() const
     if (bar == nullptr || handle == nullptr) {
         return 0;
     }
-    return std::max(0, bar->PicW - handle->PicW - rightMargin - leftMargin);
+    return std::max(0, bar->PicW() - handle->PicW() - rightMargin - leftMargin);
 }
 
 int GVolume::HandleLeft() const
 {
-    return handle != nullptr ? TruncCoord(handle->x) - handle->AlignX : 0;
+    return handle != nullptr ? TruncCoord(handle->X()) - handle->AlignX() : 0;
 }
 
 int GVolume::Value() const
@@ -46,7 +46,7 @@ int GVolume::Value() const
     if (range <= 0 || maxValue <= 0 || bar == nullptr) {
         return 0;
     }
-    const int offset = std::clamp(HandleLeft() - TruncCoord(bar->x) - leftMargin, 0, range);
+    const int offset = std::clamp(HandleLeft() - TruncCoord(bar->X()) - leftMargin, 0, range);
     // Rounded up: SetValue rounds down, so every value survives a round trip
     // through the handle's position. Rounding down here as well made a window
     // opened and closed with OK lower the volume by one each time (and a
@@ -63,7 +63,7 @@ void GVolume::SetValue(int v)
     const int clamped = std::clamp(v, 0, std::max(maxValue, 0));
     const int offset = maxValue > 0 ? clamped * range / maxValue : 0;
     handle->SetAnchors(0, 0);
-    handle->SetPos(TruncCoord(bar->x) + leftMargin + offset, TruncCoord(bar->y) + yOffset);
+    handle->SetPos(TruncCoord(bar->X()) + leftMargin + offset, TruncCoord(bar->Y()) + yOffset);
 }
 
 void GVolume::OnDrag(int px, int /*py*/)
@@ -71,10 +71,10 @@ void GVolume::OnDrag(int px, int /*py*/)
     if (handle == nullptr || bar == nullptr || !handle->pressed) {
         return;
     }
-    const int x0 = TruncCoord(bar->x) + leftMargin;
-    const int grabX = handle->AlignX;
+    const int x0 = TruncCoord(bar->X()) + leftMargin;
+    const int grabX = handle->AlignX();
     const int nx = std::clamp(px, x0 + grabX, x0 + Range() + grabX);
-    handle->SetPos(nx, TruncCoord(bar->y) + yOffset + handle->AlignY);
+    handle->SetPos(nx, TruncCoord(bar->Y()) + yOffset + handle->AlignY());
 }
 
 void GVolume::OnPress(int px, int py)

@@ -31,7 +31,7 @@ GWndIntro::GWndIntro(SDL_Surface* screen, int px, int py, int pw, int ph)
     AddTableClip(*this, kClipIntroText);
     drop = AddTableClip(*this, kClipIntroDrop);
     if (drop != nullptr) {
-        dropStartY = static_cast<int>(drop->y);
+        dropStartY = static_cast<int>(drop->Y());
         drop->Play(CLIP_PLAY_FORWARD);
         drop->SetPeriod(kDropPeriod);
     }
@@ -59,7 +59,7 @@ void GWndIntro::OnTimer(int elapsedMs, int frameMs)
         drop->Play(CLIP_PLAY_FORWARD);
         drop->SetPeriod(kFallPeriod);
         drop->SetFrame(kFallStep);
-        drop->MoveTo(Waypoint(drop->x, kGroundY, FallSpeed(loadPercent)), true, kKeepDepth);
+        drop->MoveTo(Waypoint(drop->X(), kGroundY, FallSpeed(loadPercent)), true, kKeepDepth);
     }
 
     loadPercent = ClipLib::LoadNext();
@@ -69,7 +69,7 @@ void GWndIntro::OnTimer(int elapsedMs, int frameMs)
         return;  // a test's exit returns: this tick ends here
     }
 
-    if (drop != nullptr && drop->Frame() < kSplashStep && drop->y >= kGroundY) {
+    if (drop != nullptr && drop->Frame() < kSplashStep && drop->Y() >= kGroundY) {
         drop->Play(CLIP_PLAY_FORWARD);
         drop->SetFrame(kSplashStep);
     }

@@ -71,7 +71,7 @@ void GWndMap::Open(WindowStack& stack, int levelIndex)
             continue;
         }
         s->SetPos(kStationCentre[i][0], kStationCentre[i][1]);
-        s->SetAnchors(s->PicW / 2, s->PicH / 2);
+        s->SetAnchors(s->PicW() / 2, s->PicH() / 2);
         if (i == levelIndex) {
             s->SetUserValue(kCurrentTimer);
             s->SetPeriod(kCurrentStationPeriod);

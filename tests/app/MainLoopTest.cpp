@@ -427,9 +427,7 @@ TEST_F(MainLoopTest, AFramePresentsWhatTheWindowChangedAndEmptiesTheList)
 {
     RecordingWindow& w = Root();
     LClip* clip = w.AdoptClip(std::make_unique<LClip>());
-    clip->PicW = 10;
-    clip->PicH = 10;
-    clip->CreateBlank(false);
+    clip->CreateBlank(10, 10, false);
     clip->SetPos(-5, 100);
     fake.now += 20;
     ASSERT_TRUE(loop.RunPass());  // first frame: the whole window

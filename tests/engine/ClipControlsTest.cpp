@@ -14,7 +14,7 @@ namespace {
 
 int ShownFrame(const LClip& c)
 {
-    return c.FrameRect().x / c.PicW;
+    return c.FrameRect().x / c.PicW();
 }
 
 // Controls are made by copying a plain clip of their row into a new control.
@@ -98,7 +98,7 @@ TEST_F(ClipControlsTest, InsideTestIncludesRightAndBottomEdges)
 {
     std::unique_ptr<LClipButton> button = MakeControl<LClipButton>(3, 10, 20);
     std::unique_ptr<LClipCheckBox> box = MakeControl<LClipCheckBox>(6, 10, 20);
-    button->AlignX = 5;  // the anchor is not applied
+    button->SetAnchors(5, 0);  // the anchor is not applied
     struct Case {
         int px, py;
         bool inside;
@@ -272,7 +272,7 @@ TEST_F(ClipControlsTest, CopyFromClearsControlFlagsAndStops)
     EXPECT_FALSE(button.acceptsKeys);
     EXPECT_FALSE(button.pressed);
     EXPECT_EQ(button.Mode(), CLIP_STOPPED);
-    EXPECT_EQ(button.image, look->image);
+    EXPECT_EQ(button.Image(), look->Image());
 }
 
 TEST_F(ClipControlsTest, SilentWithoutSoundOrService)

@@ -153,18 +153,18 @@ TEST_F(ClipLibTest, RowsOfOneFileShareOneImage)
     LClip* vanish = ClipLib::GetPrototype(130);
     ASSERT_NE(born, nullptr);
     ASSERT_NE(vanish, nullptr);
-    EXPECT_EQ(born->image, vanish->image);
-    EXPECT_EQ(born->image->refCount, 2);
+    EXPECT_EQ(born->Image(), vanish->Image());
+    EXPECT_EQ(born->Image()->refCount, 2);
     EXPECT_EQ(vanish->GetPeriod(), 300);
     EXPECT_EQ(vanish->Z(), 4);
 
     // Row 130 plays "0,1,2,i,s2": three frames, then it hides and stops on 2.
     std::unique_ptr<LClip> clip = ClipLib::CreateClip(kClipMistVanish, false);
     ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(clip->image, born->image);
-    EXPECT_EQ(clip->image->refCount, 3);
+    EXPECT_EQ(clip->Image(), born->Image());
+    EXPECT_EQ(clip->Image()->refCount, 3);
     EXPECT_EQ(clip->FrameRect().x, 0);
-    const int picW = clip->PicW;
+    const int picW = clip->PicW();
     EXPECT_EQ(picW, 2);
     clip->Update(300);
     EXPECT_EQ(clip->FrameRect().x, picW);
@@ -185,7 +185,7 @@ TEST_F(ClipLibTest, RowsOfOneFileShareOneImage)
     EXPECT_EQ(other->FrameRect().x, 2 * picW);
     clip.reset();
     other.reset();
-    EXPECT_EQ(born->image->refCount, 2);  // copies never free the cached image
+    EXPECT_EQ(born->Image()->refCount, 2);  // copies never free the cached image
 }
 
 TEST_F(ClipLibTest, UncachedRowCopiesCachedRowOfSameFileWithoutReading)
@@ -193,7 +193,7 @@ TEST_F(ClipLibTest, UncachedRowCopiesCachedRowOfSameFileWithoutReading)
     LoadAll();
     LClip* logoProto = ClipLib::GetPrototype(74);
     ASSERT_NE(logoProto, nullptr);
-    EXPECT_DOUBLE_EQ(logoProto->x, 664);
+    EXPECT_DOUBLE_EQ(logoProto->X(), 664);
     EXPECT_EQ(logoProto->Z(), -1201);
 
     // With the pictures gone, only the cached image can serve row 3.
@@ -202,12 +202,12 @@ TEST_F(ClipLibTest, UncachedRowCopiesCachedRowOfSameFileWithoutReading)
     std::unique_ptr<LClip> clip = ClipLib::CreateClip(kClipIntroLogo, false);
     ASSERT_NE(clip, nullptr);
     EXPECT_TRUE(exits->codes.empty());
-    EXPECT_EQ(clip->image, logoProto->image);
-    EXPECT_DOUBLE_EQ(clip->x, 3);
-    EXPECT_DOUBLE_EQ(clip->y, 7);
+    EXPECT_EQ(clip->Image(), logoProto->Image());
+    EXPECT_DOUBLE_EQ(clip->X(), 3);
+    EXPECT_DOUBLE_EQ(clip->Y(), 7);
     EXPECT_EQ(clip->Z(), 0);
     EXPECT_EQ(clip->GetPeriod(), 200);
-    EXPECT_EQ(clip->PicW, 3);
+    EXPECT_EQ(clip->PicW(), 3);
     EXPECT_EQ(ClipLib::GetPrototype(3), nullptr);  // still not cached
     clip.reset();
 
@@ -215,9 +215,9 @@ TEST_F(ClipLibTest, UncachedRowCopiesCachedRowOfSameFileWithoutReading)
     // image with the same pixels.
     std::unique_ptr<LClip> own = ClipLib::CreateClip(kClipButtonLogo, true);
     ASSERT_NE(own, nullptr);
-    EXPECT_NE(own->image, logoProto->image);
-    EXPECT_EQ(own->image->refCount, 1);
-    EXPECT_DOUBLE_EQ(own->x, 664);
+    EXPECT_NE(own->Image(), logoProto->Image());
+    EXPECT_EQ(own->Image()->refCount, 1);
+    EXPECT_DOUBLE_EQ(own->X(), 664);
     const Rgba a = cliptest::ReadPixel(own->Surface(), 5, 2);
     const Rgba b = cliptest::ReadPixel(logoProto->Surface(), 5, 2);
     EXPECT_EQ(a.r, b.r);
@@ -234,8 +234,8 @@ TEST_F(ClipLibTest, AlphaRowKeepsItsMask)
     ASSERT_NE(arc->AlphaMask(), nullptr);
     ASSERT_EQ(arc->AlphaMask()->bytes.size(), 24u);
     EXPECT_EQ(arc->AlphaMask()->bytes[2 * 8 + 7], Grey(7, 2).r);
-    EXPECT_DOUBLE_EQ(arc->x, -2);
-    EXPECT_DOUBLE_EQ(arc->y, -3);
+    EXPECT_DOUBLE_EQ(arc->X(), -2);
+    EXPECT_DOUBLE_EQ(arc->Y(), -3);
 
     // Copies share the mask.
     std::unique_ptr<LClip> clip = ClipLib::CreateClip(kClipRain, true);
@@ -335,9 +335,9 @@ protected:
             std::unique_ptr<LClip> clip = ClipLib::CreateClip(id, false);
             ASSERT_NE(clip, nullptr) << def.file;
             ASSERT_NE(clip->Surface(), nullptr) << def.file;
-            EXPECT_EQ(clip->image->frameCount, def.frames) << def.file;
-            EXPECT_EQ(clip->PicW, clip->Surface()->w / def.frames) << def.file;
-            EXPECT_DOUBLE_EQ(clip->x, def.x) << id;
+            EXPECT_EQ(clip->Image()->frameCount, def.frames) << def.file;
+            EXPECT_EQ(clip->PicW(), clip->Surface()->w / def.frames) << def.file;
+            EXPECT_DOUBLE_EQ(clip->X(), def.x) << id;
             EXPECT_EQ(clip->Z(), def.z) << id;
             EXPECT_EQ(clip->AlphaMask() != nullptr, ClipKeepsAlpha(def)) << id;
             clip.reset();
@@ -345,7 +345,7 @@ protected:
         }
         EXPECT_TRUE(exits->codes.empty());
         EXPECT_GT(created, 150);
-        EXPECT_EQ(ClipLib::GetPrototype(129)->image, ClipLib::GetPrototype(130)->image);
+        EXPECT_EQ(ClipLib::GetPrototype(129)->Image(), ClipLib::GetPrototype(130)->Image());
     }
 
     std::unique_ptr<testkit::RecordingExit> exits;

@@ -66,11 +66,11 @@ TEST_F(LClipLoadTest, StripOfThreeFramesSplitsWidth)
     const std::string log = Load(clip, file, "", 3, false, &ok);
     ASSERT_TRUE(ok) << log;
     EXPECT_EQ(log, "");
-    ASSERT_NE(clip.image, nullptr);
-    EXPECT_EQ(clip.image->frameCount, 3);
-    EXPECT_EQ(clip.image->refCount, 1);
-    EXPECT_EQ(clip.PicW, 30);
-    EXPECT_EQ(clip.PicH, 12);
+    ASSERT_NE(clip.Image(), nullptr);
+    EXPECT_EQ(clip.Image()->frameCount, 3);
+    EXPECT_EQ(clip.Image()->refCount, 1);
+    EXPECT_EQ(clip.PicW(), 30);
+    EXPECT_EQ(clip.PicH(), 12);
     EXPECT_EQ(clip.FrameRect().x, 0);
     EXPECT_EQ(clip.FrameRect().w, 30);
     EXPECT_EQ(clip.FrameRect().h, 12);
@@ -84,7 +84,7 @@ TEST_F(LClipLoadTest, StripOfThreeFramesSplitsWidth)
 
     LClip single;
     ASSERT_TRUE(single.LoadFromFile(file.c_str(), "", 1, false));
-    EXPECT_EQ(single.PicW, 90);
+    EXPECT_EQ(single.PicW(), 90);
     EXPECT_EQ(single.Mode(), CLIP_STOPPED);  // one frame never animates
 }
 
@@ -128,7 +128,7 @@ TEST_F(LClipLoadTest, FailuresWriteTheirMessage)
         const std::string log = Load(clip, c.file, c.mask, c.frames, true, &ok);
         EXPECT_FALSE(ok);
         EXPECT_EQ(log, c.log);
-        EXPECT_EQ(clip.image, nullptr);
+        EXPECT_EQ(clip.Image(), nullptr);
         EXPECT_EQ(clip.AlphaMask(), nullptr);
     }
 }
@@ -177,7 +177,7 @@ TEST_F(LClipLoadTest, TgaNamesInAnyCaseKeepTheirAlpha)
         bool ok = false;
         const std::string log = Load(clip, file, "", 2, true, &ok);
         ASSERT_TRUE(ok) << log;
-        EXPECT_EQ(clip.PicW, 2);
+        EXPECT_EQ(clip.PicW(), 2);
         const Rgba c = cliptest::ReadPixel(clip.Surface(), 3, 2);
         EXPECT_EQ(c.a, Translucent(3, 2).a);
         EXPECT_EQ(c.r, Translucent(3, 2).r);
@@ -214,8 +214,8 @@ TEST_F(LClipLoadTest, ReloadReplacesImageAndMask)
     ASSERT_NE(clip.AlphaMask(), nullptr);
     ASSERT_TRUE(clip.LoadFromFile(other.c_str(), "", 3, false));
     EXPECT_EQ(clip.AlphaMask(), nullptr);
-    EXPECT_EQ(clip.PicW, 30);
-    EXPECT_EQ(clip.image->frameCount, 3);
+    EXPECT_EQ(clip.PicW(), 30);
+    EXPECT_EQ(clip.Image()->frameCount, 3);
 }
 
 }  // namespace

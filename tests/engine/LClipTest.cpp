@@ -16,7 +16,7 @@ namespace {
 // The frame a clip shows, read back from its source rectangle.
 int ShownFrame(const LClip& c)
 {
-    return c.FrameRect().x / c.PicW;
+    return c.FrameRect().x / c.PicW();
 }
 
 const char* const kIntroDropScript =
@@ -211,21 +211,21 @@ TEST_F(LClipTest, CopiesShareTheImageUntilOneIsMadePrivate)
     LClip b;
     a.CopyFrom(*proto, false);
     b.CopyFrom(*proto, false);
-    ASSERT_EQ(a.image, proto->image);
-    EXPECT_EQ(proto->image->refCount, 3);
+    ASSERT_EQ(a.Image(), proto->Image());
+    EXPECT_EQ(proto->Image()->refCount, 3);
     EXPECT_EQ(a.Sequence().size(), 5u);
     EXPECT_EQ(a.GetPeriod(), 300);
-    EXPECT_EQ(a.x, 12.5);
+    EXPECT_EQ(a.X(), 12.5);
     EXPECT_EQ(a.Z(), -11);
     EXPECT_EQ(a.UserValue(), 4);
-    EXPECT_EQ(a.PicW, 10);
-    EXPECT_TRUE(a.waypoints.empty());  // the waypoint queue is the copy's own
+    EXPECT_EQ(a.PicW(), 10);
+    EXPECT_FALSE(a.IsMoving());  // the waypoint queue is the copy's own
 
     const uint32_t before = PixelAt(b.Surface(), 3, 3);
     a.MakeImagePrivate();
-    ASSERT_NE(a.image, proto->image);
-    EXPECT_EQ(proto->image->refCount, 2);
-    EXPECT_EQ(a.image->refCount, 1);
+    ASSERT_NE(a.Image(), proto->Image());
+    EXPECT_EQ(proto->Image()->refCount, 2);
+    EXPECT_EQ(a.Image()->refCount, 1);
     EXPECT_EQ(PixelAt(a.Surface(), 3, 3), before);
     *reinterpret_cast<Uint32*>(a.Surface()->pixels) ^= 0x00FFFFFFu;
     EXPECT_EQ(PixelAt(b.Surface(), 0, 0), PixelAt(proto->Surface(), 0, 0));
@@ -233,32 +233,30 @@ TEST_F(LClipTest, CopiesShareTheImageUntilOneIsMadePrivate)
 
     LClip own;
     own.CopyFrom(*proto, true);
-    EXPECT_NE(own.image, proto->image);
-    EXPECT_EQ(own.image->refCount, 1);
-    EXPECT_EQ(own.image->frameCount, 3);
+    EXPECT_NE(own.Image(), proto->Image());
+    EXPECT_EQ(own.Image()->refCount, 1);
+    EXPECT_EQ(own.Image()->frameCount, 3);
     EXPECT_EQ(PixelAt(own.Surface(), 25, 9), PixelAt(proto->Surface(), 25, 9));
 
     {
         LClip c;
         c.ShareImage(b);
-        EXPECT_EQ(proto->image->refCount, 3);
+        EXPECT_EQ(proto->Image()->refCount, 3);
     }
-    EXPECT_EQ(proto->image->refCount, 2);
+    EXPECT_EQ(proto->Image()->refCount, 2);
 }
 
 TEST_F(LClipTest, CreateBlankMakesOneStoppedFrameOfTheClipSize)
 {
     for (bool withAlpha : {false, true}) {
         LClip c;
-        c.PicW = 30;
-        c.PicH = 20;
         c.SetSequence("0,1,2");
-        c.CreateBlank(withAlpha);
+        c.CreateBlank(30, 20, withAlpha);
         ASSERT_NE(c.Surface(), nullptr);
         EXPECT_EQ(c.Surface()->w, 30);
         EXPECT_EQ(c.Surface()->h, 20);
-        EXPECT_EQ(c.image->frameCount, 1);
-        EXPECT_EQ(c.image->refCount, 1);
+        EXPECT_EQ(c.Image()->frameCount, 1);
+        EXPECT_EQ(c.Image()->refCount, 1);
         EXPECT_TRUE(c.Sequence().empty());
         EXPECT_EQ(c.Mode(), CLIP_STOPPED);
         EXPECT_EQ(c.FrameRect().w, 30);
@@ -275,9 +273,7 @@ TEST_F(LClipTest, DrawClipAt0CopiesRawOrBlends)
     ASSERT_EQ(corner >> 24, 0u);  // transparent corner
 
     LClip raw;
-    raw.PicW = 8;
-    raw.PicH = 8;
-    raw.CreateBlank(true);
+    raw.CreateBlank(8, 8, true);
     raw.DrawClipAt0(*src, true);
     const SDL_PixelFormat* f = raw.Surface()->format;
     Uint8 r, g, b, a, sr, sg, sb, sa;
@@ -290,9 +286,7 @@ TEST_F(LClipTest, DrawClipAt0CopiesRawOrBlends)
     EXPECT_TRUE(IsBlending(src->Surface()));  // restored after the raw copy
 
     LClip blended;
-    blended.PicW = 8;
-    blended.PicH = 8;
-    blended.CreateBlank(false);
+    blended.CreateBlank(8, 8, false);
     blended.DrawClipAt0(*src, false);
     SDL_GetRGBA(PixelAt(blended.Surface(), 0, 0), blended.Surface()->format, &r, &g, &b, &a);
     EXPECT_EQ(r | g | b, 0);  // the transparent corner left the black blank untouched
@@ -304,8 +298,8 @@ TEST_F(LClipTest, AnchorsFromValuesAndFromText)
     clip->SetAnchors(3, 4);
     ASSERT_EQ(clip->Anchors().size(), 3u);
     EXPECT_EQ(clip->Anchors()[2].x, 3);
-    EXPECT_EQ(clip->AlignX, 3);
-    EXPECT_EQ(clip->AlignY, 4);
+    EXPECT_EQ(clip->AlignX(), 3);
+    EXPECT_EQ(clip->AlignY(), 4);
 
     clip->SetAnchorTexts("1,2 3,4 5", "7,8 9,10 11,12");
     clip->ParseAnchors(false);
@@ -314,16 +308,16 @@ TEST_F(LClipTest, AnchorsFromValuesAndFromText)
     EXPECT_EQ(clip->Anchors()[2].x, 5);
     EXPECT_EQ(clip->Anchors()[2].y, 0);  // a missing number reads as 0
     clip->SetFrame(1);
-    EXPECT_EQ(clip->AlignX, 3);
-    EXPECT_EQ(clip->AlignY, 4);
+    EXPECT_EQ(clip->AlignX(), 3);
+    EXPECT_EQ(clip->AlignY(), 4);
 
     clip->ParseAnchors(true);
-    EXPECT_EQ(clip->AlignX, 9);  // reapplied to the current frame
+    EXPECT_EQ(clip->AlignX(), 9);  // reapplied to the current frame
     EXPECT_EQ(clip->Anchors()[2].y, 12);
 
     LClip noImage;
     noImage.SetAnchors(5, 5);
-    EXPECT_EQ(noImage.AlignX, 0);
+    EXPECT_EQ(noImage.AlignX(), 0);
     EXPECT_TRUE(noImage.Anchors().empty());
 }
 
@@ -333,15 +327,14 @@ TEST_F(LClipTest, ScriptFrameBeyondAnchorTableKeepsTheAnchor)
     clip->SetAnchors(2, 2);
     clip->SetSequence("0,1,7");
     clip->SetFrame(2);  // frame 7 has no anchor entry
-    EXPECT_EQ(clip->AlignX, 2);
+    EXPECT_EQ(clip->AlignX(), 2);
 }
 
 TEST_F(LClipTest, HitTestUsesTheFrameBoxAtPositionMinusAnchor)
 {
     std::unique_ptr<LClip> clip(MakeClip(2, 5, 4));
     clip->SetPos(10.7, 20.2);
-    clip->AlignX = 2;
-    clip->AlignY = 3;
+    clip->SetAnchors(2, 3);
     struct Case {
         int px, py;
         bool hit;
@@ -364,16 +357,16 @@ TEST_F(LClipTest, MoveToAndMoveAlongQueueInOrder)
     clip.SetDepth(5);
     clip.MoveTo(Waypoint(1, 1, 0.1, false, 1), false, kKeepDepth);
     clip.MoveAlong({Waypoint(2, 2, 0.1, false, 2), Waypoint(3, 3, 0.1, true, 3)}, false, -7);
-    ASSERT_EQ(clip.waypoints.size(), 3u);
-    EXPECT_EQ(clip.waypoints[0].user, 1);
-    EXPECT_EQ(clip.waypoints[2].user, 3);
-    EXPECT_TRUE(clip.waypoints[2].removeOnArrival);
+    ASSERT_EQ(clip.Waypoints().size(), 3u);
+    EXPECT_EQ(clip.Waypoints()[0].user, 1);
+    EXPECT_EQ(clip.Waypoints()[2].user, 3);
+    EXPECT_TRUE(clip.Waypoints()[2].removeOnArrival);
     EXPECT_EQ(clip.Z(), -7);
     clip.MoveTo(Waypoint(9, 9, 0.1, false, 9), true, kKeepDepth);
-    ASSERT_EQ(clip.waypoints.size(), 1u);
-    EXPECT_EQ(clip.waypoints[0].user, 9);
+    ASSERT_EQ(clip.Waypoints().size(), 1u);
+    EXPECT_EQ(clip.Waypoints()[0].user, 9);
     EXPECT_EQ(clip.Z(), -7);
     clip.MoveAlong({Waypoint(4, 4, 0.1)}, true, kKeepDepth);
-    ASSERT_EQ(clip.waypoints.size(), 1u);
-    EXPECT_EQ(clip.waypoints[0].x, 4);
+    ASSERT_EQ(clip.Waypoints().size(), 1u);
+    EXPECT_EQ(clip.Waypoints()[0].x, 4);
 }

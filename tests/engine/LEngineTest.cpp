@@ -175,8 +175,8 @@ TEST_F(LEngineTest, RootWindowMovesClipsAlongWaypointsAndDraws)
     EXPECT_EQ(PixelAt(screen, 15, 15) & 0xFFFFFF, PixelAt(drop->Surface(), 5, 5) & 0xFFFFFF);
 
     windows.Top()->Tick(30, kFrameMs);  // one reference step: 0.1 × 300 = 30 px, exactly there
-    EXPECT_DOUBLE_EQ(drop->x, 40);
-    EXPECT_TRUE(drop->waypoints.empty());
+    EXPECT_DOUBLE_EQ(drop->X(), 40);
+    EXPECT_FALSE(drop->IsMoving());
     EXPECT_EQ(root->arrivedUsers, std::vector<int>{5});
 }
 
@@ -199,9 +199,9 @@ TEST_F(LEngineTest, MotionIsScaledByElapsedTimeAndCappedAtFiveSteps)
         LClip* clip = root->AdoptClip(std::make_unique<LClip>());
         clip->MoveTo(Waypoint(c.target[0], c.target[1], v), true, kKeepDepth);
         root->Tick(c.elapsedMs, kFrameMs);
-        EXPECT_NEAR(clip->x, c.expectX, 1e-9);
-        EXPECT_NEAR(clip->y, c.expectY, 1e-9);
-        EXPECT_EQ(clip->waypoints.size(), 1u);
+        EXPECT_NEAR(clip->X(), c.expectX, 1e-9);
+        EXPECT_NEAR(clip->Y(), c.expectY, 1e-9);
+        EXPECT_EQ(clip->Waypoints().size(), 1u);
         root->RemoveClip(clip);
     }
 }
@@ -212,18 +212,18 @@ TEST_F(LEngineTest, OvershootingStepLandsExactlyAndReportsEachWaypoint)
     clip->MoveAlong({Waypoint(5, 0, 0.01, false, 1), Waypoint(5, 7, 0.01, false, 2)}, true, kKeepDepth);
 
     root->Tick(60, kFrameMs);  // 6 px step, 5 px to go
-    EXPECT_DOUBLE_EQ(clip->x, 5);
-    EXPECT_DOUBLE_EQ(clip->y, 0);
+    EXPECT_DOUBLE_EQ(clip->X(), 5);
+    EXPECT_DOUBLE_EQ(clip->Y(), 0);
     EXPECT_EQ(clip->waypointsReached, 1);
     EXPECT_EQ(clip->arrivals, 0);
     EXPECT_EQ(root->waypointUsers, std::vector<int>{1});
 
     root->Tick(60, kFrameMs);  // the rest of the first step was not carried over
-    EXPECT_DOUBLE_EQ(clip->x, 5 + kAxisEpsilon * 300 * 2);
-    EXPECT_DOUBLE_EQ(clip->y, 6);
+    EXPECT_DOUBLE_EQ(clip->X(), 5 + kAxisEpsilon * 300 * 2);
+    EXPECT_DOUBLE_EQ(clip->Y(), 6);
     root->Tick(60, kFrameMs);
-    EXPECT_DOUBLE_EQ(clip->x, 5);
-    EXPECT_DOUBLE_EQ(clip->y, 7);
+    EXPECT_DOUBLE_EQ(clip->X(), 5);
+    EXPECT_DOUBLE_EQ(clip->Y(), 7);
     EXPECT_EQ(clip->arrivals, 1);
     EXPECT_EQ(clip->lastUser, 2);
     EXPECT_EQ(root->arrivedUsers, std::vector<int>{2});
@@ -334,8 +334,8 @@ TEST_F(LEngineTest, ChildWindowIsModalAndDrawnThroughItsWindowClip)
     ASSERT_NE(child->windowClip, nullptr);
     EXPECT_EQ(child->target, nullptr);
     EXPECT_EQ(child->windowClip->Z(), -1000001);
-    EXPECT_EQ(child->windowClip->x, 20);
-    EXPECT_EQ(child->windowClip->PicW, 100);
+    EXPECT_EQ(child->windowClip->X(), 20);
+    EXPECT_EQ(child->windowClip->PicW(), 100);
     EXPECT_EQ(root->clips.back(), child->windowClip.get());
 
     // A window attached to the child: its clip goes into the root too, at the
@@ -492,8 +492,8 @@ TEST_F(LEngineTest, StampClipBakesFrameZeroIntoBackgroundAndDestroysIt)
     int destroyed = 0;
     auto clip = std::make_unique<ProbeClip>(&destroyed);
     clip->SetPos(7.9, 3.2);
-    clip->AlignX = 5;   // ignored by stamping
-    clip->SetFrame(1);  // so is the shown frame
+    clip->SetAnchors(5, 0);  // ignored by stamping
+    clip->SetFrame(1);       // so is the shown frame
     const Uint32 opaqueCentre = PixelAt(clip->Surface(), 5, 5);
     root->ShowClip(*clip);
     root->StampClip(std::move(clip));
@@ -513,8 +513,8 @@ TEST_F(LEngineTest, RemoveAllDestroysEveryClipOnce)
     LClip* mover = root->AdoptMovingClip(std::make_unique<ProbeClip>(&destroyed));
     root->SetVelocity(mover, 0.01, -0.02);
     root->Tick(30, kFrameMs);
-    EXPECT_DOUBLE_EQ(mover->x, 3);
-    EXPECT_DOUBLE_EQ(mover->y, -6);
+    EXPECT_DOUBLE_EQ(mover->X(), 3);
+    EXPECT_DOUBLE_EQ(mover->Y(), -6);
     root->RemoveAll();
     EXPECT_EQ(destroyed, 3);
     EXPECT_TRUE(root->clips.empty());

@@ -144,6 +144,6 @@ TEST(PictureCheckTest, DamagedOrForeignPicturesFailTheClipLoad)
         EXPECT_FALSE(clip.LoadFromFile(file.c_str(), "", 1, false));
         EXPECT_EQ(::testing::internal::GetCapturedStderr(),
                   "Error(LClip::LoadFromFile):  Unable to load file: " + file + "\n");
-        EXPECT_EQ(clip.image, nullptr);
+        EXPECT_EQ(clip.Image(), nullptr);
     }
 }

@@ -101,14 +101,15 @@ public:
             c->SetFrame(Pick(-1, 6));
             c->Play(static_cast<ClipMode>(Pick(0, 2)));
         } else if (what < 68) {
-            c->AlignX = Pick(-5, 5);
-            c->AlignY = Pick(-5, 5);
+            const int ax = Pick(-5, 5);
+            const int ay = Pick(-5, 5);
+            c->SetAnchors(ax, ay);
         } else if (what < 71) {
             win->StampClip(NewClip(*win));
         } else if (what < 75) {
             c->MakeImagePrivate();
             SDL_Rect r = {0, 0, static_cast<Uint16>(c->Surface()->w / 2),
-                          static_cast<Uint16>(c->PicH / 2 + 1)};
+                          static_cast<Uint16>(c->PicH() / 2 + 1)};
             SDL_FillRect(c->Surface(), &r, SDL_MapRGBA(c->Surface()->format, 200, 10, 90, 255));
             c->MarkChanged();
         } else if (what < 78) {
@@ -118,12 +119,12 @@ public:
             win->InvalidateRect(r);
         } else if (what < 82) {
             std::unique_ptr<LClip> other(NewClip(*win));  // a new look of another size
-            const double px = c->x;
-            const double py = c->y;
+            const double px = c->X();
+            const double py = c->Y();
             c->CopyFrom(*other, false);
             c->SetPos(px, py);
         } else if (what < 86) {
-            c->SetPos(c->x + Pick(-8, 8), c->y + Pick(-8, 8));
+            c->SetPos(c->X() + Pick(-8, 8), c->Y() + Pick(-8, 8));
         }
         // otherwise nothing this time
     }

@@ -51,10 +51,10 @@ TEST_F(GameBackgroundTest, LevelStartStampsTheLandscapeAndShowsTheWholeMist)
 {
     LClip* mist = sky->Mist();
     ASSERT_NE(mist, nullptr);
-    EXPECT_EQ(mist->PicW, 700);
-    EXPECT_EQ(mist->PicH, 600);
-    EXPECT_EQ(static_cast<int>(mist->x), 0);
-    EXPECT_EQ(static_cast<int>(mist->y), 0);
+    EXPECT_EQ(mist->PicW(), 700);
+    EXPECT_EQ(mist->PicH(), 600);
+    EXPECT_EQ(static_cast<int>(mist->X()), 0);
+    EXPECT_EQ(static_cast<int>(mist->Y()), 0);
     EXPECT_TRUE(mist->IsVisible());
     EXPECT_NE(skytest::ListIndex(*window, mist), -1);
     EXPECT_EQ(MistAlphaAt(*mist, 0, 0), 150);

@@ -38,15 +38,15 @@ TEST_F(GameCloudTest, ShowsTheCloudOfThePercentAndIsClickedInsideIt)
     EXPECT_NE(skytest::ListIndex(*window, cloud.Clip()), -1);
     const ClipDef& def = kClipTable[kClipCloudFirst];
     const LClip& c = *cloud.Clip();
-    EXPECT_EQ(static_cast<int>(c.x), def.x);
-    EXPECT_EQ(static_cast<int>(c.y), def.y);
+    EXPECT_EQ(static_cast<int>(c.X()), def.x);
+    EXPECT_EQ(static_cast<int>(c.Y()), def.y);
     EXPECT_EQ(c.Z(), -11);
-    EXPECT_EQ(cloud.CentreX(), def.x + c.PicW / 2);
-    EXPECT_EQ(cloud.CentreY(), def.y + c.PicH / 2);
+    EXPECT_EQ(cloud.CentreX(), def.x + c.PicW() / 2);
+    EXPECT_EQ(cloud.CentreY(), def.y + c.PicH() / 2);
     EXPECT_TRUE(cloud.Contains(def.x, def.y));
-    EXPECT_TRUE(cloud.Contains(def.x + c.PicW - 1, def.y + c.PicH - 1));
-    EXPECT_FALSE(cloud.Contains(def.x + c.PicW, def.y));
-    EXPECT_FALSE(cloud.Contains(def.x, def.y + c.PicH));
+    EXPECT_TRUE(cloud.Contains(def.x + c.PicW() - 1, def.y + c.PicH() - 1));
+    EXPECT_FALSE(cloud.Contains(def.x + c.PicW(), def.y));
+    EXPECT_FALSE(cloud.Contains(def.x, def.y + c.PicH()));
     EXPECT_FALSE(cloud.Contains(def.x - 1, def.y));
 }
 
@@ -72,8 +72,8 @@ TEST_F(GameCloudTest, PictureByPercent)
             continue;
         }
         ASSERT_NE(cloud.Clip(), nullptr);
-        EXPECT_EQ(static_cast<int>(cloud.Clip()->x), kClipTable[k.clip].x);
-        EXPECT_EQ(static_cast<int>(cloud.Clip()->y), kClipTable[k.clip].y);
+        EXPECT_EQ(static_cast<int>(cloud.Clip()->X()), kClipTable[k.clip].x);
+        EXPECT_EQ(static_cast<int>(cloud.Clip()->Y()), kClipTable[k.clip].y);
     }
 }
 

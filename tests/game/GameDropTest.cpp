@@ -73,8 +73,8 @@ TEST_F(GameDropTest, AColourDropFallsLandsAndRests)
     int cy = 0;
     drop.Centre(cx, cy);
     LClip* mist = drop.MistClip();
-    EXPECT_NEAR(mist->x + mist->PicW / 2.0, cx, 1.0);
-    EXPECT_NEAR(mist->y + mist->PicH / 2.0, cy, 1.0);
+    EXPECT_NEAR(mist->X() + mist->PicW() / 2.0, cx, 1.0);
+    EXPECT_NEAR(mist->Y() + mist->PicH() / 2.0, cy, 1.0);
     EXPECT_EQ(mist->Z(), GameDrop::kDepthMist);
 }
 
@@ -91,7 +91,7 @@ TEST_F(GameDropTest, TheBornStepFollowsTheFall)
         Step(drop);
         if (drop.State() != GameDrop::FALLING)
             break;
-        const int y = static_cast<int>(c->y);
+        const int y = static_cast<int>(c->Y());
         const int expected = n - 1 - (n * (350 - y)) / 350;
         EXPECT_EQ(c->Frame(), expected) << "y " << y;
         EXPECT_GE(c->Frame(), last);
@@ -115,8 +115,8 @@ TEST_F(GameDropTest, ABonusKeepsItsPictureAndIsAnchoredOnItsHotSpot)
         drop.Spawn(k.kind, 105, 100, 210, true);
         EXPECT_EQ(drop.PictureBase(), k.clip);
         LClip* c = drop.MainClip();
-        EXPECT_EQ(c->AlignX, (c->PicW - 40) / 2);
-        EXPECT_EQ(c->AlignY, (c->PicH - 40) / 2);
+        EXPECT_EQ(c->AlignX(), (c->PicW() - 40) / 2);
+        EXPECT_EQ(c->AlignY(), (c->PicH() - 40) / 2);
         EXPECT_LT(TicksUntil(drop, GameDrop::RESTING, 300), 300);
         EXPECT_EQ(drop.PictureBase(), k.clip);
         EXPECT_EQ(c->Mode(), CLIP_STOPPED);
@@ -165,7 +165,7 @@ TEST_F(GameDropTest, BandYPutsEachColourOnItsOwnStripe)
     for (int kind = 0; kind < 7; ++kind) {
         GameDrop drop(Window(), true, BallsOnly());
         drop.Place(x, 300, kind, false);
-        const int h = drop.MainClip()->PicH;
+        const int h = drop.MainClip()->PicH();
         const int y = drop.BandY(x);
         EXPECT_EQ(y,
                   (a - b) / 7 * (kind - 3) + (RainCurveB(x + 50) + RainCurveA(x + 50) + a + b) / 4 - h / 2);
@@ -181,7 +181,7 @@ TEST_F(GameDropTest, FlyingToTheTreeFollowsTheBandThenLandsOnTheSlot)
     drop.FlyToTree(609, 310);
     EXPECT_EQ(drop.State(), GameDrop::FLYING_TO_TREE);
     EXPECT_TRUE(drop.Covered());
-    const auto& path = drop.MainClip()->waypoints;
+    const auto& path = drop.MainClip()->Waypoints();
     // (b, BandY(b)), the band points b, b + s, … below 609 (s = 100, so six
     // of them: 605 is still left of the slot), then the slot.
     ASSERT_EQ(path.size(), 8u);
@@ -209,7 +209,7 @@ TEST_F(GameDropTest, FlyingToTheTreeFollowsTheBandThenLandsOnTheSlot)
     GameDrop back(Window(), true, BallsOnly());
     back.Place(600, 525, 3, false);
     back.FlyToTree(558, 181);
-    EXPECT_EQ(back.MainClip()->waypoints.size(), 2u);
+    EXPECT_EQ(back.MainClip()->Waypoints().size(), 2u);
 }
 
 TEST_F(GameDropTest, ABonusRisesToTheCloudFadingAndArrives)
@@ -222,7 +222,7 @@ TEST_F(GameDropTest, ABonusRisesToTheCloudFadingAndArrives)
     EXPECT_EQ(drop.MainClip()->Z(), GameDrop::kDepthToCloud);
     EXPECT_EQ(drop.MistClip(), nullptr);
     drop.FlyToCloud(105, 0, 0.5);  // already on its way: nothing changes
-    EXPECT_EQ(drop.MainClip()->waypoints.back().y, 125);
+    EXPECT_EQ(drop.MainClip()->Waypoints().back().y, 125);
 
     EXPECT_LT(TicksUntil(drop, GameDrop::BONUS_ARRIVED, 1000), 1000);
     int x = 0;
@@ -238,12 +238,12 @@ TEST_F(GameDropTest, RisingToTheRainbowEndsInThePathAndThenDeath)
     ASSERT_TRUE(drop.RiseToRainbow());
     EXPECT_EQ(drop.State(), GameDrop::TO_RAINBOW);
     EXPECT_FALSE(drop.RiseToRainbow());
-    EXPECT_EQ(drop.MainClip()->waypoints.back().y, drop.BandY(150));
-    EXPECT_EQ(drop.MainClip()->waypoints.back().x, 150);
+    EXPECT_EQ(drop.MainClip()->Waypoints().back().y, drop.BandY(150));
+    EXPECT_EQ(drop.MainClip()->Waypoints().back().x, 150);
 
     EXPECT_LT(TicksUntil(drop, GameDrop::PATH, 2000), 2000);
     EXPECT_FALSE(drop.MainClip()->IsVisible());
-    EXPECT_EQ(drop.MainClip()->x, -1000);
+    EXPECT_EQ(drop.MainClip()->X(), -1000);
     EXPECT_LT(TicksUntil(drop, GameDrop::DEAD, 2000), 2000);
 }
 
@@ -293,7 +293,7 @@ TEST_F(GameDropTest, WithoutAnimationEveryStateEndsAtOnce)
     tree.Place(60, 525, 3, false);
     tree.FlyToTree(609, 310);
     // One tick per leg of the path: the band legs never carry over.
-    const int legs = static_cast<int>(tree.MainClip()->waypoints.size());
+    const int legs = static_cast<int>(tree.MainClip()->Waypoints().size());
     EXPECT_LE(TicksUntil(tree, GameDrop::RESTING, 20), legs + 1);
 
     // A drop hidden while it is on its way arrives at once too.
@@ -310,13 +310,13 @@ TEST_F(GameDropTest, DetachingTheMistHandsOverTheVanishingPuff)
     drop.Place(60, 525, 2, false);
     LClip* mist = drop.MistClip();
     ASSERT_NE(mist, nullptr);
-    const double mx = mist->x;
-    const double my = mist->y;
+    const double mx = mist->X();
+    const double my = mist->Y();
     std::unique_ptr<LClip> vanish = drop.DetachMist();
     ASSERT_NE(vanish, nullptr);
     EXPECT_EQ(drop.MistClip(), nullptr);
-    EXPECT_EQ(vanish->x, mx);
-    EXPECT_EQ(vanish->y, my);
+    EXPECT_EQ(vanish->X(), mx);
+    EXPECT_EQ(vanish->Y(), my);
     EXPECT_EQ(drop.DetachMist(), nullptr);
     // The vanishing mist is the caller's, lent to the window until it goes.
     EXPECT_EQ(vanish->Window(), Window());

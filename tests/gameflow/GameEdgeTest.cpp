@@ -72,7 +72,7 @@ TEST_P(LightningKeyTest, KeyFiresLightning)
     EXPECT_EQ(f.game->State(), c.expected == -1 ? stateBefore : c.expected);
     if (c.expected == Game::LIGHTNING_VERTICAL) {
         EXPECT_TRUE(f.game->LightningVertical()->IsVisible());
-        EXPECT_EQ(static_cast<int>(f.game->LightningVertical()->x),
+        EXPECT_EQ(static_cast<int>(f.game->LightningVertical()->X()),
                   f.game->Field().OriginX() + 4 * GameField::kCellW);
         const int inColumn = GameField::kRows - f.game->Field().TopRow(4);
         ASSERT_TRUE(f.RunUntil([&] { return f.game->State() != Game::LIGHTNING_VERTICAL; }, 20000));

@@ -206,8 +206,9 @@ TEST_P(LostTest, OverflowStrikesEveryColumnAndStepsBack)
     f.game->SetStateListener([&](int from, int to) {
         f.states.push_back(to);
         if (from == Game::LIGHTNING_VERTICAL)
-            struck.push_back((static_cast<int>(f.game->LightningVertical()->x) - f.game->Field().OriginX()) /
-                             GameField::kCellW);
+            struck.push_back(
+                (static_cast<int>(f.game->LightningVertical()->X()) - f.game->Field().OriginX()) /
+                GameField::kCellW);
     });
     f.states.clear();
     gameflow::ClearSounds();

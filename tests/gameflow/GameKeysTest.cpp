@@ -180,18 +180,18 @@ TEST(GameKeysTest, FocusAppearsOnKeysAndGoesWithThePointer)
     // The ring surrounds the focused cell, then the cloud.
     ASSERT_TRUE(f.game->KeyRing().Shown());
     const LClip* ring = f.game->KeyRing().Clip();
-    EXPECT_EQ(int(ring->x), x - kCellWidth / 2 - FocusRing::kMargin);
-    EXPECT_EQ(int(ring->y), y - kCellHeight / 2 - FocusRing::kMargin);
-    EXPECT_EQ(ring->PicW, kCellWidth + 2 * FocusRing::kMargin);
+    EXPECT_EQ(int(ring->X()), x - kCellWidth / 2 - FocusRing::kMargin);
+    EXPECT_EQ(int(ring->Y()), y - kCellHeight / 2 - FocusRing::kMargin);
+    EXPECT_EQ(ring->PicW(), kCellWidth + 2 * FocusRing::kMargin);
     f.game->OnKeyDown(SDLK_UP, 0);
     const LClip* cloud = f.game->Background().Cloud().Clip();
     ASSERT_NE(cloud, nullptr);
-    EXPECT_EQ(ring->PicW, cloud->PicW + 2 * FocusRing::kMargin);
+    EXPECT_EQ(ring->PicW(), cloud->PicW() + 2 * FocusRing::kMargin);
     // The cloud's picture starts above the window; the ring stays whole in it
     // and still ends below the picture.
-    const int cloudBottom = int(cloud->y) - cloud->AlignY + cloud->PicH;
-    EXPECT_GE(int(ring->y), 0);
-    EXPECT_EQ(int(ring->y) + ring->PicH, cloudBottom + FocusRing::kMargin);
+    const int cloudBottom = int(cloud->Y()) - cloud->AlignY() + cloud->PicH();
+    EXPECT_GE(int(ring->Y()), 0);
+    EXPECT_EQ(int(ring->Y()) + ring->PicH(), cloudBottom + FocusRing::kMargin);
     ASSERT_TRUE(f.game->KeyPoint(x, y));
     EXPECT_TRUE(f.game->Background().Cloud().Contains(x, y));
 

@@ -102,8 +102,8 @@ protected:
     // Presses and releases the left button in the middle of a button.
     void Click(LClipButton* b)
     {
-        const int bx = static_cast<int>(b->x) + b->PicW / 2;
-        const int by = static_cast<int>(b->y) + b->PicH / 2;
+        const int bx = static_cast<int>(b->X()) + b->PicW() / 2;
+        const int by = static_cast<int>(b->Y()) + b->PicH() / 2;
         windows.Top()->OnLeftDown(bx, by);
         windows.Top()->OnLeftUp(bx, by);
     }
@@ -131,22 +131,22 @@ TEST_F(GMainWindowTest, BuildsFrameButtonsPauseTextAndCentredChildren)
                                                        {173, 0, -7}, {536, 0, -7}, {597, 318, -7}};
     for (int i = 0; i < GMainWindow::kFrameCount; ++i) {
         ASSERT_NE(win->frame[i], nullptr) << i;
-        EXPECT_DOUBLE_EQ(win->frame[i]->x, framePos[i][0]) << i;
-        EXPECT_DOUBLE_EQ(win->frame[i]->y, framePos[i][1]) << i;
+        EXPECT_DOUBLE_EQ(win->frame[i]->X(), framePos[i][0]) << i;
+        EXPECT_DOUBLE_EQ(win->frame[i]->Y(), framePos[i][1]) << i;
         EXPECT_EQ(win->frame[i]->Z(), framePos[i][2]) << i;
     }
     const int buttonPos[GMainWindow::kButtonCount][2] = {{664, 2},   {694, 572}, {710, 264}, {683, 323},
                                                          {710, 361}, {696, 403}, {726, 517}};
     for (int i = 0; i < GMainWindow::kButtonCount; ++i) {
         ASSERT_NE(win->buttons[i], nullptr) << i;
-        EXPECT_DOUBLE_EQ(win->buttons[i]->x, buttonPos[i][0]) << i;
-        EXPECT_DOUBLE_EQ(win->buttons[i]->y, buttonPos[i][1]) << i;
+        EXPECT_DOUBLE_EQ(win->buttons[i]->X(), buttonPos[i][0]) << i;
+        EXPECT_DOUBLE_EQ(win->buttons[i]->Y(), buttonPos[i][1]) << i;
         EXPECT_EQ(win->buttons[i]->clickSound, 4) << i;
     }
     ASSERT_NE(win->pauseText, nullptr);
     EXPECT_FALSE(win->pauseText->IsVisible());
-    EXPECT_DOUBLE_EQ(win->pauseText->x, 160);
-    EXPECT_DOUBLE_EQ(win->pauseText->y, 200);
+    EXPECT_DOUBLE_EQ(win->pauseText->X(), 160);
+    EXPECT_DOUBLE_EQ(win->pauseText->Y(), 200);
     EXPECT_EQ(win->pauseText->Z(), -5000);
     ASSERT_NE(win->windowFont, nullptr);
     EXPECT_TRUE(win->windowFont->IsReady());
@@ -574,8 +574,8 @@ TEST_F(GMainWindowTest, TabAndEnterWorkTheButtons)
         ASSERT_EQ(win->Focus().Focused(), win->buttons[b]) << b;
         const LClip* ring = win->Focus().Ring().Clip();
         ASSERT_TRUE(win->Focus().Ring().Shown());
-        EXPECT_EQ(int(ring->x), int(win->buttons[b]->x) - FocusRing::kMargin) << b;
-        EXPECT_EQ(ring->PicH, win->buttons[b]->PicH + 2 * FocusRing::kMargin) << b;
+        EXPECT_EQ(int(ring->X()), int(win->buttons[b]->X()) - FocusRing::kMargin) << b;
+        EXPECT_EQ(ring->PicH(), win->buttons[b]->PicH() + 2 * FocusRing::kMargin) << b;
     }
     win->OnKeyDown(SDLK_TAB, KMOD_LSHIFT);
     EXPECT_EQ(win->Focus().Focused(), win->buttons[GMainWindow::kQuit]);
@@ -654,7 +654,7 @@ TEST_F(GMainWindowTest, OptionsByKeys)
     o->OnKeyDown(SDLK_LEFT, 0);
     o->OnKeyDown(SDLK_LEFT, 0);
     EXPECT_EQ(o->musicSlider->Value(), 64 - kVolumeKeyStep);
-    EXPECT_EQ(int(o->Focus().Ring().Clip()->x), o->musicSlider->HandleLeft() - FocusRing::kMargin);
+    EXPECT_EQ(int(o->Focus().Ring().Clip()->X()), o->musicSlider->HandleLeft() - FocusRing::kMargin);
     Tick();
     EXPECT_EQ(music.volume, 64 - kVolumeKeyStep);  // previewed as a drag is
     for (int i = 0; i < 40; ++i)

@@ -20,8 +20,8 @@ protected:
         slider = new GVolume(window, kClipOptionsMusicBar, kClipOptionsMusicHandle);
         ASSERT_NE(slider->bar, nullptr);
         ASSERT_NE(slider->handle, nullptr);
-        barX = static_cast<int>(slider->bar->x);
-        barY = static_cast<int>(slider->bar->y);
+        barX = static_cast<int>(slider->bar->X());
+        barY = static_cast<int>(slider->bar->Y());
         x0 = barX + GVolume::kLeftMargin;
         range = slider->Range();
     }
@@ -44,9 +44,9 @@ TEST_F(GVolumeTest, StandsOnTheBarAndLeavesTheWindowWithItsPictures)
 {
     EXPECT_EQ(barX, 84);
     EXPECT_EQ(barY, 124);
-    EXPECT_EQ(range, slider->bar->PicW - slider->handle->PicW - GVolume::kLeftMargin);
+    EXPECT_EQ(range, slider->bar->PicW() - slider->handle->PicW() - GVolume::kLeftMargin);
     EXPECT_EQ(slider->HandleLeft(), x0);
-    EXPECT_DOUBLE_EQ(slider->handle->y, barY - 13);
+    EXPECT_DOUBLE_EQ(slider->handle->Y(), barY - 13);
     EXPECT_FALSE(slider->handle->playsClickSound);
     EXPECT_EQ(window->clips.size(), 2u);
     EXPECT_EQ(window->controls.size(), 1u);
@@ -82,16 +82,16 @@ TEST_F(GVolumeTest, EveryValueSurvivesTheHandle)
 // press, kept on the run; a press on the handle leaves it where it is.
 TEST_F(GVolumeTest, PressOnTheBarJumpsPressOnTheHandleGrabs)
 {
-    const int barMidY = barY + slider->bar->PicH / 2;
+    const int barMidY = barY + slider->bar->PicH() / 2;
     const struct {
         int start;   // value before the press
         int pressX;  // relative to x0
         int left;    // expected left edge relative to x0
     } barPresses[] = {
-        {0, 100, 100},                      // right of the handle
-        {128, 40, 40},                      // left of the handle
-        {0, slider->bar->PicW - 6, range},  // past the run: held at its end
-        {64, -GVolume::kLeftMargin, 0},     // in the left margin: held at value 0
+        {0, 100, 100},                        // right of the handle
+        {128, 40, 40},                        // left of the handle
+        {0, slider->bar->PicW() - 6, range},  // past the run: held at its end
+        {64, -GVolume::kLeftMargin, 0},       // in the left margin: held at value 0
     };
     for (const auto& c : barPresses) {
         slider->SetValue(c.start);
@@ -104,7 +104,7 @@ TEST_F(GVolumeTest, PressOnTheBarJumpsPressOnTheHandleGrabs)
     const int left = slider->HandleLeft();
     slider->OnPress(left + 7, barY - 5);
     EXPECT_EQ(slider->HandleLeft(), left);
-    EXPECT_EQ(slider->handle->AlignX, 7);
+    EXPECT_EQ(slider->handle->AlignX(), 7);
     EXPECT_EQ(slider->Value(), 64);
 
     // Nowhere near: nothing moves.
@@ -123,7 +123,7 @@ TEST_F(GVolumeTest, NoRunReadsZero)
     GVolume narrow(window, kClipOptionsMusicHandle, kClipOptionsMusicHandle);
     ASSERT_NE(narrow.bar, nullptr);
     EXPECT_EQ(narrow.Range(), 0);
-    const int x0n = static_cast<int>(narrow.bar->x) + GVolume::kLeftMargin;
+    const int x0n = static_cast<int>(narrow.bar->X()) + GVolume::kLeftMargin;
     narrow.SetValue(100);
     EXPECT_EQ(narrow.Value(), 0);
     EXPECT_EQ(narrow.HandleLeft(), x0n);
@@ -139,7 +139,7 @@ TEST_F(GVolumeTest, DragFollowsThePointerWithinTheRun)
 {
     slider->SetValue(64);
     const int left = slider->HandleLeft();
-    const int top = static_cast<int>(slider->handle->y);
+    const int top = static_cast<int>(slider->handle->Y());
     slider->OnDrag(left + 50, top);
     EXPECT_EQ(slider->HandleLeft(), left) << "not pressed: no drag";
 
@@ -157,7 +157,7 @@ TEST_F(GVolumeTest, DragFollowsThePointerWithinTheRun)
     for (const auto& d : drags) {
         slider->OnDrag(d.pointerX, top + 300);  // the pointer may leave the bar vertically
         EXPECT_EQ(slider->HandleLeft() - x0, d.left) << "pointer " << d.pointerX;
-        EXPECT_EQ(static_cast<int>(slider->handle->y) - slider->handle->AlignY, top);
+        EXPECT_EQ(static_cast<int>(slider->handle->Y()) - slider->handle->AlignY(), top);
     }
     slider->handle->pressed = false;
     slider->OnDrag(x0, top);

@@ -85,8 +85,8 @@ TEST_F(GWndMessageTest, AsksTheNewGameQuestionAndAnswersYesOrNo)
     EXPECT_EQ(windows.Top(), message);
     ASSERT_NE(message->yesButton, nullptr);
     ASSERT_NE(message->noButton, nullptr);
-    EXPECT_DOUBLE_EQ(message->yesButton->x, 57);
-    EXPECT_DOUBLE_EQ(message->noButton->x, 269);
+    EXPECT_DOUBLE_EQ(message->yesButton->X(), 57);
+    EXPECT_DOUBLE_EQ(message->noButton->X(), 269);
     EXPECT_EQ(message->yesButton->clickSound, kWindowClickSound);
     EXPECT_TRUE(message->Asked("Start new game?"));
     EXPECT_FALSE(message->Asked("Quit?"));
@@ -112,8 +112,8 @@ TEST_F(GWndMessageTest, AsksTheNewGameQuestionAndAnswersYesOrNo)
             message->OnKeyDown(a.key, 0);
         } else {
             LClipButton* b = a.yes ? message->yesButton : message->noButton;
-            const int cx = static_cast<int>(b->x) + b->PicW / 2;
-            const int cy = static_cast<int>(b->y) + b->PicH / 2;
+            const int cx = static_cast<int>(b->X()) + b->PicW() / 2;
+            const int cy = static_cast<int>(b->Y()) + b->PicH() / 2;
             message->OnMouseMove(cx, cy);
             message->OnLeftDown(cx, cy);
             message->OnLeftUp(cx, cy);

@@ -69,8 +69,8 @@ protected:
     // Clicks the control with the mouse at its centre (screen coordinates).
     void Click(LClipControl* c)
     {
-        const int cx = kX + static_cast<int>(c->x) + c->PicW / 2;
-        const int cy = kY + static_cast<int>(c->y) + c->PicH / 2;
+        const int cx = kX + static_cast<int>(c->X()) + c->PicW() / 2;
+        const int cy = kY + static_cast<int>(c->Y()) + c->PicH() / 2;
         options->OnMouseMove(cx, cy);
         options->OnLeftDown(cx, cy);
         options->OnLeftUp(cx, cy);
@@ -91,8 +91,8 @@ TEST_F(GWndOptionsTest, ShowsTheSettingsAndGivesThemBackUnchanged)
     EXPECT_EQ(options->musicSlider->Value(), 30);
     EXPECT_TRUE(options->fullScreenBox->ticked);
     EXPECT_FALSE(options->tipsBox->ticked);
-    EXPECT_DOUBLE_EQ(options->musicSlider->bar->y, 124);
-    EXPECT_DOUBLE_EQ(options->soundSlider->bar->y, 207);
+    EXPECT_DOUBLE_EQ(options->musicSlider->bar->Y(), 124);
+    EXPECT_DOUBLE_EQ(options->soundSlider->bar->Y(), 207);
     EXPECT_EQ(options->okButton->clickSound, kWindowClickSound);
     EXPECT_FALSE(options->tipsBox->playsClickSound);
 
@@ -109,7 +109,7 @@ TEST_F(GWndOptionsTest, OffShowsAtTheLeftEndWithoutChangingTheSetting)
     Show(s);
     EXPECT_EQ(options->musicSlider->Value(), 0);
     EXPECT_EQ(options->musicSlider->HandleLeft(),
-              static_cast<int>(options->musicSlider->bar->x) + GVolume::kLeftMargin);
+              static_cast<int>(options->musicSlider->bar->X()) + GVolume::kLeftMargin);
     EXPECT_EQ(options->soundSlider->Value(), 0);
     EXPECT_TRUE(s == saved);
     EXPECT_EQ(options->previewMusic, 0);
@@ -250,7 +250,7 @@ TEST_F(GWndOptionsTest, MusicSliderIsHeardAtOnceAndCancelKeepsTheSettings)
     // Drag the music handle with the mouse to the left end.
     GVolume* music = options->musicSlider.get();
     const int left = kX + music->HandleLeft();
-    const int top = kY + static_cast<int>(music->handle->y);
+    const int top = kY + static_cast<int>(music->handle->Y());
     options->OnMouseMove(left + 5, top + 5);
     options->OnLeftDown(left + 5, top + 5);
     ASSERT_TRUE(music->handle->pressed);

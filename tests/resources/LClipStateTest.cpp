@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ResourceTestUtil.h"
+#include "engine/EngineConstants.h"
 #include "resources/SaveReader.h"
 #include "resources/SaveWriter.h"
 
@@ -20,8 +21,7 @@ TEST_F(LClipStateTest, SaveAndLoadRestoreExactlyTheNineFields)
     LClip saved;
     ASSERT_TRUE(
         saved.SetImageSurface(SDL_CreateRGBSurfaceWithFormat(0, 40, 10, 32, SDL_PIXELFORMAT_ARGB8888), 4));
-    saved.x = 123.75;
-    saved.y = -4.5;
+    saved.SetPos(123.75, -4.5);
     saved.SetDepth(17);
     saved.SetAnchors(22, 33);
     saved.SetPeriod(400);
@@ -49,23 +49,23 @@ TEST_F(LClipStateTest, SaveAndLoadRestoreExactlyTheNineFields)
 
     LClip loaded;
     loaded.Play(CLIP_PLAY_BACKWARD);
-    loaded.waypoints.push_back(Waypoint{});
+    loaded.MoveTo(Waypoint{}, false, kKeepDepth);
     loaded.MarkDrawn();
     SaveReader reader;
     ASSERT_TRUE(reader.Open(path));
     EXPECT_TRUE(loaded.Load(reader, "Game.", "Cloud"));
     EXPECT_TRUE(reader.IsOk());
-    EXPECT_EQ(loaded.x, saved.x);
-    EXPECT_EQ(loaded.y, saved.y);
+    EXPECT_EQ(loaded.X(), saved.X());
+    EXPECT_EQ(loaded.Y(), saved.Y());
     EXPECT_EQ(loaded.Z(), saved.Z());
-    EXPECT_EQ(loaded.AlignX, saved.AlignX);
-    EXPECT_EQ(loaded.AlignY, saved.AlignY);
+    EXPECT_EQ(loaded.AlignX(), saved.AlignX());
+    EXPECT_EQ(loaded.AlignY(), saved.AlignY());
     EXPECT_EQ(loaded.StepTimeMs(), saved.StepTimeMs());
     EXPECT_EQ(loaded.Frame(), saved.Frame());
     EXPECT_EQ(loaded.IsVisible(), saved.IsVisible());
     EXPECT_EQ(loaded.GetPeriod(), saved.GetPeriod());
     EXPECT_EQ(loaded.Mode(), CLIP_PLAY_BACKWARD);  // not part of the saved state
-    EXPECT_EQ(loaded.waypoints.size(), 1u);
+    EXPECT_EQ(loaded.Waypoints().size(), 1u);
     EXPECT_TRUE(loaded.IsChanged());
 
     // Loading marks the clip changed even when nothing differs.

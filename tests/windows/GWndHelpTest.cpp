@@ -57,10 +57,10 @@ TEST_F(GWndHelpTest, BuildsButtonAndBoxAndSyncsTheSetting)
 {
     ASSERT_NE(help->okButton, nullptr);
     ASSERT_NE(help->dontShowBox, nullptr);
-    EXPECT_DOUBLE_EQ(help->okButton->x, 714);
-    EXPECT_DOUBLE_EQ(help->okButton->y, 556);
-    EXPECT_DOUBLE_EQ(help->dontShowBox->x, 6);
-    EXPECT_DOUBLE_EQ(help->dontShowBox->y, 543);
+    EXPECT_DOUBLE_EQ(help->okButton->X(), 714);
+    EXPECT_DOUBLE_EQ(help->okButton->Y(), 556);
+    EXPECT_DOUBLE_EQ(help->dontShowBox->X(), 6);
+    EXPECT_DOUBLE_EQ(help->dontShowBox->Y(), 543);
     EXPECT_EQ(help->okButton->clickSound, 4);
     EXPECT_EQ(help->dontShowBox->clickSound, 4);
 

@@ -108,16 +108,16 @@ TEST_F(GWndIntroTest, LoadsRowByRowDropFallsAndSplashes)
         if (wasStopped && fallTick < 0) {
             // The stop came from the script's stop step on frame 10.
             fallTick = tick;
-            ASSERT_FALSE(intro.drop->waypoints.empty());
-            fallSpeed = intro.drop->waypoints.front().speed;
+            ASSERT_TRUE(intro.drop->IsMoving());
+            fallSpeed = intro.drop->Waypoints().front().speed;
             EXPECT_DOUBLE_EQ(fallSpeed, GWndIntro::FallSpeed(percentBefore));
-            EXPECT_DOUBLE_EQ(intro.drop->waypoints.front().y, 500);
+            EXPECT_DOUBLE_EQ(intro.drop->Waypoints().front().y, 500);
             EXPECT_EQ(intro.drop->GetPeriod(), 250);
             EXPECT_EQ(intro.drop->Mode(), CLIP_PLAY_FORWARD);
         }
         if (splashTick < 0 && intro.drop->Frame() >= GWndIntro::kSplashStep) {
             splashTick = tick;
-            EXPECT_DOUBLE_EQ(intro.drop->y, 500);
+            EXPECT_DOUBLE_EQ(intro.drop->Y(), 500);
         }
         if (fallTick > 0 && splashTick < 0) {
             ASSERT_GE(intro.drop->Frame(), GWndIntro::kFallStep);

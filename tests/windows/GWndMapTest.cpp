@@ -44,7 +44,7 @@ protected:
     }
 
     // The prototype image a station of row id shows.
-    static const LClipImage* ImageOf(int id) { return ClipLib::GetPrototype(id)->image; }
+    static const LClipImage* ImageOf(int id) { return ClipLib::GetPrototype(id)->Image(); }
 
     static bool loaded;
     windowtest::RecordingRoot* root = nullptr;
@@ -63,8 +63,8 @@ TEST_F(GWndMapTest, OpenShowsTheMapForTheFirstLevel)
     EXPECT_EQ(map->parent, root);
     ASSERT_NE(map->okButton, nullptr);
     EXPECT_EQ(map->clips.size(), static_cast<size_t>(GWndMap::kStationCount + 1));
-    EXPECT_DOUBLE_EQ(map->okButton->x, 516);
-    EXPECT_DOUBLE_EQ(map->okButton->y, 504);
+    EXPECT_DOUBLE_EQ(map->okButton->X(), 516);
+    EXPECT_DOUBLE_EQ(map->okButton->Y(), 504);
 
     struct Expect {
         int first, last, clipId;
@@ -75,11 +75,11 @@ TEST_F(GWndMapTest, OpenShowsTheMapForTheFirstLevel)
             const LClip* s = map->stations[i];
             ASSERT_NE(s, nullptr) << i;
             EXPECT_EQ(GWndMap::StationClipId(i, 0), e.clipId) << i;
-            EXPECT_EQ(s->image, ImageOf(e.clipId)) << i;
-            EXPECT_DOUBLE_EQ(s->x, GWndMap::kStationCentre[i][0]) << i;
-            EXPECT_DOUBLE_EQ(s->y, GWndMap::kStationCentre[i][1]) << i;
-            EXPECT_EQ(s->AlignX, s->PicW / 2) << i;
-            EXPECT_EQ(s->AlignY, s->PicH / 2) << i;
+            EXPECT_EQ(s->Image(), ImageOf(e.clipId)) << i;
+            EXPECT_DOUBLE_EQ(s->X(), GWndMap::kStationCentre[i][0]) << i;
+            EXPECT_DOUBLE_EQ(s->Y(), GWndMap::kStationCentre[i][1]) << i;
+            EXPECT_EQ(s->AlignX(), s->PicW() / 2) << i;
+            EXPECT_EQ(s->AlignY(), s->PicH() / 2) << i;
         }
     }
     // The current station animates at its own pace and never twinkles; station
@@ -100,10 +100,10 @@ TEST_F(GWndMapTest, StationsForTheLastLevelAndBeyond)
     // Level index 50: 50 suns and the animated sun on the last station.
     map->Open(windows, 50);
     for (int i = 0; i < 50; ++i) {
-        EXPECT_EQ(map->stations[i]->image, ImageOf(117)) << i;
+        EXPECT_EQ(map->stations[i]->Image(), ImageOf(117)) << i;
         EXPECT_EQ(map->stations[i]->UserValue(), 0) << i;
     }
-    EXPECT_EQ(map->stations[50]->image, ImageOf(118));
+    EXPECT_EQ(map->stations[50]->Image(), ImageOf(118));
     EXPECT_EQ(map->stations[50]->UserValue(), GWndMap::kCurrentTimer);
     EXPECT_EQ(map->stations[50]->Mode(), CLIP_PLAY_FORWARD);
     // Station 0 plays although it is a finished level.
@@ -115,7 +115,7 @@ TEST_F(GWndMapTest, StationsForTheLastLevelAndBeyond)
     map->Open(windows, 51);
     EXPECT_EQ(map->clips.size(), static_cast<size_t>(GWndMap::kStationCount + 1));
     for (int i = 0; i < GWndMap::kStationCount; ++i) {
-        EXPECT_EQ(map->stations[i]->image, ImageOf(117)) << i;
+        EXPECT_EQ(map->stations[i]->Image(), ImageOf(117)) << i;
         EXPECT_NE(map->stations[i]->UserValue(), GWndMap::kCurrentTimer) << i;
     }
 }

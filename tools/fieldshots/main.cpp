@@ -184,7 +184,7 @@ int main(int argc, char** argv)
     Scene s{w, &field, &sparks, &tree, {}, -1, -1, &game};
 
     // 1. The first filling: one drop every 100 ms from the cloud's middle height.
-    const int cloudY = static_cast<int>(cloud->y) + cloud->PicH / 2;
+    const int cloudY = static_cast<int>(cloud->Y()) + cloud->PicH() / 2;
     for (int i = 0; i < 80; ++i) {
         int kind = -1;
         if (i == 12 || i == 41)

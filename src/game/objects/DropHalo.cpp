@@ -107,7 +107,7 @@ void DropHalo::ColourBall(HaloBall& b)
     else if (b.ring == 1)
         b.variant = (TheRandom().Next() % 2 == 0) ? 2 * c + 1 : 2 * c - 1;
     LClip* clip = b.clip.get();
-    const int frames = clip->image != nullptr ? clip->image->frameCount : 0;
+    const int frames = clip->Image() != nullptr ? clip->Image()->frameCount : 0;
     // For colour 0 the group can be −1 or −2; a negative step wraps to the
     // strip's last frame.
     clip->SetFrame(frames * b.variant / kColourGroups + b.ring);
@@ -327,7 +327,7 @@ void DropHalo::GiveBack(HaloBall& b)
 void DropHalo::BurstBall(HaloBall& b)
 {
     if (sparks_ != nullptr)
-        sparks_->Burst(2 * b.variant, b.clip->x, b.clip->y, false, true, 3);
+        sparks_->Burst(2 * b.variant, b.clip->X(), b.clip->Y(), false, true, 3);
 }
 
 void DropHalo::BurstAll()
@@ -378,8 +378,8 @@ void DropHalo::Tick(int elapsedMs, double x, double y, int step)
     for (HaloBall* b : balls_) {
         const int ring = BallRing(*b, step, colour);
         LClip* clip = b->clip.get();
-        double cx = clip->x;
-        double cy = clip->y;
+        double cx = clip->X();
+        double cy = clip->Y();
         const double tx = x + RingOffsetX(b->angle, ring);
         const double ty = y + RingOffsetY(b->angle, ring);
         if (!HaloSpringStep(cx, cy, tx, ty, b->vx, b->vy, stiffness_, damping_))
@@ -413,7 +413,7 @@ void DropHalo::LandArrivedBalls()
 {
     std::vector<HaloBall*> flying;
     for (HaloBall* b : balls_) {
-        if (b->clip->waypoints.empty()) {
+        if (!b->clip->IsMoving()) {
             BurstBall(*b);
             GiveBack(*b);
         } else {

@@ -46,8 +46,8 @@ void GameRain::Reset()
     if (engine_ != nullptr)
         engine_->ShowClip(*clip_);
     clip_->SetAlpha(0, nullptr, true);
-    fadeStart_ = clip_->PicW;
-    visibleStart_ = clip_->PicW;
+    fadeStart_ = clip_->PicW();
+    visibleStart_ = clip_->PicW();
     Reveal(0);
 }
 
@@ -84,8 +84,8 @@ void GameRain::Invalidate(int x, int y, int w, int h)
         return;
     // The rectangle is in picture coordinates; the window wants its own.
     SDL_Rect r;
-    r.x = static_cast<Sint16>(x + static_cast<int>(clip_->x) - clip_->AlignX);
-    r.y = static_cast<Sint16>(y + static_cast<int>(clip_->y) - clip_->AlignY);
+    r.x = static_cast<Sint16>(x + static_cast<int>(clip_->X()) - clip_->AlignX());
+    r.y = static_cast<Sint16>(y + static_cast<int>(clip_->Y()) - clip_->AlignY());
     r.w = static_cast<Uint16>(std::max(0, w));
     r.h = static_cast<Uint16>(std::max(0, h));
     engine_->InvalidateRect(r);
@@ -98,7 +98,7 @@ void GameRain::Reveal(int percent)
     if (clip_ == nullptr)
         return;
 
-    const int w = clip_->PicW;
+    const int w = clip_->PicW();
     int visible = w - (w * percent) / 100;
     int fade = visible - kSoftEdge;
     if (visible >= w)
@@ -149,16 +149,16 @@ void GameRain::EndPoint(int percent, int& x, int& y) const
     if (clip_ == nullptr)
         return;
     percent = ClampPercent(percent);
-    const int w = clip_->PicW;
+    const int w = clip_->PicW();
     const int px = w - (w * percent) / 100 - kEndPointInset;
     const int py = (RainCurveB(px) + RainCurveA(px)) / 2;
-    x = static_cast<int>(clip_->x) + px;
-    y = static_cast<int>(clip_->y) + py;
+    x = static_cast<int>(clip_->X()) + px;
+    y = static_cast<int>(clip_->Y()) + py;
 }
 
 int GameRain::BandY(int x, int mode) const
 {
-    const int cx = x - (clip_ != nullptr ? static_cast<int>(clip_->x) : 0);
+    const int cx = x - (clip_ != nullptr ? static_cast<int>(clip_->X()) : 0);
     const int a = RainCurveA(cx);
     const int b = RainCurveB(cx);
     if (mode == -1)

@@ -134,8 +134,8 @@ void SparkPool::Tick()
         if (!clip->IsVisible())
             continue;
         s.vy -= kSparkLift;
-        clip->SetPos(clip->x + s.vx, clip->y + s.vy);
-        if (clip->y < 0) {
+        clip->SetPos(clip->X() + s.vx, clip->Y() + s.vy);
+        if (clip->Y() < 0) {
             Release(s);
             continue;
         }
@@ -145,8 +145,8 @@ void SparkPool::Tick()
             // Copy what the children need: a burst may take this very spark over.
             const int c = s.colour;
             const bool keep = s.keepTime;
-            const double px = clip->x;
-            const double py = clip->y;
+            const double px = clip->X();
+            const double py = clip->Y();
             for (int bursts = 0; bursts < TheRandom().Next() % 3 + 1; ++bursts) {
                 int child = c + ((TheRandom().Next() % 2 == 1) ? 1 : -1);
                 if (child < 0)

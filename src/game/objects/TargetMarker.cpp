@@ -108,7 +108,7 @@ void TargetMarker::Return(int x, int y, double speed)
     Play(clip_->GetPeriod(), nullptr);
     targetX_ = x;
     targetY_ = y;
-    startY_ = static_cast<int>(clip_->y);
+    startY_ = static_cast<int>(clip_->Y());
     clip_->MoveTo(Waypoint(x, y, speed, false), true, kKeepDepth);
     clip_->Stop();
     if (state_ != kReturn) {
@@ -139,17 +139,17 @@ void TargetMarker::SetVisible(bool v)
 
 int TargetMarker::CentreX() const
 {
-    return clip_ != nullptr ? static_cast<int>(clip_->x) + clip_->PicW / 2 : 0;
+    return clip_ != nullptr ? static_cast<int>(clip_->X()) + clip_->PicW() / 2 : 0;
 }
 
 int TargetMarker::CentreY() const
 {
-    return clip_ != nullptr ? static_cast<int>(clip_->y) + clip_->PicH / 2 : 0;
+    return clip_ != nullptr ? static_cast<int>(clip_->Y()) + clip_->PicH() / 2 : 0;
 }
 
 bool TargetMarker::IsMoving() const
 {
-    return clip_ != nullptr && !clip_->waypoints.empty();
+    return clip_ != nullptr && clip_->IsMoving();
 }
 
 void TargetMarker::Tick(int elapsedMs)
@@ -176,7 +176,7 @@ void TargetMarker::Tick(int elapsedMs)
             const int span = targetY_ - startY_;
             int frame = count - 1;
             if (span != 0) {
-                const double left = static_cast<double>(targetY_) - clip_->y;
+                const double left = static_cast<double>(targetY_) - clip_->Y();
                 frame = count - 1 - static_cast<int>(count * left / span);
             }
             if (frame < 0) {

@@ -199,7 +199,7 @@ void Tips::Show(int id, int x, int y, const char* text, bool force)
     }
 
     if (x == kNoPosition && y == kNoPosition && d.bubble != nullptr)
-        DefaultPosition(d.bubble->PicW, d.bubble->PicH, x, y);
+        DefaultPosition(d.bubble->PicW(), d.bubble->PicH(), x, y);
 
     tip.shownInLevel += 1;
     tip.shownInGame += 1;
@@ -218,8 +218,8 @@ void Tips::AddArrow(Display& d, int arrowId, int placement, int x, int y)
     d.arrow = ClipLib::CreateClip(arrowId, true);
     if (d.arrow != nullptr) {
         d.arrow->SetPeriod(kArrowPeriodMs);
-        const int w = d.arrow->PicW;
-        const int h = d.arrow->PicH;
+        const int w = d.arrow->PicW();
+        const int h = d.arrow->PicH();
         if (arrowId == kClipTipsArrowLeft)
             d.arrow->SetAnchors(0, h / 2);
         else if (arrowId == kClipTipsArrowRight)
@@ -243,8 +243,8 @@ void Tips::AddBubble(Display& d, const char* text)
     d.bubble = ClipLib::CreateClip(kClipTipsBackground, true);
     if (d.bubble != nullptr) {
         engine_->ShowClip(*d.bubble);
-        const int bw = d.bubble->PicW;
-        const int bh = d.bubble->PicH;
+        const int bw = d.bubble->PicW();
+        const int bh = d.bubble->PicH();
         SDL_Rect box = {static_cast<Sint16>(kTextInsetX), static_cast<Sint16>(kTextInsetY),
                         static_cast<Uint16>(std::max(0, bw - 2 * kTextInsetX)),
                         static_cast<Uint16>(std::max(0, bh - 2 * kTextInsetY))};
@@ -262,13 +262,13 @@ void Tips::PlaceBubble(Display& d, int placement, bool flip, int x, int y)
 {
     if (d.bubble == nullptr)
         return;
-    const int aw = d.arrow != nullptr ? d.arrow->PicW : 0;
-    const int ah = d.arrow != nullptr ? d.arrow->PicH : 0;
+    const int aw = d.arrow != nullptr ? d.arrow->PicW() : 0;
+    const int ah = d.arrow != nullptr ? d.arrow->PicH() : 0;
     const int az = d.arrow != nullptr ? d.arrow->Z() : d.bubble->Z();
     int bx = 0;
     int by = 0;
     int depth = 0;
-    BubblePosition(placement, flip, x, y, aw, ah, d.bubble->PicW, d.bubble->PicH, textWidth_, az, bx, by,
+    BubblePosition(placement, flip, x, y, aw, ah, d.bubble->PicW(), d.bubble->PicH(), textWidth_, az, bx, by,
                    depth);
     d.bubble->SetPos(bx, by);
     d.bubble->SetDepth(depth);
@@ -315,8 +315,8 @@ void Tips::Tick(int elapsedMs)
             continue;
         }
         if (d.bubble != nullptr) {
-            if (d.bubble->waypoints.empty())
-                d.bubble->MoveTo(Waypoint(d.bubble->x, kDriftTarget, kDriftSpeed), true, kKeepDepth);
+            if (!d.bubble->IsMoving())
+                d.bubble->MoveTo(Waypoint(d.bubble->X(), kDriftTarget, kDriftSpeed), true, kKeepDepth);
             if (d.bubble->Surface() != nullptr)
                 FadeAlpha(d.bubble->Surface(), kFadeStep);
             d.bubble->MarkChanged();

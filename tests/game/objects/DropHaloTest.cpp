@@ -82,8 +82,8 @@ TEST_F(DropHaloTest, LandingHaloSettlesExactlyOnItsRing)
 
     ASSERT_LT(TickUntilSettled(halo, drop), 3000);
     for (HaloBall* b : halo.Balls()) {
-        EXPECT_EQ(drop.X() + RingOffsetX(b->angle, kRing15), b->clip->x);
-        EXPECT_EQ(drop.Y() + RingOffsetY(b->angle, kRing15), b->clip->y);
+        EXPECT_EQ(drop.X() + RingOffsetX(b->angle, kRing15), b->clip->X());
+        EXPECT_EQ(drop.Y() + RingOffsetY(b->angle, kRing15), b->clip->Y());
         EXPECT_TRUE(b->clip->IsVisible());
         // Colour 3 uses the groups 4 … 7 on its inner rings.
         if (b->ring <= 1) {
@@ -284,8 +284,8 @@ TEST_F(DropHaloTest, ToRainbowFliesIntoTheBandAndBurstsOnArrival)
     halo.ToRainbow(q);
     EXPECT_EQ(DropHalo::kToRainbow, halo.State());
     for (HaloBall* b : halo.Balls()) {
-        ASSERT_EQ(1u, b->clip->waypoints.size());
-        const Waypoint& w = b->clip->waypoints.front();
+        ASSERT_EQ(1u, b->clip->Waypoints().size());
+        const Waypoint& w = b->clip->Waypoints().front();
         EXPECT_GE(w.x, 300);
         EXPECT_LT(w.x, 400);
         EXPECT_GE(w.y, 25);  // the band is narrowed by 5 px on each edge

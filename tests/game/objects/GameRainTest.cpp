@@ -70,7 +70,7 @@ TEST_F(GameRainTest, EveryStepDownPlaysTheShrinkSound)
 
 TEST_F(GameRainTest, TargetsOutsideTheRangeShowStubOrWholeArc)
 {
-    const int w = rain.Clip()->PicW;
+    const int w = rain.Clip()->PicW();
     const int stubVisible = w - (w * 6) / 100;
     EXPECT_EQ(stubVisible, rain.VisibleStart()) << "a reset shows the 6 % stub";
     EXPECT_EQ(stubVisible - GameRain::kSoftEdge, rain.FadeStart());
@@ -92,7 +92,7 @@ TEST_F(GameRainTest, RevealFiftyHidesLeftRampsEdgeAndShowsRight)
     rain.Reveal(50);
     SDL_Surface* s = rain.Clip()->Surface();
     ASSERT_NE(nullptr, s);
-    const int w = rain.Clip()->PicW;
+    const int w = rain.Clip()->PicW();
     const int visible = w - (w * 50) / 100;
     const int fade = visible - GameRain::kSoftEdge;
     ASSERT_EQ(visible, rain.VisibleStart());
@@ -140,15 +140,15 @@ TEST_F(GameRainTest, EndPointSitsInTheMiddleOfTheSoftEdge)
 
     int x = 0, y = 0;
     rain.EndPoint(50, x, y);
-    const int w = rain.Clip()->PicW;
+    const int w = rain.Clip()->PicW();
     const int px = w - (w * 50) / 100 - 25;
-    EXPECT_EQ(static_cast<int>(rain.Clip()->x) + px, x);
-    EXPECT_EQ(static_cast<int>(rain.Clip()->y) + (RainCurveB(px) + RainCurveA(px)) / 2, y);
+    EXPECT_EQ(static_cast<int>(rain.Clip()->X()) + px, x);
+    EXPECT_EQ(static_cast<int>(rain.Clip()->Y()) + (RainCurveB(px) + RainCurveA(px)) / 2, y);
 }
 
 TEST_F(GameRainTest, BandQueries)
 {
-    const int cx = static_cast<int>(rain.Clip()->x);  // the arc sits at x −2
+    const int cx = static_cast<int>(rain.Clip()->X());  // the arc sits at x −2
     EXPECT_EQ((RainCurveB(400) + RainCurveA(400)) / 2, rain.BandY(400 + cx, -1));
     EXPECT_EQ(RainCurveB(400) + (RainCurveB(400) - RainCurveA(400)) / 7, rain.BandY(400 + cx, 0));
 

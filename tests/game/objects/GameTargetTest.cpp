@@ -124,8 +124,8 @@ TEST_F(GameTargetTest, CollectsARunOfColoursFromEitherEnd)
         EXPECT_EQ(m->Clip()->Z(), -9);
         int x = 0, y = 0;
         GameTarget::SlotPosition(i, x, y);
-        EXPECT_EQ(static_cast<int>(m->Clip()->x), x);
-        EXPECT_EQ(static_cast<int>(m->Clip()->y), y);
+        EXPECT_EQ(static_cast<int>(m->Clip()->X()), x);
+        EXPECT_EQ(static_cast<int>(m->Clip()->Y()), y);
     }
 
     ASSERT_TRUE(Give(3));
@@ -236,7 +236,7 @@ TEST_F(GameTargetTest, AFullTreeGoesToTheRainbowAndItsMarkersReturn)
         EXPECT_EQ(tree->Marker(i)->State(), TargetMarker::kCollect);
         ASSERT_TRUE(tree->SlotDrop(i)->IsMoving());
         EXPECT_EQ(tree->SlotDrop(i)->MainClip()->Z(), GameTarget::kDropDepth);
-        const Waypoint& w = tree->SlotDrop(i)->MainClip()->waypoints.back();
+        const Waypoint& w = tree->SlotDrop(i)->MainClip()->Waypoints().back();
         EXPECT_EQ(w.x, 560);
         EXPECT_EQ(w.y, 330);
     }
@@ -265,8 +265,8 @@ TEST_F(GameTargetTest, AFullTreeGoesToTheRainbowAndItsMarkersReturn)
     for (int i = 0; i < 7; ++i) {
         const TargetMarker* m = tree->Marker(i);
         EXPECT_EQ(m->State(), TargetMarker::kPulse);
-        EXPECT_EQ(static_cast<int>(m->Clip()->x), m->HomeX());
-        EXPECT_EQ(static_cast<int>(m->Clip()->y), m->HomeY());
+        EXPECT_EQ(static_cast<int>(m->Clip()->X()), m->HomeX());
+        EXPECT_EQ(static_cast<int>(m->Clip()->Y()), m->HomeY());
         EXPECT_TRUE(m->Clip()->IsVisible());
     }
 }

@@ -162,7 +162,7 @@ TEST_F(SparkPoolTest, NoSparkStaysAboveTheWindow)
         Tick();
         for (const SparkPool::Spark& s : pool.Sparks())
             if (s.clip->IsVisible()) {
-                ASSERT_GE(s.clip->y, 0.0);
+                ASSERT_GE(s.clip->Y(), 0.0);
             }
         ++ticks;
     }
@@ -177,5 +177,5 @@ TEST_F(SparkPoolTest, AFullPoolTakesOverTheNewestSpark)
     ASSERT_EQ(3, pool.ActiveCount());
     pool.Burst(9, 50, 60, false, false, 3);
     EXPECT_EQ(3, pool.ActiveCount());
-    EXPECT_EQ(50.0, pool.Sparks().back().clip->x);
+    EXPECT_EQ(50.0, pool.Sparks().back().clip->X());
 }

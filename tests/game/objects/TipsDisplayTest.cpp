@@ -29,8 +29,8 @@ TEST_F(TipsDisplayTest, DefaultPositionCentresTheBubble)
     ASSERT_EQ(1u, tips.Displays().size());
     const Tips::Display& d = tips.Displays()[0];
     ASSERT_NE(nullptr, d.bubble.get());
-    EXPECT_EQ(150.0, d.bubble->x);
-    EXPECT_EQ(120.0, d.bubble->y);
+    EXPECT_EQ(150.0, d.bubble->X());
+    EXPECT_EQ(120.0, d.bubble->Y());
     EXPECT_EQ(-3000, d.bubble->Z());
     EXPECT_FALSE(d.arrow->IsVisible()) << "placement 6 has no arrow";
 }
@@ -42,9 +42,9 @@ TEST_F(TipsDisplayTest, BubbleTextLiesInsideItsTextRectangle)
     LClip* bubble = tips.Displays()[0].bubble.get();
     SDL_Surface* s = bubble->Surface();
     ASSERT_NE(nullptr, s);
-    EXPECT_EQ(bubble->PicW - 30, tips.TextWidth());
-    const SDL_Rect box = {15, 30, static_cast<Uint16>(bubble->PicW - 30),
-                          static_cast<Uint16>(bubble->PicH - 60)};
+    EXPECT_EQ(bubble->PicW() - 30, tips.TextWidth());
+    const SDL_Rect box = {15, 30, static_cast<Uint16>(bubble->PicW() - 30),
+                          static_cast<Uint16>(bubble->PicH() - 60)};
     int inside = 0;
     int outside = 0;
     SDL_LockSurface(s);
@@ -67,16 +67,16 @@ TEST_F(TipsDisplayTest, ClickFadesOnceAndTheBubbleDriftsUp)
     tips.Show(9, 544, 552, nullptr, false);
     ASSERT_EQ(1u, tips.Displays().size());
     const Tips::Display& d = tips.Displays()[0];
-    const int bx = static_cast<int>(d.bubble->x) + 5;
-    const int by = static_cast<int>(d.bubble->y) + 5;
-    EXPECT_FALSE(tips.OnClick(bx - 30, by - 30 - d.bubble->PicH));
+    const int bx = static_cast<int>(d.bubble->X()) + 5;
+    const int by = static_cast<int>(d.bubble->Y()) + 5;
+    EXPECT_FALSE(tips.OnClick(bx - 30, by - 30 - d.bubble->PicH()));
     EXPECT_TRUE(tips.OnClick(bx, by));
     EXPECT_EQ(1, tips.Displays()[0].fade);
     EXPECT_FALSE(tips.OnClick(bx, by)) << "a fading bubble takes no clicks";
 
     tips.Tick(20);
-    ASSERT_EQ(1u, tips.Displays()[0].bubble->waypoints.size());
-    EXPECT_EQ(-1000.0, tips.Displays()[0].bubble->waypoints.front().y);
+    ASSERT_EQ(1u, tips.Displays()[0].bubble->Waypoints().size());
+    EXPECT_EQ(-1000.0, tips.Displays()[0].bubble->Waypoints().front().y);
     EXPECT_EQ(4, tips.Displays()[0].fade);
     for (int i = 0; i < 100 && !tips.Displays().empty(); ++i)
         tips.Tick(20);
@@ -90,12 +90,12 @@ TEST_F(TipsDisplayTest, ArrowsPointAtTheirTarget)
     tips.Show(3, 200, 330, nullptr, true);
     ASSERT_EQ(1u, tips.Displays().size());
     const Tips::Display& d = tips.Displays()[0];
-    EXPECT_EQ(0, d.arrow->AlignX);
-    EXPECT_EQ(d.arrow->PicH / 2, d.arrow->AlignY);
-    EXPECT_EQ(200.0, d.arrow->x);
-    EXPECT_EQ(330.0, d.arrow->y);
-    EXPECT_EQ(200 + d.arrow->PicW, static_cast<int>(d.bubble->x));
-    EXPECT_EQ(330 - d.bubble->PicH / 2, static_cast<int>(d.bubble->y));
+    EXPECT_EQ(0, d.arrow->AlignX());
+    EXPECT_EQ(d.arrow->PicH() / 2, d.arrow->AlignY());
+    EXPECT_EQ(200.0, d.arrow->X());
+    EXPECT_EQ(330.0, d.arrow->Y());
+    EXPECT_EQ(200 + d.arrow->PicW(), static_cast<int>(d.bubble->X()));
+    EXPECT_EQ(330 - d.bubble->PicH() / 2, static_cast<int>(d.bubble->Y()));
     EXPECT_EQ(d.arrow->Z(), d.bubble->Z());
     EXPECT_EQ(400, d.arrow->GetPeriod());
 }
