@@ -86,8 +86,8 @@ void Exercise(const std::string& name)
         int got = LPackFile::Read(name, buffer.data(), capacity);
         fuzz::Check(got >= -1 && got <= capacity, "Read result");
     }
-    unsigned char* data = nullptr;
-    int length = LPackFile::Load(name, &data);
+    PackBytes data;
+    int length = LPackFile::Load(name, data);
     fuzz::Check((length < 0) == (data == nullptr), "Load ownership");
     if (data) {
         fuzz::Check(length <= size + LPackFile::kLoadSlack, "Load length");
@@ -97,7 +97,6 @@ void Exercise(const std::string& name)
             sum += data[i];
         fuzz::Check(data[length] == 0, "terminator room");
         (void)sum;
-        delete[] data;
     }
 }
 

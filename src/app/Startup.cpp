@@ -71,19 +71,18 @@ void ReleaseMediaBeforeSdlQuit()
 // when it is missing or cannot be decoded.
 void SetWindowIcon()
 {
-    unsigned char* data = nullptr;
-    int length = LPackFile::Load(kIconFile, &data);
+    PackBytes data;
+    int length = LPackFile::Load(kIconFile, data);
     if (length < 0) {
         return;
     }
     // Read as the clip pictures are: a damaged file fails instead of
     // crashing or hanging one of SDL_image's readers.
-    SDL_Surface* icon = DecodeOpaquePicture(data, length);
+    SDL_Surface* icon = DecodeOpaquePicture(data.get(), length);
     if (icon != nullptr) {
         TheShellServices().SetIcon(icon);
         SDL_FreeSurface(icon);
     }
-    delete[] data;
 }
 
 // Xlib calls this when the connection to the X server is lost (the server

@@ -17,27 +17,25 @@ const char* const kVersionFile = "../_800/ver.txt";
 bool LoadLinks(std::string& url)
 {
     url = kDefaultSiteUrl;
-    unsigned char* text = nullptr;
-    int length = LPackFile::Load(kLinksFile, &text);
+    PackBytes text;
+    int length = LPackFile::Load(kLinksFile, text);
     if (length < 0) {
         Log(std::string("Error load from file [") + kLinksFile + "]\n");
         return false;
     }
-    ParseSiteUrl(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length), url);
-    delete[] text;
+    ParseSiteUrl(reinterpret_cast<const char*>(text.get()), static_cast<std::size_t>(length), url);
     return true;
 }
 
 bool LoadVersion()
 {
-    unsigned char* text = nullptr;
-    int length = LPackFile::Load(kVersionFile, &text);
+    PackBytes text;
+    int length = LPackFile::Load(kVersionFile, text);
     if (length < 0) {
         Log(std::string("Error load from file [") + kVersionFile + "]\n");
         return false;
     }
-    Globals.Version.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
-    delete[] text;
+    Globals.Version.assign(reinterpret_cast<const char*>(text.get()), static_cast<std::size_t>(length));
     return true;
 }
 
@@ -47,15 +45,14 @@ bool LoadLanguage(const std::string& code)
     if (code.empty() || code == "en")
         return true;
     const std::string path = "../_800/locale/" + code + ".mo";
-    unsigned char* bytes = nullptr;
-    const int length = LPackFile::Load(path.c_str(), &bytes);
+    PackBytes bytes;
+    const int length = LPackFile::Load(path.c_str(), bytes);
     if (length < 0) {
         Log("Error load from file [" + path + "]\n");
         return false;
     }
     Catalog catalog;
-    const bool read = catalog.Read(bytes, static_cast<std::size_t>(length));
-    delete[] bytes;
+    const bool read = catalog.Read(bytes.get(), static_cast<std::size_t>(length));
     if (!read) {
         Log("Damaged catalog [" + path + "], the texts stay English\n");
         return false;

@@ -34,23 +34,22 @@ bool IsTgaName(const char* name)
 SDL_Surface* ReadPicture(const char* name, bool& readFailed)
 {
     readFailed = false;
-    unsigned char* data = nullptr;
-    const int length = LPackFile::Load(name, &data);
+    PackBytes data;
+    const int length = LPackFile::Load(name, data);
     if (length < 0) {
         readFailed = true;
         return nullptr;
     }
     SDL_Surface* picture = nullptr;
     if (IsTgaName(name)) {
-        SDL_RWops* rw = SDL_RWFromMem(data, length);
+        SDL_RWops* rw = SDL_RWFromMem(data.get(), length);
         if (rw != nullptr) {
             picture = IMG_LoadTGA_RW(rw);
             SDL_RWclose(rw);
         }
     } else {
-        picture = DecodeOpaquePicture(data, length);
+        picture = DecodeOpaquePicture(data.get(), length);
     }
-    delete[] data;
     return picture;
 }
 

@@ -236,20 +236,20 @@ void LMusic::Play(int index, int mode)
     FreeCurrent();
 
     const std::string& name = music.playlist[index];
-    unsigned char* data = nullptr;
-    int length = LPackFile::Load(name, &data);
+    PackBytes data;
+    int length = LPackFile::Load(name, data);
     if (length < 0) {
         ++music.failures;
         LogFormat("Error(LMusic::Init()):  Unable to load file: %s\n", name.c_str());
         return;
     }
-    SDL_RWops* stream = SDL_RWFromMem(data, length);
+    SDL_RWops* stream = SDL_RWFromMem(data.get(), length);
     Mix_Music* track = stream ? Mix_LoadMUS_RW(stream, 0) : nullptr;
     if (stream)
         SDL_RWclose(stream);
     Span span;
-    const bool spanKnown = ReadSpan(data, length, span);
-    delete[] data;  // the track is fully parsed at load time
+    const bool spanKnown = ReadSpan(data.get(), length, span);
+    data.reset();  // the track is fully parsed at load time
     if (!track) {
         ++music.failures;
         LogFormat("Unknown MIDI file %s: %s\n", name.c_str(), Mix_GetError());

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -232,29 +233,26 @@ int LPackFile::Read(const std::string& name, unsigned char* buffer, int capacity
     return ok ? length : -1;
 }
 
-int LPackFile::Load(const std::string& name, unsigned char** data)
+int LPackFile::Load(const std::string& name, PackBytes& data)
 {
-    *data = nullptr;
+    data.reset();
     int size = GetSize(name);
     if (size < 0 || size > INT32_MAX - kLoadSlack)
         return -1;
     // Not zeroed here: Read fills the data and the slack is cleared below
-    // (zeroing every picture twice showed up in the load time).
-    // A plain nothrow array handed to the caller, who frees it with
-    // delete[]: an entry too large for memory fails the load instead of
-    // throwing through the game code.
-    unsigned char* buffer = new (std::nothrow) unsigned char[static_cast<size_t>(size) + kLoadSlack];
+    // (zeroing every picture twice showed up in the load time). nothrow: an
+    // entry too large for memory fails the load instead of throwing through
+    // the game code.
+    PackBytes buffer(new (std::nothrow) unsigned char[static_cast<size_t>(size) + kLoadSlack]);
     if (!buffer)
         return -1;
-    int length = Read(name, buffer, size + kLoadSlack);
-    if (length < 0) {
-        delete[] buffer;
+    int length = Read(name, buffer.get(), size + kLoadSlack);
+    if (length < 0)
         return -1;
-    }
     // The decoder leaves the padding block's bytes behind the data; text
     // readers rely on zeroes there.
-    std::memset(buffer + length, 0, static_cast<size_t>(size + kLoadSlack - length));
-    *data = buffer;
+    std::memset(buffer.get() + length, 0, static_cast<size_t>(size + kLoadSlack - length));
+    data = std::move(buffer);
     return length;
 }
 

@@ -2,6 +2,7 @@
 #define RESOURCES_LPACKFILE_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct LPackRecord {
                        // lookups skip such records
 };
 
+// A resource read whole; it frees itself.
+using PackBytes = std::unique_ptr<unsigned char[]>;
+
 // Main thread only.
 class LPackFile final {
 public:
@@ -57,10 +61,9 @@ public:
     static int Read(const std::string& name, unsigned char* buffer, int capacity);
 
     // Reads the whole resource into a new buffer of its size + 100 bytes (the
-    // bytes after the data are zero) and returns its length, or -1. On success
-    // *data belongs to the caller, who releases it with delete[]; on -1 *data
-    // is set to nullptr and nothing is handed over.
-    static int Load(const std::string& name, unsigned char** data);
+    // bytes after the data are zero), hands it to data and returns its length,
+    // or -1 with data empty.
+    static int Load(const std::string& name, PackBytes& data);
 
     // Names matching pattern ("../_800/midi/*"): with the pack open, every
     // record whose name starts with the pattern cut at its last '*', in

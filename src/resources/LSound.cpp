@@ -88,17 +88,17 @@ bool LSound::Init()
     InstallLimiter();  // before the effects: the music needs it whether they load or not
 
     for (SoundRow& row : player.rows) {
-        unsigned char* data = nullptr;
-        int length = LPackFile::Load(row.file, &data);
+        PackBytes data;
+        int length = LPackFile::Load(row.file, data);
         if (length < 0) {
             LogFormat("Error(LSound::Init()):  Unable to load file: %s\n", row.file);
             return false;
         }
-        SDL_RWops* stream = SDL_RWFromMem(data, length);
+        SDL_RWops* stream = SDL_RWFromMem(data.get(), length);
         Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 0) : nullptr;
         if (stream)
             SDL_RWclose(stream);
-        delete[] data;  // the chunk holds its own decoded copy
+        data.reset();  // the chunk holds its own decoded copy
         if (!chunk) {
             LogFormat("Unable to load WAV file %s: %s\n", row.file, SDL_GetError());
             return false;

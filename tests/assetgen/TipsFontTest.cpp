@@ -296,9 +296,7 @@ TEST_F(TipsFont, SampleSentencesOfEveryLanguageFitTheRule)
 TEST_F(TipsFont, EveryTipOfEveryShippedCatalogFitsTheRule)
 {
     std::vector<std::string> codes;
-    if (!ShippedLanguages(codes)) {
-        GTEST_SKIP() << "po/LINGUAS is missing: this tree ships no catalogs";
-    }
+    ASSERT_TRUE(ShippedLanguages(codes)) << "po/LINGUAS is missing from the source tree";
     ASSERT_FALSE(codes.empty()) << "po/LINGUAS lists no language";
     Tips tips(nullptr);
     for (const std::string& code : codes) {

@@ -13,9 +13,7 @@ class GVolumeTest : public optionstest::WindowFixture {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        if (IsSkipped())
-            return;
+        ASSERT_NO_FATAL_FAILURE(WindowFixture::SetUp());
         window = new LEngine(nullptr, 0, 0, 400, 500, false);
         slider = new GVolume(window, kClipOptionsMusicBar, kClipOptionsMusicHandle);
         ASSERT_NE(slider->bar, nullptr);

@@ -58,9 +58,7 @@ class GWndMessageTest : public optionstest::WindowFixture {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        if (IsSkipped())
-            return;
+        ASSERT_NO_FATAL_FAILURE(WindowFixture::SetUp());
         ASSERT_TRUE(font->IsReady());
         message = new GWndMessage(nullptr, font, 400, 250);
     }

@@ -39,9 +39,7 @@ protected:
 
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        if (IsSkipped())
-            return;
+        ASSERT_NO_FATAL_FAILURE(WindowFixture::SetUp());
         options = new GWndOptions(nullptr, font, kX, kY, 400, 500, kClipOptionsOk, kClipOptionsCancel);
         ASSERT_NE(options->soundSlider->handle, nullptr);
         ASSERT_NE(options->okButton, nullptr);

@@ -8,43 +8,24 @@
 
 #include "engine/BitmapFont.h"
 #include "engine/ClipId.h"
-#include "engine/ClipLib.h"
-#include "resources/LPackFile.h"
 #include "windows/WindowTestSupport.h"
 
 namespace optionstest {
 
-class WindowFixture : public ::testing::Test {
+class WindowFixture : public windowtest::ClipTableFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (windowtest::GeneratedDataPresent() && windowtest::EnsureVideo()) {
-            loaded = windowtest::LoadWholeClipTable();
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        ClipLib::Shutdown();
-        LPackFile::Close();
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(windowtest::GeneratedDataPresent());
-        ASSERT_TRUE(loaded) << "the video mode or a clip-table row failed to load";
-        root = new windowtest::RecordingRoot(testkit::Screen());
-        root->Attach(windows);
+        ASSERT_NO_FATAL_FAILURE(ClipTableFixture::SetUp());
         font = new BitmapFont(kClipWindowFont, kFontCharsetAscii);
     }
     void TearDown() override
     {
         delete font;
-        delete root;
+        font = nullptr;
+        ClipTableFixture::TearDown();
     }
 
-    static inline bool loaded = false;
-    windowtest::RecordingRoot* root = nullptr;
-    WindowStack windows;  // the test's windows
     BitmapFont* font = nullptr;
 };
 

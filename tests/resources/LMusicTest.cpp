@@ -93,13 +93,13 @@ TEST_F(LMusicTest, GeneratedTracksPlay)
     ASSERT_GE(list.size(), 5u);
     for (const std::string& name : list) {
         EXPECT_EQ(0u, name.find("../_800/midi/"));
-        unsigned char* data = nullptr;
-        int length = LPackFile::Load(name, &data);
+        PackBytes data;
+        int length = LPackFile::Load(name, data);
         ASSERT_GT(length, 0) << name;
-        SDL_RWops* rw = SDL_RWFromMem(data, length);
+        SDL_RWops* rw = SDL_RWFromMem(data.get(), length);
         Mix_Music* music = Mix_LoadMUS_RW(rw, 0);
         SDL_RWclose(rw);
-        delete[] data;
+        data.reset();
         EXPECT_NE(nullptr, music) << name << ": " << Mix_GetError();
         if (music)
             Mix_FreeMusic(music);

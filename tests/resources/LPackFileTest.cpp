@@ -40,11 +40,10 @@ TEST_F(LPackFileTest, ReadsResourcesFromThePack)
     ASSERT_EQ(LPackFile::Read("../_800/icon.bmp", buffer.data(), 100), static_cast<int>(icon.size()));
     EXPECT_TRUE(std::equal(icon.begin(), icon.end(), buffer.begin()));
 
-    unsigned char* data = nullptr;
-    ASSERT_EQ(LPackFile::Load("../_800/midi/a.mid", &data), 4);
-    EXPECT_EQ(Bytes(data, data + 4), track);
+    PackBytes data;
+    ASSERT_EQ(LPackFile::Load("../_800/midi/a.mid", data), 4);
+    EXPECT_EQ(Bytes(data.get(), data.get() + 4), track);
     EXPECT_EQ(data[4], 0);  // room for a text reader's terminator
-    delete[] data;
 
     // A capacity below the coded length is refused.
     EXPECT_EQ(LPackFile::Read("../_800/icon.bmp", buffer.data(), static_cast<int>(icon.size())), -1);
@@ -53,14 +52,15 @@ TEST_F(LPackFileTest, ReadsResourcesFromThePack)
 TEST_F(LPackFileTest, NamesMatchExactlyAndCaseSensitively)
 {
     ASSERT_TRUE(OpenPack(testutil::MakePack({{"../_800/icon.bmp", ToBytes("icon")}})));
-    unsigned char* data = reinterpret_cast<unsigned char*>(this);
+    PackBytes data;
     for (const char* name : {"../_800/Icon.bmp", "../_800/icon.bm", "../_800/icon.bmp ", "_800/icon.bmp",
                              "../_800//icon.bmp", ""}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(LPackFile::GetSize(name), -1);
         Bytes buffer(100);
         EXPECT_EQ(LPackFile::Read(name, buffer.data(), 100), -1);
-        EXPECT_EQ(LPackFile::Load(name, &data), -1);
+        data.reset(new unsigned char[1]);  // a failed load empties it
+        EXPECT_EQ(LPackFile::Load(name, data), -1);
         EXPECT_EQ(data, nullptr);
     }
 }
@@ -220,12 +220,11 @@ TEST_F(LPackFileTest, LooseFiles)
     EXPECT_EQ(LPackFile::Read(dir / "empty.txt", buffer.data(), 16), -1);  // a zero-length read fails
     EXPECT_EQ(LPackFile::Read(dir / "text.txt", buffer.data(), -1), -1);
 
-    unsigned char* data = nullptr;
-    EXPECT_EQ(LPackFile::Load(dir / "empty.txt", &data), -1);
+    PackBytes data;
+    EXPECT_EQ(LPackFile::Load(dir / "empty.txt", data), -1);
     EXPECT_EQ(data, nullptr);
-    ASSERT_EQ(LPackFile::Load(dir / "text.txt", &data), 5);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(data)), "hello");
-    delete[] data;
+    ASSERT_EQ(LPackFile::Load(dir / "text.txt", data), 5);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data.get())), "hello");
 }
 
 TEST_F(LPackFileTest, ListWithoutThePackListsTheFolder)

@@ -4,54 +4,32 @@
 
 #include <string>
 
-#include "engine/ClipLib.h"
-#include "resources/LPackFile.h"
 #include "windows/Globals.h"
 #include "WindowTestSupport.h"
 
 namespace {
 
-class GWndHelpTest : public ::testing::Test {
+class GWndHelpTest : public windowtest::ClipTableFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (windowtest::GeneratedDataPresent() && windowtest::EnsureVideo()) {
-            loaded = windowtest::LoadWholeClipTable();
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        ClipLib::Shutdown();
-        LPackFile::Close();
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(windowtest::GeneratedDataPresent());
-        ASSERT_TRUE(loaded) << "the video mode or a clip-table row failed to load";
         savedVersion = Globals.Version;
         savedDontShow = Globals.DontShowBeginHelp;
-        root = new windowtest::RecordingRoot(testkit::Screen());
-        root->Attach(windows);
+        ASSERT_NO_FATAL_FAILURE(ClipTableFixture::SetUp());
         help = new GWndHelp(nullptr, 0, 0, 800, 600);
     }
     void TearDown() override
     {
         delete help;
-        delete root;
+        ClipTableFixture::TearDown();
         Globals.Version = savedVersion;
         Globals.DontShowBeginHelp = savedDontShow;
     }
 
-    static bool loaded;
     std::string savedVersion;
     bool savedDontShow = false;
-    windowtest::RecordingRoot* root = nullptr;
     GWndHelp* help = nullptr;
-    WindowStack windows;  // the test's windows
 };
-
-bool GWndHelpTest::loaded = false;
 
 TEST_F(GWndHelpTest, BuildsButtonAndBoxAndSyncsTheSetting)
 {

@@ -7,52 +7,31 @@
 #include <vector>
 
 #include "engine/ClipLib.h"
-#include "resources/LPackFile.h"
 #include "WindowTestSupport.h"
 #include "windows/WindowConstants.h"
 #include "platform/Random.h"
 
 namespace {
 
-class GWndMapTest : public ::testing::Test {
+class GWndMapTest : public windowtest::ClipTableFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (windowtest::GeneratedDataPresent() && windowtest::EnsureVideo()) {
-            loaded = windowtest::LoadWholeClipTable();
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        ClipLib::Shutdown();
-        LPackFile::Close();
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(windowtest::GeneratedDataPresent());
-        ASSERT_TRUE(loaded) << "the video mode or a clip-table row failed to load";
+        ASSERT_NO_FATAL_FAILURE(ClipTableFixture::SetUp());
         TheRandom().Seed(7);
-        root = new windowtest::RecordingRoot(testkit::Screen());
-        root->Attach(windows);
         map = new GWndMap(nullptr, 0, 0, 800, 600);
     }
     void TearDown() override
     {
         delete map;
-        delete root;
+        ClipTableFixture::TearDown();
     }
 
     // The prototype image a station of row id shows.
     static const LClipImage* ImageOf(int id) { return ClipLib::GetPrototype(id)->Image(); }
 
-    static bool loaded;
-    windowtest::RecordingRoot* root = nullptr;
     GWndMap* map = nullptr;
-    WindowStack windows;  // the test's windows
 };
-
-bool GWndMapTest::loaded = false;
 
 // Opening the map for the first level: the map becomes the modal current
 // window, every station stands centred on its point and the button is there.

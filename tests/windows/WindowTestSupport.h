@@ -5,6 +5,7 @@
 #define TESTS_WINDOWS_WINDOWTESTSUPPORT_H
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
@@ -14,6 +15,8 @@
 #include "engine/ClipLib.h"
 #include "engine/EngineServices.h"
 #include "engine/LEngine.h"
+#include "engine/WindowStack.h"
+#include "resources/LPackFile.h"
 #include "windows/WindowServices.h"
 
 namespace windowtest {
@@ -53,6 +56,43 @@ public:
     int lastResult = 0;
     int lastParam = 0;
     int closings = 0;
+};
+
+// The fixture of the window tests: the headless video mode and the whole
+// generated clip table, loaded once per suite, and for each test a recording
+// root window attached to a window stack of the test's own. A derived
+// fixture calls SetUp through ASSERT_NO_FATAL_FAILURE and makes its windows
+// after it; its TearDown frees them and then calls this TearDown.
+class ClipTableFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (GeneratedDataPresent() && EnsureVideo()) {
+            loaded = LoadWholeClipTable();
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        ClipLib::Shutdown();
+        LPackFile::Close();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(GeneratedDataPresent());
+        ASSERT_TRUE(loaded) << "the video mode or a clip-table row failed to load";
+        root = new RecordingRoot(testkit::Screen());
+        root->Attach(windows);
+    }
+    void TearDown() override
+    {
+        delete root;
+        root = nullptr;
+    }
+
+    static inline bool loaded = false;
+    RecordingRoot* root = nullptr;
+    WindowStack windows;  // the test's windows
 };
 
 // The music player as the windows last set it.

@@ -100,10 +100,9 @@ TEST_F(PackToolTest, BuildThenTheGameReadsEveryFileBackAndVerifyCatchesOneDamage
     ASSERT_TRUE(LPackFile::Open(pack, kGameTitle));
     for (const auto& f : files) {
         SCOPED_TRACE(f.first);
-        unsigned char* loaded = nullptr;
-        ASSERT_EQ(LPackFile::Load("../_800/" + f.first, &loaded), static_cast<int>(f.second.size()));
-        EXPECT_EQ(Bytes(loaded, loaded + f.second.size()), f.second);
-        delete[] loaded;
+        PackBytes loaded;
+        ASSERT_EQ(LPackFile::Load("../_800/" + f.first, loaded), static_cast<int>(f.second.size()));
+        EXPECT_EQ(Bytes(loaded.get(), loaded.get() + f.second.size()), f.second);
     }
     EXPECT_EQ(LPackFile::List("../_800/midi/*"), std::vector<std::string>{"../_800/midi/deep/eight.mid"});
 
