@@ -226,6 +226,10 @@ void LMusic::Play(int index, int mode)
 {
     if (!music.ready || music.failures > kMaxFailures)
         return;
+    // Without an audio device no track can load: trying would only fill the
+    // log with failures. The start-up log has said why already.
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0)
+        return;
     const int count = static_cast<int>(music.playlist.size());
     if (index == -1)
         index = count > 0 ? TheRandom().Next() % count : 0;

@@ -270,6 +270,19 @@ TEST_F(LMusicTest, ElevenFailuresSilenceTheMusic)
     EXPECT_FALSE(Playing());
 }
 
+TEST_F(LMusicTest, WithoutAnAudioDeviceNothingLoadsAndNothingFails)
+{
+    Mix_CloseAudio();
+    LMusic::LoadPlaylist(LooseTracks({{"a.mid", MakeMidi()}}).c_str());
+    testing::internal::CaptureStderr();
+    LMusic::SetEnabled(true);
+    for (int frame = 0; frame < 20; ++frame)
+        LMusic::Update();
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ(0, LMusic::Failures());
+    EXPECT_FALSE(LMusic::HasTrack());
+}
+
 TEST_F(LMusicTest, MissingTrackCountsAsAFailure)
 {
     // A dangling link is listed by the folder but cannot be read.
