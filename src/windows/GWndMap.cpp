@@ -27,15 +27,6 @@ int RandomStationPeriod()
 
 }  // namespace
 
-const int GWndMap::kStationCentre[kStationCount][2] = {
-    {297, 494}, {255, 505}, {201, 487}, {228, 440}, {298, 448}, {351, 437}, {407, 412}, {457, 387},
-    {403, 355}, {353, 371}, {288, 381}, {233, 390}, {228, 345}, {280, 325}, {350, 315}, {394, 314},
-    {474, 341}, {514, 371}, {564, 341}, {600, 350}, {655, 350}, {704, 316}, {659, 318}, {619, 289},
-    {554, 297}, {484, 302}, {424, 282}, {383, 270}, {340, 269}, {291, 273}, {253, 263}, {205, 275},
-    {194, 331}, {142, 309}, {157, 244}, {27, 274},  {93, 269},  {113, 204}, {167, 194}, {217, 199},
-    {276, 216}, {324, 215}, {393, 236}, {452, 247}, {397, 203}, {357, 158}, {302, 153}, {275, 170},
-    {224, 155}, {244, 124}, {209, 64}};
-
 GWndMap::GWndMap(SDL_Surface* screen, int px, int py, int pw, int ph) : GModalWindow(screen, px, py, pw, ph)
 {}
 
@@ -70,7 +61,7 @@ void GWndMap::Open(WindowStack& stack, int levelIndex)
         if (s == nullptr) {
             continue;
         }
-        s->SetPos(kStationCentre[i][0], kStationCentre[i][1]);
+        s->SetPos(kMapStations[i][0], kMapStations[i][1]);
         s->SetAnchors(s->PicW() / 2, s->PicH() / 2);
         if (i == levelIndex) {
             s->SetUserValue(kCurrentTimer);

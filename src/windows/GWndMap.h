@@ -11,16 +11,14 @@
 #include "engine/LClipButton.h"
 #include "engine/LEngine.h"
 #include "windows/GModalWindow.h"
+#include "windows/MapStations.h"
 
 class GWndMap : public GModalWindow {
 public:
-    static constexpr int kStationCount = 51;  // one station per level
+    static constexpr int kStationCount = kMapStationCount;
     static constexpr int kTwinkleMs = 2000;   // how long one twinkle plays, ms
     static constexpr int kMaxTwinkling = 2;   // a new twinkle starts only while at most this many run
     static constexpr int kCurrentTimer = -1;  // twinkle timer of the current level's station
-
-    // Station centres, index 0 (level 1) to 50.
-    static const int kStationCentre[kStationCount][2];
 
     // A map window of w × h at (px, py); the main window uses 800 × 600. The
     // target is borrowed (null for a window attached to a parent).

@@ -55,8 +55,8 @@ TEST_F(GWndMapTest, OpenShowsTheMapForTheFirstLevel)
             ASSERT_NE(s, nullptr) << i;
             EXPECT_EQ(GWndMap::StationClipId(i, 0), e.clipId) << i;
             EXPECT_EQ(s->Image(), ImageOf(e.clipId)) << i;
-            EXPECT_DOUBLE_EQ(s->X(), GWndMap::kStationCentre[i][0]) << i;
-            EXPECT_DOUBLE_EQ(s->Y(), GWndMap::kStationCentre[i][1]) << i;
+            EXPECT_DOUBLE_EQ(s->X(), kMapStations[i][0]) << i;
+            EXPECT_DOUBLE_EQ(s->Y(), kMapStations[i][1]) << i;
             EXPECT_EQ(s->AlignX(), s->PicW() / 2) << i;
             EXPECT_EQ(s->AlignY(), s->PicH() / 2) << i;
         }

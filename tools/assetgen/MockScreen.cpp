@@ -3,6 +3,7 @@
 #include "Paint.h"
 #include "PictureReader.h"
 #include "engine/ClipTable.h"
+#include "windows/MapStations.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -193,15 +194,6 @@ int Height(const std::string& dataDir, int id)
     SurfacePtr pic = ReadPicture(Local(dataDir, kClipTable[id].file), "");
     return pic ? cairo_image_surface_get_height(pic.get()) : 0;
 }
-
-const int kMapStations[51][2] = {
-    {297, 494}, {255, 505}, {201, 487}, {228, 440}, {298, 448}, {351, 437}, {407, 412}, {457, 387},
-    {403, 355}, {353, 371}, {288, 381}, {233, 390}, {228, 345}, {280, 325}, {350, 315}, {394, 314},
-    {474, 341}, {514, 371}, {564, 341}, {600, 350}, {655, 350}, {704, 316}, {659, 318}, {619, 289},
-    {554, 297}, {484, 302}, {424, 282}, {383, 270}, {340, 269}, {291, 273}, {253, 263}, {205, 275},
-    {194, 331}, {142, 309}, {157, 244}, {27, 274},  {93, 269},  {113, 204}, {167, 194}, {217, 199},
-    {276, 216}, {324, 215}, {393, 236}, {452, 247}, {397, 203}, {357, 158}, {302, 153}, {275, 170},
-    {224, 155}, {244, 124}, {209, 64}};
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "AssetRegistry.h"
 #include "AssetWriter.h"
 #include "Paint.h"
+#include "windows/MapStations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,25 +19,17 @@
 
 namespace {
 
-const double kStations[51][2] = {
-    {297, 494}, {255, 505}, {201, 487}, {228, 440}, {298, 448}, {351, 437}, {407, 412}, {457, 387},
-    {403, 355}, {353, 371}, {288, 381}, {233, 390}, {228, 345}, {280, 325}, {350, 315}, {394, 314},
-    {474, 341}, {514, 371}, {564, 341}, {600, 350}, {655, 350}, {704, 316}, {659, 318}, {619, 289},
-    {554, 297}, {484, 302}, {424, 282}, {383, 270}, {340, 269}, {291, 273}, {253, 263}, {205, 275},
-    {194, 331}, {142, 309}, {157, 244}, {27, 274},  {93, 269},  {113, 204}, {167, 194}, {217, 199},
-    {276, 216}, {324, 215}, {393, 236}, {452, 247}, {397, 203}, {357, 158}, {302, 153}, {275, 170},
-    {224, 155}, {244, 124}, {209, 64}};
-
 void PathThroughStations(cairo_t* cr)
 {
     // Catmull-Rom through the centres, as Bezier segments.
-    cairo_move_to(cr, kStations[0][0], kStations[0][1]);
+    auto at = [](int i, int axis) { return static_cast<double>(kMapStations[i][axis]); };
+    cairo_move_to(cr, at(0, 0), at(0, 1));
     for (int i = 0; i < 50; ++i) {
         const int i0 = i > 0 ? i - 1 : i, i3 = i + 2 < 51 ? i + 2 : i + 1;
-        const double* p0 = kStations[i0];
-        const double* p1 = kStations[i];
-        const double* p2 = kStations[i + 1];
-        const double* p3 = kStations[i3];
+        const double p0[2] = {at(i0, 0), at(i0, 1)};
+        const double p1[2] = {at(i, 0), at(i, 1)};
+        const double p2[2] = {at(i + 1, 0), at(i + 1, 1)};
+        const double p3[2] = {at(i3, 0), at(i3, 1)};
         cairo_curve_to(cr, p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6,
                        p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6, p2[0], p2[1]);
     }
@@ -266,7 +259,7 @@ bool NumberStations(cairo_t* cr)
         rain.push_back(FootprintOf(RainStrip(k).get(), kRainLooks[k].frames));
     Keepout blocked, path;
     for (int i = 0; i < 51; ++i) {
-        const int x = int(kStations[i][0]), y = int(kStations[i][1]);
+        const int x = kMapStations[i][0], y = kMapStations[i][1];
         blocked.Add(sun, false, x, y);
         blocked.Add(active, true, x, y);
         blocked.Add(rain[RainOf(i)], false, x, y);
@@ -296,7 +289,7 @@ bool NumberStations(cairo_t* cr)
     // free and the nearest of them in best. A place on the path counts as 10
     // pixels further away, one nearer to another station as 15.
     auto look = [&](const Badge& badge, Box& best) {
-        const int cx = int(kStations[badge.station][0]), cy = int(kStations[badge.station][1]);
+        const int cx = kMapStations[badge.station][0], cy = kMapStations[badge.station][1];
         Keepout own;
         own.Add(active, false, cx, cy);
         int free = 0;
@@ -313,7 +306,7 @@ bool NumberStations(cairo_t* cr)
                     continue;
                 double cost = r + (path.Hits(b, 0) ? 10 : 0);
                 const double bx = (b.x0 + b.x1) / 2, by = (b.y0 + b.y1) / 2;
-                for (const auto& other : kStations)
+                for (const auto& other : kMapStations)
                     if (std::hypot(other[0] - bx, other[1] - by) < std::hypot(cx - bx, cy - by) - 0.5) {
                         cost += 15;
                         break;
@@ -443,7 +436,7 @@ bool WriteMapBackground(AssetWriter& out)
     for (int i = 0; i < 30; ++i) {
         const double x = rng.Uniform(120, 780), y = rng.Uniform(180, 590);
         bool nearPath = false;
-        for (const auto& st : kStations)
+        for (const auto& st : kMapStations)
             if (std::hypot(st[0] - x, st[1] - y) < 40)
                 nearPath = true;
         if (nearPath || (std::hypot((x - 640) / 130, (y - 460) / 55) < 1))
@@ -480,7 +473,7 @@ bool WriteMapBackground(AssetWriter& out)
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
     // A soft pad under every station.
-    for (const auto& st : kStations)
+    for (const auto& st : kMapStations)
         Glow(cr, st[0], st[1], 22, Hex(0xFFFBEA), 0.55);
     bool ok = NumberStations(cr);
     // The title above the legend.
