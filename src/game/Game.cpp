@@ -30,6 +30,7 @@ Game::Game(LEngine* window, GameHost* host, const GameSettings& settings)
     tips_ = std::make_unique<Tips>(window_, this);
     keyRing_ = std::make_unique<FocusRing>(window_, kKeyFocusDepth);
     tips_->SetShown(settings.showTips);
+    autoSave_.SetEnabled(settings.autoSave);
     field_ = std::make_unique<GameField>(window_);
     background_ = std::make_unique<GameBackground>();
     background_->Init(window_, true);

@@ -12,6 +12,7 @@
 #include "game/KeyFocus.h"
 #include "game/RunningGame.h"
 #include "game/WindowPicture.h"
+#include "game/rules/AutoSaveClock.h"
 #include "game/rules/GameCounter.h"
 #include "game/rules/GameRules.h"
 #include "game/rules/GameStateIds.h"
@@ -42,6 +43,9 @@ struct GameSettings {
     std::string saveFile;
     // Tips are shown during play (later changes go to GetTips()->SetShown).
     bool showTips = true;
+    // The game is saved while it is played (AutoSaveClock), not only when
+    // the window closes.
+    bool autoSave = true;
 };
 
 // The running game as the player sees it: it owns the rules of play
@@ -111,6 +115,9 @@ public:
     // Why the last save failed (the log line's text); empty when it succeeded
     // or none was tried.
     const std::string& SaveFailure() const { return saveFailure_; }
+    // True once when the game should be saved now, while it is played
+    // (AutoSaveClock): the main window then calls Save as it does at close.
+    bool TakeSaveRequest();
     // The main window paused or resumed the game; nothing changes in play.
     virtual void Pause();
     virtual void Resume();
@@ -315,6 +322,8 @@ private:
     void FollowKeyFocus();
     std::vector<bool> FilledColumns() const;
     void PlaySound(int id);
+    // The player's turn with nothing on its way: a save holds it as it is.
+    bool IsQuietTurn() const;
     void ReportSaveFailure(const std::string& text);
     int CloudCentreY() const;
 
@@ -339,6 +348,8 @@ private:
     bool helpAtStart_ = false;  // the first OpenHelp is refused
     std::string saveFile_;
     std::string saveFailure_;  // why the last save failed, empty after a good one
+    AutoSaveClock autoSave_;   // when play asks for a save
+    bool saveDue_ = false;     // a save is due; TakeSaveRequest hands it out
     int32_t mouseX_ = -1;
     int32_t mouseY_ = -1;
     KeyFocus keyFocus_;

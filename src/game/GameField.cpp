@@ -627,6 +627,16 @@ void GameField::Save(SaveWriter& writer, const char* prefix) const
     }
 }
 
+void GameField::SaveEmpty(SaveWriter& writer, const char* prefix, int columns)
+{
+    const std::string p = std::string(prefix != nullptr ? prefix : "") + "GameField.";
+    char key[32];
+    for (int i = 0; i < columns * kRows; ++i) {
+        std::snprintf(key, sizeof key, "DropNumber%d", i);
+        writer.Put(p, key, SavePoint{0, 0});
+    }
+}
+
 bool GameField::Load(SaveReader& reader, const char* prefix)
 {
     const std::string p = std::string(prefix != nullptr ? prefix : "") + "GameField.";

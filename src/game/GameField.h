@@ -125,6 +125,9 @@ public:
     // Puts every cell as (present, kind) under
     // prefix + "GameField.DropNumber%d".
     void Save(SaveWriter& writer, const char* prefix) const;
+    // The same keys for an empty field of that many columns (a level not
+    // yet started).
+    static void SaveEmpty(SaveWriter& writer, const char* prefix, int columns);
     // Reads the cells back into a field sized by Init: false at the first
     // missing key or a kind no drop has (the cells read so far keep their
     // drops).

@@ -10,6 +10,7 @@
 #include "game/GameField.h"
 #include "game/objects/GameTarget.h"
 #include "game/objects/Tips.h"
+#include "game/rules/LevelTable.h"
 #include "resources/SaveReader.h"
 #include "resources/SaveWriter.h"
 #include "platform/Log.h"
@@ -34,7 +35,9 @@ void Game::Save()
 {
     if (IsDemo())
         return;
-    rules_.MarkFinishedForSave();
+    const bool levelOver = rules_.IsLevelOver();
+    if (!levelOver)
+        rules_.MarkFinishedForSave();
     if (saveFile_.empty())
         return;
     saveFailure_.clear();
@@ -45,14 +48,32 @@ void Game::Save()
         return;
     }
     const std::string p = kPrefix;
-    rules_.SaveValues(writer, kPrefix);
-    field_->Save(writer, kPrefix);
-    tree_->Save(writer, p);
+    if (levelOver) {
+        // The end screens' outcome: the next start goes on where clicking
+        // through them would have led, with an empty field and tree.
+        const int outcome = rules_.SaveOutcomeValues(writer, kPrefix);
+        GameField::SaveEmpty(writer, kPrefix, LevelTable::Row(outcome).columns);
+        GameTarget::SaveEmpty(writer, p);
+    } else {
+        rules_.SaveValues(writer, kPrefix);
+        field_->Save(writer, kPrefix);
+        tree_->Save(writer, p);
+    }
     background_->Save(p);
     tips_->Save(writer, kPrefix);
     errno = 0;
-    if (!writer.Commit())
+    if (!writer.Commit()) {
         ReportSaveFailure(SaveFailureText(saveFile_, "the file cannot be written", errno));
+        return;
+    }
+    autoSave_.Saved();
+}
+
+bool Game::TakeSaveRequest()
+{
+    const bool due = saveDue_;
+    saveDue_ = false;
+    return due;
 }
 
 void Game::ReportSaveFailure(const std::string& text)
@@ -82,6 +103,7 @@ bool Game::Load()
     const bool tipsOk = tips_->Load(reader, kPrefix);
     const bool ok = reader.IsOk() && tipsOk;
 
+    autoSave_.Saved();  // what is on disk is what plays now
     moveHint_.Start(kMoveHintMs, true);
     ambient_.Start(AmbientPeriod(), true);
     SetAnimated(true);

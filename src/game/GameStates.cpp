@@ -93,6 +93,7 @@ void Game::StartLevel()
 
     UpdateNumbers(-1);
     Enter(LEVEL_START);
+    autoSave_.LevelStarted();
 }
 
 void Game::ResetPanel()
@@ -136,6 +137,7 @@ void Game::GoBackAfterLoss()
 void Game::LevelLost()
 {
     Enter(PRE_END_LEVEL_BAD);
+    autoSave_.LevelEnded();
     UpdatePercent(0);
     PlaySound(kSoundBadGameOver);
     if (clickContinue_ != nullptr)
@@ -147,6 +149,7 @@ void Game::LevelLost()
 void Game::LevelWon()
 {
     rules_.WinLevel();
+    autoSave_.LevelEnded();
     UpdatePercent(0);
     PlaySound(kSoundBadGameOver);
     if (clickContinue_ != nullptr)
@@ -523,11 +526,11 @@ void Game::Tick(int ms)
     // 4. The demonstration plays.
     if (IsDemo())
         demonstration_->Step(ms, *this);
-    // 5. Closing skips the end screens.
+    // 5. Closing skips the end screens, as a click on them does.
     if (exiting_) {
         const int state = State();
         if (state == PRE_END_LEVEL_BAD || state == END_LEVEL_BAD)
-            SetState(NEW_GAME);
+            GoBackAfterLoss();
         else if (state == PRE_END_LEVEL_GOOD || state == END_LEVEL_GOOD)
             NextLevel();
     }
@@ -569,4 +572,14 @@ void Game::Tick(int ms)
     // highlights drops.
     FollowKeyFocus();
     Hover();
+    // 11. Saving while playing (never in the demonstration or while closing,
+    // which saves by itself).
+    if (!IsDemo() && animated_ && autoSave_.Step(ms, IsQuietTurn()))
+        saveDue_ = true;
+}
+
+bool Game::IsQuietTurn() const
+{
+    return State() == PLAYER_TURN && flightList_.empty() && !percentPending_ &&
+           indicator_->State() == GameDrop::HIDDEN && tree_->AllArrived();
 }

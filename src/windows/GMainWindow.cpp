@@ -167,6 +167,11 @@ void GMainWindow::OnTimer(int elapsedMs, int frameMs)
     }
     if (!paused && game != nullptr) {
         game->Tick(elapsedMs);
+        // Saved while played, as at close: the game, and the settings with it.
+        if (game->TakeSaveRequest()) {
+            game->Save();
+            SaveGlobals();
+        }
     }
 }
 
@@ -316,6 +321,7 @@ void GMainWindow::Attach(WindowStack& stack)
     settings.dontShowBeginHelp = Globals.DontShowBeginHelp;
     settings.saveFile = PlayerSaveFile();
     settings.showTips = Globals.ShowTips;
+    settings.autoSave = Globals.AutoSave;
     game = std::make_unique<Game>(this, this, settings);
     game->EndDemo();
     game->OpenHelp();

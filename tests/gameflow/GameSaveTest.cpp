@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include "GameFlowSupport.h"
 
 #include "engine/LClip.h"
@@ -123,12 +125,16 @@ TEST(GameSave, SavedTurnRestoresAndPlaysOn)
 }
 
 // The closing handshake: the game runs to a stable state and the save says
-// where the next start goes on.
+// where the next start goes on. A lost level goes on where clicking through
+// its end screens leads: one level back, at that level's map (a new game
+// after losing the first level); a won one at the next level's first turn.
 struct CloseCase {
     const char* name;
+    int level;       // level index played
     int reach;       // PLAYER_TURN, the lost or the won screens
     bool loads;      // the next start restores the saved game
     int levelDelta;  // its level, relative to the closed one
+    int resumes;     // the state it resumes in
 };
 
 class CloseTest : public ::testing::TestWithParam<CloseCase> {};
@@ -139,6 +145,13 @@ TEST_P(CloseTest, ClosingSavesWhereTheNextStartGoesOn)
     gameflow::RemoveSave("gameflow_close");
     Fixture f(32, "gameflow_close");
     ASSERT_TRUE(f.StartToPlayerTurn());
+    // The developer key moves a level on; its map closes as the player's does.
+    while (f.game->Level() < c.level) {
+        f.game->OnKeyDown(SDLK_1, KMOD_CTRL | KMOD_SHIFT | KMOD_ALT);
+        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::LEVEL_MAP; }, 1000));
+        f.CloseMap();
+        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN; }, 60000));
+    }
     if (c.reach == Game::PRE_END_LEVEL_BAD) {
         ASSERT_TRUE(f.RunUntil(
             [&] {
@@ -158,6 +171,7 @@ TEST_P(CloseTest, ClosingSavesWhereTheNextStartGoesOn)
             30 * 60 * 1000));
     }
     const int level = f.game->Level();
+    ASSERT_EQ(level, c.level);
     f.game->BeginClosing();
     EXPECT_TRUE(f.game->IsExiting());
     EXPECT_FALSE(f.game->IsAnimated());
@@ -174,27 +188,37 @@ TEST_P(CloseTest, ClosingSavesWhereTheNextStartGoesOn)
     EXPECT_TRUE(stayedFast);
     EXPECT_TRUE(f.game->SavingText()->IsVisible() || c.reach == Game::PRE_END_LEVEL_BAD);
     f.game->Save();
+    EXPECT_TRUE(f.game->SaveFailure().empty()) << f.game->SaveFailure();
 
     f.Recreate();
     EXPECT_EQ(f.game->Load(), c.loads);
     if (c.loads) {
         EXPECT_EQ(f.game->Level(), level + c.levelDelta);
-        EXPECT_EQ(f.game->State(), Game::PLAYER_TURN);
-        if (c.levelDelta == 1) {
+        EXPECT_EQ(f.game->State(), c.resumes);
+        if (c.levelDelta != 0) {
             EXPECT_EQ(f.game->Score(), 0);
-            EXPECT_EQ(f.game->Field().Columns(), LevelTable::Row(level + 1).columns);
         }
+        if (c.resumes == Game::NEXT_LEVEL) {
+            // The level map of the level it went back to, then that level.
+            f.host.maps.clear();
+            ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::LEVEL_MAP; }, 1000));
+            ASSERT_EQ(f.host.maps, std::vector<int>{level + c.levelDelta});
+            f.CloseMap();
+            ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN; }, 60000));
+            EXPECT_EQ(f.game->Level(), level + c.levelDelta);
+        }
+        EXPECT_EQ(f.game->Field().Columns(), LevelTable::Row(level + c.levelDelta).columns);
     }
     gameflow::RemoveSave("gameflow_close");
 }
 
-INSTANTIATE_TEST_SUITE_P(GameSave, CloseTest,
-                         ::testing::Values(CloseCase{"turn", Game::PLAYER_TURN, true, 0},
-                                           CloseCase{"lost", Game::PRE_END_LEVEL_BAD, false, 0},
-                                           CloseCase{"won", Game::PRE_END_LEVEL_GOOD, true, 1}),
-                         [](const ::testing::TestParamInfo<CloseCase>& i) {
-                             return std::string(i.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    GameSave, CloseTest,
+    ::testing::Values(CloseCase{"turn", 0, Game::PLAYER_TURN, true, 0, Game::PLAYER_TURN},
+                      CloseCase{"lost_first", 0, Game::PRE_END_LEVEL_BAD, false, 0, Game::NONE},
+                      CloseCase{"lost_fourth", 3, Game::PRE_END_LEVEL_BAD, true, -1, Game::NEXT_LEVEL},
+                      CloseCase{"won", 0, Game::PRE_END_LEVEL_GOOD, true, 1, Game::PLAYER_TURN}),
+    [](const ::testing::TestParamInfo<CloseCase>& i) { return std::string(i.param.name); });
 
 // Percent is 100 whenever the starting drop count equals the target (no
 // division by zero on the way).
@@ -409,4 +433,83 @@ TEST(GameSave, FailedSaveIsReported)
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(f.game->Load());
     gameflow::RemoveSave("gameflow_failed");
+}
+
+// Saved while played: at the first quiet turn of a level, after every minute
+// of play, and at once when a level ends (as what follows it). The file on
+// disk is then always a game the next start can go on from.
+TEST(GameSave, APlayedGameIsSavedAsItGoes)
+{
+    gameflow::RemoveSave("gameflow_auto");
+    Fixture f(32, "gameflow_auto");
+    const std::string path = gameflow::SaveFile("gameflow_auto");
+    ASSERT_TRUE(f.StartToPlayerTurn());
+    // The main window's part: save when asked.
+    int saves = 0;
+    bool savedLost = false;  // the last save was of a lost level
+    auto tickAndSave = [&] {
+        if (f.game->TakeSaveRequest()) {
+            f.game->Save();
+            ++saves;
+            savedLost = f.game->LostFlag();
+        }
+    };
+    ASSERT_TRUE(f.RunUntil(
+        [&] {
+            tickAndSave();
+            return saves > 0;
+        },
+        100));
+    EXPECT_EQ(f.game->State(), Game::PLAYER_TURN);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+
+    // An idle minute of the player's turn saves once more, not before.
+    f.Run(AutoSaveClock::kPeriodMs - 1000);
+    EXPECT_FALSE(f.game->TakeSaveRequest());
+    ASSERT_TRUE(f.RunUntil(
+        [&] {
+            tickAndSave();
+            return saves > 1;
+        },
+        2000));
+
+    // A lost level is saved at once as the level it goes back to: here a
+    // finished game, so the next start is a new game.
+    ASSERT_TRUE(f.RunUntil(
+        [&] {
+            tickAndSave();
+            if (f.game->State() == Game::PLAYER_TURN || f.game->State() == Game::NO_MOVES) {
+                const GameCloud& cloud = f.game->Background().Cloud();
+                f.game->OnClick(cloud.CentreX(), cloud.CentreY());
+            }
+            return f.game->LostFlag();
+        },
+        20 * 60 * 1000));
+    ASSERT_TRUE(f.RunUntil(
+        [&] {
+            tickAndSave();
+            return savedLost;
+        },
+        100));
+    EXPECT_TRUE(f.game->LostFlag());
+    f.Recreate();
+    EXPECT_FALSE(f.game->Load());
+    EXPECT_TRUE(f.game->NeedNewGame());
+    gameflow::RemoveSave("gameflow_auto");
+}
+
+// The setting off: only the close saves.
+TEST(GameSave, WithoutAutoSaveOnlyTheCloseSaves)
+{
+    Fixture f(32, "gameflow_noauto");
+    f.settings.autoSave = false;
+    f.Recreate();
+    ASSERT_TRUE(f.StartToPlayerTurn());
+    bool asked = false;
+    for (int t = 0; t < 2 * AutoSaveClock::kPeriodMs && !asked; t += 20) {
+        f.Tick();
+        asked = f.game->TakeSaveRequest();
+    }
+    EXPECT_FALSE(asked);
 }

@@ -407,6 +407,13 @@ void GameTarget::Save(SaveWriter& writer, const std::string& prefix) const
         writer.Put(own, SlotKey(i), SlotDrop(i) != nullptr);
 }
 
+void GameTarget::SaveEmpty(SaveWriter& writer, const std::string& prefix)
+{
+    const std::string own = prefix + "GameTarget.";
+    for (int i = 0; i < kSlots; ++i)
+        writer.Put(own, SlotKey(i), false);
+}
+
 bool GameTarget::Load(SaveReader& reader, const std::string& prefix)
 {
     Reset();

@@ -108,6 +108,8 @@ public:
 
     // One boolean per slot under prefix + "GameTarget.DropNumber<i>".
     void Save(SaveWriter& writer, const std::string& prefix) const;
+    // The same keys for a tree with no drop.
+    static void SaveEmpty(SaveWriter& writer, const std::string& prefix);
     // Rebuilds the tree from those booleans. False when a key is missing;
     // the slots read before it keep their drops.
     bool Load(SaveReader& reader, const std::string& prefix);

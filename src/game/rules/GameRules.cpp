@@ -268,18 +268,48 @@ bool GameRules::IsResumableState(int s)
 
 bool GameRules::IsReadyToClose(bool demo, bool exiting)
 {
-    if (!demo && (state_ == PRE_END_LEVEL_BAD || state_ == END_LEVEL_BAD)) {
-        needNewGame_ = true;
+    // A lost level needs no settling: its save is the level it goes back to.
+    // A won one runs on to the next level's first turn.
+    if (!demo && IsLevelLost())
         return true;
-    }
     if (exiting && (state_ == PLAYER_TURN || state_ == NONE))
         return true;
     return demo;
 }
 
+bool GameRules::IsLevelLost() const
+{
+    return state_ == PRE_END_LEVEL_BAD || state_ == END_LEVEL_BAD || lostFlag_;
+}
+
+bool GameRules::IsLevelOver() const
+{
+    return state_ == PRE_END_LEVEL_GOOD || state_ == END_LEVEL_GOOD || IsLevelLost();
+}
+
+int GameRules::SaveOutcomeValues(SaveWriter& writer, const char* prefix) const
+{
+    const bool lost = IsLevelLost();
+    const int next = lost ? level_ - 1 : level_ + 1;
+    const bool finished = lost && next < 0;
+    const int outcome = LevelTable::ClampIndex(finished ? 0 : next);
+    const std::string p = prefix;
+    writer.Put(p, "CurrentRound", outcome);
+    writer.Put(p, "NeedNewGame", finished);
+    writer.Put(p, "Percent", 0);
+    writer.Put(p, "BeginDrops", beginDrops_);
+    writer.Put(p, "Score", 0);
+    writer.Put(p, "SetPRE_END_LEVEL_BAD_AfterLIGHT", false);
+    writer.Put(p, "iGameState", static_cast<int>(NEXT_LEVEL));
+    for (int i = 0; i < kSavedCounters; ++i)
+        (this->*kSavedCounterMembers[i]).Save(writer, prefix, kSavedCounterNames[i]);
+    return outcome;
+}
+
 void GameRules::MarkFinishedForSave()
 {
-    if (state_ == NEW_GAME || state_ == END_LEVEL_GOOD || state_ == END_LEVEL_BAD)
+    // A level that is over is saved as what follows it (SaveOutcomeValues).
+    if (state_ == NEW_GAME)
         needNewGame_ = true;
 }
 

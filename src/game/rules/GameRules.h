@@ -154,13 +154,24 @@ public:
     // A state a restored game can go on from: not NONE, not a window state
     // (the state a window returns to is not saved), not an unknown number.
     static bool IsResumableState(int s);
-    // The closing handshake's answer; a lost level ends the game here (a new
-    // game is needed) unless the demonstration plays.
+    // The closing handshake's answer. A level that is over is ready at once:
+    // its save holds what the end screens lead to (SaveOutcomeValues).
     bool IsReadyToClose(bool demo, bool exiting);
-    // Before saving: a game on the end screens or just restarted is finished.
+    // The level is over: its end screens, the drops leaving a won field, or
+    // the lightning of a lost one.
+    bool IsLevelOver() const;
+    // The level is lost: its end screens or its lightning.
+    bool IsLevelLost() const;
+    // Before saving: a game asked to start over is finished.
     void MarkFinishedForSave();
     // The rules' values and saved counters under prefix, in the order of the file.
     void SaveValues(SaveWriter& writer, const char* prefix) const;
+    // The same keys for a level that is over, as clicking through its end
+    // screens leaves the game: the next level after a win, one level back
+    // after a loss, each waiting for its level map (NEXT_LEVEL, no score
+    // yet); a loss on the first level is a finished game. The level index
+    // of that outcome is returned (the field's width comes from it).
+    int SaveOutcomeValues(SaveWriter& writer, const char* prefix) const;
     // Reads them back, checks them and enters the state read; stops before
     // the counters when the saved game is finished (nothing more of it is
     // restored).

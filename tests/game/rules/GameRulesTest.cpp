@@ -307,25 +307,74 @@ TEST(GameRules, ListenerHearsEveryChange)
     EXPECT_EQ(expected, heard);
 }
 
-TEST(GameRules, ClosingEndsALostGame)
+// A lost level is ready to close at once; a game in play only in a stable
+// turn. Nothing is marked finished by asking.
+TEST(GameRules, WhenAGameIsReadyToClose)
 {
     struct Case {
         int state;
-        bool demo, exiting, ready, needNewGame;
+        bool demo, exiting, ready;
     };
     const Case cases[] = {
-        {GameRules::END_LEVEL_BAD, false, false, true, true},
-        {GameRules::PRE_END_LEVEL_BAD, true, false, true, false},  // the demonstration saves nothing
-        {GameRules::PLAYER_TURN, false, true, true, false},
-        {GameRules::PLAYER_TURN, false, false, false, false},
-        {GameRules::ADD_DROPS, false, true, false, false},  // not before the drops have landed
+        {GameRules::END_LEVEL_BAD, false, false, true},
+        {GameRules::PRE_END_LEVEL_BAD, true, false, true},    // the demonstration saves nothing
+        {GameRules::PRE_END_LEVEL_GOOD, false, true, false},  // a won level runs on to the next
+        {GameRules::PLAYER_TURN, false, true, true},
+        {GameRules::PLAYER_TURN, false, false, false},
+        {GameRules::ADD_DROPS, false, true, false},  // not before the drops have landed
     };
     for (const Case& c : cases) {
         GameRules rules;
         StartFilling(rules, 0);
         rules.Enter(c.state);
         EXPECT_EQ(c.ready, rules.IsReadyToClose(c.demo, c.exiting)) << "state " << c.state;
-        EXPECT_EQ(c.needNewGame, rules.NeedNewGame()) << "state " << c.state;
+        EXPECT_FALSE(rules.NeedNewGame()) << "state " << c.state;
+    }
+}
+
+// A level that is over is saved as what its end screens lead to: one level
+// on after a win, one back after a loss, a finished game after losing the
+// first; the next start opens that level's map.
+TEST(GameRules, AnEndedLevelSavesItsOutcome)
+{
+    struct Case {
+        int level, state;
+        bool lostFlag;
+        int outcome;
+        bool finished;
+    };
+    const Case cases[] = {
+        {3, GameRules::END_LEVEL_BAD, false, 2, false},
+        {3, GameRules::PRE_END_LEVEL_BAD, true, 2, false},
+        {3, GameRules::LIGHTNING_VERTICAL, true, 2, false},  // between the strikes of a loss
+        {1, GameRules::END_LEVEL_BAD, false, 0, false},
+        {0, GameRules::PRE_END_LEVEL_BAD, true, 0, true},
+        {3, GameRules::PRE_END_LEVEL_GOOD, false, 4, false},
+        {0, GameRules::END_LEVEL_GOOD, false, 1, false},
+    };
+    for (const Case& c : cases) {
+        GameRules rules;
+        StartFilling(rules, c.level);
+        rules.Enter(c.state);
+        if (c.lostFlag)
+            rules.PlanStrikes(4);
+        ASSERT_TRUE(rules.IsLevelOver()) << "level " << c.level << " state " << c.state;
+
+        const std::string path = "/tmp/raintree-rules-outcome.sav";
+        SaveWriter writer;
+        ASSERT_TRUE(writer.Open(path));
+        EXPECT_EQ(c.outcome, rules.SaveOutcomeValues(writer, "Game."));
+        ASSERT_TRUE(writer.Commit());
+        SaveReader reader;
+        ASSERT_TRUE(reader.Open(path));
+        GameRules restored;
+        restored.LoadValues(reader, "Game.");
+        std::remove(path.c_str());
+        EXPECT_EQ(c.finished, restored.NeedNewGame()) << "level " << c.level << " state " << c.state;
+        EXPECT_EQ(c.outcome, restored.Level()) << "level " << c.level << " state " << c.state;
+        EXPECT_EQ(GameRules::NEXT_LEVEL, restored.State());
+        EXPECT_EQ(0, restored.Score());
+        EXPECT_FALSE(restored.LostFlag());
     }
 }
 
