@@ -20,6 +20,11 @@
 // (SDL_VIDEODRIVER=x11 under an X server) the window has the scale chosen
 // from the desktop or RAINTREE_SCALE, and the figures include presenting the
 // changed areas in it.
+//
+// Then it ends the demonstration, plays on to the player's turn of a new
+// game and times frames in which the game and the settings are saved, as
+// they are while a game is played, against frames without: wall time, as a
+// save waits for the disk.
 #include <SDL.h>
 
 #include <algorithm>
@@ -31,7 +36,9 @@
 
 #include "app/MainLoop.h"
 #include "engine/LEngine.h"
+#include "game/Game.h"
 #include "soak/HeadlessDemo.h"
+#include "windows/GMainWindow.h"
 #include "windows/Globals.h"
 
 namespace {
@@ -61,6 +68,33 @@ Stats Summarise(std::vector<double> v)
     s.p99 = v[std::min(v.size() - 1, static_cast<size_t>(v.size() * 0.99))];
     s.max = v.back();
     return s;
+}
+
+double WallUs()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1.0e6 + t.tv_nsec / 1.0e3;
+}
+
+const int kSaveFrames = 200;
+
+// Ends the demonstration as a mouse press does, closes the level map it
+// opens and lets the new game deal its first level. True in the player's turn.
+bool ReachPlayerTurn(HeadlessDemo& demo)
+{
+    GMainWindow* window = demo.Window();
+    if (window->game == nullptr)
+        return false;
+    window->game->OnLeftDown(400, 300);
+    for (int i = 0; i < 6000; ++i) {
+        demo.CloseChildWindows();
+        demo.Frame();
+        Game* game = window->game.get();
+        if (game != nullptr && !game->IsDemo() && game->State() == Game::PLAYER_TURN)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -117,6 +151,28 @@ int main(int argc, char** argv)
     const bool stillDemo = demo.DemoRunning();
     const SDL_Surface* screen = TheMainLoop().State().screen;
     const int depth = screen != nullptr ? screen->format->BitsPerPixel : 0;
+
+    // A frame in which the game is saved while played, as the main window
+    // does it (the game, then the settings), against the frames around it:
+    // wall time, since the save waits for the disk.
+    std::vector<double> plainWallUs, saveWallUs, saveCpuUs;
+    const bool playing = ReachPlayerTurn(demo);
+    if (playing) {
+        Game* game = demo.Window()->game.get();
+        for (int i = 0; i < kSaveFrames; ++i) {
+            double w0 = WallUs();
+            demo.Frame();
+            plainWallUs.push_back(WallUs() - w0);
+            w0 = WallUs();
+            const double c0 = ThreadCpuUs();
+            demo.Frame();
+            game->Save();
+            SaveGlobals();
+            saveCpuUs.push_back(ThreadCpuUs() - c0);
+            saveWallUs.push_back(WallUs() - w0);
+        }
+    }
+    const std::string saveFailure = playing ? demo.Window()->game->SaveFailure() : std::string();
     demo.Stop();
 
     const Stats f = Summarise(frameUs);
@@ -138,5 +194,24 @@ int main(int argc, char** argv)
     if (!stillDemo) {
         std::printf("  note: the demonstration was no longer running at the end\n");
     }
+    if (!playing) {
+        std::printf("  frame with a save: NOT measured (the game did not reach the player's turn)\n");
+        return 1;
+    }
+    const Stats pw = Summarise(plainWallUs);
+    const Stats sw = Summarise(saveWallUs);
+    const Stats sc = Summarise(saveCpuUs);
+    std::printf(
+        "  %d frames of the player's turn, every other one with a save of the game and the settings%s\n",
+        2 * kSaveFrames, saveFailure.empty() ? "" : (" (FAILED: " + saveFailure + ")").c_str());
+    std::printf("  wall per frame, us          mean   median      p99      max\n");
+    std::printf("  frame without a save     %7.1f  %7.1f  %7.1f  %7.1f\n", pw.mean, pw.median, pw.p99,
+                pw.max);
+    std::printf("  frame with a save        %7.1f  %7.1f  %7.1f  %7.1f\n", sw.mean, sw.median, sw.p99,
+                sw.max);
+    std::printf("  CPU of a frame with a save %5.1f  %7.1f  %7.1f  %7.1f\n", sc.mean, sc.median, sc.p99,
+                sc.max);
+    std::printf("  frame with a save, p99 = %.1f %% of the 20 ms budget  (target <= 50 %%: %s)\n",
+                100.0 * sw.p99 / budgetUs, sw.p99 <= 0.5 * budgetUs ? "met" : "NOT met");
     return 0;
 }
