@@ -2,7 +2,8 @@
 # The real game against damaged and hostile files, headless, one run folder
 # per case:
 #   fault-harness.sh [--full] [--binary PATH] [--jobs N] [--seed N]
-#                    [--limit SECONDS] [--keep DIR] [--only REGEX] BUILD_DIR
+#                    [--limit SECONDS] [--keep DIR] [--only REGEX]
+#                    [--kills N | --kills-only] BUILD_DIR
 # BUILD_DIR holds game/raintree, game/data.dat, _800/ and tools/packtool.
 # --keep keeps every run folder under DIR; --only runs the cases whose names
 # match REGEX (to repeat a failure). --binary runs another build of the game (the sanitizer build) on the same
@@ -23,6 +24,16 @@
 # the saved game (its access time changes), or at --limit (30 s); a run
 # that burnt more than 15 s of CPU by then without reaching the main window
 # loops for ever (a failure; on a busy machine a slow start is not one).
+#
+# Then the kill runs (--kills N of them, default 5, 100 with --full; up to
+# 25 at once, as they mostly wait; --kills-only runs nothing else), each on a
+# private X server (Xvfb, xdotool): the game restores the saved game, a
+# player closes the level map and plays by keyboard, and the game is killed
+# with SIGKILL at a moment drawn from the seed (61 to 130 s into play; 1 to
+# 150 s with --full). A kill run passes when every save is still readable and
+# the saved game lost at most a minute of play: its play time (the tips'
+# clock, which runs with every tick of play) is at most 60 s (plus 5 s for
+# the start) behind the time the game had played.
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -34,6 +45,8 @@ seed=1
 limit=30
 keep=""
 only=""
+kills=""
+kills_only=0
 after_game=${RAINTREE_AFTER_GAME:-2}
 grace=10
 spin_cpu=15
@@ -46,10 +59,13 @@ while [ $# -gt 1 ]; do
     --limit) limit=$2; shift 2 ;;
     --keep) keep=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
+    --kills) kills=$2; shift 2 ;;
+    --kills-only) kills_only=1; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
-[ $# = 1 ] || { sed -n '2,9p' "$0" >&2; exit 2; }
+[ $# = 1 ] || { sed -n '2,10p' "$0" >&2; exit 2; }
+[ -n "$kills" ] || kills=$((full ? 100 : 5))
 build=$(cd "$1" && pwd)
 game=${binary:-$build/game/raintree}
 pack=$build/game/data.dat
@@ -284,7 +300,9 @@ if [ $full = 1 ]; then
   done
 fi
 
-if [ -n "$only" ]; then
+if [ $kills_only = 1 ]; then
+  cases=()
+elif [ -n "$only" ]; then
   kept=()
   for c in "${cases[@]}"; do [[ ${c%%|*} =~ $only ]] && kept+=("$c"); done
   cases=("${kept[@]}")
@@ -427,4 +445,106 @@ elapsed=$(($(date +%s) - t_start))
 summary=""
 for o in "${!tally[@]}"; do summary="$summary, $o: ${tally[$o]}"; done
 echo "fault harness: ${#cases[@]} runs in ${elapsed} s${summary}; $failures failed"
-[ $failures = 0 ]
+
+# --- kill -9 in play ---------------------------------------------------------
+
+# The value of key in the save file f ("" when it cannot be read).
+save_value() { "$packtool" dump-save "$1" 2>/dev/null | sed -n "s/^$2=//p" | head -n 1; }
+
+# Kill run i, on a private X server of its own: the game restores the saved
+# game, a player closes the level map and plays by keyboard (Enter sends the
+# ringed drop, Right moves the ring, Up and Enter click the cloud, Enter goes
+# on from the end screens), and after delay seconds the game is killed.
+# Writes "verdict|lost ms|detail" to results/kill-i.
+kill_run() {
+  local i=$1 delay=$2 dir=$work/k$1 pid xpid display start_ms now_ms played_ms saved_ms before_ms lost
+  local verdict=ok detail="" f stamp waited=0 n=0
+  mkdir -p "$dir/game/save" "$dir/game/savep"
+  ln -s "$data" "$dir/_800"
+  ln -s "$pack" "$dir/game/data.dat"
+  # The help page would pause the game: it stays closed.
+  sed 's/^Globals\.DontShowBeginHelp=.*/Globals.DontShowBeginHelp=1/;s/^Globals\.ver=.*/Globals.ver='"$version"'/' \
+    "$fixtures/globals.txt" | (cd "$dir/game" && "$packtool" write-save save/globals.sav >/dev/null)
+  (cd "$dir/game" && "$packtool" write-save savep/Manager.sav <"$fixtures/player.txt" >/dev/null)
+  before_ms=$(save_value "$dir/game/savep/Manager.sav" Game.Tips.Time)
+  touch -a -d '2 days ago' "$dir"/game/savep/*.sav
+  stamp=$(saves_read_at "$dir")
+  Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp 9>"$dir/display" 2>/dev/null &
+  xpid=$!
+  while [ ! -s "$dir/display" ] && [ $waited -lt 100 ]; do sleep 0.1; waited=$((waited + 1)); done
+  display=:$(tr -d '\n' <"$dir/display")
+  (
+    cd "$dir/game" && exec env DISPLAY="$display" SDL_AUDIODRIVER=dummy \
+      ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" "$game" >../stdout 2>../stderr </dev/null
+  ) &
+  pid=$!
+  waited=0
+  while [ "$(saves_read_at "$dir")" = "$stamp" ] && kill -0 "$pid" 2>/dev/null && [ $waited -lt $((limit * 10)) ]; do
+    sleep 0.1; waited=$((waited + 1))
+  done
+  start_ms=$(date +%s%3N)
+  if ! kill -0 "$pid" 2>/dev/null || [ "$(saves_read_at "$dir")" = "$stamp" ]; then
+    kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; kill "$xpid"; wait "$xpid" 2>/dev/null
+    echo "FAIL|0|the game ended or did not read the saved game within $limit s" >"$work/results/kill-$i"
+    return
+  fi
+  while [ $(($(date +%s%3N) - start_ms)) -lt $((delay * 1000)) ]; do
+    if [ $((n % 10)) = 9 ]; then
+      DISPLAY=$display xdotool key --delay 60 Up Return Down >/dev/null 2>&1
+    else
+      DISPLAY=$display xdotool key --delay 60 Return Right Return >/dev/null 2>&1
+    fi
+    n=$((n + 1))
+    sleep 0.5
+  done
+  now_ms=$(date +%s%3N)
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null
+  played_ms=$((now_ms - start_ms))
+  for f in "$dir"/game/save/globals.sav "$dir"/game/savep/Manager.sav; do
+    "$packtool" dump-save "$f" >/dev/null 2>&1 || { verdict=FAIL; detail="$detail ${f#"$dir"/game/} not readable"; }
+  done
+  # The tips' clock stops while the level map is up, so the wall time
+  # played overstates the play and the loss measured is an upper bound.
+  saved_ms=$(save_value "$dir/game/savep/Manager.sav" Game.Tips.Time)
+  lost=$((before_ms + played_ms - ${saved_ms:-0}))
+  if [ -z "$saved_ms" ] || [ "$lost" -gt 65000 ]; then
+    verdict=FAIL
+    detail="$detail killed after ${played_ms} ms, the save had played ${saved_ms:-nothing} of $((before_ms + played_ms)) ms"
+  fi
+  detail="$detail (level $(save_value "$dir/game/savep/Manager.sav" Game.CurrentRound), score $(save_value "$dir/game/savep/Manager.sav" Game.Score))"
+  echo "$verdict|$lost|$detail" >"$work/results/kill-$i"
+  if [ $verdict = FAIL ]; then
+    { echo "--- kill run $i: $detail"; tail -n 8 "$dir/stderr"; } >"$work/results/kill-$i.log"
+  fi
+  [ -n "$keep" ] || rm -rf "$dir"
+}
+
+kill_failures=0
+if [ "$kills" -gt 0 ]; then
+  t_kills=$(date +%s)
+  for i in $(seq "$kills"); do
+    if [ $full = 1 ]; then draw 150; delay=$((1 + drawn)); else draw 70; delay=$((61 + drawn)); fi
+    # At most 25 at once: a hundred games starting together would slow
+    # each other's start, not what is measured.
+    while [ "$(jobs -rp | wc -l)" -ge 25 ]; do wait -n; done
+    kill_run "$i" "$delay" &
+  done
+  wait
+  worst=0
+  for i in $(seq "$kills"); do
+    IFS='|' read -r verdict lost detail <"$work/results/kill-$i"
+    [ "$lost" -gt "$worst" ] && worst=$lost
+    if [ "$verdict" != ok ]; then
+      kill_failures=$((kill_failures + 1))
+      echo "FAIL kill run $i:$detail"
+      [ -f "$work/results/kill-$i.log" ] && cat "$work/results/kill-$i.log"
+    fi
+  done
+  if [ -n "${VERBOSE:-}" ]; then
+    for i in $(seq "$kills"); do echo "kill run $i: $(cat "$work/results/kill-$i")"; done
+  fi
+  echo "fault harness: $kills kill runs in $(($(date +%s) - t_kills)) s; most play lost ${worst} ms; $kill_failures failed"
+fi
+[ $failures = 0 ] && [ $kill_failures = 0 ]

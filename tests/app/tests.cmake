@@ -21,6 +21,11 @@ if(TARGET raintree)
     add_test(NAME startup_fault_harness
       COMMAND ${CMAKE_SOURCE_DIR}/scripts/fault-harness.sh ${CMAKE_BINARY_DIR})
     set_tests_properties(startup_fault_harness PROPERTIES TIMEOUT 600)
+    # The kill runs of the harness: a game played by keyboard on a private X
+    # server and killed with SIGKILL at a drawn moment loses at most a minute.
+    add_test(NAME startup_kill_in_play
+      COMMAND ${CMAKE_SOURCE_DIR}/scripts/fault-harness.sh --kills-only ${CMAKE_BINARY_DIR})
+    set_tests_properties(startup_kill_in_play PROPERTIES TIMEOUT 400)
 
     add_test(NAME startup_e2e_play
       COMMAND ${CMAKE_SOURCE_DIR}/scripts/e2e-play.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/e2e)
