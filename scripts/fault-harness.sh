@@ -25,7 +25,8 @@
 # that burnt more than 15 s of CPU by then without reaching the main window
 # loops for ever (a failure; on a busy machine a slow start is not one).
 #
-# Then the kill runs (--kills N of them, default 5, 100 with --full; up to
+# Then the kill runs (--kills N of them; by default 100 with --full, 5 with
+# --kills-only, none in the fast set; up to
 # 25 at once, as they mostly wait; --kills-only runs nothing else), each on a
 # private X server (Xvfb, xdotool): the game restores the saved game, a
 # player closes the level map and plays by keyboard, and the game is killed
@@ -65,7 +66,10 @@ while [ $# -gt 1 ]; do
   esac
 done
 [ $# = 1 ] || { sed -n '2,10p' "$0" >&2; exit 2; }
-[ -n "$kills" ] || kills=$((full ? 100 : 5))
+# The test suite runs the fast set and the kill runs as two tests, side by side.
+if [ -z "$kills" ]; then
+  if [ $full = 1 ]; then kills=100; elif [ $kills_only = 1 ]; then kills=5; else kills=0; fi
+fi
 build=$(cd "$1" && pwd)
 game=${binary:-$build/game/raintree}
 pack=$build/game/data.dat
