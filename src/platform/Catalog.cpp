@@ -102,10 +102,10 @@ const char* FormatFault(const std::string& original, const std::vector<std::stri
         ListFormatArguments(original.substr(split + 1, original.find('\0', split + 1) - split - 1), &many);
     for (const std::string& form : forms) {
         if (!ListFormatArguments(form, &read))
-            return "it is no format printf may be given";
+            return "it is not a safe printf format";
         const bool fits = plural ? IsLeadingPart(read, one) || IsLeadingPart(read, many) : read == one;
         if (!fits)
-            return "its conversions are not those of the English text";
+            return "its conversions differ from the English text's";
     }
     return nullptr;
 }
