@@ -190,9 +190,14 @@ bool Catalog::Read(const unsigned char* data, std::size_t size)
         texts_[english] = std::move(forms);
     }
     ReadHeader();
-    const std::string language = language_.empty() ? "without a language" : Quoted(language_);
-    for (const std::string& line : dropped)
-        Log("Catalog " + language + ": " + line + "\n");
+    const std::string start = "Catalog " + (language_.empty() ? "without a language" : Quoted(language_)) +
+                              ": ";
+    for (const std::string& line : dropped) {
+        std::string text = start;
+        text += line;
+        text += '\n';
+        Log(text);
+    }
     return true;
 }
 
