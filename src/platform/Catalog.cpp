@@ -1,12 +1,17 @@
 #include "platform/Catalog.h"
 
+#include <algorithm>
 #include <cstdint>
+
+#include "platform/FormatCheck.h"
+#include "platform/Log.h"
 
 namespace {
 
 constexpr std::uint32_t kMagic = 0x950412de;
 constexpr std::size_t kHeaderSize = 28;  // magic, revision, count, two table offsets, hash size and offset
 constexpr std::size_t kEntrySize = 8;    // length and offset of one string
+constexpr std::size_t kMaxLoggedText = 120;  // bytes of an English text a log line quotes
 
 // Reads the words of a .mo file in the byte order its magic number shows.
 class MoBytes {
@@ -74,6 +79,65 @@ std::vector<std::string> SplitAtZeros(const std::string& s)
     }
 }
 
+// True when part is the start of whole (or all of it).
+bool IsLeadingPart(const std::vector<std::string>& part, const std::vector<std::string>& whole)
+{
+    return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
+}
+
+// Why the translation's forms may not stand in for the English text original
+// ("one\0many" for a plural message) where the game hands it to printf, or
+// nullptr when they may. Every form must read the arguments the English
+// reads. A plural form may also read only the first of them, as msgfmt -c
+// allows, so that it can leave the number out; printf ignores arguments left
+// over at the end. An English text that is no format itself counts as one
+// that reads nothing.
+const char* FormatFault(const std::string& original, const std::vector<std::string>& forms)
+{
+    const std::size_t split = original.find('\0');
+    std::vector<std::string> one, many, read;
+    ListFormatArguments(original.substr(0, split), &one);
+    const bool plural = split != std::string::npos;
+    if (plural)
+        ListFormatArguments(original.substr(split + 1, original.find('\0', split + 1) - split - 1), &many);
+    for (const std::string& form : forms) {
+        if (!ListFormatArguments(form, &read))
+            return "it is not a safe printf format";
+        const bool fits = plural ? IsLeadingPart(read, one) || IsLeadingPart(read, many) : read == one;
+        if (!fits)
+            return "its conversions differ from the English text's";
+    }
+    return nullptr;
+}
+
+// text for a log line: on one line, quoted, control characters escaped and
+// cut short (at a character's start) when it is long.
+std::string Quoted(const std::string& text)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (i >= kMaxLoggedText && (c & 0xc0) != 0x80) {
+            out += "...";
+            break;
+        }
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
 // Plural rules as the catalogs' Plural-Forms headers give them. A language
 // not listed counts like English: one form for 1, another for the rest.
 int PluralFormFor(const std::string& language, unsigned long n)
@@ -106,6 +170,7 @@ bool Catalog::Read(const unsigned char* data, std::size_t size)
     if (count > size / kEntrySize)
         return false;
     std::string original, translation;
+    std::vector<std::string> dropped;  // log lines, written once the language is known
     for (std::uint32_t i = 0; i < count; ++i) {
         if (!mo.String(originals, i, &original) || !mo.String(translations, i, &translation)) {
             texts_.clear();
@@ -114,9 +179,25 @@ bool Catalog::Read(const unsigned char* data, std::size_t size)
         if (translation.empty())
             continue;
         // A plural message's original is "one\0many": it is found by its singular.
-        texts_[original.substr(0, original.find('\0'))] = SplitAtZeros(translation);
+        std::string english = original.substr(0, original.find('\0'));
+        std::vector<std::string> forms = SplitAtZeros(translation);
+        // The header (the empty text's translation) is never shown.
+        const char* fault = english.empty() ? nullptr : FormatFault(original, forms);
+        if (fault != nullptr) {
+            dropped.push_back("the translation of " + Quoted(english) + " is not used: " + fault);
+            continue;
+        }
+        texts_[english] = std::move(forms);
     }
     ReadHeader();
+    const std::string start = "Catalog " + (language_.empty() ? "without a language" : Quoted(language_)) +
+                              ": ";
+    for (const std::string& line : dropped) {
+        std::string text = start;
+        text += line;
+        text += '\n';
+        Log(text);
+    }
     return true;
 }
 

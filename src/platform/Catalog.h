@@ -15,6 +15,10 @@ public:
     // caller keeps its buffer. Returns false and leaves the catalog empty when
     // the bytes are not a whole, well-formed catalog: every offset and length
     // is checked against size, so damaged bytes cannot make it read outside.
+    // A translation that printf would read differently from its English text
+    // (other conversions, or one that is no safe format at all; see
+    // FormatFault in Catalog.cpp) is left out, so that its English text is
+    // shown, with one log line naming the language and the English text.
     bool Read(const unsigned char* data, std::size_t size);
 
     // True when the catalog holds no texts (English).

@@ -1,14 +1,17 @@
 #include "platform/Catalog.h"
+#include "platform/MessageBox.h"
 #include "platform/Translate.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -73,6 +76,22 @@ std::vector<Message> SampleMessages(const std::string& language)
         {Forms({"%d drop", "%d drops"}), Forms({"form 0", "form 1", "form 2"})},
         {"Only in English", ""},  // an untranslated message compiled in
     };
+}
+
+// Counts the lines of text that hold part.
+int LinesWith(const std::string& text, const std::string& part)
+{
+    int lines = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (text.substr(start, end - start).find(part) != std::string::npos)
+            ++lines;
+        start = end + 1;
+    }
+    return lines;
 }
 
 Catalog ReadSample(const std::string& language, bool bigEndian = false)
@@ -141,6 +160,131 @@ TEST(CatalogTest, APluralFormTheCatalogLacksIsAMiss)
     EXPECT_STREQ("dva", catalog.FindPlural("one", 3));
     EXPECT_EQ(nullptr, catalog.FindPlural("one", 5));
     EXPECT_EQ(nullptr, catalog.FindPlural("many", 1));  // found by the singular only
+}
+
+// A translation that printf would read otherwise than its English text is
+// left out, with a log line naming the language and the English text.
+TEST(CatalogTest, KeepsATranslationAsAFormatOnlyWithTheEnglishConversions)
+{
+    struct Case {
+        std::string english;
+        std::string translation;  // the forms separated by zero bytes
+        bool kept;
+    } cases[] = {
+        {"Level %d cleared", "Poziom %d ukończony", true},
+        {"%s could not save everything before closing.%s", "%s konnte nicht alles sichern.%s", true},
+        {"%s of %s", "%2$s de %1$s", true},  // positional, turned round
+        {"Loaded %d%%", "%d %% geladen", true},
+        {"Level %d", "Poziom %3d", true},  // a width reads nothing
+        {"Name: %.20s", "Nazwa: %s", true},
+        {"Pause", "Pau%%za", true},
+        {"Error loading file %s. Please reinstall.", "Fehler %s %s %s", false},  // extra
+        {"%s could not save everything before closing.%s", "%s konnte nicht alles sichern.",
+         false},                                       // missing
+        {"%s is level %d", "%d to poziom %s", false},  // turned round
+        {"Level %d", "Poziom %n", false},
+        {"File %s", "Datei %d", false},
+        {"Level %d", "Poziom %ld", false},
+        {"Level %d", "Poziom %*d", false},  // a '*' width takes an argument
+        {"File %s", "%1$s %2$s", false},
+        {"Pause", "Pauza %s", false},  // a conversion where the English has none
+        {"Pause", "Pauza 100%", false},
+        {"Full at 100%", "%s", false},  // an English that is no format reads nothing
+        // A crafted catalog may give a message without a plural several
+        // forms, and FindPlural would hand out any of them.
+        {"Only %s", Forms({"Nur %s", "%s%s"}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.english + " -> " + c.translation);
+        const Bytes mo = MakeMo({{"", "Language: de\n"}, {"Quit", "Beenden"}, {c.english, c.translation}},
+                                false);
+        Catalog catalog;
+        testing::internal::CaptureStderr();
+        const bool read = catalog.Read(mo.data(), mo.size());
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(read);
+        EXPECT_STREQ("Beenden", catalog.Find("Quit"));
+        const char* found = catalog.Find(c.english.c_str());
+        if (c.kept) {
+            EXPECT_STREQ(c.translation.c_str(), found);
+            EXPECT_EQ("", log);
+        } else {
+            EXPECT_EQ(nullptr, found);
+            EXPECT_EQ(nullptr, catalog.FindPlural(c.english.c_str(), 2));
+            EXPECT_EQ(0u, log.find("Catalog \"de\": the translation of \"" + c.english + "\" is not used: "))
+                << log;
+            EXPECT_EQ(1, LinesWith(log, "Catalog")) << log;
+        }
+    }
+}
+
+TEST(CatalogTest, APluralFormMayReadTheSingularsOrThePluralsConversions)
+{
+    struct Case {
+        std::string original;  // "one\0many"
+        std::string forms;
+        bool kept;
+    } cases[] = {
+        {Forms({"%d drop", "%d drops"}), Forms({"%d kropla", "%d krople", "%d kropli"}), true},
+        // A form for the one number it stands for may leave the number out.
+        {Forms({"%d drop", "%d drops"}), Forms({"jedna kropla", "%d krople", "%d kropli"}), true},
+        {Forms({"One drop", "%d drops"}), Forms({"Jedna kropla", "%d krople", "%d kropli"}), true},
+        {Forms({"One drop", "%d drops"}), Forms({"%d kropla", "%d krople", "%d kropli"}), true},
+        // ...but only from the end: the first argument cannot be skipped.
+        {Forms({"%d drops in %s", "%d drops in %s"}), Forms({"%d w %s", "w %s"}), false},
+        {Forms({"%d drop", "%d drops"}), Forms({"%d kropla", "%s krople", "%d kropli"}), false},
+        {Forms({"%d drop", "%d drops"}), Forms({"%d kropla", "%d krople", "%d %s kropli"}), false},
+        {Forms({"One drop", "%d drops"}), Forms({"Jedna kropla", "%d krople", "%n"}), false},
+    };
+    for (const Case& c : cases) {
+        const std::string one = c.original.substr(0, c.original.find('\0'));
+        const Bytes mo = MakeMo({{"", "Language: pl\n"}, {c.original, c.forms}}, false);
+        Catalog catalog;
+        testing::internal::CaptureStderr();
+        const bool read = catalog.Read(mo.data(), mo.size());
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(read);
+        EXPECT_EQ(c.kept, catalog.FindPlural(one.c_str(), 5) != nullptr) << one << ": " << c.forms;
+        EXPECT_EQ(c.kept ? 0 : 1,
+                  LinesWith(log, "Catalog \"pl\": the translation of \"" + one + "\" is not used"))
+            << log;
+    }
+}
+
+// The real path of a message: the catalog installed as the current one and
+// the message box formatting the translation of its text.
+TEST(CatalogTest, AMessageWithAnUnsafeTranslationShowsTheEnglishText)
+{
+    const char* const format = "Error loading file %s. Please reinstall.";
+    const Bytes mo = MakeMo({{"", "Language: de\n"}, {format, "Fehler %s %s %s %s %s %s %s %s %s %s"}},
+                            false);
+    Catalog catalog;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(catalog.Read(mo.data(), mo.size()));
+    SetCurrentCatalog(std::move(catalog));
+    EXPECT_EQ(format, Tr(format));
+    ShowMessage(format, "../_800/x.jpg");  // printf would read nine arguments that are not there
+    const std::string log = testing::internal::GetCapturedStderr();
+    SetCurrentCatalog(Catalog());
+    EXPECT_EQ(
+        1, LinesWith(log, "Catalog \"de\": the translation of \"Error loading file %s. Please reinstall.\""))
+        << log;
+    EXPECT_EQ(1, LinesWith(log, "Error loading file ../_800/x.jpg. Please reinstall.")) << log;
+}
+
+TEST(CatalogTest, TheLogLineKeepsAnUntrustedTextOnOneLine)
+{
+    const std::string english = std::string("Bad \"%s\"\n\x1b[2J") + std::string(300, 'w');
+    const Bytes mo = MakeMo({{"", "Language: x\"y\n"}, {english, "%s%s"}}, false);
+    Catalog catalog;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(catalog.Read(mo.data(), mo.size()));
+    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string start = "Catalog \"x\\\"y\": the translation of \"Bad \\\"%s\\\"\\n\\x1b[2Jwww";
+    EXPECT_EQ(0u, log.find(start)) << log;
+    EXPECT_EQ(1, std::count(log.begin(), log.end(), '\n')) << log;
+    EXPECT_NE(std::string::npos, log.find("w...\" is not used")) << log;
+    EXPECT_LT(log.size(), 250u) << log;
 }
 
 TEST(CatalogTest, DamagedBytesGiveAnEmptyCatalog)
@@ -217,7 +361,11 @@ TEST(CatalogTest, TheBuiltCatalogsReadAndTranslateTheGamesTexts)
         ASSERT_TRUE(file.good()) << path;
         const Bytes mo((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         Catalog catalog;
-        ASSERT_TRUE(catalog.Read(mo.data(), mo.size())) << path;
+        testing::internal::CaptureStderr();
+        const bool read = catalog.Read(mo.data(), mo.size());
+        // Our own translations keep the conversions of their English texts.
+        EXPECT_EQ("", testing::internal::GetCapturedStderr()) << path;
+        ASSERT_TRUE(read) << path;
         EXPECT_EQ(code, catalog.Language());
         for (const char* text :
              {"Start new game?", "Level %d cleared", "        F1 - Help window.", "Pause"}) {
