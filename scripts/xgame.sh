@@ -166,9 +166,12 @@ xg_start_openbox() {
   HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache XDG_DATA_HOME=$home/.local/share \
     openbox --sm-disable "$@" >"$XG_OUT/openbox.log" 2>&1 &
   XG_WM_PID=$!
+  # On a loaded machine (a parallel build) openbox can take seconds to come
+  # up: wait while it runs, up to 30 s.
   local _
-  for _ in $(seq 50); do
+  for _ in $(seq 300); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    kill -0 "$XG_WM_PID" 2>/dev/null || break
     sleep 0.1
   done
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
