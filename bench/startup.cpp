@@ -144,6 +144,7 @@ public:
     void DesktopSize(int& w, int& h) override { real_.DesktopSize(w, h); }
     bool CursorPosition(int& x, int& y) override { return real_.CursorPosition(x, y); }
     bool MoveWindow(int x, int y, int w, int h) override { return real_.MoveWindow(x, y, w, h); }
+    void RaiseWindow() override { real_.RaiseWindow(); }
     void ShowCursor(bool shown) override { real_.ShowCursor(shown); }
     void PadAdded(int deviceIndex) override { real_.PadAdded(deviceIndex); }
     bool PadRemoved(SDL_JoystickID instance) override { return real_.PadRemoved(instance); }

@@ -58,6 +58,7 @@ public:
     void DesktopSize(int& width, int& height) override;
     bool CursorPosition(int& x, int& y) override;
     bool MoveWindow(int x, int y, int width, int height) override;
+    void RaiseWindow() override;
     void ShowCursor(bool shown) override;
     void PadAdded(int deviceIndex) override;
     bool PadRemoved(SDL_JoystickID instance) override;
