@@ -144,7 +144,6 @@ public:
     void DesktopSize(int& w, int& h) override { real_.DesktopSize(w, h); }
     bool CursorPosition(int& x, int& y) override { return real_.CursorPosition(x, y); }
     bool MoveWindow(int x, int y, int w, int h) override { return real_.MoveWindow(x, y, w, h); }
-    void RaiseWindow() override { real_.RaiseWindow(); }
     void ShowCursor(bool shown) override { real_.ShowCursor(shown); }
     void PadAdded(int deviceIndex) override { real_.PadAdded(deviceIndex); }
     bool PadRemoved(SDL_JoystickID instance) override { return real_.PadRemoved(instance); }
@@ -163,6 +162,7 @@ public:
     }
     void MusicPause() override { real_.MusicPause(); }
     void MusicResume() override { real_.MusicResume(); }
+    void RaiseWindow() override { real_.RaiseWindow(); }
 
 private:
     void Presented()

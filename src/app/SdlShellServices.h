@@ -58,13 +58,13 @@ public:
     void DesktopSize(int& width, int& height) override;
     bool CursorPosition(int& x, int& y) override;
     bool MoveWindow(int x, int y, int width, int height) override;
-    void RaiseWindow() override;
     void ShowCursor(bool shown) override;
     void PadAdded(int deviceIndex) override;
     bool PadRemoved(SDL_JoystickID instance) override;
     void MusicUpdate() override;
     void MusicPause() override;
     void MusicResume() override;
+    void RaiseWindow() override;
 
 private:
     // The window's surface with the scaler laid out for it; null when there

@@ -49,10 +49,6 @@ public:
     // shows it. False when there is no such window.
     virtual bool MoveWindow(int x, int y, int width, int height) = 0;
 
-    // Brings the window to the front and asks for the input focus, restored
-    // first when it is minimised (another start of the game asked for it).
-    virtual void RaiseWindow() = 0;
-
     // Shows or hides the mouse pointer over the game (hidden while the
     // player uses a pad).
     virtual void ShowCursor(bool shown) = 0;
@@ -71,6 +67,10 @@ public:
     virtual void MusicUpdate() = 0;
     virtual void MusicPause() = 0;
     virtual void MusicResume() = 0;
+
+    // Brings the window to the front and asks for the input focus, restored
+    // first when it is minimised (another start of the game asked for it).
+    virtual void RaiseWindow() = 0;
 };
 
 #endif

@@ -107,7 +107,6 @@ public:
         moves.push_back({x, y, w, h});
         return true;
     }
-    void RaiseWindow() override { ++raises; }
     void ShowCursor(bool shown) override { cursor.push_back(shown); }
     void PadAdded(int deviceIndex) override { padsAdded.push_back(deviceIndex); }
     bool PadRemoved(SDL_JoystickID instance) override
@@ -120,6 +119,7 @@ public:
     void MusicUpdate() override { ++musicUpdates; }
     void MusicPause() override { ++musicPauses; }
     void MusicResume() override { ++musicResumes; }
+    void RaiseWindow() override { ++raises; }
 };
 
 // A window that records what reaches it; its OnTimer may "work" for a while
