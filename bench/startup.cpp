@@ -162,6 +162,7 @@ public:
     }
     void MusicPause() override { real_.MusicPause(); }
     void MusicResume() override { real_.MusicResume(); }
+    void RaiseWindow() override { real_.RaiseWindow(); }
 
 private:
     void Presented()

@@ -1,6 +1,7 @@
 # Desktop install: `cmake --install build [--prefix DIR]` puts the game under
 # the prefix:
-#   bin/raintree-arcus                      launcher (working folder in the user's data folder)
+#   bin/raintree-arcus                      launcher: runs the game in the user's data folder and
+#                                           names the pack to it (RAINTREE_PACK), linking nothing there
 #   libexec/raintree-arcus/raintree         the game
 #   share/raintree-arcus/data.dat           its packed data
 #   share/applications/example.raintree_arcus.Game.desktop     menu entry, named by the AppStream id
@@ -20,7 +21,7 @@ set(RAINTREE_INSTALL_GAMEDIR ${CMAKE_INSTALL_LIBEXECDIR}/${RAINTREE_PACKAGE}
 set(RAINTREE_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/${RAINTREE_PACKAGE}
     CACHE STRING "Folder of the packed data, relative to the prefix")
 
-# The launcher finds the game relative to itself, so the install can move.
+# The launcher finds the game and the pack relative to itself, so the install can move.
 file(RELATIVE_PATH RAINTREE_BIN_TO_GAMEDIR /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${RAINTREE_INSTALL_GAMEDIR})
 file(RELATIVE_PATH RAINTREE_BIN_TO_DATADIR /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${RAINTREE_INSTALL_DATADIR})
 configure_file(${CMAKE_CURRENT_LIST_DIR}/raintree-arcus.in ${CMAKE_BINARY_DIR}/packaging/${RAINTREE_PACKAGE} @ONLY)

@@ -7,6 +7,7 @@
 #include "engine/EngineConstants.h"
 #include "engine/LEngine.h"
 #include "platform/BuildSettings.h"
+#include "platform/RaiseRequest.h"
 #include "platform/StopSignals.h"
 #include "windows/Globals.h"
 #include "app/SdlShellServices.h"
@@ -32,6 +33,10 @@ void MainLoop::Run()
 
 bool MainLoop::RunPass()
 {
+    // Another start of the game in this run folder asked for the window.
+    if (TakeRaiseRequest()) {
+        services_->RaiseWindow();
+    }
     if (StopRequested()) {
         CloseForStop();
         // The shell is not asked for another window: after the loading

@@ -342,6 +342,18 @@ void SdlShellServices::MusicResume()
     LMusic::Resume();
 }
 
+void SdlShellServices::RaiseWindow()
+{
+    if (window_ == nullptr) {
+        return;
+    }
+    // A minimised window is mapped again first: raising alone leaves it an icon.
+    if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
+        SDL_RestoreWindow(window_);
+    }
+    SDL_RaiseWindow(window_);
+}
+
 void SdlShellServices::ShowCursor(bool shown)
 {
     SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);

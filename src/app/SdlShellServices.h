@@ -64,6 +64,7 @@ public:
     void MusicUpdate() override;
     void MusicPause() override;
     void MusicResume() override;
+    void RaiseWindow() override;
 
 private:
     // The window's surface with the scaler laid out for it; null when there

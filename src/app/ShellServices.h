@@ -67,6 +67,10 @@ public:
     virtual void MusicUpdate() = 0;
     virtual void MusicPause() = 0;
     virtual void MusicResume() = 0;
+
+    // Brings the window to the front and asks for the input focus, restored
+    // first when it is minimised (another start of the game asked for it).
+    virtual void RaiseWindow() = 0;
 };
 
 #endif

@@ -22,8 +22,10 @@
 #include "platform/BuildSettings.h"
 #include "windows/Globals.h"
 #include "platform/FileSystem.h"
+#include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "platform/RaiseRequest.h"
 #include "platform/StopSignals.h"
 #include "platform/SystemInfo.h"
 #include "app/App.h"
@@ -41,11 +43,58 @@
 namespace {
 
 const char* const kPackFile = "data.dat";
+const char* const kInstanceLockFile = "raintree.lock";
 const char* const kIconFile = "../_800/icon.bmp";
 const char* const kMusicPattern = "../_800/midi/*";
 const char* const kSaveFolder = "save";
 const char* const kPlayerFolder = "savep/";
 const char* const kRuleLine = "================================================================\n";
+
+// The launcher names the installed pack in RAINTREE_PACK, so that nothing
+// needs to be linked into the player's run folder; otherwise data.dat there.
+const char* PackFileName()
+{
+    const char* pack = std::getenv("RAINTREE_PACK");
+    return pack != nullptr && pack[0] != '\0' ? pack : kPackFile;
+}
+
+// One copy of the game per run folder, or two would overwrite each other's
+// saves: the first start holds the folder's lock for as long as it runs
+// (the lock lives in TheApp()). A later start asks the holder to bring its
+// window to the front, logs it and returns false. Without a lock file (a
+// read-only folder) the game runs unguarded; RAINTREE_IGNORE_INSTANCE_LOCK=1
+// lets a test run two copies in one folder.
+bool TakeRunFolder()
+{
+    // Before the lock: a second start may signal this process at once.
+    InstallRaiseRequestHandler();
+    const char* ignore = std::getenv("RAINTREE_IGNORE_INSTANCE_LOCK");
+    if (ignore != nullptr && std::strcmp(ignore, "1") == 0) {
+        Log("RAINTREE_IGNORE_INSTANCE_LOCK=1: this copy runs without the run folder's lock.\n");
+        return true;
+    }
+    InstanceLock& lock = TheApp().runFolderLock;
+    switch (lock.Take(kInstanceLockFile)) {
+    case InstanceLock::State::kTaken: {
+        std::string reason;
+        if (AskToRaise(lock.Holder(), reason)) {
+            LogFormat("%s is already running in this folder (process %d); its window was raised.\n",
+                      kGameTitle, static_cast<int>(lock.Holder()));
+        } else {
+            LogFormat(
+                "%s is already running in this folder (process %d); its window could not be raised: %s.\n",
+                kGameTitle, static_cast<int>(lock.Holder()), reason.c_str());
+        }
+        return false;
+    }
+    case InstanceLock::State::kUnavailable:
+        Log("Warning: the run folder cannot be locked (" + lock.Reason() +
+            "): a second copy of the game started here would not be noticed.\n");
+        return true;
+    default:
+        return true;
+    }
+}
 
 // Writes one of the diagnostic blocks to the log in one piece.
 void LogBlock(void (*write)(std::ostream&))
@@ -114,7 +163,7 @@ void ReadFilesAndSettings()
     MakeDir(kPlayerFolder);
 
     // Without the pack every resource is read from the loose files.
-    LPackFile::Open(kPackFile, kGameTitle);
+    LPackFile::Open(PackFileName(), kGameTitle);
 
     LogBlock(LogSystemInfo);
     std::string siteAddress;
@@ -233,6 +282,9 @@ void ShellSequence::DeleteWindows()
 bool StartUp(ShellSequence& sequence, int& exitCode)
 {
     exitCode = 0;
+    if (!TakeRunFolder()) {
+        return false;  // another copy runs here, now on top: exit code 0
+    }
     // A logout, kill or Ctrl+C from here on closes the game with its save.
     InstallStopSignalHandlers();
 

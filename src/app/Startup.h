@@ -63,14 +63,17 @@ private:
     std::string saveFailure_;
 };
 
-// Runs the start-up up to the point where the main loop takes over: cipher
-// key, folders, pack, logs, text resources, settings, SDL video, audio and
+// Runs the start-up up to the point where the main loop takes over: the run
+// folder's lock (another copy of the game running in this folder is asked to
+// raise its window, and this one ends with exit code 0), cipher key,
+// folders, pack (RAINTREE_PACK, else data.dat), logs, text resources, settings, SDL video, audio and
 // game controllers (the pads present are opened), icon, caption, video mode,
 // random seed, clip library, halo table, the SDL and desktop services
 // (SdlServices.h), the loading window (on the stack of TheMainLoop()) and
 // sound and music. Returns true when
 // the loop should run; false with the process's exit code in exitCode when
-// the program ends here (1: no video subsystem or no clip library). Without
+// the program ends here (0: another copy holds the folder; 1: no video
+// subsystem or no clip library). Without
 // a usable audio device the warning is logged and the game runs silent: the
 // sound and music services stay inert for this run and the settings keep
 // what the player chose. Without game controllers the warning is logged and

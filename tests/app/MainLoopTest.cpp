@@ -19,6 +19,7 @@
 #include "platform/BuildSettings.h"
 #include "windows/Globals.h"
 #include "app/ShellServices.h"
+#include "platform/RaiseRequest.h"
 #include "platform/StopSignals.h"
 
 namespace {
@@ -53,6 +54,7 @@ public:
     std::vector<int> padsAdded;         // device indices handed on
     std::set<SDL_JoystickID> openPads;  // what PadRemoved can close
     std::vector<SDL_JoystickID> padsClosed;
+    int raises = 0;
 
     uint32_t Ticks() override { return now; }
     void WaitForEvent(uint32_t ms) override
@@ -117,6 +119,7 @@ public:
     void MusicUpdate() override { ++musicUpdates; }
     void MusicPause() override { ++musicPauses; }
     void MusicResume() override { ++musicResumes; }
+    void RaiseWindow() override { ++raises; }
 };
 
 // A window that records what reaches it; its OnTimer may "work" for a while
@@ -1044,6 +1047,30 @@ TEST_F(MainLoopTest, AStopSignalClosesEveryWindowAndEndsTheLoop)
     EXPECT_EQ(0, sequence.asked);
     RemoveStopSignalHandlers();
     EXPECT_FALSE(StopRequested());
+}
+
+// Another start of the game in this run folder sends SIGUSR1: the next pass
+// raises the window, once for each request, whether a frame is due or not,
+// and the game runs on.
+TEST_F(MainLoopTest, ARaiseRequestRaisesTheWindowOnceAtTheNextPass)
+{
+    InstallRaiseRequestHandler();
+    Root();
+    ASSERT_TRUE(loop.RunPass());
+    EXPECT_EQ(0, fake.raises);
+
+    ASSERT_EQ(0, raise(SIGUSR1));
+    ASSERT_TRUE(loop.RunPass()) << "no frame due: the request is still seen";
+    EXPECT_EQ(1, fake.raises);
+    fake.now += 20;
+    ASSERT_TRUE(loop.RunPass());
+    EXPECT_EQ(1, fake.raises) << "one request, one raise";
+
+    ASSERT_EQ(0, raise(SIGUSR1));
+    ASSERT_EQ(0, raise(SIGUSR1));
+    ASSERT_TRUE(loop.RunPass());
+    EXPECT_EQ(2, fake.raises) << "two requests before a pass ask for the same thing";
+    EXPECT_NE(nullptr, loop.Windows().Top());
 }
 
 }  // namespace

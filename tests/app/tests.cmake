@@ -50,6 +50,12 @@ if(TARGET raintree)
     add_test(NAME startup_e2e_close
       COMMAND ${CMAKE_SOURCE_DIR}/scripts/e2e-close.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/e2e-close)
     set_tests_properties(startup_e2e_close PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+    # One copy per run folder: a second start raises the first one's window
+    # (covered, then minimised) and ends with code 0; two copies forced into
+    # one folder and ended by one logout leave save files that read back.
+    add_test(NAME startup_e2e_instance
+      COMMAND ${CMAKE_SOURCE_DIR}/scripts/e2e-instance.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/e2e-instance)
+    set_tests_properties(startup_e2e_instance PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
     # A level played by keyboard alone, to a rainbow segment and the saved score.
     add_test(NAME startup_e2e_keys
       COMMAND ${CMAKE_SOURCE_DIR}/scripts/e2e-keys.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/e2e-keys)

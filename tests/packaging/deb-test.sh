@@ -134,8 +134,9 @@ fi
 # Alt+F4 closes the topmost window each time; the main window last.
 fail_unless_alt_f4_quits 3
 
-[ "$(readlink "$run/data.dat")" -ef "$root/usr/share/games/raintree-arcus/data.dat" ] \
-  || fail "data.dat in the run folder is not a link to the unpacked pack"
+# The launcher names the pack to the game and writes nothing into the run folder.
+{ [ ! -e "$run/data.dat" ] && [ ! -L "$run/data.dat" ]; } \
+  || fail "the launcher put a data.dat into the run folder"
 [ -f "$run/save/globals.sav" ] || fail "no settings saved in $run/save"
 [ -f "$run/savep/Manager.sav" ] || fail "no saved game in $run/savep"
 grep -q "^Exit. Ok.$" "$XG_OUT/game.err" || fail "no exit banner"
