@@ -20,18 +20,25 @@
 
 namespace {
 
-// TRANSLATORS: the notices about save files at start. Each %s is a file or
-// folder name, or (in brackets) the system's reason, which stays English.
-const char* const kRestoredText = N_(
-    "The file %s was damaged. It was moved to %s, and its last good copy, %s, was put in its place.");
-const char* const kMovedText = N_(
-    "The file %s was damaged. It was moved to %s, and the game starts without it.");
-const char* const kNotMovedText = N_("The file %s is damaged and could not be moved aside (%s). The game "
-                                     "starts without it; saving replaces it.");
-const char* const kNotAccessibleText = N_("The game may not read or change the file %s (%s). It is left as "
-                                          "it is, and the game will not save over it.");
-const char* const kFolderText = N_(
-    "The game cannot write to the folder %s (%s), so it cannot save the settings or the game.");
+// The notices about save files at start. The names are whole paths; the
+// reason in brackets is the system's, which stays in English.
+const char* const kRestoredText =
+    // TRANSLATORS: the damaged file, where it was moved, and its backup.
+    N_("The file %s was damaged. It was moved to %s, and its last good copy, %s, was put in its place.");
+const char* const kMovedText =
+    // TRANSLATORS: the damaged file and where it was moved.
+    N_("The file %s was damaged. It was moved to %s, and the game starts without it.");
+const char* const kNotMovedText =
+    // TRANSLATORS: the damaged file, then the system's reason (English).
+    N_("The file %s is damaged and could not be moved aside (%s). The game starts without it; saving "
+       "replaces it.");
+const char* const kNotAccessibleText =
+    // TRANSLATORS: the file, then the system's reason (English).
+    N_("The game may not read or change the file %s (%s). It is left as it is, and the game will not save "
+       "over it.");
+const char* const kFolderText =
+    // TRANSLATORS: the folder, then the system's reason (English).
+    N_("The game cannot write to the folder %s (%s), so nothing can be saved there.");
 
 // Names tried for a damaged file moved aside within the same second.
 const int kMaxAsideNames = 100;
@@ -162,7 +169,9 @@ void SaveFileCheck::RemoveStaleTemporaries() const
         const long pid = std::strtol(name.c_str() + start.size(), &end, 10);
         if (pid <= 0 || *end != '-' || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
             continue;
-        const std::string path = folder + "/" + name;
+        std::string path = folder;
+        path += "/";
+        path += name;
         if (unlink(path.c_str()) == 0)
             Log("Removed " + path + ", left by a save that did not finish\n");
     }
@@ -172,12 +181,10 @@ void SaveFileCheck::RemoveStaleTemporaries() const
 SaveNotice SaveFileCheck::CheckFolder(const std::string& folder)
 {
     struct stat st;
-    int error = 0;
-    if (stat(folder.c_str(), &st) != 0)
-        error = errno;
-    else if (!S_ISDIR(st.st_mode))
+    int error = stat(folder.c_str(), &st) != 0 ? errno : 0;
+    if (error == 0 && !S_ISDIR(st.st_mode))
         error = ENOTDIR;
-    else if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    if (error == 0 && faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
         error = errno;
     if (error == 0)
         return SaveNotice();

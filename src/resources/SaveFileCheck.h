@@ -1,6 +1,7 @@
 #ifndef RESOURCES_SAVEFILECHECK_H
 #define RESOURCES_SAVEFILECHECK_H
 
+#include <array>
 #include <ctime>
 #include <string>
 
@@ -10,7 +11,7 @@
 // translation (N_) with up to three %s, and what goes into them.
 struct SaveNotice {
     const char* format = nullptr;  // null: nothing to tell
-    std::string args[3];
+    std::array<std::string, 3> args;
 
     bool IsEmpty() const { return format == nullptr; }
     // The text in English (for the log) or in the player's language (Tr).

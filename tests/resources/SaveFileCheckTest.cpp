@@ -242,7 +242,7 @@ TEST_F(SaveFileCheckTest, PermissionsThatKeepTheGameOut)
     ASSERT_EQ(mkdir(folder.c_str(), 0555), 0);
     EXPECT_EQ(SaveFileCheck::CheckFolder(folder).Text(false),
               "The game cannot write to the folder " + folder +
-                  " (Permission denied), so it cannot save the settings or the game.");
+                  " (Permission denied), so nothing can be saved there.");
 }
 
 // Folders are named from the root of the file system, so that the player
@@ -258,11 +258,11 @@ TEST_F(SaveFileCheckTest, FoldersThatCannotTakeASave)
     EXPECT_TRUE(SaveFileCheck::CheckFolder("save/").IsEmpty());
     EXPECT_EQ(SaveFileCheck::CheckFolder("savep/").Text(false),
               "The game cannot write to the folder " + here +
-                  "/savep (No such file or directory), so it cannot save the settings or the game.");
+                  "/savep (No such file or directory), so nothing can be saved there.");
     testutil::WriteFile("savep", ToBytes("a file"));
     EXPECT_EQ(SaveFileCheck::CheckFolder("savep/").Text(false),
               "The game cannot write to the folder " + here +
-                  "/savep (Not a directory), so it cannot save the settings or the game.");
+                  "/savep (Not a directory), so nothing can be saved there.");
 }
 
 // Temporary files of saves whose process is gone are removed; those of a
