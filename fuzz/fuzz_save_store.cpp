@@ -19,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
                                       : fuzz::Bytes(data, data + len);
     static const std::string path = fuzz::ScratchPath("game.sav");
     static const std::string copy = fuzz::ScratchPath("copy.sav");
+    static const std::string copyBackup = fuzz::ScratchPath("copy.sav.bak");  // what each save keeps
+    (void)copyBackup;
     static bool quiet = std::freopen("/dev/null", "w", stdout) != nullptr;
     (void)quiet;
     fuzz::WriteFile(path, file);

@@ -5,7 +5,7 @@
 //   2: the bytes are entries under the settings' own keys (coded correctly),
 //      the current version entry first when bit 2 of byte 0 is set, so the
 //      values reach the settings.
-// Whatever loads must keep a usable player name, settings of another version
+// Whatever loads must keep a usable player name, a file that does not decode
 // must leave every default, and what loaded must survive SaveGlobals and a
 // second LoadGlobals unchanged.
 #include <cstddef>
@@ -95,10 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
     static const std::string root = fuzz::ScratchFolder("settings");
     static const std::string save = fuzz::ScratchFolder("settings/save");
     static const std::string path = fuzz::ScratchFile(save, "globals.sav");
-    static const std::string temporary = fuzz::ScratchFile(save, "globals.sav.tmp");
+    static const std::string backup = fuzz::ScratchFile(save, "globals.sav.bak");
     static bool entered = (fuzz::EnterFolder(root), true);
     (void)entered;
-    (void)temporary;
+    (void)backup;
     fuzz::QuietStdout();
 
     fuzz::Bytes file;
@@ -119,17 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
     }
     fuzz::WriteFile(path, file);
 
-    // The first "Globals.ver" the file holds decides whether anything is taken.
-    bool sameVersion = false;
+    // Settings of every version are read; only a file that does not decode
+    // gives nothing.
     SaveReader reader;
-    if (reader.Open(path)) {
-        for (const auto& entry : reader.Entries()) {
-            if (entry.first == "Globals.ver") {
-                sameVersion = entry.second == version;
-                break;
-            }
-        }
-    }
+    const bool decodes = reader.Open(path);
 
     Globals = Fresh(version);
     LoadGlobals();
@@ -137,8 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
     fuzz::Check(PlayerSaveFile().compare(0, 6, "savep/") == 0 &&
                     PlayerSaveFile().find('/', 6) == std::string::npos,
                 "saved game outside savep/");
-    if (!sameVersion)
-        fuzz::Check(SameSettings(Globals, Fresh(version)), "settings of another version were taken");
+    if (!decodes)
+        fuzz::Check(SameSettings(Globals, Fresh(version)), "settings taken from a file that does not decode");
 
     const GlobalSettings loaded = Globals;
     SaveGlobals();

@@ -12,12 +12,14 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
 #include "engine/PictureCheck.h"
 #include "resources/LMusic.h"
 #include "resources/LPackFile.h"
+#include "resources/SaveFileCheck.h"
 #include "resources/LSound.h"
 #include "platform/BuildSettings.h"
 #include "windows/Globals.h"
@@ -155,12 +157,39 @@ int OnDisplayLost(Display*)
     _exit(1);
 }
 
+// Tells the player, in one message in their language, what the look at the
+// save folders and files found; the log gets it in English as well.
+void ShowSaveNotices(const std::vector<SaveNotice>& notices)
+{
+    std::string english;
+    std::string shown;
+    for (const SaveNotice& notice : notices) {
+        if (!notice.IsEmpty()) {
+            english += "\n" + notice.Text(false);
+            shown += "\n" + notice.Text(true);
+        }
+    }
+    if (shown.empty()) {
+        return;
+    }
+    if (shown != english) {
+        Log("Save files:" + english + "\n");
+    }
+    // TRANSLATORS: %s is the game's name; the notices follow, one a line.
+    ShowMessage(N_("%s found a problem with its saved files:%s"), kGameTitle, shown.c_str());
+}
+
 // The save folders, the pack, the system information in the log, the web
 // address, the version, the player's settings and the language, in that order.
+// A settings file or saved game the game cannot read is never lost: the
+// checks before they are read move a damaged one aside (its backup takes its
+// place) and tell the player before the window opens.
 void ReadFilesAndSettings()
 {
     MakeDir(kSaveFolder);
     MakeDir(kPlayerFolder);
+    std::vector<SaveNotice> notices = {SaveFileCheck::CheckFolder(kSaveFolder),
+                                       SaveFileCheck::CheckFolder(kPlayerFolder)};
 
     // Without the pack every resource is read from the loose files.
     LPackFile::Open(PackFileName(), kGameTitle);
@@ -172,8 +201,16 @@ void ReadFilesAndSettings()
     LoadVersion();
     Log(std::string("GameName=") + kGameTitle + "  ver." + Globals.Version + "\n");
 
+    const std::time_t now = std::time(nullptr);
+    SaveFileCheck settings(kSettingsFile);
+    settings.Run(now);
+    notices.push_back(settings.Notice());
     LoadGlobals();
     ApplyLanguage(Globals.Language);
+    SaveFileCheck game(PlayerSaveFile());
+    game.Run(now);
+    notices.push_back(game.Notice());
+    ShowSaveNotices(notices);
 }
 
 // SDL's video, then audio and game controllers when they come up (audio is

@@ -3,32 +3,88 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Log.h"
+
+namespace {
+
+// Reads the whole plain file at path into bytes (empty on failure). Returns
+// 0, or the errno-style reason: EISDIR for a folder, EINVAL for any other
+// kind of file that is not a plain one. opened tells whether open() itself
+// went through.
+int ReadWholeFile(const std::string& path, std::vector<unsigned char>* bytes, bool* opened)
+{
+    bytes->clear();
+    // O_NONBLOCK: a pipe or device put in the file's place must not stop the start.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    *opened = fd >= 0;
+    if (fd < 0)
+        return errno;
+    struct stat st;
+    int error = 0;
+    if (fstat(fd, &st) != 0)
+        error = errno;
+    else if (S_ISDIR(st.st_mode))
+        error = EISDIR;
+    else if (!S_ISREG(st.st_mode))
+        error = EINVAL;
+    unsigned char chunk[65536];
+    while (error == 0) {
+        ssize_t got = read(fd, chunk, sizeof(chunk));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            error = errno;
+        if (got <= 0)
+            break;
+        bytes->insert(bytes->end(), chunk, chunk + got);
+    }
+    close(fd);
+    if (error != 0)
+        bytes->clear();
+    return error;
+}
+
+}  // namespace
 
 bool SaveReader::Open(const std::string& path)
 {
     status_ = false;
     entries_.clear();
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    std::vector<unsigned char> coded;
+    bool opened = false;
+    if (ReadWholeFile(path, &coded, &opened) != 0 && !opened) {
         LogToOutput("Error open file " + path + "\n");
         return false;
     }
-    std::vector<unsigned char> coded;
-    unsigned char chunk[65536];
-    for (;;) {
-        ssize_t got = read(fd, chunk, sizeof(chunk));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        coded.insert(coded.end(), chunk, chunk + got);
-    }
-    close(fd);
     status_ = SaveFormat::Decode(coded, &entries_);
     return status_;
+}
+
+SaveFileState SaveReader::Inspect(const std::string& path, int* error, std::vector<unsigned char>* bytes)
+{
+    std::vector<unsigned char> own;
+    std::vector<unsigned char>* coded = bytes != nullptr ? bytes : &own;
+    bool opened = false;
+    int reason = ReadWholeFile(path, coded, &opened);
+    struct stat st;
+    // Nothing at all is a fresh start; a symbolic link that leads nowhere is
+    // in the way of every save.
+    if ((reason == ENOENT || reason == ENOTDIR) && lstat(path.c_str(), &st) != 0)
+        return SaveFileState::kMissing;
+    // The save replaces the file: one the player made read-only stays as it is.
+    if (reason == 0 && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        reason = errno;
+    if (reason != 0) {
+        coded->clear();
+        if (error != nullptr)
+            *error = reason;
+        return SaveFileState::kNotAccessible;
+    }
+    SaveEntries entries;
+    return SaveFormat::Decode(*coded, &entries) ? SaveFileState::kGood : SaveFileState::kDamaged;
 }
 
 bool SaveReader::Find(const std::string& prefix, const std::string& key, std::string* text, bool optional)

@@ -46,15 +46,22 @@ bool IsSafePlayerName(const std::string& name);
 // with the default name when the stored one is not safe.
 std::string PlayerSaveFile();
 
-// Reads "save/globals.sav". Settings of another version (or no version) are
-// ignored; an unsafe player name is replaced by the default with one log line,
-// a language the game does not know by "" (the desktop's) with one log line.
+// The settings file, "save/globals.sav".
+extern const char* const kSettingsFile;
+
+// Reads "save/globals.sav". A file of another version (or of none) is read
+// as well, with one log line naming both versions: every version so far
+// keeps the same keys. An unsafe player name is replaced by the default
+// with one log line, a language the game does not know by "" (the
+// desktop's) with one log line.
 void LoadGlobals();
 
 // Writes "save/globals.sav": "Globals.ver", the seventeen settings, "Globals.GameType",
 // "Globals.Language".
-// A save that fails leaves the file as it was, writes one log line with the
-// reason and returns false, with the line's text in failure when given.
+// The file before is kept as "save/globals.sav.bak" (SaveWriter). A save that
+// fails leaves the file as it was, writes one log line with what the writer
+// ran into ("Settings not saved to save/globals.sav: " + SaveWriter::Failure())
+// and returns false, with the line's text in failure when given.
 bool SaveGlobals(std::string* failure = nullptr);
 
 #endif

@@ -1,16 +1,16 @@
 // Reading and writing the settings file "save/globals.sav".
 #include "windows/Globals.h"
 
-#include <cerrno>
-#include <cstring>
+#include <cstdio>
 
 #include "resources/SaveReader.h"
 #include "resources/SaveWriter.h"
 #include "platform/Language.h"
 #include "platform/Log.h"
 
-namespace {
 const char* const kSettingsFile = "save/globals.sav";
+
+namespace {
 const char* const kPrefix = "Globals.";
 
 // The seventeen listed settings, in the order of the file.
@@ -57,6 +57,28 @@ void GetSettings(SaveReader& reader, GlobalSettings& g)
     reader.Get(kPrefix, "ShowTips", g.ShowTips);
 }
 
+// A version text for the log: quoted, its line breaks and other control
+// bytes written as escapes ("1.1\n").
+std::string ShownVersion(const std::string& version)
+{
+    std::string shown = "\"";
+    for (char ch : version) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof(escaped), "\\x%02X", c);
+            shown += escaped;
+        } else {
+            shown += ch;
+        }
+    }
+    return shown + "\"";
+}
+
 }  // namespace
 
 void LoadGlobals()
@@ -65,13 +87,19 @@ void LoadGlobals()
     if (!reader.Open(kSettingsFile))
         return;
     std::string version;
-    reader.Get(kPrefix, "ver", version);
-    // Settings written by another version of the game are ignored.
-    if (version == Globals.Version) {
-        reader.Get(kPrefix, "GameType", Globals.GameType);
-        GetSettings(reader, Globals);
-        reader.Get(kPrefix, "Language", Globals.Language, true);
+    const bool versioned = reader.Get(kPrefix, "ver", version, true);
+    // Another version's file is read too: its version tells what would need
+    // migrating, and so far every version keeps the same keys with the same
+    // meaning, so an update keeps the player's settings.
+    if (!versioned) {
+        Log("Settings without a version read by version " + ShownVersion(Globals.Version) + "\n");
+    } else if (version != Globals.Version) {
+        Log("Settings of version " + ShownVersion(version) + " read by version " +
+            ShownVersion(Globals.Version) + "\n");
     }
+    reader.Get(kPrefix, "GameType", Globals.GameType);
+    GetSettings(reader, Globals);
+    reader.Get(kPrefix, "Language", Globals.Language, true);
     // The code names a folder of pictures: only a language the game has may get there.
     if (!Globals.Language.empty() && !IsKnownLanguage(Globals.Language)) {
         Log(std::string("Unknown language in ") + kSettingsFile + ", following the desktop\n");
@@ -87,13 +115,10 @@ void LoadGlobals()
 
 namespace {
 
-// The log line for a save that failed; errno holds the file system's reason
-// (it is 0 when the settings themselves could not be coded).
-bool ReportSaveFailure(std::string* failure)
+// The log line for a save that failed, with what the writer ran into.
+bool ReportSaveFailure(const SaveWriter& writer, std::string* failure)
 {
-    const int reason = errno;
-    const std::string text = std::string("Settings not saved to ") + kSettingsFile + ": " +
-                             (reason != 0 ? std::strerror(reason) : "the settings could not be coded");
+    const std::string text = std::string("Settings not saved to ") + kSettingsFile + ": " + writer.Failure();
     Log(text + "\n");
     if (failure != nullptr)
         *failure = text;
@@ -104,10 +129,9 @@ bool ReportSaveFailure(std::string* failure)
 
 bool SaveGlobals(std::string* failure)
 {
-    errno = 0;
     SaveWriter writer;
     if (!writer.Open(kSettingsFile)) {
-        return ReportSaveFailure(failure);
+        return ReportSaveFailure(writer, failure);
     }
     writer.Put(kPrefix, "ver", Globals.Version);
     PutSettings(writer, Globals);
@@ -116,9 +140,8 @@ bool SaveGlobals(std::string* failure)
     // as it was; older versions ignore the key.
     if (!Globals.Language.empty())
         writer.Put(kPrefix, "Language", Globals.Language);
-    errno = 0;
     if (!writer.Commit()) {
-        return ReportSaveFailure(failure);  // the file written before stays as it was
+        return ReportSaveFailure(writer, failure);  // the file written before stays as it was
     }
     return true;
 }

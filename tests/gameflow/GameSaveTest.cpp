@@ -420,7 +420,8 @@ TEST(GameSave, FailedSaveIsReported)
     struct stat st = {};
     EXPECT_EQ(stat(asFolder.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_NE(stat((asFolder + ".tmp").c_str(), &st), 0) << "the unfinished file is gone";
+    const std::string temporary = asFolder + ".tmp-" + std::to_string(getpid()) + "-0";
+    EXPECT_NE(stat(temporary.c_str(), &st), 0) << "the unfinished file is gone";
     std::remove(blocker.c_str());
     rmdir(asFolder.c_str());
 

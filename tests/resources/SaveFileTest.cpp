@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "ResourceTestUtil.h"
 
@@ -40,6 +45,31 @@ protected:
     {
         struct stat st;
         return stat(path.c_str(), &st) == 0;
+    }
+
+    // The entries of a save file, or "does not decode".
+    static Entries Load(const std::string& path)
+    {
+        SaveReader reader;
+        testing::internal::CaptureStdout();
+        const bool ok = reader.Open(path);
+        testing::internal::GetCapturedStdout();
+        return ok ? reader.Entries() : Entries{{"does not decode", ""}};
+    }
+
+    // The names of the temporary files in folder.
+    static std::vector<std::string> Temporaries(const std::string& folder)
+    {
+        std::vector<std::string> names;
+        DIR* dir = opendir(folder.c_str());
+        if (dir == nullptr)
+            return {"cannot list " + folder};
+        while (const dirent* entry = readdir(dir)) {
+            if (std::strstr(entry->d_name, ".tmp") != nullptr)
+                names.push_back(entry->d_name);
+        }
+        closedir(dir);
+        return names;
     }
 
     TempDir dir;
@@ -89,7 +119,7 @@ TEST_F(SaveFileTest, SavesAndLoadsEveryType)
     EXPECT_EQ(pos2.x, pos.x);
     EXPECT_EQ(pos2.y, pos.y);
     // No temporary file is left beside the save.
-    EXPECT_FALSE(Exists(path + ".tmp"));
+    EXPECT_EQ(Temporaries(dir.Path()), std::vector<std::string>());
 }
 
 TEST_F(SaveFileTest, StoredTextForms)
@@ -267,19 +297,198 @@ TEST_F(SaveFileTest, SavingNeverDestroysThePreviousFile)
         ASSERT_TRUE(writer.Open(path));
         writer.Put("", "k", "new");
         EXPECT_EQ(PlainText(path), "       1       1k       3old");
-        EXPECT_TRUE(Exists(path + ".tmp"));
+        const std::vector<std::string> open = Temporaries(dir.Path());
+        ASSERT_EQ(open.size(), 1u);
+        EXPECT_EQ(open[0], "game.sav.tmp-" + std::to_string(getpid()) + "-0");
     }
     EXPECT_EQ(PlainText(path), "       1       1k       3old");
-    EXPECT_FALSE(Exists(path + ".tmp"));
+    EXPECT_EQ(Temporaries(dir.Path()), std::vector<std::string>());
 
-    // A save whose rename fails (the target is a folder) leaves no temporary file.
+    // A temporary file of that name already there (left by a copy of the game
+    // that was killed, or a folder in the way) is neither used nor touched.
+    const std::string stale = path + ".tmp-" + std::to_string(getpid()) + "-0";
+    ASSERT_EQ(mkdir(stale.c_str(), 0755), 0);
+    Save(path, {{"k", "newer"}});
+    EXPECT_EQ(Load(path), (Entries{{"k", "newer"}}));
+    EXPECT_EQ(Temporaries(dir.Path()),
+              std::vector<std::string>{"game.sav.tmp-" + std::to_string(getpid()) + "-0"});
+    ASSERT_EQ(rmdir(stale.c_str()), 0);
+
+    // A save whose target is a folder refuses to replace it and leaves no
+    // temporary file.
     const std::string folder = dir / "folder.sav";
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     testutil::WriteFile(folder + "/keep", ToBytes("x"));
     SaveWriter writer;
     ASSERT_TRUE(writer.Open(folder));
     EXPECT_FALSE(writer.Commit());
-    EXPECT_FALSE(Exists(folder + ".tmp"));
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_EQ(writer.Failure(),
+              "the file there may not be read or replaced (Is a directory); it is left as it is");
+    EXPECT_TRUE(Exists(folder + "/keep"));
+    EXPECT_EQ(Temporaries(dir.Path()), std::vector<std::string>());
+}
+
+// Two copies of the game saving the same file at once: each writes a whole
+// file of its own and reports success; the last rename wins, whatever the
+// order and lengths.
+TEST_F(SaveFileTest, TwoWritersOfOneFileLeaveOneWholeFile)
+{
+    const std::string path = dir / "Manager.sav";
+    const std::string longText(5000, 'L');
+    const struct {
+        const char* how;
+        bool longFirst;  // the long save is committed first
+    } orders[] = {{"long, then short", true}, {"short, then long", false}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.how);
+        Save(path, {{"k", "before"}});
+        SaveWriter a;  // opened first, holds the short save
+        SaveWriter b;
+        ASSERT_TRUE(a.Open(path));
+        ASSERT_TRUE(b.Open(path));
+        a.Put("", "k", "short");
+        b.Put("", "k", longText);
+        SaveWriter& first = order.longFirst ? b : a;
+        SaveWriter& second = order.longFirst ? a : b;
+        EXPECT_TRUE(first.Commit()) << first.Failure();
+        EXPECT_TRUE(second.Commit()) << second.Failure();
+        EXPECT_EQ(Load(path), (Entries{{"k", order.longFirst ? "short" : longText}}));
+        // The backup is the file the last save replaced: whole too.
+        EXPECT_EQ(Load(SaveWriter::BackupOf(path)), (Entries{{"k", order.longFirst ? longText : "short"}}));
+        EXPECT_EQ(Temporaries(dir.Path()), std::vector<std::string>());
+    }
+}
+
+// Each save keeps the file it replaces as the backup, but only a file that
+// decodes: a damaged one never pushes out a good backup.
+TEST_F(SaveFileTest, TheLastGoodFileIsKeptAsTheBackup)
+{
+    const std::string path = dir / "globals.sav";
+    const std::string backup = SaveWriter::BackupOf(path);
+    EXPECT_EQ(backup, path + ".bak");
+    Save(path, {{"k", "1"}});
+    EXPECT_FALSE(Exists(backup)) << "nothing to keep before the first save";
+    Save(path, {{"k", "2"}});
+    EXPECT_EQ(Load(backup), (Entries{{"k", "1"}}));
+    Save(path, {{"k", "3"}});
+    EXPECT_EQ(Load(backup), (Entries{{"k", "2"}}));
+    EXPECT_EQ(Load(path), (Entries{{"k", "3"}}));
+
+    testutil::WriteFile(path, ToBytes("not a coded block"));
+    Save(path, {{"k", "4"}});
+    EXPECT_EQ(Load(path), (Entries{{"k", "4"}}));
+    EXPECT_EQ(Load(backup), (Entries{{"k", "2"}}));
+    EXPECT_EQ(Temporaries(dir.Path()), std::vector<std::string>());
+
+    // A backup that cannot be kept (a folder is in its way) costs the backup
+    // only: the save goes through and the log says why.
+    ASSERT_EQ(unlink(backup.c_str()), 0);
+    ASSERT_EQ(mkdir(backup.c_str(), 0755), 0);
+    testutil::WriteFile(backup + "/keep", ToBytes("x"));
+    testing::internal::CaptureStderr();
+    Save(path, {{"k", "5"}});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "No backup kept of " + path + ": Is a directory\n");
+    EXPECT_EQ(Load(path), (Entries{{"k", "5"}}));
+    EXPECT_TRUE(Exists(backup + "/keep"));
+    EXPECT_EQ(Temporaries(dir.Path()), std::vector<std::string>());
+}
+
+// The file is written, but its folder went away before the rename: the
+// failure says that the rename failed, not the write.
+TEST_F(SaveFileTest, ARenameThatFailsIsReportedAsSuch)
+{
+    const std::string folder = dir / "savep";
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    SaveWriter writer;
+    ASSERT_TRUE(writer.Open(folder + "/game.sav"));
+    writer.Put("", "k", "v");
+    ASSERT_EQ(rename(folder.c_str(), (dir / "moved").c_str()), 0);
+    EXPECT_FALSE(writer.Commit());
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(writer.Failure(),
+              "the file was written but could not replace the old one (No such file or directory)");
+}
+
+// A file the game may not read or write is never replaced. Only a folder in
+// its place holds for root, who reads and writes any file whatever its mode.
+TEST_F(SaveFileTest, AFileTheGameMayNotReadOrWriteIsNotReplaced)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "running as root: root reads and writes a file whatever its mode, so the permission "
+                        "cannot be tested here (the folder in a file's place is, in "
+                        "SavingNeverDestroysThePreviousFile)";
+    const std::string path = dir / "game.sav";
+    const struct {
+        mode_t mode;
+        const char* reason;
+    } cases[] = {{0000, "Permission denied"}, {0444, "Permission denied"}, {0200, "Permission denied"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Save(path, {{"k", "player's"}});
+        const Bytes before = testutil::ReadFile(path);
+        ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+        SaveWriter writer;
+        ASSERT_TRUE(writer.Open(path));
+        writer.Put("", "k", "new");
+        EXPECT_FALSE(writer.Commit());
+        EXPECT_EQ(writer.Failure(), std::string("the file there may not be read or replaced (") + c.reason +
+                                        "); it is left as it is");
+        struct stat st;
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+        EXPECT_EQ(testutil::ReadFile(path), before);
+        EXPECT_EQ(Temporaries(dir.Path()), std::vector<std::string>());
+        ASSERT_EQ(unlink(path.c_str()), 0);
+    }
+}
+
+// A save that is a symbolic link is written where the link leads: the link
+// stays a link, the backup goes beside the file. A link that leads nowhere
+// or in a loop is not followed and nothing is made.
+TEST_F(SaveFileTest, ASymbolicLinkIsWrittenThrough)
+{
+    ASSERT_EQ(mkdir((dir / "elsewhere").c_str(), 0755), 0);
+    const std::string real = dir / "elsewhere/real.sav";
+    const std::string link = dir / "game.sav";
+    Save(real, {{"k", "old"}});
+    ASSERT_EQ(symlink("elsewhere/real.sav", link.c_str()), 0);
+    Save(link, {{"k", "new"}});
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(Load(real), (Entries{{"k", "new"}}));
+    EXPECT_EQ(Load(real + ".bak"), (Entries{{"k", "old"}}));
+    EXPECT_FALSE(Exists(link + ".bak"));
+    EXPECT_EQ(Temporaries(dir.Path()), std::vector<std::string>());
+    EXPECT_EQ(Temporaries(dir / "elsewhere"), std::vector<std::string>());
+
+    const struct {
+        const char* name;
+        const char* leadsTo;
+        const char* failure;
+    } broken[] = {
+        {"nowhere.sav", "missing/real.sav",
+         "it is a symbolic link that leads nowhere (No such file or directory)"},
+        {"loop.sav", "loop.sav", "it is a symbolic link in a loop (Too many levels of symbolic links)"},
+    };
+    for (const auto& b : broken) {
+        SCOPED_TRACE(b.name);
+        const std::string path = dir / b.name;
+        ASSERT_EQ(symlink(b.leadsTo, path.c_str()), 0);
+        SaveWriter writer;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(writer.Open(path));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error open file " + path + "\n");
+        EXPECT_EQ(writer.Failure(), b.failure);
+        EXPECT_FALSE(writer.Commit());
+        EXPECT_EQ(writer.Failure(), b.failure);
+        ASSERT_EQ(lstat(path.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+    }
+    EXPECT_FALSE(Exists(dir / "missing"));
+    EXPECT_EQ(Temporaries(dir.Path()), std::vector<std::string>());
 }
 
 TEST_F(SaveFileTest, LengthsThatWouldNotFitTheirFieldsAreRefused)

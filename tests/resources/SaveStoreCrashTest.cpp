@@ -1,4 +1,5 @@
-// A save killed at any moment leaves either the previous file or the new one.
+// A save killed at any moment leaves either the previous file or the new one,
+// and a backup that is whole.
 #include "resources/SaveReader.h"
 #include "resources/SaveWriter.h"
 
@@ -102,6 +103,11 @@ TEST(SaveStoreCrash, EveryKillLeavesTheOldOrTheNewFile)
             EXPECT_TRUE(stored == lastSeen || stored == 1)
                 << "kill " << kill_ << ": previous " << lastSeen << ", file holds " << stored;
         lastSeen = stored;
+        // The backup is replaced by a rename too: never a part of a file.
+        SaveReader backup;
+        if (access(SaveWriter::BackupOf(path).c_str(), F_OK) == 0) {
+            EXPECT_TRUE(backup.Open(SaveWriter::BackupOf(path))) << "kill " << kill_;
+        }
     }
 }
 

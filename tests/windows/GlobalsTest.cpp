@@ -192,35 +192,61 @@ TEST_F(SettingsTest, EarlierSettingsFileLoadsAndIsWrittenBackUnchanged)
     EXPECT_TRUE(bytes("save/globals.sav") == earlier) << "the settings file differs from the one loaded";
 }
 
-TEST_F(SettingsTest, OnlySettingsOfTheRunningVersionAreLoaded)
+// An update changes the version (ver.txt): the settings of an earlier or a
+// later version are read all the same, with one log line naming both
+// versions (line breaks shown as escapes), since every version so far keeps
+// the same keys.
+TEST_F(SettingsTest, SettingsOfAnotherVersionAreKept)
 {
     struct Case {
-        const char* what;
-        Entries file;
-        bool loaded;
+        const char* stored;  // null: the file has no version
+        const char* logged;
     } cases[] = {
-        {"same version",
-         {{"Globals.ver", "1.1\n"}, {"Globals.FullScreen", "0"}, {"Globals.GameType", "7"}},
-         true},
-        {"line break differs",
-         {{"Globals.ver", "1.1"}, {"Globals.FullScreen", "0"}, {"Globals.GameType", "7"}},
-         false},
-        {"other version",
-         {{"Globals.ver", "1.0"}, {"Globals.FullScreen", "0"}, {"Globals.GameType", "7"}},
-         false},
-        {"no version", {{"Globals.FullScreen", "0"}, {"Globals.GameType", "7"}}, false},
+        {"1.0\n", ""},
+        {"0.9", "Settings of version \"0.9\" read by version \"1.0\\n\"\n"},
+        {"1.1", "Settings of version \"1.1\" read by version \"1.0\\n\"\n"},
+        {"1.0", "Settings of version \"1.0\" read by version \"1.0\\n\"\n"},
+        {"2.0\x01\"", "Settings of version \"2.0\\x01\\x22\" read by version \"1.0\\n\"\n"},
+        {nullptr, "Settings without a version read by version \"1.0\\n\"\n"},
     };
     for (const Case& c : cases) {
-        WriteSettings(c.file);
+        SCOPED_TRACE(c.stored != nullptr ? c.stored : "(no version)");
+        Entries file = {{"Globals.SoundVolume", "17"}, {"Globals.MusicVolume", "101"},
+                        {"Globals.FullScreen", "0"},   {"Globals.MainWindowPosX", "240"},
+                        {"Globals.GameType", "7"},     {"Globals.DontShowBeginHelp", "1"},
+                        {"Globals.Language", "pl"}};
+        if (c.stored != nullptr)
+            file.insert(file.begin(), {"Globals.ver", c.stored});
+        WriteSettings(file);
         Globals = GlobalSettings();
-        Globals.Version = "1.1\n";
+        Globals.Version = "1.0\n";
+        testing::internal::CaptureStderr();
         LoadGlobals();
-        EXPECT_EQ(!c.loaded, Globals.FullScreen) << c.what;
-        EXPECT_EQ(c.loaded ? 7 : 1, Globals.GameType) << c.what;
-        // Missing keys keep their defaults.
-        EXPECT_EQ(64, Globals.SoundVolume) << c.what;
-        EXPECT_EQ("Manager", Globals.PlayerName) << c.what;
+        EXPECT_EQ(c.logged, testing::internal::GetCapturedStderr());
+        EXPECT_EQ(17, Globals.SoundVolume);
+        EXPECT_EQ(101, Globals.MusicVolume);
+        EXPECT_FALSE(Globals.FullScreen);
+        EXPECT_EQ(240, Globals.MainWindowPosX);
+        EXPECT_EQ(7, Globals.GameType);
+        EXPECT_TRUE(Globals.DontShowBeginHelp);
+        EXPECT_EQ("pl", Globals.Language);
+        // Missing keys keep their defaults; the running version stays.
+        EXPECT_EQ(-1, Globals.MainWindowPosY);
+        EXPECT_EQ("Manager", Globals.PlayerName);
+        EXPECT_EQ("1.0\n", Globals.Version);
+        // Saved again, the file carries the running version.
+        ASSERT_TRUE(SaveGlobals());
+        EXPECT_EQ("1.0\n", ReadSettings()[0].second);
     }
+
+    // The safety checks hold for every version.
+    WriteSettings({{"Globals.ver", "0.9"}, {"Globals.PlayerName", "../x"}, {"Globals.Language", "xx"}});
+    Globals = GlobalSettings();
+    testing::internal::CaptureStderr();
+    LoadGlobals();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ("Manager", Globals.PlayerName);
+    EXPECT_EQ("", Globals.Language);
 }
 
 TEST_F(SettingsTest, MissingOrDamagedFileKeepsTheDefaults)
@@ -254,8 +280,9 @@ TEST_F(SettingsTest, FailedSaveIsLoggedWithTheReason)
         const char* reason;
     };
     const Case cases[] = {
-        {"save is a file", "save", false, "Not a directory"},
-        {"globals.sav is a folder", "save/globals.sav", true, "Is a directory"},
+        {"save is a file", "save", false, "the file cannot be created (Not a directory)"},
+        {"globals.sav is a folder", "save/globals.sav", true,
+         "the file there may not be read or replaced (Is a directory); it is left as it is"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -279,8 +306,10 @@ TEST_F(SettingsTest, FailedSaveIsLoggedWithTheReason)
             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             EXPECT_EQ("kept", text);
         }
+        // No temporary file is left behind.
         std::error_code ec;
-        EXPECT_FALSE(fs::exists("save/globals.sav.tmp", ec));
+        for (const fs::directory_entry& e : fs::directory_iterator("save", ec))
+            EXPECT_EQ(std::string::npos, e.path().filename().string().find(".tmp")) << e.path();
     }
 }
 
