@@ -208,10 +208,13 @@ globals_bytes() { random_bytes "$1" "$2" >save/globals.sav; }
 player_bytes() { random_bytes "$1" "$2" >"savep/${3:-Manager}.sav"; }
 globals_cut() { truncate -s "$1" save/globals.sav; }
 player_cut() { truncate -s "$1" savep/Manager.sav; }
-# Saving cannot work: the folders are files, or the temporary file a save
-# writes first is a folder.
+# Saving cannot work: the folders are files, or both files are folders that
+# hold something (no rename can replace them, not even as root).
 save_folder_is_file() { rm -rf save savep && : >save && : >savep; }
-save_unwritable() { mkdir save/globals.sav.tmp savep/Manager.sav.tmp; }
+save_unwritable() {
+  rm -f save/globals.sav savep/Manager.sav
+  mkdir save/globals.sav savep/Manager.sav && : >save/globals.sav/keep && : >savep/Manager.sav/keep
+}
 player_is_folder() { rm -f savep/Manager.sav && mkdir savep/Manager.sav; }
 
 # --- the cases -------------------------------------------------------------

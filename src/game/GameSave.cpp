@@ -19,16 +19,6 @@ namespace {
 
 const char* const kPrefix = "Game.";
 
-// The text of a game that could not be written (the file the game was saved
-// to before stays as it was). error: errno of the failure, 0 when there is none.
-std::string SaveFailureText(const std::string& path, const char* what, int error)
-{
-    std::string text = "Game not saved to " + path + ": " + what;
-    if (error != 0)
-        text += std::string(" (") + std::strerror(error) + ")";
-    return text;
-}
-
 }  // namespace
 
 void Game::Save()
@@ -41,10 +31,9 @@ void Game::Save()
     if (saveFile_.empty())
         return;
     saveFailure_.clear();
-    errno = 0;
     SaveWriter writer;
     if (!writer.Open(saveFile_)) {
-        ReportSaveFailure(SaveFailureText(saveFile_, "the file cannot be created", errno));
+        ReportSaveFailure("Game not saved to " + saveFile_ + ": " + writer.Failure());
         return;
     }
     const std::string p = kPrefix;
@@ -61,9 +50,8 @@ void Game::Save()
     }
     background_->Save(p);
     tips_->Save(writer, kPrefix);
-    errno = 0;
     if (!writer.Commit()) {
-        ReportSaveFailure(SaveFailureText(saveFile_, "the file cannot be written", errno));
+        ReportSaveFailure("Game not saved to " + saveFile_ + ": " + writer.Failure());
         return;
     }
     autoSave_.Saved();

@@ -403,7 +403,7 @@ TEST(GameSave, FailedSaveIsReported)
         const char* what;
     } rows[] = {
         {blocker + "/game.sav", "the file cannot be created (Not a directory)"},
-        {asFolder, "the file cannot be written (Is a directory)"},
+        {asFolder, "the file there may not be read or replaced (Is a directory); it is left as it is"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.path);
