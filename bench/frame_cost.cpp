@@ -23,8 +23,9 @@
 //
 // Then it ends the demonstration, plays on to the player's turn of a new
 // game and times frames in which the game and the settings are saved, as
-// they are while a game is played, against frames without: wall time, as a
-// save waits for the disk.
+// they are while a game is played (on the save queue's thread), against
+// frames without, and the same saves written at once as at close: wall
+// time, as a save waits for the disk.
 #include <SDL.h>
 
 #include <algorithm>
@@ -37,6 +38,7 @@
 #include "app/MainLoop.h"
 #include "engine/LEngine.h"
 #include "game/Game.h"
+#include "resources/SaveQueue.h"
 #include "soak/HeadlessDemo.h"
 #include "windows/GMainWindow.h"
 #include "windows/Globals.h"
@@ -155,7 +157,7 @@ int main(int argc, char** argv)
     // A frame in which the game is saved while played, as the main window
     // does it (the game, then the settings), against the frames around it:
     // wall time, since the save waits for the disk.
-    std::vector<double> plainWallUs, saveWallUs, saveCpuUs;
+    std::vector<double> plainWallUs, saveWallUs, saveCpuUs, syncWallUs;
     const bool playing = ReachPlayerTurn(demo);
     if (playing) {
         Game* game = demo.Window()->game.get();
@@ -166,10 +168,17 @@ int main(int argc, char** argv)
             w0 = WallUs();
             const double c0 = ThreadCpuUs();
             demo.Frame();
-            game->Save();
-            SaveGlobals();
+            game->SaveWhilePlaying();
+            SaveGlobalsWhilePlaying();
             saveCpuUs.push_back(ThreadCpuUs() - c0);
             saveWallUs.push_back(WallUs() - w0);
+            // The disk's share: the same saves written at once, as at close
+            // (after the queue has written the ones above).
+            TheSaveQueue().Flush();
+            w0 = WallUs();
+            game->Save();
+            SaveGlobals();
+            syncWallUs.push_back(WallUs() - w0);
         }
     }
     const std::string saveFailure = playing ? demo.Window()->game->SaveFailure() : std::string();
@@ -201,9 +210,10 @@ int main(int argc, char** argv)
     const Stats pw = Summarise(plainWallUs);
     const Stats sw = Summarise(saveWallUs);
     const Stats sc = Summarise(saveCpuUs);
-    std::printf(
-        "  %d frames of the player's turn, every other one with a save of the game and the settings%s\n",
-        2 * kSaveFrames, saveFailure.empty() ? "" : (" (FAILED: " + saveFailure + ")").c_str());
+    const Stats sy = Summarise(syncWallUs);
+    std::printf("  %d frames of the player's turn, every other one with a save of the game and the settings\n"
+                "  as while playing (written on the save queue's thread)%s\n",
+                2 * kSaveFrames, saveFailure.empty() ? "" : (" (FAILED: " + saveFailure + ")").c_str());
     std::printf("  wall per frame, us          mean   median      p99      max\n");
     std::printf("  frame without a save     %7.1f  %7.1f  %7.1f  %7.1f\n", pw.mean, pw.median, pw.p99,
                 pw.max);
@@ -211,6 +221,8 @@ int main(int argc, char** argv)
                 sw.max);
     std::printf("  CPU of a frame with a save %5.1f  %7.1f  %7.1f  %7.1f\n", sc.mean, sc.median, sc.p99,
                 sc.max);
+    std::printf("  the same saves written at once %6.1f  %7.1f  %7.1f  %7.1f  (the disk's share)\n", sy.mean,
+                sy.median, sy.p99, sy.max);
     std::printf("  frame with a save, p99 = %.1f %% of the 20 ms budget  (target <= 50 %%: %s)\n",
                 100.0 * sw.p99 / budgetUs, sw.p99 <= 0.5 * budgetUs ? "met" : "NOT met");
     return 0;

@@ -112,6 +112,10 @@ public:
     // or without a save file). A game that cannot be written is reported in
     // the log with the reason; the file saved before stays as it was.
     virtual void Save();
+    // The same save while the game is played: the file is written on the
+    // save queue's thread (TheSaveQueue()), so the frame does not wait for
+    // the disk; a failure goes to the log only.
+    void SaveWhilePlaying();
     // Why the last save failed (the log line's text); empty when it succeeded
     // or none was tried.
     const std::string& SaveFailure() const { return saveFailure_; }
@@ -325,6 +329,8 @@ private:
     // The player's turn with nothing on its way: a save holds it as it is.
     bool IsQuietTurn() const;
     void ReportSaveFailure(const std::string& text);
+    // Save and SaveWhilePlaying.
+    void Write(bool inBackground);
     int CloudCentreY() const;
 
     LEngine* window_;  // borrowed: the main window

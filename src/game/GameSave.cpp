@@ -1,9 +1,9 @@
 // Saving and restoring a game in progress.
 #include "game/Game.h"
 
-#include <cerrno>
-#include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "game/GameBackground.h"
 #include "game/GameDrop.h"
@@ -11,6 +11,7 @@
 #include "game/objects/GameTarget.h"
 #include "game/objects/Tips.h"
 #include "game/rules/LevelTable.h"
+#include "resources/SaveQueue.h"
 #include "resources/SaveReader.h"
 #include "resources/SaveWriter.h"
 #include "platform/Log.h"
@@ -23,6 +24,16 @@ const char* const kPrefix = "Game.";
 
 void Game::Save()
 {
+    Write(false);
+}
+
+void Game::SaveWhilePlaying()
+{
+    Write(true);
+}
+
+void Game::Write(bool inBackground)
+{
     if (IsDemo())
         return;
     const bool levelOver = rules_.IsLevelOver();
@@ -30,31 +41,34 @@ void Game::Save()
         rules_.MarkFinishedForSave();
     if (saveFile_.empty())
         return;
-    saveFailure_.clear();
-    SaveWriter writer;
-    if (!writer.Open(saveFile_)) {
-        ReportSaveFailure("Game not saved to " + saveFile_ + ": " + writer.Failure());
+    auto writer = std::make_unique<SaveWriter>();
+    if (!writer->Open(saveFile_)) {
+        ReportSaveFailure("Game not saved to " + saveFile_ + ": " + writer->Failure());
         return;
     }
     const std::string p = kPrefix;
     if (levelOver) {
         // The end screens' outcome: the next start goes on where clicking
         // through them would have led, with an empty field and tree.
-        const int outcome = rules_.SaveOutcomeValues(writer, kPrefix);
-        GameField::SaveEmpty(writer, kPrefix, LevelTable::Row(outcome).columns);
-        GameTarget::SaveEmpty(writer, p);
+        const int outcome = rules_.SaveOutcomeValues(*writer, kPrefix);
+        GameField::SaveEmpty(*writer, kPrefix, LevelTable::Row(outcome).columns);
+        GameTarget::SaveEmpty(*writer, p);
     } else {
-        rules_.SaveValues(writer, kPrefix);
-        field_->Save(writer, kPrefix);
-        tree_->Save(writer, p);
+        rules_.SaveValues(*writer, kPrefix);
+        field_->Save(*writer, kPrefix);
+        tree_->Save(*writer, p);
     }
     background_->Save(p);
-    tips_->Save(writer, kPrefix);
-    if (!writer.Commit()) {
-        ReportSaveFailure("Game not saved to " + saveFile_ + ": " + writer.Failure());
+    tips_->Save(*writer, kPrefix);
+    autoSave_.Saved();
+    if (inBackground) {
+        // The queue logs a failure; the save at close reports its own.
+        TheSaveQueue().Submit(std::move(writer), "Game");
         return;
     }
-    autoSave_.Saved();
+    saveFailure_.clear();
+    if (!writer->Commit())
+        ReportSaveFailure("Game not saved to " + saveFile_ + ": " + writer->Failure());
 }
 
 bool Game::TakeSaveRequest()

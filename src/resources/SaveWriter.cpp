@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "resources/SaveQueue.h"
 #include "resources/SaveReader.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
@@ -242,6 +243,8 @@ bool SaveWriter::Commit()
 
 bool SaveWriter::CommitCoded(const std::vector<unsigned char>& coded)
 {
+    // A save made now must not be overtaken by one still on its way.
+    TheSaveQueue().Flush();
     entries_.clear();
     if (fd_ < 0)
         return Fail(failure_.empty() ? "the file was not opened" : failure_, EBADF);

@@ -48,10 +48,11 @@ public:
     // not be replaced, or the rename failed; the previous file is then left
     // as it was, the temporary file is gone, Failure() says what happened and
     // errno holds the system's reason (0 when the entries could not be coded).
+    // Waits first for the saves still on their way in TheSaveQueue().
     bool Commit();
 
     // Commit for bytes already coded (a backup put back in its place): they
-    // are written as they are instead of the entries.
+    // are written as they are instead of the entries. Waits as Commit does.
     bool CommitCoded(const std::vector<unsigned char>& coded);
 
     // True after a successful Open until a Put fails.
@@ -61,6 +62,9 @@ public:
     // reason ("the file cannot be created (Permission denied)"); empty after
     // one that succeeded.
     const std::string& Failure() const { return failure_; }
+
+    // The path the writer was opened with.
+    const std::string& Path() const { return path_; }
 
     // The entries put so far (for tools and tests).
     const SaveEntries& Entries() const { return entries_; }

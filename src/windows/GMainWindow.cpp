@@ -167,10 +167,11 @@ void GMainWindow::OnTimer(int elapsedMs, int frameMs)
     }
     if (!paused && game != nullptr) {
         game->Tick(elapsedMs);
-        // Saved while played, as at close: the game, and the settings with it.
+        // Saved while played, as at close: the game, and the settings with
+        // it, written on the save queue's thread.
         if (game->TakeSaveRequest()) {
-            game->Save();
-            SaveGlobals();
+            game->SaveWhilePlaying();
+            SaveGlobalsWhilePlaying();
         }
     }
 }

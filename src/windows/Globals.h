@@ -63,5 +63,8 @@ void LoadGlobals();
 // ran into ("Settings not saved to save/globals.sav: " + SaveWriter::Failure())
 // and returns false, with the line's text in failure when given.
 bool SaveGlobals(std::string* failure = nullptr);
+// The same while the game is played: written on the save queue's thread
+// (resources/SaveQueue.h); a failure goes to the log only.
+void SaveGlobalsWhilePlaying();
 
 #endif

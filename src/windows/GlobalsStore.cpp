@@ -2,7 +2,10 @@
 #include "windows/Globals.h"
 
 #include <cstdio>
+#include <memory>
+#include <utility>
 
+#include "resources/SaveQueue.h"
 #include "resources/SaveReader.h"
 #include "resources/SaveWriter.h"
 #include "platform/Language.h"
@@ -127,12 +130,11 @@ bool ReportSaveFailure(const SaveWriter& writer, std::string* failure)
 
 }  // namespace
 
-bool SaveGlobals(std::string* failure)
+namespace {
+
+// The settings file's entries, in their order.
+void PutAll(SaveWriter& writer)
 {
-    SaveWriter writer;
-    if (!writer.Open(kSettingsFile)) {
-        return ReportSaveFailure(writer, failure);
-    }
     writer.Put(kPrefix, "ver", Globals.Version);
     PutSettings(writer, Globals);
     writer.Put(kPrefix, "GameType", Globals.GameType);
@@ -140,8 +142,30 @@ bool SaveGlobals(std::string* failure)
     // as it was; older versions ignore the key.
     if (!Globals.Language.empty())
         writer.Put(kPrefix, "Language", Globals.Language);
+}
+
+}  // namespace
+
+bool SaveGlobals(std::string* failure)
+{
+    SaveWriter writer;
+    if (!writer.Open(kSettingsFile)) {
+        return ReportSaveFailure(writer, failure);
+    }
+    PutAll(writer);
     if (!writer.Commit()) {
         return ReportSaveFailure(writer, failure);  // the file written before stays as it was
     }
     return true;
+}
+
+void SaveGlobalsWhilePlaying()
+{
+    auto writer = std::make_unique<SaveWriter>();
+    if (!writer->Open(kSettingsFile)) {
+        ReportSaveFailure(*writer, nullptr);
+        return;
+    }
+    PutAll(*writer);
+    TheSaveQueue().Submit(std::move(writer), "Settings");
 }
