@@ -1,19 +1,27 @@
 // Start-up benchmark: the time from process start to the main window's first
-// frame, split into the start-up before the intro (everything StartUp does:
-// pack, logs, settings, SDL, video mode, the first clip rows, sounds and
-// music), the loading of the remaining clip rows while the intro runs, and
-// the intro's own minimum wait (what it waits after loading finished, only
-// because it stays up at least 3 s). Measured once with data.dat and once
+// frame, split into the parts that add up to it: the process before main,
+// the start-up before the intro (everything StartUp does: pack, logs,
+// settings, SDL, video mode, the first clip rows, sounds and music), the
+// loading of the remaining clip rows while the intro runs, the intro's own
+// wait after the last row (it stays up at least 3 s), and the main window
+// from the intro's closing to its first frame. Measured with data.dat and
 // with the loose files, over several rounds in fresh child processes.
 //
-// Each child runs the real start-up and the real main loop, on the real
-// clock, with the dummy video and audio drivers, in a scratch run folder
-// (its own save/ and savep/; ../_800 and data.dat point at the built data).
-// The loop's services are wrapped only to watch it: the CPU time of every
-// tick of the loading window is summed as the clip loading's cost (the
-// intro's own drawing in those ticks is included).
+// Each child runs the real start-up and the game's own main loop
+// (TheMainLoop(), where StartUp puts the loading window), on the real clock,
+// in a scratch run folder (its own save/ and savep/; ../_800 and data.dat
+// point at the built data). The child runs the loop pass by pass and looks
+// at it between passes, so every moment is taken at the end of the pass in
+// which it happened: the CPU time of the passes that ticked the loading
+// window while rows were left is the clip loading's cost (the intro's own
+// drawing in those ticks included).
 //
-// Usage: bench_startup (runs all rounds; finds build/game itself)
+// Video and audio are SDL's dummy drivers unless the environment names
+// others (SDL_VIDEODRIVER=x11 on a private X server measures the real
+// window).
+//
+// Usage: bench_startup [--rounds N] (default 3 rounds of one start from
+// each source; finds build/game itself)
 #include <SDL.h>
 
 #include <sys/stat.h>
@@ -30,9 +38,7 @@
 
 #include "TestKit.h"
 #include "engine/ClipLib.h"
-#include "engine/LEngine.h"
 #include "app/MainLoop.h"
-#include "app/SdlShellServices.h"
 #include "app/Startup.h"
 #include "windows/GWndIntro.h"
 
@@ -87,105 +93,13 @@ double MsSinceProcessStart()
     return nowMs - start * 1000.0 / sysconf(_SC_CLK_TCK);
 }
 
-// The real services, watched: CPU time of every tick of the loading window,
-// and the moment the main window first presents a frame.
-class WatchedServices final : public ShellServices {
-public:
-    ShellSequence* sequence = nullptr;
-    double loadingTickCpuMs = 0;  // CPU of the loading window's ticks while rows were left
-    int loadingTicks = 0;
-    double loadedAtMs = -1;       // wall clock when the last row was loaded
-    double introClosedAtMs = -1;  // wall clock when the main window replaced the intro
-    double firstFrameAtMs = -1;   // wall clock of the main window's first presented frame
-
-    uint32_t Ticks() override
-    {
-        if (passStarting_) {
-            // The first clock read of a pass comes right before its tick.
-            passStarting_ = false;
-            passCpu_ = CpuMs();
-            // The window sequence runs before the clock is read: a main
-            // window seen here for the first time replaced the intro just now.
-            if (sequence->MainWindow() != nullptr && introClosedAtMs < 0) {
-                introClosedAtMs = WallMs();
-            }
-            passLoading_ = sequence->LoadingWindow() != nullptr &&
-                           TheMainLoop().Windows().Top() == sequence->LoadingWindow() &&
-                           !ClipLib::IsComplete();
-        }
-        return real_.Ticks();
-    }
-    void WaitForEvent(uint32_t ms) override { real_.WaitForEvent(ms); }
-    bool PollEvent(SDL_Event& event) override
-    {
-        const bool got = real_.PollEvent(event);
-        if (!got) {
-            passStarting_ = true;  // the pump ends the pass
-        }
-        return got;
-    }
-    SDL_Surface* SetVideoMode(int w, int h, bool fullScreen, int windowScale) override
-    {
-        return real_.SetVideoMode(w, h, fullScreen, windowScale);
-    }
-    const char* LastError() override { return real_.LastError(); }
-    void UpdateRects(SDL_Surface* screen, const std::vector<SDL_Rect>& rects) override
-    {
-        Presented();
-        real_.UpdateRects(screen, rects);
-    }
-    void Flip(SDL_Surface* screen) override
-    {
-        Presented();
-        real_.Flip(screen);
-    }
-    void WindowToGame(int& x, int& y) override { real_.WindowToGame(x, y); }
-    void SetCaption(const char* title) override { real_.SetCaption(title); }
-    void DesktopSize(int& w, int& h) override { real_.DesktopSize(w, h); }
-    bool CursorPosition(int& x, int& y) override { return real_.CursorPosition(x, y); }
-    bool MoveWindow(int x, int y, int w, int h) override { return real_.MoveWindow(x, y, w, h); }
-    void ShowCursor(bool shown) override { real_.ShowCursor(shown); }
-    void PadAdded(int deviceIndex) override { real_.PadAdded(deviceIndex); }
-    bool PadRemoved(SDL_JoystickID instance) override { return real_.PadRemoved(instance); }
-    void MusicUpdate() override
-    {
-        // Called right after the tick of a frame.
-        if (passLoading_) {
-            loadingTickCpuMs += CpuMs() - passCpu_;
-            ++loadingTicks;
-            passLoading_ = false;
-            if (ClipLib::IsComplete() && loadedAtMs < 0) {
-                loadedAtMs = WallMs();
-            }
-        }
-        real_.MusicUpdate();
-    }
-    void MusicPause() override { real_.MusicPause(); }
-    void MusicResume() override { real_.MusicResume(); }
-    void RaiseWindow() override { real_.RaiseWindow(); }
-
-private:
-    void Presented()
-    {
-        if (sequence->MainWindow() != nullptr && TheMainLoop().Windows().Top() != nullptr &&
-            firstFrameAtMs < 0) {
-            firstFrameAtMs = WallMs();
-        }
-    }
-
-    SdlShellServices real_;
-    bool passStarting_ = true;
-    bool passLoading_ = false;
-    double passCpu_ = 0;
-};
-
 struct Figures {
-    double preMainMs = 0;  // process start to main (coarse: clock ticks)
-    double startUpMs = 0;  // main to the end of StartUp (wall)
-    double startUpCpuMs = 0;
-    double loadingMs = 0;     // end of StartUp to the last row loaded (wall)
-    double loadingCpuMs = 0;  // CPU of the loading window's ticks
-    int loadingTicks = 0;
+    double preMainMs = 0;      // process start to main (coarse: clock ticks)
+    double startUpMs = 0;      // main to the end of StartUp
+    double startUpCpuMs = 0;   // the same, CPU
+    double loadingMs = 0;      // end of StartUp to the last row loaded
+    double loadingCpuMs = 0;   // CPU of the loading window's ticks
+    int loadingTicks = 0;      // ticks of the loading window while rows were left
     double minimumWaitMs = 0;  // last row loaded to the intro closing
     double mainWindowMs = 0;   // intro closed to the main window's first frame
     double totalMs = 0;        // process start to the main window's first frame
@@ -195,6 +109,10 @@ struct Figures {
 int Child()
 {
     const double preMain = MsSinceProcessStart();
+    if (preMain < 0) {
+        std::fprintf(stderr, "no start time in /proc/self/stat\n");
+        return 1;
+    }
     const double t0 = WallMs();
     const double c0 = CpuMs();
     ShellSequence sequence;
@@ -206,31 +124,63 @@ int Child()
     const double t1 = WallMs();
     const double c1 = CpuMs();
 
-    WatchedServices services;
-    services.sequence = &sequence;
-    MainLoop loop(&services);
+    MainLoop& loop = TheMainLoop();
     loop.SetWindowSequence(&sequence);
     loop.StartClock();
-    while (services.firstFrameAtMs < 0) {
+    double loadedAt = -1;       // the last row was loaded
+    double introClosedAt = -1;  // the intro closed itself
+    double firstFrameAt = -1;   // the main window's first frame was presented
+    double loadingCpu = 0;
+    int loadingTicks = 0;
+    while (firstFrameAt < 0) {
+        const GWndIntro* intro = sequence.LoadingWindow();
+        const bool loading = intro != nullptr && loop.Windows().Top() == intro && !ClipLib::IsComplete();
+        const int introElapsed = intro != nullptr ? intro->elapsed : 0;
+        // A change of the loop's frame count means a frame ran (the count
+        // starts again from 0 when the timing is reported, once a second).
+        const int frames = loop.Timing().frames;
+        const double cpu = CpuMs();
         if (!loop.RunPass()) {
             std::fprintf(stderr, "the loop ended before the main window showed a frame\n");
             return 1;
         }
+        const double now = WallMs();
+        const bool frameRan = loop.Timing().frames != frames;
+        // A tick adds its milliseconds to the intro's elapsed time; the
+        // window is still there after the tick that closed it.
+        if (loading && sequence.LoadingWindow() == intro && intro->elapsed != introElapsed) {
+            loadingCpu += CpuMs() - cpu;
+            ++loadingTicks;
+        }
+        if (loadedAt < 0 && ClipLib::IsComplete()) {
+            loadedAt = now;
+        }
+        if (introClosedAt < 0 && sequence.State() == ShellSequence::kLoading &&
+            loop.Windows().Top() == nullptr) {
+            introClosedAt = now;
+        }
+        if (sequence.MainWindow() != nullptr && loop.Windows().Top() != nullptr && frameRan) {
+            firstFrameAt = now;
+        }
+    }
+    loop.SetWindowSequence(nullptr);
+    if (loadedAt < 0 || introClosedAt < 0) {
+        std::fprintf(stderr, "the main window came without the intro loading the rows and closing\n");
+        return 1;
     }
     Figures f;
     f.preMainMs = preMain;
     f.startUpMs = t1 - t0;
     f.startUpCpuMs = c1 - c0;
-    f.loadingMs = services.loadedAtMs - t1;
-    f.loadingCpuMs = services.loadingTickCpuMs;
-    f.loadingTicks = services.loadingTicks;
-    f.minimumWaitMs = services.introClosedAtMs - services.loadedAtMs;
-    f.mainWindowMs = services.firstFrameAtMs - services.introClosedAtMs;
-    f.totalMs = preMain + services.firstFrameAtMs - t0;
+    f.loadingMs = loadedAt - t1;
+    f.loadingCpuMs = loadingCpu;
+    f.loadingTicks = loadingTicks;
+    f.minimumWaitMs = introClosedAt - loadedAt;
+    f.mainWindowMs = firstFrameAt - introClosedAt;
+    f.totalMs = preMain + firstFrameAt - t0;
     std::printf("FIGURES %f %f %f %f %f %d %f %f %f\n", f.preMainMs, f.startUpMs, f.startUpCpuMs, f.loadingMs,
                 f.loadingCpuMs, f.loadingTicks, f.minimumWaitMs, f.mainWindowMs, f.totalMs);
     std::fflush(stdout);
-    loop.SetWindowSequence(nullptr);
     ShutDown(sequence);
     return 0;
 }
@@ -284,35 +234,45 @@ bool RunChild(const char* self, const std::string& runDir, bool withPack, Figure
     return ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-double Median(std::vector<double> v)
+// The start whose total is the median of runs (the upper one of an even
+// count): its parts add up to its total, which the medians of the parts
+// taken one by one would not.
+const Figures& MedianStart(const std::vector<Figures>& runs)
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    std::vector<const Figures*> sorted;
+    for (const Figures& f : runs) {
+        sorted.push_back(&f);
+    }
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Figures* x, const Figures* y) { return x->totalMs < y->totalMs; });
+    return *sorted[sorted.size() / 2];
 }
 
 void Report(const char* source, const std::vector<Figures>& runs)
 {
-    auto med = [&](double Figures::*field) {
-        std::vector<double> v;
-        for (const Figures& f : runs)
-            v.push_back(f.*field);
-        return Median(v);
-    };
-    std::printf("%s (median of %zu starts)\n", source, runs.size());
-    std::printf("  process start to main             %8.1f ms wall (clock-tick resolution)\n",
-                med(&Figures::preMainMs));
-    std::printf("  start-up before the intro         %8.1f ms wall  %8.1f ms CPU\n", med(&Figures::startUpMs),
-                med(&Figures::startUpCpuMs));
-    std::printf("  clip loading of the other rows    %8.1f ms wall  %8.1f ms CPU in %d ticks"
-                "  (target CPU <= 500 ms from data.dat)\n",
-                med(&Figures::loadingMs), med(&Figures::loadingCpuMs), runs.front().loadingTicks);
-    const double introMs = med(&Figures::loadingMs) + med(&Figures::minimumWaitMs);
+    const Figures& f = MedianStart(runs);
+    double lowest = f.totalMs;
+    double highest = f.totalMs;
+    for (const Figures& r : runs) {
+        lowest = std::min(lowest, r.totalMs);
+        highest = std::max(highest, r.totalMs);
+    }
+    std::printf("%s (the start with the median total of %zu)\n", source, runs.size());
+    std::printf("  process start to main               %8.1f ms wall (clock-tick resolution)\n", f.preMainMs);
+    std::printf("  start-up before the intro           %8.1f ms wall  %8.1f ms CPU\n", f.startUpMs,
+                f.startUpCpuMs);
+    std::printf("  clip loading of the other rows      %8.1f ms wall  %8.1f ms CPU in %d ticks\n",
+                f.loadingMs, f.loadingCpuMs, f.loadingTicks);
+    const double introMs = f.loadingMs + f.minimumWaitMs;
     std::printf(
-        "  intro's own wait after the last row %6.1f ms wall (the intro stays up %.0f ms: its 3000 ms "
+        "  intro's own wait after the last row %8.1f ms wall (the loop ran the intro %.0f ms: its %d ms "
         "minimum %s)\n",
-        med(&Figures::minimumWaitMs), introMs, introMs > 3000.0 + 2 * 20 ? "does not bind" : "binds");
-    std::printf("  main window to its first frame    %8.1f ms wall\n", med(&Figures::mainWindowMs));
-    std::printf("  process start to first frame      %8.1f ms wall\n", med(&Figures::totalMs));
+        f.minimumWaitMs, introMs, GWndIntro::kMinShowMs,
+        introMs > GWndIntro::kMinShowMs + 2 * 20 ? "does not bind" : "binds");
+    std::printf("  main window to its first frame      %8.1f ms wall\n", f.mainWindowMs);
+    std::printf("  process start to first frame        %8.1f ms wall (the five parts above; %.1f to %.1f ms "
+                "over the starts)\n",
+                f.totalMs, lowest, highest);
 }
 
 }  // namespace
@@ -321,6 +281,14 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--child") == 0) {
         return Child();
+    }
+    int rounds = kRounds;
+    if (argc == 3 && std::strcmp(argv[1], "--rounds") == 0) {
+        rounds = std::atoi(argv[2]);
+    }
+    if (rounds < 1 || (argc != 1 && argc != 3)) {
+        std::fprintf(stderr, "usage: %s [--rounds N]  (N >= 1)\n", argv[0]);
+        return 2;
     }
     const std::string runDir = RAINTREE_RUN_DIR;
     if (access((runDir + "/data.dat").c_str(), R_OK) != 0 ||
@@ -338,7 +306,7 @@ int main(int argc, char** argv)
     self[n] = '\0';
 
     std::vector<Figures> pack, loose;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         for (int k = 0; k < 2; ++k) {
             const bool withPack = (k == 0) == (round % 2 == 0);
             Figures f;
@@ -349,16 +317,17 @@ int main(int argc, char** argv)
             (withPack ? pack : loose).push_back(f);
         }
     }
-    std::printf("startup: process start to the main window's first frame, dummy drivers\n");
+    std::printf("startup: process start to the main window's first frame, video driver %s\n",
+                std::getenv("SDL_VIDEODRIVER"));
     Report("data.dat", pack);
     Report("loose files", loose);
-    const double packCpu = Median([&] {
-        std::vector<double> v;
-        for (const Figures& f : pack)
-            v.push_back(f.loadingCpuMs);
-        return v;
-    }());
-    std::printf("clip loading from data.dat: %.1f ms CPU (target <= 500 ms: %s)\n", packCpu,
-                packCpu <= 500.0 ? "met" : "NOT met");
+    std::vector<double> packCpu;
+    for (const Figures& f : pack) {
+        packCpu.push_back(f.loadingCpuMs);
+    }
+    std::sort(packCpu.begin(), packCpu.end());
+    const double cpu = packCpu[packCpu.size() / 2];
+    std::printf("clip loading from data.dat: %.1f ms CPU, median of the starts (target <= 500 ms: %s)\n", cpu,
+                cpu <= 500.0 ? "met" : "NOT met");
     return 0;
 }

@@ -13,10 +13,10 @@ class LClip;
 // ready clips. Each image is decoded once; every preloaded row keeps a
 // prototype clip in a cache keyed by id, and CreateClip hands out copies that
 // share the prototype's image by reference count. Start-up loads the first
-// rows with Init, the intro window loads the rest one row per tick with
-// LoadNext. There is one library for the whole process, so the interface is
-// static; the cache lives until Shutdown, which the start-up also has run
-// at process exit.
+// rows with Init, the intro window loads the rest with LoadNext, as many rows
+// in each tick as fit in its time budget. There is one library for the whole
+// process, so the interface is static; the cache lives until Shutdown, which
+// the start-up also has run at process exit.
 class ClipLib final {
 public:
     // Rows processed by Init before the intro window takes over.

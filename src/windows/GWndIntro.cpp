@@ -39,10 +39,23 @@ GWndIntro::GWndIntro(SDL_Surface* screen, int px, int py, int pw, int ph)
 
 double GWndIntro::FallSpeed(int loadPercent)
 {
-    // Floating point on purpose: 0 % divides by zero into a speed of 0, 70 %
-    // into an infinite one.
-    const double p = loadPercent;
+    // Floating point on purpose: 0 % divides by zero into a speed of 0. The
+    // formula would grow without bound towards 70 % and turn negative above,
+    // sending the drop up and off the screen.
+    const double p = loadPercent < kFastestFallPercent ? loadPercent : kFastestFallPercent;
     return 0.5 / ((70.0 - p) * 2000.0 / p / 20.0);
+}
+
+int GWndIntro::LoadRows()
+{
+    Clock& clock = GameClock();
+    const uint32_t start = clock.Ticks();
+    int percent = 0;
+    do {
+        percent = ClipLib::LoadNext();
+    } while (percent != -1 && !ClipLib::IsComplete() &&
+             clock.Ticks() - start < static_cast<uint32_t>(kLoadBudgetMs));
+    return percent;
 }
 
 void GWndIntro::Attach(WindowStack& stack)
@@ -62,7 +75,7 @@ void GWndIntro::OnTimer(int elapsedMs, int frameMs)
         drop->MoveTo(Waypoint(drop->X(), kGroundY, FallSpeed(loadPercent)), true, kKeepDepth);
     }
 
-    loadPercent = ClipLib::LoadNext();
+    loadPercent = LoadRows();
     if (loadPercent == -1) {
         Log("Error init ClipLib.\n");
         Exiter().Exit(kExitCode);
