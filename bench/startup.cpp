@@ -142,8 +142,9 @@ public:
     void WindowToGame(int& x, int& y) override { real_.WindowToGame(x, y); }
     void SetCaption(const char* title) override { real_.SetCaption(title); }
     void DesktopSize(int& w, int& h) override { real_.DesktopSize(w, h); }
-    bool CursorPosition(int& x, int& y) override { return real_.CursorPosition(x, y); }
+    void UsableAreas(std::vector<SDL_Rect>& areas) override { real_.UsableAreas(areas); }
     bool MoveWindow(int x, int y, int w, int h) override { return real_.MoveWindow(x, y, w, h); }
+    void SetDragArea(DragArea* area) override { real_.SetDragArea(area); }
     void ShowCursor(bool shown) override { real_.ShowCursor(shown); }
     void PadAdded(int deviceIndex) override { real_.PadAdded(deviceIndex); }
     bool PadRemoved(SDL_JoystickID instance) override { return real_.PadRemoved(instance); }
