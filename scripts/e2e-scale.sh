@@ -7,9 +7,12 @@
 #   2560 x 1440, 3 on 3840 x 2160), centred; the help page, the level map and
 #   the falling drops show in it, sharp; a click on a movable drop through
 #   the scaled window sends it to the tree (the score box reads 1); dragging
-#   by the top strip moves the window by the pointer's movement; F4 to full
-#   screen and back brings the window back where it was; Alt+F4 ends the game
-#   and the settings file holds the window's desktop position.
+#   by the top strip (the window manager's own move) leaves the window
+#   exactly under the pointer; the logo button in the strip stays a button,
+#   and a burst of clicks on it opens one browser; F4 to full screen and back
+#   brings the window back where it was; Alt+F4 ends the game and the
+#   settings file holds the window's desktop position; started again with a
+#   saved position far off the desktop, the window opens on it.
 #
 #   scripts/e2e-scale.sh WIDTHxHEIGHT [BUILD_DIR [OUT_DIR]]
 #
@@ -100,6 +103,15 @@ wait_window() {
   return 1
 }
 
+# The browser the site buttons start: a stand-in that writes down each address.
+mkdir -p "$XG_OUT/bin"
+cat >"$XG_OUT/bin/xdg-open" <<'OPEN'
+#!/bin/sh
+echo "$1" >>"$(dirname "$0")/../opened.txt"
+OPEN
+chmod +x "$XG_OUT/bin/xdg-open"
+export PATH="$XG_OUT/bin:$PATH"
+
 xg_start_xvfb || die "Xvfb did not start"
 # openbox without key bindings: its own Alt+F4 would close the window as a
 # quit request, which the game leaves alone; here the key reaches the game.
@@ -188,7 +200,7 @@ sleep 1
 shot_game scored
 ok "clicked the top drop of column $col at game ($gx, $gy), desktop ($point): it went to the tree, the score box reads 1 (click $click)"
 
-# --- dragging by the top strip ---
+# --- dragging by the top strip: the window manager's own move ---
 xg_window_geometry
 start_x=$WIN_X start_y=$WIN_Y
 # Up and to the left: the window stays wholly on the desktop, so the
@@ -202,18 +214,40 @@ for stepno in 1 2 3 4 5 6; do
   xdotool mousemove --sync $((gx0 + dx * stepno / 6)) $((gy0 + dy * stepno / 6))
   sleep 0.2
 done
-# The loop moves the window every 100 ms of frames: the button stays down
-# until the window has caught up with the pointer (or 10 s passed).
-wait_window 10 "$win_w" "$win_h" $((start_x + dx)) $((start_y + dy))
 xdotool mouseup 1
-sleep 0.5
+# The window manager may take a moment to answer the last motion.
+wait_window 5 "$win_w" "$win_h" $((start_x + dx)) $((start_y + dy))
 xg_window_geometry || die "drag: the window is gone"
+eval "$(xdotool getmouselocation --shell)"
 { [ "$WIN_X" = $((start_x + dx)) ] && [ "$WIN_Y" = $((start_y + dy)) ] && [ "$WIN_W" = "$win_w" ]; } ||
   die "drag: the window is ${WIN_W}x${WIN_H} at ($WIN_X, $WIN_Y); expected ${win_w}x${win_h} at ($((start_x + dx)), $((start_y + dy)))"
+{ [ $((X - WIN_X)) = $((gx0 - start_x)) ] && [ $((Y - WIN_Y)) = $((gy0 - start_y)) ]; } ||
+  die "drag: the pointer is at ($X, $Y), at ($((X - WIN_X)), $((Y - WIN_Y))) in the window; it took the window at ($((gx0 - start_x)), $((gy0 - start_y)))"
 moved_x=$WIN_X moved_y=$WIN_Y
 shot_game dragged
+xg_shot dragged-desktop
 is_main_window "$XG_OUT/dragged.png" || die "drag: the main window does not show after the drag"
-ok "dragging by the top strip moved the window by ($dx, $dy) to ($WIN_X, $WIN_Y), still ${WIN_W}x${WIN_H}"
+ok "dragging by the top strip moved the window by ($dx, $dy) to ($WIN_X, $WIN_Y), still ${WIN_W}x${WIN_H}, the pointer where it took the window"
+
+# --- the logo button in the strip is a button, and opens one browser a second ---
+logo=$(xg_to_desktop 730 50)
+read -r lx ly <<<"$logo"
+rm -f "$XG_OUT/opened.txt"
+xdotool mousemove --sync "$lx" "$ly"
+sleep 0.3  # the hover look first: the logo's press counts on it
+xdotool click --repeat 5 --delay 60 1
+sleep 1.5
+xdotool click 1
+for _ in $(seq 20); do
+  [ "$(wc -l <"$XG_OUT/opened.txt" 2>/dev/null)" = 2 ] && break
+  sleep 0.25
+done
+opened=$(wc -l <"$XG_OUT/opened.txt" 2>/dev/null || echo 0)
+[ "$opened" = 2 ] || die "logo: five quick clicks and one more after 1.5 s started $opened browsers, not 2"
+xg_window_geometry
+{ [ "$WIN_X" = "$moved_x" ] && [ "$WIN_Y" = "$moved_y" ]; } ||
+  die "logo: clicking the button moved the window to ($WIN_X, $WIN_Y)"
+ok "the logo in the strip is a button: five quick clicks opened one browser, one more a second later another ($(head -1 "$XG_OUT/opened.txt"))"
 
 # --- full screen and back ---
 xg_key F4
@@ -234,3 +268,20 @@ quit_with_alt_f4 || die "Alt+F4: the game did not end"
   grep -qx "Globals.MainWindowPosY=$moved_y" "$XG_OUT/globals.txt"; } ||
   die "save/globals.sav: $(grep MainWindowPos "$XG_OUT/globals.txt" | tr '\n' ' '), expected ($moved_x, $moved_y)"
 ok "Alt+F4 ended the game; save/globals.sav keeps its 19 keys and the desktop position ($moved_x, $moved_y)"
+
+# --- a saved position far off the desktop: the window opens on it ---
+sed -e 's/^Globals.MainWindowPosX=.*/Globals.MainWindowPosX=-5000/' \
+  -e "s/^Globals.MainWindowPosY=.*/Globals.MainWindowPosY=$((desk_h + 5000))/" "$XG_OUT/globals.txt" |
+  "$packtool" write-save "$base/game/save/globals.sav" || die "save/globals.sav could not be written"
+start_game
+lost_x=0 lost_y=$((desk_h - win_h))
+wait_window 60 "$win_w" "$win_h" "$lost_x" "$lost_y" ||
+  die "off the desktop: the window opened ${WIN_W:-?}x${WIN_H:-?} at (${WIN_X:-?}, ${WIN_Y:-?}), expected ($lost_x, $lost_y)"
+wait_game 60 back-on-desktop is_help_page "the help page in the window brought back"
+xg_shot back-on-desktop-desktop
+quit_with_alt_f4 || die "Alt+F4: the game did not end"
+"$packtool" dump-save "$base/game/save/globals.sav" >"$XG_OUT/globals-back.txt" || die "save/globals.sav does not read back"
+{ grep -qx "Globals.MainWindowPosX=$lost_x" "$XG_OUT/globals-back.txt" &&
+  grep -qx "Globals.MainWindowPosY=$lost_y" "$XG_OUT/globals-back.txt"; } ||
+  die "save/globals.sav after the start off the desktop: $(grep MainWindowPos "$XG_OUT/globals-back.txt" | tr '\n' ' ')"
+ok "saved at (-5000, $((desk_h + 5000))), the window opened at ($lost_x, $lost_y) on the desktop, and that is saved"

@@ -4,7 +4,6 @@
 // Fixed numbers of the application. The window size, the drag strip and the
 // frame pacing are shared with the engine (engine/EngineConstants.h).
 
-const int kDragStepMs = 100;          // ms of frame time between two moves of a dragged window
 const int kTimingPeriodMs = 1000;     // ms, the timing statistics are reported after more than this
 const int kKeyRepeatDelayMs = 500;    // ms a key is held before it repeats
 const int kKeyRepeatIntervalMs = 30;  // ms between two repeats of a held key

@@ -12,13 +12,21 @@
 #include "windows/Globals.h"
 #include "app/SdlShellServices.h"
 #include "app/AppConstants.h"
+#include "app/WindowPlacement.h"
 #include "app/WindowScale.h"
 #include "platform/Log.h"
 
 MainLoop::MainLoop(ShellServices* services)
     : services_(services), keyRepeat_(kKeyRepeatDelayMs, kKeyRepeatIntervalMs),
       pads_(kPadRepeatDelayMs, kPadRepeatIntervalMs)
-{}
+{
+    services_->SetDragArea(this);
+}
+
+MainLoop::~MainLoop()
+{
+    services_->SetDragArea(nullptr);
+}
 
 void MainLoop::StartClock()
 {
@@ -114,7 +122,6 @@ void MainLoop::RunFrame(uint32_t now, uint32_t elapsed)
         windows_.Top()->Tick(static_cast<int>(elapsed), kFrameMs);
     }
     services_->MusicUpdate();
-    DragStep(elapsed);
 
     uint32_t t = services_->Ticks();
     timing_.onTimerMs = t - phaseClock_;
@@ -158,28 +165,6 @@ void MainLoop::ClosePeriod()
     }
     timing_.intervalSum = 0;
     timing_.frames = 0;
-}
-
-void MainLoop::DragStep(uint32_t elapsed)
-{
-    dragElapsed_ += elapsed;
-    if (dragElapsed_ < static_cast<uint32_t>(kDragStepMs)) {
-        return;
-    }
-    dragElapsed_ = 0;
-    if (!state_.windowDragging || Globals.FullScreen) {
-        return;
-    }
-    RefreshCaption();
-    int x = lastCursorX_, y = lastCursorY_;
-    if (!services_->CursorPosition(x, y)) {
-        return;
-    }
-    Globals.MainWindowPosX += x - lastCursorX_;
-    Globals.MainWindowPosY += y - lastCursorY_;
-    lastCursorX_ = x;
-    lastCursorY_ = y;
-    PlaceMainWindow();
 }
 
 void MainLoop::Present(const DirtyRectList& list, int renderMode)
@@ -307,10 +292,27 @@ bool MainLoop::HandleWindowEvent(const SDL_WindowEvent& event)
         Activate(false);
         break;
     case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        // The desktop lost what was shown, or the window took its new size
-        // after a mode switch: show the whole picture again.
+        // The desktop lost what was shown: show the whole picture again.
         services_->Flip(state_.screen);
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // The window took its new size after a mode switch: the whole
+        // picture again, and the window must still be within reach.
+        services_->Flip(state_.screen);
+        KeepWindowOnDesktop();
+        break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        KeepWindowOnDesktop();
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        // The window manager moved the window (the player dragged it, or it
+        // placed it): that is where it stands, and where it opens next time.
+        // In full screen the window covers the display and says nothing
+        // about the frameless window's place.
+        if (!Globals.FullScreen) {
+            Globals.MainWindowPosX = event.data1;
+            Globals.MainWindowPosY = event.data2;
+        }
         break;
     case SDL_WINDOWEVENT_CLOSE:
         // The window manager's close (its Alt+F4, a task bar's "close")
@@ -328,6 +330,11 @@ bool MainLoop::HandleEvent(const SDL_Event& event)
     switch (event.type) {
     case SDL_WINDOWEVENT:
         return HandleWindowEvent(event.window);
+    case SDL_DISPLAYEVENT:
+        // A monitor came, went or turned: the window may stand where no
+        // display shows it any more.
+        KeepWindowOnDesktop();
+        break;
     case SDL_MOUSEMOTION:
         ShowCursor(true);
         if (window != nullptr) {
@@ -378,19 +385,14 @@ bool MainLoop::HandleEvent(const SDL_Event& event)
     return true;
 }
 
-// A mouse button pressed at the window point of button; a left press on the
-// top strip starts dragging the window. window is the current window when
-// the event came (may be null).
+// A mouse button pressed at the window point of button (a left press on the
+// drag strip never comes here: the window manager took it). window is the
+// current window when the event came (may be null).
 void MainLoop::MouseButtonDown(const SDL_MouseButtonEvent& button, LEngine* window)
 {
     int x = button.x, y = button.y;
     services_->WindowToGame(x, y);
     if (button.button == SDL_BUTTON_LEFT) {
-        if (y < kDragStripHeight) {
-            state_.windowDragging = true;
-            RefreshCaption();
-            services_->CursorPosition(lastCursorX_, lastCursorY_);
-        }
         if (window != nullptr)
             window->OnLeftDown(x, y);
     } else if (button.button == SDL_BUTTON_RIGHT) {
@@ -399,7 +401,7 @@ void MainLoop::MouseButtonDown(const SDL_MouseButtonEvent& button, LEngine* wind
     }
 }
 
-// A mouse button released; a left release ends any window dragging.
+// A mouse button released.
 void MainLoop::MouseButtonUp(const SDL_MouseButtonEvent& button, LEngine* window)
 {
     int x = button.x, y = button.y;
@@ -407,7 +409,6 @@ void MainLoop::MouseButtonUp(const SDL_MouseButtonEvent& button, LEngine* window
     if (button.button == SDL_BUTTON_LEFT) {
         if (window != nullptr)
             window->OnLeftUp(x, y);
-        state_.windowDragging = false;
     } else if (button.button == SDL_BUTTON_RIGHT) {
         if (window != nullptr)
             window->OnRightUp(x, y);
@@ -490,17 +491,71 @@ int MainLoop::WindowFactor()
 
 void MainLoop::PlaceMainWindow()
 {
-    int w = -1, h = -1;
-    services_->DesktopSize(w, h);
-    const int width = kWindowWidth * WindowFactor();
-    const int height = kWindowHeight * WindowFactor();
     int& x = Globals.MainWindowPosX;
     int& y = Globals.MainWindowPosY;
-    if (w != -1 && h != -1 && !(x < w && y < h && x != -1 && y != -1)) {
-        x = (w - width) / 2;
-        y = (h - height) / 2;
+    if (x == -1 || y == -1) {
+        // Never placed: the middle of the desktop.
+        int w = -1, h = -1;
+        services_->DesktopSize(w, h);
+        if (w != -1 && h != -1) {
+            x = (w - kWindowWidth * WindowFactor()) / 2;
+            y = (h - kWindowHeight * WindowFactor()) / 2;
+        }
     }
-    PlaceWindow(x, y, width, height);
+    KeepPositionReachable();
+    PlaceWindow(x, y, kWindowWidth * WindowFactor(), kWindowHeight * WindowFactor());
+}
+
+void MainLoop::KeepWindowOnDesktop()
+{
+    if (Globals.FullScreen || state_.screen == nullptr) {
+        return;
+    }
+    if (KeepPositionReachable()) {
+        PlaceWindow(Globals.MainWindowPosX, Globals.MainWindowPosY, kWindowWidth * WindowFactor(),
+                    kWindowHeight * WindowFactor());
+    }
+}
+
+bool MainLoop::KeepPositionReachable()
+{
+    const SDL_Rect window = {Globals.MainWindowPosX, Globals.MainWindowPosY, kWindowWidth * WindowFactor(),
+                             kWindowHeight * WindowFactor()};
+    std::vector<SDL_Rect> areas;
+    services_->UsableAreas(areas);
+    const SDL_Point reachable = WindowPlacement::KeepReachable(window, kDragStripHeight * WindowFactor(),
+                                                               areas);
+    if (reachable.x == window.x && reachable.y == window.y) {
+        return false;
+    }
+    LogFormat("The window at (%d, %d) is out of reach on every display; it goes to (%d, %d).\n", window.x,
+              window.y, reachable.x, reachable.y);
+    Globals.MainWindowPosX = reachable.x;
+    Globals.MainWindowPosY = reachable.y;
+    return true;
+}
+
+bool MainLoop::Draggable(int x, int y)
+{
+    if (Globals.FullScreen || x < 0 || x >= kWindowWidth || y < 0 || y >= kDragStripHeight) {
+        return false;
+    }
+    // A control in the strip (the logo button) stays a control: a press on
+    // it must reach the window that shows it.
+    const LEngine* window = windows_.Top();
+    if (window == nullptr) {
+        return true;
+    }
+    const int px = x - window->x;
+    const int py = y - window->y;
+    for (const LClipControl* c : window->controls) {
+        const int left = TruncCoord(c->X()) - c->AlignX();
+        const int top = TruncCoord(c->Y()) - c->AlignY();
+        if (c->IsVisible() && px >= left && px <= left + c->PicW() && py >= top && py <= top + c->PicH()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void MainLoop::PlaceWindow(int x, int y, int width, int height)

@@ -10,10 +10,9 @@
 #include "engine/WindowStack.h"
 #include "app/KeyRepeat.h"
 #include "app/PadInput.h"
+#include "app/ShellServices.h"
 
 #include <SDL.h>
-
-class ShellServices;
 
 // What the shell's start-up provides to the loop: which window comes next and
 // which shell windows exist.
@@ -34,7 +33,6 @@ struct ShellState {
     SDL_Surface* screen = nullptr;     // the game's 800 x 600 video surface; owned by SDL
     bool needFullRedraw = false;       // the video mode or the language changed: repaint every shell window
     bool appInactive = false;          // the application lost the input focus
-    bool windowDragging = false;       // the left button went down on the drag strip and is held
     bool showTimingInCaption = false;  // diagnostics: frame timing in the caption
 };
 
@@ -51,14 +49,19 @@ struct FrameTiming {
 };
 
 // The program's one loop: paces frames at 20 ms, ticks the current window,
-// presents what changed, pumps events, drags the frameless window and
-// switches the video mode. It owns the stack of the game's windows: the
-// window sequence attaches the shell windows to it, and they attach their
-// children over themselves. All on the main thread.
-class MainLoop {
+// presents what changed, pumps events, keeps the frameless window on the
+// desktop and switches the video mode. It owns the stack of the game's
+// windows: the window sequence attaches the shell windows to it, and they
+// attach their children over themselves. It tells the services where the
+// window manager may drag the window from (DragArea). All on the main thread.
+class MainLoop final : public DragArea {
 public:
-    // The loop keeps the services pointer; the caller keeps them alive.
+    // The loop keeps the services pointer and gives them itself as the drag
+    // area until it is destroyed; the caller keeps them alive.
     explicit MainLoop(ShellServices* services);
+    ~MainLoop() override;
+    MainLoop(const MainLoop&) = delete;
+    MainLoop& operator=(const MainLoop&) = delete;
 
     // The loop keeps the pointer; null ends the loop at the first pass without
     // a current window.
@@ -101,9 +104,21 @@ public:
     int WindowFactor();
 
     // Moves the frameless window to Globals.MainWindowPosX/Y (a desktop
-    // position), centring it in its scaled size (and storing the centred
-    // position) when that position is unusable.
+    // position): in the middle of the desktop when it was never placed
+    // (-1), and back inside the nearest display (WindowPlacement) when its
+    // drag strip would be out of reach. The position used is stored.
     void PlaceMainWindow();
+
+    // After a display came, went or changed, or the window moved to another
+    // display: brings the frameless window back within reach as
+    // PlaceMainWindow does, when it is out of reach. Nothing in full screen
+    // or before the first video mode.
+    void KeepWindowOnDesktop();
+
+    // The drag strip: the top kDragStripHeight game pixels of the frameless
+    // window, except where a visible control of the current window lies;
+    // nothing in full screen.
+    bool Draggable(int x, int y) override;
 
     // Sets the caption to the game title, then moves and sizes the game window
     // to the desktop rectangle; nothing happens when there is no such window.
@@ -145,7 +160,9 @@ private:
     void CloseForStop();
     static constexpr int kMaxStopCloses = 16;  // windows closed in one pass at most
     void ClosePeriod();
-    void DragStep(uint32_t elapsed);
+    // Brings Globals.MainWindowPosX/Y back within reach of the player
+    // (WindowPlacement) and logs it; true when they changed.
+    bool KeepPositionReachable();
     SDL_Surface* TryMode(bool fullScreen);
 
     ShellServices* services_;                  // not owned
@@ -153,11 +170,8 @@ private:
     ShellWindowSequence* sequence_ = nullptr;  // not owned
     uint32_t frameStart_ = 0;                  // ms, start of the last frame
     uint32_t phaseClock_ = 0;                  // ms, start of the phase being measured
-    uint32_t dragElapsed_ = 0;                 // ms of frame time since the last drag step
-    int lastCursorX_ = 0;                      // desktop cursor at the last drag step or press
-    int lastCursorY_ = 0;
-    std::string scaleSetting_;  // RAINTREE_SCALE as given; "" = auto
-    int windowFactor_ = 0;      // 0 until chosen
+    std::string scaleSetting_;                 // RAINTREE_SCALE as given; "" = auto
+    int windowFactor_ = 0;                     // 0 until chosen
     FrameTiming timing_;
     std::vector<SDL_Rect> presented_;     // the rectangles of the frame being presented
     KeyRepeat keyRepeat_;                 // the held key's repeats

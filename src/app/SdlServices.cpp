@@ -43,11 +43,13 @@ void SdlDisplay::SwitchVideoMode()
     SetVideoMode();
 }
 
-DesktopWebLink::DesktopWebLink() : address_(kDefaultSiteUrl) {}
+DesktopWebLink::DesktopWebLink(Opener opener) : opener_(opener), address_(kDefaultSiteUrl) {}
 
 void DesktopWebLink::OpenSite()
 {
-    OpenUrl(address_.c_str());
+    if (repeats_.Allow(address_, GameClock().Ticks())) {
+        opener_(address_.c_str());
+    }
 }
 
 void InstallSdlServices(bool audio)

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "engine/EngineServices.h"
+#include "platform/RepeatGuard.h"
+#include "platform/WebAddress.h"
 #include "windows/WindowServices.h"
 
 // The effects of LSound.
@@ -41,7 +43,14 @@ public:
 // Opens the maker's web address (from links.txt) with xdg-open.
 class DesktopWebLink final : public WebLink {
 public:
-    DesktopWebLink();
+    // What starts the handler for an address; true when it started.
+    using Opener = bool (*)(const char* address);
+
+    // Opens with opener: OpenUrl (platform/WebAddress.h) unless a test
+    // hands in its own.
+    explicit DesktopWebLink(Opener opener = OpenUrl);
+    // Opens the address, except within a second (the game clock) of the
+    // last time it was opened: a burst of clicks starts one browser.
     void OpenSite() override;
 
     // The address the site buttons open; the build default until set.
@@ -49,6 +58,8 @@ public:
     const std::string& Address() const { return address_; }
 
 private:
+    Opener opener_;
+    RepeatGuard repeats_;
     std::string address_;
 };
 

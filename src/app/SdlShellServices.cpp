@@ -7,6 +7,18 @@
 #include "resources/LMusic.h"
 #include "platform/Log.h"
 
+namespace {
+
+// False for the drivers that draw into memory only (dummy, offscreen): their
+// windows stand on no desktop and no window manager moves them.
+bool HasRealWindows()
+{
+    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    return driver != nullptr && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+}
+
+}  // namespace
+
 SdlShellServices::~SdlShellServices()
 {
     ClosePads();
@@ -45,38 +57,25 @@ void SdlShellServices::SetIcon(SDL_Surface* icon)
     }
 }
 
-int SdlShellServices::WatchPointer(void* services, SDL_Event* event)
+SDL_HitTestResult SdlShellServices::HitTest(SDL_Window*, const SDL_Point* point, void* services)
 {
     auto* self = static_cast<SdlShellServices*>(services);
-    if (self->window_ == nullptr) {
-        return 1;
+    return self->DragsAt(point->x, point->y) ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+}
+
+bool SdlShellServices::DragsAt(int x, int y)
+{
+    if (fullScreen_ || dragArea_ == nullptr || window_ == nullptr || game_ == nullptr) {
+        return false;
     }
-    int x = 0, y = 0;
-    if (event->type == SDL_MOUSEMOTION && event->motion.windowID == SDL_GetWindowID(self->window_)) {
-        x = event->motion.x;
-        y = event->motion.y;
-    } else if ((event->type == SDL_MOUSEBUTTONDOWN || event->type == SDL_MOUSEBUTTONUP) &&
-               event->button.windowID == SDL_GetWindowID(self->window_)) {
-        x = event->button.x;
-        y = event->button.y;
-    } else {
-        return 1;
-    }
-    // The event is read where the window stands now: the game moves its
-    // window only between reads, and waits until the move is done.
-    int wx = 0, wy = 0;
-    SDL_GetWindowPosition(self->window_, &wx, &wy);
-    self->pointerX_ = wx + x;
-    self->pointerY_ = wy + y;
-    self->pointerKnown_ = true;
-    return 1;
+    // The strip is the game's top rows: at scale 2 the window's top 80.
+    WindowToGame(x, y);
+    return dragArea_->Draggable(x, y);
 }
 
 void SdlShellServices::CloseWindow()
 {
     if (window_ != nullptr) {
-        SDL_DelEventWatch(WatchPointer, this);
-        pointerKnown_ = false;
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
@@ -137,7 +136,12 @@ SDL_Surface* SdlShellServices::SetVideoMode(int width, int height, bool fullScre
         if (icon_ != nullptr) {
             SDL_SetWindowIcon(window_, icon_);
         }
-        SDL_AddEventWatch(WatchPointer, this);
+        // The desktop's own move drags the window: it follows the pointer
+        // exactly, and it works where a program may not place its own
+        // window (Wayland).
+        if (SDL_SetWindowHitTest(window_, HitTest, this) != 0 && HasRealWindows()) {
+            LogFormat("Warning: the window cannot be dragged by its top strip here: %s\n", SDL_GetError());
+        }
     } else if (fullScreen) {
         if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
             return nullptr;
@@ -290,26 +294,19 @@ void SdlShellServices::DesktopSize(int& width, int& height)
     }
 }
 
-bool SdlShellServices::CursorPosition(int& x, int& y)
+void SdlShellServices::UsableAreas(std::vector<SDL_Rect>& areas)
 {
-    if (window_ == nullptr) {
-        return false;
+    areas.clear();
+    if (!HasRealWindows()) {
+        return;  // nothing to keep on a desktop
     }
-    // The pointer as the window's own events place it on the desktop. While
-    // the button is held SDL keeps those events coming outside the window
-    // too. SDL's global pointer state is a cache that X11 refreshes only on
-    // raw input events, which do not always come during a drag.
-    SDL_PumpEvents();
-    if (pointerKnown_) {
-        x = pointerX_;
-        y = pointerY_;
-        return true;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect area;
+        if (SDL_GetDisplayUsableBounds(i, &area) == 0 && area.w > 0 && area.h > 0) {
+            areas.push_back(area);
+        }
     }
-    int cx = 0, cy = 0;
-    SDL_GetGlobalMouseState(&cx, &cy);
-    x = cx;
-    y = cy;
-    return true;
 }
 
 bool SdlShellServices::MoveWindow(int x, int y, int width, int height)

@@ -12,9 +12,9 @@
 // The real services on SDL2. The game draws on an 800 x 600 surface of its
 // own; the window shows it through the window's surface (shared memory on
 // X11), scaled by ScreenScaler, and only the changed rectangles travel to
-// the display. Placement, dragging and the desktop cursor go through SDL's
-// window calls; where the driver has no real windows (dummy) they do
-// nothing harmful.
+// the display. Placement and dragging go through SDL's window calls (the
+// drag is the window manager's own move, started by SDL's hit test); where
+// the driver has no real windows (dummy) they do nothing harmful.
 class SdlShellServices final : public ShellServices {
 public:
     SdlShellServices() = default;
@@ -45,6 +45,10 @@ public:
     int OpenPadCount() const { return static_cast<int>(pads_.size()); }
     // The window, or null before the first mode.
     SDL_Window* Window() const { return window_; }
+    // The hit test's answer for the window point (x, y), in window units:
+    // true where the drag area calls the game pixel under it draggable;
+    // false in full screen, without a window or without a drag area.
+    bool DragsAt(int x, int y);
 
     uint32_t Ticks() override;
     void WaitForEvent(uint32_t ms) override;
@@ -56,8 +60,9 @@ public:
     void WindowToGame(int& x, int& y) override;
     void SetCaption(const char* title) override;
     void DesktopSize(int& width, int& height) override;
-    bool CursorPosition(int& x, int& y) override;
+    void UsableAreas(std::vector<SDL_Rect>& areas) override;
     bool MoveWindow(int x, int y, int width, int height) override;
+    void SetDragArea(DragArea* area) override { dragArea_ = area; }
     void ShowCursor(bool shown) override;
     void PadAdded(int deviceIndex) override;
     bool PadRemoved(SDL_JoystickID instance) override;
@@ -70,9 +75,9 @@ private:
     // The window's surface with the scaler laid out for it; null when there
     // is none. changed is set when the layout is new (everything must be shown).
     SDL_Surface* Output(bool& changed);
-    // Event watch: where the pointer is on the desktop, from every mouse
-    // event of the window as SDL takes it in.
-    static int WatchPointer(void* services, SDL_Event* event);
+    // SDL's hit test: a point of the window (window units) is draggable
+    // where the drag area says so, in the frameless window only.
+    static SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* point, void* services);
     // Scales the rectangles of screen into the output and shows them.
     void Show(SDL_Surface* screen, const std::vector<SDL_Rect>& rects, bool whole);
 
@@ -83,8 +88,7 @@ private:
     ScreenScaler scaler_;
     int outW_ = 0, outH_ = 0;  // output size the scaler is laid out for
     bool fullScreen_ = false;
-    bool pointerKnown_ = false;        // a mouse event of the window has been seen
-    int pointerX_ = 0, pointerY_ = 0;  // desktop position of the pointer at that event
+    DragArea* dragArea_ = nullptr;  // not owned
     std::string title_;
     std::vector<SDL_Rect> shown_;                         // output rectangles of the frame being shown
     std::map<SDL_JoystickID, SDL_GameController*> pads_;  // owned, by instance id

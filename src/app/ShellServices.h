@@ -6,6 +6,17 @@
 #include <cstdint>
 #include <vector>
 
+// Which points of the frameless window move it when the left button goes
+// down there. The desktop asks while it takes the press in, before the game
+// sees it: a press on such a point never reaches the game, and the window
+// manager moves the window under the pointer until the button is released.
+class DragArea {
+public:
+    virtual ~DragArea() = default;
+    // True when a left press at (x, y), in game pixels, drags the window.
+    virtual bool Draggable(int x, int y) = 0;
+};
+
 // Everything the main loop takes from the outside world: the clock, the event
 // queue, the display, the desktop, the game pads and the music player. The game uses
 // SdlShellServices; tests hand the loop a scripted stand-in so that its rules
@@ -43,11 +54,17 @@ public:
     // Desktop. The size of the desktop the window is on; -1 x -1 when the
     // video system reports none.
     virtual void DesktopSize(int& width, int& height) = 0;
-    // Reads the desktop cursor position; false (x, y unchanged) when unknown.
-    virtual bool CursorPosition(int& x, int& y) = 0;
+    // The usable area (the desktop without its panels) of every display, in
+    // desktop pixels. Empty where the driver has no real windows (dummy) or
+    // knows no display.
+    virtual void UsableAreas(std::vector<SDL_Rect>& areas) = 0;
     // Moves and sizes the frameless game window to the desktop rectangle and
     // shows it. False when there is no such window.
     virtual bool MoveWindow(int x, int y, int width, int height) = 0;
+    // The window manager drags the frameless window from the points area
+    // calls draggable, never in full screen. The services keep the pointer
+    // (null: nothing drags); the caller keeps it alive.
+    virtual void SetDragArea(DragArea* area) = 0;
 
     // Shows or hides the mouse pointer over the game (hidden while the
     // player uses a pad).

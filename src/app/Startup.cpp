@@ -219,7 +219,7 @@ void ReadFilesAndSettings()
 bool InitSdl(bool& audio)
 {
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-        LogToOutputFormat("Unable to initialize SDL (windib): %s\n", SDL_GetError());
+        LogToOutputFormat("Unable to initialize SDL video: %s\n", SDL_GetError());
         return false;
     }
     // A machine without a working sound server still plays, silently.

@@ -7,6 +7,9 @@
 #include "platform/Translate.h"
 #include "resources/LPackFile.h"
 
+#include <SDL.h>
+
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -15,6 +18,10 @@
 namespace {
 
 const char kLoadErrorFormat[] = N_("Error loading file %s. Please reinstall.");
+// A picture that failed for want of memory is not damaged: reinstalling
+// would not help.
+const char kOutOfMemoryFormat[] = N_(
+    "Not enough memory to load %s. Close some programs and start the game again.");
 const char kDataPrefix[] = "../_800/";
 
 // The library's state. One instance for the process.
@@ -25,6 +32,7 @@ struct ClipLibState {
     std::map<int, std::unique_ptr<LClip>> prototypes;  // cache by id
     std::map<int, std::string> prototypeFiles;         // the file each prototype was read from
     bool complete = false;                             // rowsDone reached rows
+    bool lastFailureOutOfMemory = false;               // the last failed load ran out of memory
     std::string language;                              // picture language; "" is English
 
     void Clear()
@@ -45,10 +53,31 @@ ClipLibState& State()
     return *state;
 }
 
+void ShowLoadError(const ClipDef& def)
+{
+    ShowMessage(State().lastFailureOutOfMemory ? kOutOfMemoryFormat : kLoadErrorFormat, def.file);
+}
+
 void FatalLoadError(const ClipDef& def)
 {
-    ShowMessage(kLoadErrorFormat, def.file);
+    ShowLoadError(def);
     Exiter().Exit(-1);
+}
+
+// Before a load: forget earlier failures, so that what the load leaves
+// behind is its own.
+void StartLoad()
+{
+    errno = 0;
+    SDL_ClearError();
+}
+
+// After a failed load: whether an allocation failed in it. The C library
+// sets ENOMEM when malloc fails (the pack's buffer, SDL_image's decoders),
+// and SDL reports its own failed allocations (surfaces) as "Out of memory".
+bool LoadRanOutOfMemory()
+{
+    return errno == ENOMEM || std::strcmp(SDL_GetError(), "Out of memory") == 0;
 }
 
 // Takes the row's position, depth, period, script and anchors (the cached
@@ -102,7 +131,7 @@ int ClipLib::LoadNext()
     if (ClipPreloads(def)) {
         std::unique_ptr<LClip> clip = CreateClip(id, false);
         if (clip == nullptr) {
-            ShowMessage(kLoadErrorFormat, def.file);
+            ShowLoadError(def);
             s.complete = false;
             return -1;
         }
@@ -132,6 +161,7 @@ std::unique_ptr<LClip> ClipLib::CreateClip(int id, bool ownImage)
         // Not a row of the table: there is no file to name, but it is the same
         // failure as a missing picture.
         static const ClipDef kNoRow = {"", "", 0, 0, 0, 0, 0, 0, 0, "", "", "", 0};
+        s.lastFailureOutOfMemory = false;
         FatalLoadError(kNoRow);
         return nullptr;
     }
@@ -154,11 +184,13 @@ std::unique_ptr<LClip> ClipLib::CreateClip(int id, bool ownImage)
     }
 
     auto clip = std::make_unique<LClip>();
+    StartLoad();
     if (sameFile != nullptr) {
         clip->CopyFrom(*sameFile, ownImage);
     } else if (def.file[0] == '\0' ||
                !clip->LoadFromFile(PictureFile(def.file).c_str(), PictureFile(def.maskFile).c_str(),
                                    def.frames, ClipKeepsAlpha(def))) {
+        s.lastFailureOutOfMemory = def.file[0] != '\0' && LoadRanOutOfMemory();
         clip.reset();
         FatalLoadError(def);
         return nullptr;

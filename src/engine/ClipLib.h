@@ -27,7 +27,7 @@ public:
     static bool Init();
     // Processes the next row (caching its prototype when the row preloads) and
     // returns the share of rows done in percent (rowsDone * 100 / rows, integer).
-    // Returns -1 after showing "Error loading file ..." when a preloaded row
+    // Returns -1 after showing the message of CreateClip when a preloaded row
     // yields no clip; 100 once every row is done.
     static int LoadNext();
     static bool IsComplete();
@@ -39,7 +39,8 @@ public:
     // anchors; any other row is loaded from the pack. With ownImage the clip
     // gets a private copy of the image to draw into. A row whose picture cannot
     // be loaded is fatal: "Error loading file %s. Please reinstall." is shown
-    // and the program ends with exit code -1 through the installed
+    // ("Not enough memory to load %s. ..." when an allocation failed in the
+    // load) and the program ends with exit code -1 through the installed
     // ProcessExit; when that returns (a test double), CreateClip returns null.
     static std::unique_ptr<LClip> CreateClip(int id, bool ownImage);
     // The cached prototype of row id, or null when the row is not cached. The

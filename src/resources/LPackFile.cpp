@@ -244,8 +244,12 @@ int LPackFile::Load(const std::string& name, PackBytes& data)
     // entry too large for memory fails the load instead of throwing through
     // the game code.
     PackBytes buffer(new (std::nothrow) unsigned char[static_cast<size_t>(size) + kLoadSlack]);
-    if (!buffer)
+    if (!buffer) {
+        // The resource is fine; the memory is short. errno tells the caller.
+        LogFormat("Not enough memory to read %s (%d bytes).\n", name.c_str(), size);
+        errno = ENOMEM;
         return -1;
+    }
     int length = Read(name, buffer.get(), size + kLoadSlack);
     if (length < 0)
         return -1;

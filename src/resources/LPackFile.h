@@ -62,7 +62,8 @@ public:
 
     // Reads the whole resource into a new buffer of its size + 100 bytes (the
     // bytes after the data are zero), hands it to data and returns its length,
-    // or -1 with data empty.
+    // or -1 with data empty. When there is no memory for the buffer the log
+    // says so and errno is ENOMEM.
     static int Load(const std::string& name, PackBytes& data);
 
     // Names matching pattern ("../_800/midi/*"): with the pack open, every

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <string>
 
 #include "resources/LPackFile.h"
 #include "platform/Log.h"
@@ -41,6 +43,10 @@ struct SoundPlayerState {
     bool enabled = true;     // the player's choice; nothing plays while false
     LMixLimiter limiter;     // works on the audio thread once installed
     int limiterChannels = 2;
+    // The mixer's reasons for refusing a play that are in the log already:
+    // a held key asks for a sound 33 times a second, and with every channel
+    // busy each would add the same line.
+    std::set<std::string> playFailuresLogged;
 };
 
 SoundPlayerState player;
@@ -85,6 +91,7 @@ bool LSound::Init()
         return false;
     }
     player.mixerOpen = true;
+    player.playFailuresLogged.clear();
     InstallLimiter();  // before the effects: the music needs it whether they load or not
 
     for (SoundRow& row : player.rows) {
@@ -126,7 +133,10 @@ int LSound::Play(int soundId, int mode)
     }
     int used = Mix_PlayChannelTimed(channel, row.chunk, 0, -1);
     if (used < 0) {
-        LogFormat("Unable to play WAV file: %s\n", Mix_GetError());
+        const std::string reason = Mix_GetError();
+        if (player.playFailuresLogged.insert(reason).second) {
+            LogFormat("Unable to play WAV file: %s (logged once while the mixer is open)\n", reason.c_str());
+        }
         return -1;
     }
     row.lastChannel = used;

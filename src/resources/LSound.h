@@ -58,7 +58,9 @@ public:
     // mode 1: nothing (-1) while its last channel still plays (before its first
     //         play: while any channel plays), else the first free channel;
     // other:  the first free channel, so plays overlap.
-    // An id outside 0 ... 21 plays nothing and returns -1.
+    // An id outside 0 ... 21 plays nothing and returns -1. A play the mixer
+    // refuses (every channel busy) is logged once for each reason while the
+    // mixer stays open, however often it comes.
     static int Play(int soundId, int mode);
 
     // Volume on the mixer's scale 0 ... 128, for one effect or for all (-1);

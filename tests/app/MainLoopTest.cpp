@@ -15,6 +15,7 @@
 
 #include "TestKit.h"
 #include "engine/LClip.h"
+#include "engine/LClipControl.h"
 #include "engine/LEngine.h"
 #include "platform/BuildSettings.h"
 #include "windows/Globals.h"
@@ -46,9 +47,9 @@ public:
     int flips = 0;
     std::vector<std::string> captions;
     int desktopW = 1920, desktopH = 1080;
-    bool cursorKnown = true;
-    int cursorX = 0, cursorY = 0;
+    std::vector<SDL_Rect> areas;  // the displays' usable areas; empty: the whole desktop
     std::vector<std::array<int, 4>> moves;
+    DragArea* dragArea = nullptr;
     int musicUpdates = 0, musicPauses = 0, musicResumes = 0;
     std::vector<bool> cursor;           // every change of the pointer's visibility
     std::vector<int> padsAdded;         // device indices handed on
@@ -94,19 +95,18 @@ public:
         w = desktopW;
         h = desktopH;
     }
-    bool CursorPosition(int& x, int& y) override
+    void UsableAreas(std::vector<SDL_Rect>& out) override
     {
-        if (!cursorKnown)
-            return false;
-        x = cursorX;
-        y = cursorY;
-        return true;
+        out = areas;
+        if (out.empty() && desktopW > 0 && desktopH > 0)
+            out.push_back(SDL_Rect{0, 0, desktopW, desktopH});
     }
     bool MoveWindow(int x, int y, int w, int h) override
     {
         moves.push_back({x, y, w, h});
         return true;
     }
+    void SetDragArea(DragArea* area) override { dragArea = area; }
     void ShowCursor(bool shown) override { cursor.push_back(shown); }
     void PadAdded(int deviceIndex) override { padsAdded.push_back(deviceIndex); }
     bool PadRemoved(SDL_JoystickID instance) override
@@ -231,11 +231,21 @@ SDL_Event Wheel(int steps, int x, int y, bool flipped = false)
     return e;
 }
 
-SDL_Event Window(uint8_t what)
+SDL_Event Window(uint8_t what, int data1 = 0, int data2 = 0)
 {
     SDL_Event e = {};
     e.type = SDL_WINDOWEVENT;
     e.window.event = what;
+    e.window.data1 = data1;
+    e.window.data2 = data2;
+    return e;
+}
+
+SDL_Event Display(uint8_t what)
+{
+    SDL_Event e = {};
+    e.type = SDL_DISPLAYEVENT;
+    e.display.event = what;
     return e;
 }
 
@@ -477,93 +487,144 @@ TEST_F(MainLoopTest, EventsReachTheCurrentWindow)
     EXPECT_EQ((std::vector<std::string>{"move 300 200", "leftdown 150 50", "wheelup 799 599"}), w.calls);
 }
 
-TEST_F(MainLoopTest, LeftPressOnTheTop40PixelsStartsDragging)
+TEST_F(MainLoopTest, TheDragStripIsTheTop40PixelsOutsideTheControls)
 {
     RecordingWindow& w = Root();
+    ASSERT_EQ(static_cast<DragArea*>(&loop), fake.dragArea) << "the loop tells the desktop where it drags";
+    // A button in the strip, as the main window's logo: 136 x 100 at (664, 2).
+    auto ownLogo = std::make_unique<LClipControl>();
+    ownLogo->CreateBlank(136, 100, false);
+    ownLogo->SetPos(664, 2);
+    LClipControl* logo = w.AdoptControl(std::move(ownLogo));
+    Globals.FullScreen = false;
     struct Case {
-        int y;
+        int x, y;
         bool drags;
-    } cases[] = {{0, true}, {39, true}, {40, false}, {300, false}};
+    } cases[] = {
+        {300, 0, true},  {300, 39, true},  {300, 40, false}, {0, 20, true},
+        {-1, 20, false}, {799, 1, true},   {800, 1, false},  {300, -1, false},
+        {663, 20, true}, {664, 20, false}, {700, 2, false},  {799, 39, false},  // the logo stays a button
+        {700, 1, true},                                                         // above it
+    };
     for (const Case& c : cases) {
-        loop.State().windowDragging = false;
-        fake.events = {Button(true, SDL_BUTTON_LEFT, 100, c.y)};
-        loop.PumpEvents();
-        EXPECT_EQ(c.drags, loop.State().windowDragging) << "y " << c.y;
-        EXPECT_EQ("leftdown 100 " + std::to_string(c.y), w.calls.back());
+        EXPECT_EQ(c.drags, fake.dragArea->Draggable(c.x, c.y)) << c.x << "," << c.y;
     }
-    fake.events = {Button(false, SDL_BUTTON_LEFT, 100, 300)};
-    loop.State().windowDragging = true;
+    logo->SetVisible(false);
+    EXPECT_TRUE(fake.dragArea->Draggable(700, 20)) << "a hidden control takes no press";
+    logo->SetVisible(true);
+
+    // A modal child over the main window: its controls count, the ones
+    // behind it take no input and do not.
+    RecordingWindow child(nullptr, 100, 10, 400, 300);
+    auto ownOk = std::make_unique<LClipControl>();
+    ownOk->CreateBlank(50, 20, false);
+    ownOk->SetPos(10, 5);  // (110, 15) to (160, 35) on the screen
+    child.AdoptControl(std::move(ownOk));
+    child.Attach(loop.Windows());
+    EXPECT_TRUE(fake.dragArea->Draggable(700, 20));
+    EXPECT_FALSE(fake.dragArea->Draggable(130, 20));
+    EXPECT_TRUE(fake.dragArea->Draggable(170, 20));
+    child.Close(0, 0);
+
+    Globals.FullScreen = true;
+    EXPECT_FALSE(fake.dragArea->Draggable(300, 10)) << "full screen never drags";
+
+    // What reaches the loop reaches the window: the desktop kept the presses
+    // it took for a drag.
+    Globals.FullScreen = false;
+    w.calls.clear();
+    fake.events = {Button(true, SDL_BUTTON_LEFT, 100, 10), Button(false, SDL_BUTTON_LEFT, 100, 12)};
     loop.PumpEvents();
-    EXPECT_FALSE(loop.State().windowDragging);
-    EXPECT_EQ("leftup 100 300", w.calls.back());
+    EXPECT_EQ((std::vector<std::string>{"leftdown 100 10", "leftup 100 12"}), w.calls);
+    EXPECT_TRUE(fake.moves.empty()) << "the loop never moves the window for a press";
 }
 
-TEST_F(MainLoopTest, DraggingMovesTheFramelessWindowEvery100Ms)
+TEST_F(MainLoopTest, TheWindowManagersMovesAreKeptAsTheSavedPosition)
 {
     Root();
     Globals.FullScreen = false;
     Globals.MainWindowPosX = 100;
     Globals.MainWindowPosY = 100;
-    fake.cursorX = 500;
-    fake.cursorY = 120;
-    fake.events = {Button(true, SDL_BUTTON_LEFT, 400, 20)};
-    ASSERT_TRUE(loop.RunPass());
-    ASSERT_TRUE(loop.State().windowDragging);
-    fake.cursorX = 530;
-    fake.cursorY = 95;
-    for (int i = 0; i < 4; ++i) {
-        fake.now += 20;
-        loop.RunPass();
-    }
-    EXPECT_TRUE(fake.moves.empty()) << "80 ms of frames: not yet";
-    fake.now += 20;
-    loop.RunPass();
-    ASSERT_EQ(1u, fake.moves.size());
-    EXPECT_EQ((std::array<int, 4>{130, 75, 800, 600}), fake.moves[0]);
-    EXPECT_EQ(130, Globals.MainWindowPosX);
-    EXPECT_EQ(75, Globals.MainWindowPosY);
-    EXPECT_EQ(kGameTitle, fake.captions.back());
+    fake.events = {Window(SDL_WINDOWEVENT_MOVED, 130, 75), Window(SDL_WINDOWEVENT_MOVED, -20, 40)};
+    ASSERT_TRUE(loop.PumpEvents());
+    EXPECT_EQ(-20, Globals.MainWindowPosX) << "the last move counts";
+    EXPECT_EQ(40, Globals.MainWindowPosY);
+    EXPECT_TRUE(fake.moves.empty()) << "the window manager moved it; the loop follows";
 
-    // A single long frame counts as 100 ms; the cursor did not move: same place.
-    fake.now += 500;
-    loop.RunPass();
-    ASSERT_EQ(2u, fake.moves.size());
-    EXPECT_EQ(fake.moves[0], fake.moves[1]);
+    // Full screen covers the display at (0, 0): not the window's place.
+    Globals.FullScreen = true;
+    fake.events = {Window(SDL_WINDOWEVENT_MOVED, 0, 0)};
+    ASSERT_TRUE(loop.PumpEvents());
+    EXPECT_EQ(-20, Globals.MainWindowPosX);
+    EXPECT_EQ(40, Globals.MainWindowPosY);
 }
 
-TEST_F(MainLoopTest, FullScreenSetsTheDragFlagButNeverMovesTheWindow)
+TEST_F(MainLoopTest, AWindowLeftOffTheDisplaysComesBackWhenTheyChange)
 {
     Root();
-    Globals.FullScreen = true;
-    fake.events = {Button(true, SDL_BUTTON_LEFT, 400, 10)};
-    fake.cursorX = 0;
-    loop.RunPass();
-    EXPECT_TRUE(loop.State().windowDragging);
-    fake.cursorX = 300;
-    for (int i = 0; i < 10; ++i) {
-        fake.now += 20;
-        loop.RunPass();
+    const SDL_Rect main = {0, 0, 1920, 1080};
+    const SDL_Rect right = {1920, 0, 1920, 1080};
+    struct Case {
+        const char* what;
+        SDL_Event event;
+    } cases[] = {
+        {"a display went", Display(SDL_DISPLAYEVENT_DISCONNECTED)},
+        {"a display came", Display(SDL_DISPLAYEVENT_CONNECTED)},
+        {"a display turned", Display(SDL_DISPLAYEVENT_ORIENTATION)},
+        {"the window is on another display", Window(SDL_WINDOWEVENT_DISPLAY_CHANGED, 0)},
+        {"the window changed its size", Window(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600)},
+    };
+    for (const Case& c : cases) {
+        Globals.FullScreen = false;
+        fake.areas = {main, right};
+        Globals.MainWindowPosX = 2500;
+        Globals.MainWindowPosY = 700;
+        fake.moves.clear();
+        fake.events = {c.event};
+        ASSERT_TRUE(loop.PumpEvents());
+        EXPECT_TRUE(fake.moves.empty()) << c.what << ": still on the right display";
+
+        fake.areas = {main};
+        fake.events = {c.event};
+        ASSERT_TRUE(loop.PumpEvents());
+        ASSERT_EQ(1u, fake.moves.size()) << c.what;
+        EXPECT_EQ((std::array<int, 4>{1120, 480, 800, 600}), fake.moves[0]) << c.what;
+        EXPECT_EQ(1120, Globals.MainWindowPosX) << c.what;
+        EXPECT_EQ(480, Globals.MainWindowPosY) << c.what;
+
+        Globals.FullScreen = true;
+        Globals.MainWindowPosX = 2500;
+        fake.events = {c.event};
+        ASSERT_TRUE(loop.PumpEvents());
+        EXPECT_EQ(1u, fake.moves.size()) << c.what << ": full screen is not placed";
+        EXPECT_EQ(2500, Globals.MainWindowPosX) << c.what;
     }
+
+    // No display known (the dummy driver): nothing to go by.
+    Globals.FullScreen = false;
+    fake.desktopW = fake.desktopH = -1;
+    fake.areas.clear();
+    fake.moves.clear();
+    fake.events = {Display(SDL_DISPLAYEVENT_DISCONNECTED)};
+    ASSERT_TRUE(loop.PumpEvents());
     EXPECT_TRUE(fake.moves.empty());
-    EXPECT_EQ(-1, Globals.MainWindowPosX);
 }
 
-TEST_F(MainLoopTest, PlaceMainWindowCentresUnusablePositions)
+TEST_F(MainLoopTest, PlaceMainWindowCentresANewWindowAndKeepsTheStripInReach)
 {
     struct Case {
         int desktopW, desktopH;
         int storedX, storedY;
         int x, y;
     } cases[] = {
-        {1920, 1080, 3000, 200, 560, 240},  // off the desktop: centred
-        {1920, 1080, -1, -1, 560, 240},
-        {1920, 1080, 100, -1, 560, 240},
-        {1920, 1080, 1920, 0, 560, 240},
-        {1920, 1080, 100, 50, 100, 50},
-        {1920, 1080, 1919, 1079, 1919, 1079},
-        {1920, 1080, -300, 10, -300, 10},  // other negative positions are used as they are
-        {640, 480, -1, -1, -80, -60},      // a desktop smaller than the window
-        {-1, -1, 3000, 200, 3000, 200},    // no desktop size: used unchanged
+        {1920, 1080, -1, -1, 560, 240},  // never placed: centred
+        {1920, 1080, 100, -1, 560, 240},    {1920, 1080, 100, 50, 100, 50},
+        {1920, 1080, -300, 10, -300, 10},    // most of the strip shows: as it is
+        {1920, 1080, 1520, 480, 1520, 480},  // hanging off the right
+        {1920, 1080, 3000, 200, 1120, 200},  // off the desktop: back inside
+        {1920, 1080, -5000, -5000, 0, 0},   {1920, 1080, 1919, 1079, 1120, 480},
+        {640, 480, -1, -1, 0, 0},        // a desktop smaller than the window: its top left
+        {-1, -1, 3000, 200, 3000, 200},  // no desktop known: used unchanged
     };
     for (const Case& c : cases) {
         fake.desktopW = c.desktopW;
@@ -624,33 +685,33 @@ TEST_F(MainLoopTest, TheFramelessWindowIsScaledAndCentredOnALargeDesktop)
     }
 }
 
-TEST_F(MainLoopTest, DraggingTheScaledWindowFollowsTheDesktopCursor)
+TEST_F(MainLoopTest, TheScaledWindowKeepsItsScaledStripInReach)
 {
+    // At scale 3 the strip is 120 desktop pixels high: all of them must show.
     fake.desktopW = 3840;
     fake.desktopH = 2160;
-    Root();
     Globals.FullScreen = false;
-    Globals.MainWindowPosX = 700;
-    Globals.MainWindowPosY = 300;
-    fake.cursorX = 1500;
-    fake.cursorY = 320;
-    // The press comes in window pixels and is mapped to the game's: the top
-    // strip is the game's top 40 pixels, 120 on the desktop.
-    fake.gameScale = 3;
-    fake.events = {Button(true, SDL_BUTTON_LEFT, 1200, 119)};
-    ASSERT_TRUE(loop.RunPass());
-    ASSERT_TRUE(loop.State().windowDragging);
-    fake.cursorX = 1400;
-    fake.cursorY = 350;
-    for (int i = 0; i < 5; ++i) {
-        fake.now += 20;
-        loop.RunPass();
+    struct Case {
+        int storedX, storedY;
+        int x, y;
+    } cases[] = {
+        {700, 300, 700, 300},
+        {700, 2050, 700, 360},  // 110 rows of the strip show: pulled up
+        {700, 2040, 700, 2040},
+    };
+    for (const Case& c : cases) {
+        FakeServices services;
+        services.screen = screen;
+        services.desktopW = fake.desktopW;
+        services.desktopH = fake.desktopH;
+        MainLoop scaled(&services);
+        Globals.MainWindowPosX = c.storedX;
+        Globals.MainWindowPosY = c.storedY;
+        scaled.SetVideoMode();
+        ASSERT_EQ(3, scaled.WindowFactor());
+        ASSERT_EQ(1u, services.moves.size());
+        EXPECT_EQ((std::array<int, 4>{c.x, c.y, 2400, 1800}), services.moves[0]) << c.storedY;
     }
-    ASSERT_EQ(1u, fake.moves.size());
-    EXPECT_EQ((std::array<int, 4>{600, 330, 2400, 1800}), fake.moves[0])
-        << "moved by the cursor's desktop movement, at the scaled size";
-    EXPECT_EQ(600, Globals.MainWindowPosX);
-    EXPECT_EQ(330, Globals.MainWindowPosY);
 }
 
 TEST_F(MainLoopTest, SetVideoModeOpensTheRequestedMode)

@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/EngineServices.h"
 #include "platform/BuildSettings.h"
 #include "resources/LMusic.h"
 #include "resources/LSound.h"
@@ -48,6 +51,44 @@ TEST(SdlServicesTest, SiteAddressStartsAtTheBuildDefault)
 {
     DesktopWebLink link;
     EXPECT_EQ(std::string(kDefaultSiteUrl), link.Address());
+}
+
+// The addresses the stand-in for xdg-open was asked to open.
+std::vector<std::string> opened;
+bool RecordOpen(const char* address)
+{
+    opened.emplace_back(address);
+    return true;
+}
+
+class SteppedClock : public Clock {
+public:
+    uint32_t Ticks() override { return now; }
+    uint32_t now = 0;
+};
+
+// A burst of clicks on the logo or the site button starts one browser; the
+// time is the installed game clock's.
+TEST(SdlServicesTest, TheSiteOpensOnceASecondHoweverOftenItIsClicked)
+{
+    SteppedClock clock;
+    clock.now = 40000;
+    Clock* previous = InstallClock(&clock);
+    opened.clear();
+    DesktopWebLink link(RecordOpen);
+    link.SetAddress("https://a.example/");
+    for (int click = 0; click < 26; ++click) {
+        link.OpenSite();
+        clock.now += 30;  // 26 clicks in 780 ms
+    }
+    EXPECT_EQ((std::vector<std::string>{"https://a.example/"}), opened);
+    clock.now = 41000;
+    link.OpenSite();
+    EXPECT_EQ(2u, opened.size()) << "a second after the first it opens again";
+    link.SetAddress("https://b.example/");
+    link.OpenSite();
+    EXPECT_EQ(3u, opened.size()) << "another address opens at once";
+    InstallClock(previous);
 }
 
 }  // namespace

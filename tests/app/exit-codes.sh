@@ -12,7 +12,7 @@ failures=0
 # name | environment | loose data (yes/no) | exit code | stream | expected text | text that must be absent
 # (a missing picture is fatal with exit(-1), seen by the shell as 255)
 cases=(
-  "no video subsystem|SDL_VIDEODRIVER=no-such-driver SDL_AUDIODRIVER=dummy|yes|1|stdout|Unable to initialize SDL (windib): |Video info"
+  "no video subsystem|SDL_VIDEODRIVER=no-such-driver SDL_AUDIODRIVER=dummy|yes|1|stdout|Unable to initialize SDL video: |Video info"
   "no pictures anywhere|SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy|no|255|stderr|. Please reinstall.|Exit. Ok."
 )
 

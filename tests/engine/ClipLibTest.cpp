@@ -8,8 +8,11 @@
 #include "platform/BuildSettings.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <string>
@@ -264,6 +267,41 @@ TEST_F(ClipLibTest, MissingPictureIsFatal)
     EXPECT_EQ(ClipLib::CreateClip(5, false), nullptr);
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(exits->codes, std::vector<int>{-1});
+}
+
+// Lets the process map only margin bytes more than it has now: a larger
+// allocation fails as it does under a memory limit (ulimit -v).
+void LimitAddressSpace(size_t margin)
+{
+    unsigned long pages = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    ASSERT_NE(nullptr, statm);
+    ASSERT_EQ(1, std::fscanf(statm, "%lu", &pages));
+    std::fclose(statm);
+    const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + margin;
+    const struct rlimit address = {limit, limit};
+    ASSERT_EQ(0, setrlimit(RLIMIT_AS, &address));
+}
+
+// A picture that cannot be loaded for want of memory is not damaged, and
+// reinstalling would not help: the log and the message say memory ran out.
+TEST_F(ClipLibTest, APictureWithoutTheMemoryToLoadItSaysSo)
+{
+    const std::string big = dir.File("Big.bmp");
+    ASSERT_TRUE(cliptest::WriteBmp(big, 1200, 900, Stripes));  // 3.2 MB
+    Use(146, big, "");
+    EXPECT_EXIT(
+        {
+            LimitAddressSpace(1 << 20);
+            const bool failed = ClipLib::CreateClip(kClipRain, false) == nullptr;
+            std::_Exit(failed && exits->codes == std::vector<int>{-1} ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0),
+        "Not enough memory to read [^\n]*Big\\.bmp \\(3240054 bytes\\)(.|\n)*"
+        "Not enough memory to load [^\n]*Big\\.bmp\\. Close some programs and start the game again\\.");
+    ::testing::internal::CaptureStderr();
+    ASSERT_NE(nullptr, ClipLib::CreateClip(kClipRain, false)) << "with the memory it loads";
+    ::testing::internal::GetCapturedStderr();
 }
 
 TEST_F(ClipLibTest, PreloadFailureStopsLoading)

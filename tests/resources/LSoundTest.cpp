@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -214,10 +215,31 @@ TEST_F(LSoundTest, IdsOutsideTheTablePlayNothing)
     EXPECT_EQ(0, Mix_Playing(-1));
 }
 
-TEST_F(LSoundTest, NoFreeChannelIsReported)
+// A held key repeats a sound 33 times a second: with every channel busy the
+// log gets the reason once, not a line for every repeat.
+TEST_F(LSoundTest, NoFreeChannelIsReportedOnce)
 {
     InitWithSilentEffects();
     const int channels = Mix_AllocateChannels(-1);
+    for (int i = 0; i < channels; ++i)
+        ASSERT_GE(LSound::Play(kSoundRain, 2), 0);
+    testing::internal::CaptureStderr();
+    for (int repeat = 0; repeat < 15; ++repeat)
+        EXPECT_EQ(-1, LSound::Play(kSoundRain, 2));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(0u, log.find("Unable to play WAV file: No free channels available")) << log;
+    EXPECT_EQ(1, std::count(log.begin(), log.end(), '\n')) << log;
+
+    // A channel that comes free plays again; the next refusal stays quiet.
+    Mix_HaltChannel(0);
+    EXPECT_EQ(0, LSound::Play(kSoundRain, 2));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(-1, LSound::Play(kSoundRain, 2));
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+
+    // The mixer opened again logs it again.
+    LSound::Close();
+    ASSERT_TRUE(LSound::Init());
     for (int i = 0; i < channels; ++i)
         ASSERT_GE(LSound::Play(kSoundRain, 2), 0);
     testing::internal::CaptureStderr();
