@@ -1,15 +1,26 @@
 #include "platform/StopSignals.h"
 
+#include <atomic>
 #include <csignal>
 
 namespace {
 
 volatile std::sig_atomic_t stopSignal = 0;
+// Set by the first request. The game has threads of its own (sound, saves),
+// and two signals sent together can be handled on two threads at once, each
+// before the other has put the default actions back: the second one then
+// sees the flag set and ends the program as the signal does.
+std::atomic_flag requested = ATOMIC_FLAG_INIT;
 
 const int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 void OnStopSignal(int signalNumber)
 {
+    if (requested.test_and_set()) {
+        std::signal(signalNumber, SIG_DFL);
+        std::raise(signalNumber);  // delivered when this handler returns
+        return;
+    }
     stopSignal = signalNumber;
     // The first request is the polite one; from now on each of the three
     // signals does what it does to any program.
@@ -23,6 +34,7 @@ void OnStopSignal(int signalNumber)
 void InstallStopSignalHandlers()
 {
     stopSignal = 0;
+    requested.clear();
     struct sigaction action = {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
@@ -41,6 +53,7 @@ void RemoveStopSignalHandlers()
         std::signal(s, SIG_DFL);
     }
     stopSignal = 0;
+    requested.clear();
 }
 
 bool StopRequested()
