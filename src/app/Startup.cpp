@@ -42,7 +42,7 @@ namespace {
 
 const char* const kPackFile = "data.dat";
 const char* const kIconFile = "../_800/icon.bmp";
-const char* const kMusicPattern = "../_800/midi/*";
+const char* const kMusicPattern = "../_800/music/*";
 const char* const kSaveFolder = "save";
 const char* const kPlayerFolder = "savep/";
 const char* const kRuleLine = "================================================================\n";
