@@ -275,9 +275,14 @@ void LMixLimiter::Process(int16_t* samples, int frames)
         int16_t* slot = delayed.data() + static_cast<ptrdiff_t>(pos) * channels;
         pos = (pos + 1) % kLookAhead;
         const int16_t* out = delayed.data() + static_cast<ptrdiff_t>(pos) * channels;
+        // At rest every frame in the line is under the ceiling, so |out| x
+        // kMakeup is at most kCeiling; a gain this close to 1 (at rest it is
+        // within some 1e-13 of it) moves such a product by less than half a
+        // step, and it rounds back to the whole number out x kMakeup.
+        const bool whole = std::fabs(1.0 - gain) * kCeiling < 0.25;
         for (int c = 0; c < channels; ++c) {
             slot[c] = frame[c];
-            const long v = std::lround(out[c] * kMakeup * gain);
+            const long v = whole ? out[c] * static_cast<long>(kMakeup) : std::lround(out[c] * kMakeup * gain);
             frame[c] = static_cast<int16_t>(std::clamp(v, -32767L, 32767L));
         }
     }
