@@ -28,20 +28,33 @@
 //    took on this thread to load the next one (in the game that time passes
 //    with the mixer running; here the mixer waits for it).
 //
+// 4. Listening check, the pre-rendered tracks (music/*.ogg, the playlist the
+//    game plays) against their MIDI files (midi/*.mid) played through the
+//    mixer's synthesizer as the game played them before, each track alone at
+//    the default music volume from its start until the player ends it (the
+//    frames the mixer had made when LMusic::Update would start the next):
+//    its length and loudness (RMS over that stretch of the output), which
+//    must agree within 1 s and 1 dB; the CPU time of the mixer's threads
+//    (every thread but this one, from /proc/self/task/*/schedstat) per
+//    minute of music, and this thread's CPU time to load the track.
+//
 // Steps where the mixer made two buffers before this thread took the device
 // again are counted ("double steps"): there the frame's work came a buffer
 // late, as after a slow frame in the game.
 //
-// Usage: bench_audio_mix [--seconds S] [--changes N] [--keep DIR]
+// Usage: bench_audio_mix [--seconds S] [--changes N] [--keep DIR] [--only listen]
 //   --seconds  length of the fast-play stretch (default 40)
 //   --changes  track changes to play through (default 4)
 //   --keep     keep the raw output files in DIR (default: a temporary folder,
 //              removed at the end)
+//   --only listen  only the listening check
 // Run from anywhere; the program moves to the game's run folder itself.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dirent.h>
 #include <sched.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,6 +65,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -69,6 +83,8 @@ const int kSilenceLimit = 33;        // |sample| below this (-60 dBFS) is dead a
 const double kQuietDb = -50.0;       // music this quiet (RMS) is not heard as music
 const long long kStep = kRate / 50;  // 20 ms
 const double kMomentSeconds = 0.4;
+const char* const kPlaylist = "../_800/music/*";  // the game's playlist (app/Startup.cpp)
+const char* const kMidiFolder = "../_800/midi/";
 
 // Effects the game plays (ActiveBad and DropLife are loaded, never played).
 const int kPlayed[] = {kSoundRain,        kSoundMoveSide, kSoundTips,      kSoundActiveOk,
@@ -245,7 +261,7 @@ bool FastPlay(const std::string& dir, double seconds)
         return false;
     }
     LSound::SetVolume(kTopVolume, -1);
-    LMusic::LoadPlaylist("../_800/midi/*");
+    LMusic::LoadPlaylist(kPlaylist);
     LMusic::SetVolume(kTopVolume);
     LMusic::SetEnabled(true);
 
@@ -342,7 +358,7 @@ bool Balance(const std::string& dir)
     if (!capture.Open()) {
         return false;
     }
-    LMusic::LoadPlaylist("../_800/midi/*");
+    LMusic::LoadPlaylist(kPlaylist);
     LMusic::SetVolume(kDefaultVolume);
     LMusic::SetEnabled(true);  // starts a random track: replaced at once below
     const std::vector<std::string> names = LMusic::Playlist();
@@ -408,7 +424,7 @@ bool TrackChanges(const std::string& dir, int changes)
         return false;
     }
     TheRandom().Seed(7);
-    LMusic::LoadPlaylist("../_800/midi/*");
+    LMusic::LoadPlaylist(kPlaylist);
     LMusic::SetVolume(kDefaultVolume);
     LMusic::SetEnabled(true);
     std::vector<std::string> order = {LMusic::CurrentName()};
@@ -506,6 +522,153 @@ bool TrackChanges(const std::string& dir, int changes)
                 longestDead);
     return true;
 }
+
+// ---------------------------------------------------------------- listening check
+
+// CPU time, in seconds, of every thread of the process but this one: the
+// mixer's audio thread and whatever threads the decoders start.
+double OtherThreadsCpuSeconds()
+{
+    const long self = static_cast<long>(syscall(SYS_gettid));
+    double total = 0.0;
+    DIR* tasks = opendir("/proc/self/task");
+    if (tasks == nullptr) {
+        return 0.0;
+    }
+    while (const dirent* e = readdir(tasks)) {
+        if (e->d_name[0] == '.' || std::atol(e->d_name) == self) {
+            continue;
+        }
+        std::ifstream in(std::string("/proc/self/task/") + e->d_name + "/schedstat");
+        double ns = 0.0;  // the first figure: time on a CPU
+        if (in >> ns) {
+            total += ns / 1.0e9;
+        }
+    }
+    closedir(tasks);
+    return total;
+}
+
+double ThreadCpuSeconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1.0e9;
+}
+
+struct Listened {
+    double seconds = 0.0;     // from its start until the player would start the next track
+    double rmsDb = -200.0;    // of the mixer's output over those seconds
+    double cpuSeconds = 0.0;  // of the mixer's threads meanwhile
+    double loadMs = 0.0;      // this thread's CPU time in LMusic::Play
+    int doubleSteps = 0;
+};
+
+// Plays the playlist's track file alone at the default music volume, the
+// game's frame work (LMusic::Update) after every buffer, until the player
+// ends it: the MIDI file when the player cuts it after its last note and
+// tail, the stream when the mixer reaches its end.
+bool PlayAlone(const std::string& raw, const std::string& pattern, const std::string& file, Listened& out)
+{
+    Capture capture(raw);
+    if (!capture.Open()) {
+        return false;
+    }
+    LMusic::LoadPlaylist(pattern.c_str());
+    const std::vector<std::string> names = LMusic::Playlist();
+    const auto found = std::find(names.begin(), names.end(), file);
+    if (found == names.end()) {
+        std::fprintf(stderr, "%s is not in the playlist %s\n", file.c_str(), pattern.c_str());
+        capture.Close();
+        return false;
+    }
+    LMusic::SetVolume(kDefaultVolume);
+    LMusic::SetEnabled(true);  // starts a random track: replaced at once below
+    const double loadFrom = ThreadCpuSeconds();
+    LMusic::Play(static_cast<int>(found - names.begin()), 0);
+    out.loadMs = (ThreadCpuSeconds() - loadFrom) * 1000.0;
+    Mix_HookMusicFinished(TrackStopped);
+    const int seen = stoppedTracks;
+    const long long start = capture.Now();
+    long long end = start;
+    const double cpuFrom = OtherThreadsCpuSeconds();
+    while (stoppedTracks == seen && end - start < 600LL * kRate) {
+        capture.Step();
+        end = capture.Now();
+        if (stoppedTracks == seen) {
+            LMusic::Update();  // ends a MIDI track after its tail
+        }
+    }
+    out.cpuSeconds = OtherThreadsCpuSeconds() - cpuFrom;
+    out.doubleSteps = capture.doubleSteps;
+    Mix_HookMusicFinished(nullptr);
+    capture.Close();
+    std::vector<int16_t> s;
+    if (!capture.Read(s) || stoppedTracks == seen) {
+        return false;
+    }
+    const long long from = capture.FileFrame(start);
+    const long long to = std::min(capture.FileFrame(end), static_cast<long long>(s.size() / 2));
+    out.seconds = static_cast<double>(end - start) / kRate;
+    out.rmsDb = Db(std::sqrt(MeanSquare(s, from, to)) / 32768.0);
+    return true;
+}
+
+bool ListeningCheck(const std::string& dir, std::vector<std::string>& files)
+{
+    // A shorter wait after each buffer (5 ms): every track is played twice
+    // here, some 1,400 buffers, and this thread still takes the device
+    // between two of them nearly always.
+    setenv("SDL_DISKAUDIODELAY", "5", 1);
+    LMusic::LoadPlaylist(kPlaylist);
+    const std::vector<std::string> streams = LMusic::Playlist();
+    LMusic::Close();
+    std::printf("Listening check at music %d: each pre-rendered track (music/*.ogg) against its MIDI file "
+                "(midi/*.mid) through the mixer's FluidSynth, played alone until the player ends it; CPU: "
+                "the mixer's threads per minute of music, load: this thread in LMusic::Play\n",
+                kDefaultVolume);
+    bool same = !streams.empty();
+    double cpu[2] = {0.0, 0.0};
+    double minutes[2] = {0.0, 0.0};
+    int doubleSteps = 0;
+    for (const std::string& stream : streams) {
+        const size_t slash = stream.find_last_of('/');
+        const size_t dot = stream.find_last_of('.');
+        const std::string name = stream.substr(slash + 1, dot - slash - 1);
+        const std::string midi = std::string(kMidiFolder) + name + ".mid";
+        Listened heard[2];  // the stream, the MIDI file
+        const std::string raw[2] = {dir + "/listen-" + name + "-ogg.raw",
+                                    dir + "/listen-" + name + "-midi.raw"};
+        files.push_back(raw[0]);
+        files.push_back(raw[1]);
+        if (!PlayAlone(raw[0], kPlaylist, stream, heard[0]) ||
+            !PlayAlone(raw[1], std::string(kMidiFolder) + "*", midi, heard[1])) {
+            return false;
+        }
+        const double longer = heard[0].seconds - heard[1].seconds;
+        const double louder = heard[0].rmsDb - heard[1].rmsDb;
+        const bool ok = std::fabs(longer) <= 1.0 && std::fabs(louder) <= 1.0;
+        same = same && ok;
+        for (int k = 0; k < 2; ++k) {
+            cpu[k] += heard[k].cpuSeconds;
+            minutes[k] += heard[k].seconds / 60.0;
+            doubleSteps += heard[k].doubleSteps;
+        }
+        std::printf("  %-14s length %6.2f s (MIDI %6.2f s, %+.2f)  RMS %6.2f dBFS (MIDI %6.2f, %+.2f dB)  "
+                    "CPU %.3f s/min (MIDI %.3f)  load %.0f ms (MIDI %.0f)  %s\n",
+                    name.c_str(), heard[0].seconds, heard[1].seconds, longer, heard[0].rmsDb, heard[1].rmsDb,
+                    louder, heard[0].cpuSeconds / (heard[0].seconds / 60.0),
+                    heard[1].cpuSeconds / (heard[1].seconds / 60.0), heard[0].loadMs, heard[1].loadMs,
+                    ok ? "same" : "DIFFERENT");
+    }
+    std::printf("  mixer's CPU per minute of music, all tracks: %.3f s pre-rendered, %.3f s MIDI (%.0f %%); "
+                "%d double steps\n",
+                cpu[0] / minutes[0], cpu[1] / minutes[1],
+                100.0 * (cpu[0] / minutes[0]) / (cpu[1] / minutes[1]), doubleSteps);
+    std::printf("  every track within 1 s and 1 dB of its MIDI file: %s\n", same ? "yes" : "NO");
+    setenv("SDL_DISKAUDIODELAY", "15", 1);
+    return same;
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -513,6 +676,7 @@ int main(int argc, char** argv)
     double seconds = 40.0;
     int changes = 4;
     std::string keep;
+    bool listenOnly = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--seconds") == 0) {
             seconds = std::atof(argv[i + 1]);
@@ -520,14 +684,17 @@ int main(int argc, char** argv)
             changes = std::atoi(argv[i + 1]);
         } else if (std::strcmp(argv[i], "--keep") == 0) {
             keep = argv[i + 1];
+        } else if (std::strcmp(argv[i], "--only") == 0) {
+            listenOnly = std::strcmp(argv[i + 1], "listen") == 0;
         }
     }
     if (access("../_800/Wav", R_OK) != 0 && chdir(RAINTREE_RUN_DIR) != 0) {
         std::fprintf(stderr, "cannot reach the run folder %s\n", RAINTREE_RUN_DIR);
         return 1;
     }
-    if (access("../_800/Wav", R_OK) != 0 || access("../_800/midi", R_OK) != 0) {
-        std::fprintf(stderr, "../_800/Wav or ../_800/midi missing: build the generated data first\n");
+    if (access("../_800/Wav", R_OK) != 0 || access("../_800/music", R_OK) != 0 ||
+        access("../_800/midi", R_OK) != 0) {
+        std::fprintf(stderr, "../_800/Wav, music or midi missing: build the generated data first\n");
         return 1;
     }
     std::string dir = keep;
@@ -549,12 +716,17 @@ int main(int argc, char** argv)
         return 1;
     }
     const double start = WallMs();
-    const bool ok = FastPlay(dir, seconds) && Balance(dir) && TrackChanges(dir, changes);
+    std::vector<std::string> files;
+    for (const char* name : {"fast-play.raw", "music.raw", "effect.raw", "changes.raw"}) {
+        files.push_back(dir + "/" + name);
+    }
+    const bool ok = (listenOnly || (FastPlay(dir, seconds) && Balance(dir) && TrackChanges(dir, changes))) &&
+                    ListeningCheck(dir, files);
     std::printf("(%.0f s wall)\n", (WallMs() - start) / 1000.0);
     SDL_Quit();
     if (keep.empty()) {
-        for (const char* name : {"fast-play.raw", "music.raw", "effect.raw", "changes.raw"}) {
-            std::remove((dir + "/" + name).c_str());
+        for (const std::string& file : files) {
+            std::remove(file.c_str());
         }
         rmdir(dir.c_str());
     }

@@ -125,7 +125,7 @@ make_pack() {
 # noise, its header zeroed.
 damage_music() {
   local i=0 f size
-  for f in midi/*; do
+  for f in music/*; do
     size=$(stat -c %s "$f")
     case $((i % 3)) in
       0) truncate -s $((size / 2)) "$f" ;;

@@ -10,7 +10,8 @@ PACKAGES=(
   libgtest-dev
   # SDL2: window, events, audio; images and mixer
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-  # General MIDI sound font for the mixer's FluidSynth
+  # General MIDI sound font: the art tool renders the music with it, and the
+  # mixer's FluidSynth plays a MIDI file with it
   timgm6mb-soundfont
   # desktop glue: the handler for a lost display connection, the screen's
   # facts in the log
@@ -19,8 +20,8 @@ PACKAGES=(
   xdg-utils x11-utils
   # generated art
   libcairo2-dev libjpeg62-turbo-dev libgif-dev libstb-dev fonts-dejavu-core
-  # generated sound
-  libvorbis-dev
+  # generated sound; the music rendered from its MIDI files with FluidSynth
+  libvorbis-dev libfluidsynth-dev
   # end-to-end checks
   xvfb xauth xdotool imagemagick sox
   # fuzzing and sanitizers

@@ -224,6 +224,7 @@ void LMixLimiter::Reset(int channelCount, int rate)
     pos = 0;
     envelope = 1.0;
     gain = 1.0;
+    settled = kLookAhead;
 }
 
 // Frame n goes into the delay line and frame n - kLookAhead + 1 comes out.
@@ -231,33 +232,67 @@ void LMixLimiter::Reset(int channelCount, int rate)
 // or under the need of every frame that comes out in the next kLookAhead
 // steps; held[] keeps that minimum (rising back slowly) for the same span, so
 // its mean, the gain applied, is at or under the need of the frame going out.
+void LMixLimiter::Step(int16_t* frame)
+{
+    int16_t* slot = delayed.data() + static_cast<ptrdiff_t>(pos) * channels;
+    int peak = 0;
+    for (int c = 0; c < channels; ++c) {
+        slot[c] = frame[c];
+        peak = std::max(peak, std::abs(static_cast<int>(frame[c])));
+    }
+    const double loud = peak * kMakeup;
+    need[pos] = loud > kCeiling ? kCeiling / loud : 1.0;
+
+    double lowest = need[0];
+    for (int i = 1; i < kLookAhead; ++i)
+        lowest = std::min(lowest, need[i]);
+    const double before = envelope;
+    envelope = std::min(lowest, envelope + (1.0 - envelope) * releaseStep);
+    held[pos] = envelope;
+    double sum = 0.0;
+    for (double h : held)
+        sum += h;
+    gain = sum / kLookAhead;
+    settled = need[pos] == 1.0 && envelope == before ? std::min(settled + 1, kLookAhead) : 0;
+
+    pos = (pos + 1) % kLookAhead;
+    const int16_t* out = delayed.data() + static_cast<ptrdiff_t>(pos) * channels;
+    for (int c = 0; c < channels; ++c) {
+        const long v = std::lround(out[c] * kMakeup * gain);
+        frame[c] = static_cast<int16_t>(std::clamp(v, -32767L, 32767L));
+    }
+}
+
+// At rest a frame under the ceiling would leave need[], held[], the envelope
+// and the gain as they are (Step would work out the same values again), so it
+// only goes through the delay line; the first frame over the ceiling goes
+// through Step, and so does every frame until the gain is at rest again.
 void LMixLimiter::Process(int16_t* samples, int frames)
 {
     for (int f = 0; f < frames; ++f) {
         int16_t* frame = samples + static_cast<ptrdiff_t>(f) * channels;
-        int16_t* slot = delayed.data() + static_cast<ptrdiff_t>(pos) * channels;
-        int peak = 0;
-        for (int c = 0; c < channels; ++c) {
-            slot[c] = frame[c];
-            peak = std::max(peak, std::abs(static_cast<int>(frame[c])));
+        if (settled < kLookAhead) {
+            Step(frame);
+            continue;
         }
-        const double loud = peak * kMakeup;
-        need[pos] = loud > kCeiling ? kCeiling / loud : 1.0;
-
-        double lowest = need[0];
-        for (int i = 1; i < kLookAhead; ++i)
-            lowest = std::min(lowest, need[i]);
-        envelope = std::min(lowest, envelope + (1.0 - envelope) * releaseStep);
-        held[pos] = envelope;
-        double sum = 0.0;
-        for (double h : held)
-            sum += h;
-        gain = sum / kLookAhead;
-
+        int peak = 0;
+        for (int c = 0; c < channels; ++c)
+            peak = std::max(peak, std::abs(static_cast<int>(frame[c])));
+        if (peak * kMakeup > kCeiling) {
+            Step(frame);
+            continue;
+        }
+        int16_t* slot = delayed.data() + static_cast<ptrdiff_t>(pos) * channels;
         pos = (pos + 1) % kLookAhead;
         const int16_t* out = delayed.data() + static_cast<ptrdiff_t>(pos) * channels;
+        // At rest every frame in the line is under the ceiling, so |out| x
+        // kMakeup is at most kCeiling; a gain this close to 1 (at rest it is
+        // within some 1e-13 of it) moves such a product by less than half a
+        // step, and it rounds back to the whole number out x kMakeup.
+        const bool whole = std::fabs(1.0 - gain) * kCeiling < 0.25;
         for (int c = 0; c < channels; ++c) {
-            const long v = std::lround(out[c] * kMakeup * gain);
+            slot[c] = frame[c];
+            const long v = whole ? out[c] * static_cast<long>(kMakeup) : std::lround(out[c] * kMakeup * gain);
             frame[c] = static_cast<int16_t>(std::clamp(v, -32767L, 32767L));
         }
     }

@@ -91,7 +91,11 @@ public:
 // gain: it looks kLookAhead frames ahead, so the gain is already down when a
 // peak arrives, and recovers with kReleaseSeconds. Whatever stays under the
 // ceiling comes out exactly kMakeup times louder, kLookAhead frames late.
-// Used by the audio thread only (Reset before the hook is installed).
+// Most of the time nothing is near the ceiling and the gain is at rest; then
+// a frame only passes through the delay line, and the gain is worked out
+// again only from the first frame that needs it until it has come to rest
+// again (the output is the same sample for sample as working it out on every
+// frame). Used by the audio thread only (Reset before the hook is installed).
 class LMixLimiter final {
 public:
     static constexpr double kMakeup = 8.0;               // the sounds' 18 dB of headroom, given back
@@ -109,8 +113,14 @@ public:
     void Process(int16_t* samples, int frames);
 
     double Gain() const { return gain; }  // the gain of the last frame out (1: not limiting)
+    // The gain is at rest: a frame under the ceiling changes nothing but the
+    // delay line.
+    bool IsResting() const { return settled >= kLookAhead; }
 
 private:
+    // One frame in and one out, the gain worked out anew.
+    void Step(int16_t* frame);
+
     int channels = 2;
     double releaseStep = 0.0;      // share of the way back to 1 per frame
     std::vector<int16_t> delayed;  // the last kLookAhead frames in
@@ -119,6 +129,11 @@ private:
     int pos = 0;                   // where the next frame in goes
     double envelope = 1.0;         // the gain before smoothing, of the last frame in
     double gain = 1.0;
+    // Frames in a row, up to kLookAhead, that needed no limiting and left the
+    // envelope as it was. After kLookAhead of them every need is 1, every held
+    // gain is the envelope and the envelope is where its own recovery leaves
+    // it: the state no quiet frame changes.
+    int settled = kLookAhead;
 };
 
 #endif

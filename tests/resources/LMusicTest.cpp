@@ -15,6 +15,7 @@
 #include "resources/DiskAudio.h"
 #include "resources/LPackFile.h"
 #include "resources/LSound.h"
+#include "resources/MidiTestFiles.h"
 #include "resources/ResourceTestUtil.h"
 #include "platform/BuildSettings.h"
 #include "platform/Random.h"
@@ -42,7 +43,7 @@ Bytes MakeMidi()
     return b;
 }
 
-const char kMusicFolder[] = "../_800/midi/*";
+const char kMusicFolder[] = "../_800/music/*";  // as the start-up loads it
 
 class LMusicTest : public ::testing::Test {
 protected:
@@ -83,8 +84,9 @@ bool Playing()
 
 }  // namespace
 
-// The game's own tracks (generated into ../_800/midi): the start-up sequence
-// finds them, every one of them loads, and switching music on plays one.
+// The game's own tracks (rendered into ../_800/music): the start-up sequence
+// finds them, every one of them loads as an Ogg Vorbis stream, and switching
+// music on plays one, which the mixer ends by itself.
 TEST_F(LMusicTest, GeneratedTracksPlay)
 {
     LPackFile::Close();
@@ -92,23 +94,25 @@ TEST_F(LMusicTest, GeneratedTracksPlay)
     const std::vector<std::string>& list = LMusic::Playlist();
     ASSERT_GE(list.size(), 5u);
     for (const std::string& name : list) {
-        EXPECT_EQ(0u, name.find("../_800/midi/"));
+        EXPECT_EQ(0u, name.find("../_800/music/"));
         PackBytes data;
         int length = LPackFile::Load(name, data);
         ASSERT_GT(length, 0) << name;
         SDL_RWops* rw = SDL_RWFromMem(data.get(), length);
         Mix_Music* music = Mix_LoadMUS_RW(rw, 0);
-        SDL_RWclose(rw);
-        data.reset();
         EXPECT_NE(nullptr, music) << name << ": " << Mix_GetError();
-        if (music)
+        if (music) {
+            EXPECT_EQ(MUS_OGG, Mix_GetMusicType(music)) << name;
             Mix_FreeMusic(music);
+        }
+        SDL_RWclose(rw);
     }
 
     LMusic::SetVolume(64);
     LMusic::SetEnabled(true);
     EXPECT_TRUE(LMusic::HasTrack());
     EXPECT_TRUE(Playing());
+    EXPECT_EQ(-1.0, LMusic::TrackSeconds());
     EXPECT_EQ(0, LMusic::Failures());
     EXPECT_EQ(64, Mix_VolumeMusic(-1));
 }
@@ -132,18 +136,20 @@ TEST_F(LMusicTest, PlaysWhateverSdlSoundFontsSays)
     EXPECT_EQ(0, failures);
 }
 
+// A MIDI file in the music folder still plays, through the synthesizer.
 TEST_F(LMusicTest, PlaylistFromThePack)
 {
-    OpenPack({{"../_800/midi/a.mid", MakeMidi()},
+    OpenPack({{"../_800/music/a.mid", MakeMidi()},
               {"../_800/Wav/Rain.ogg", testutil::ToBytes("not music")},
-              {"../_800/midi/more/b.mid", MakeMidi()}});
+              {"../_800/music/more/b.mid", MakeMidi()}});
     LMusic::LoadPlaylist(kMusicFolder);
-    EXPECT_EQ((std::vector<std::string>{"../_800/midi/a.mid", "../_800/midi/more/b.mid"}),
+    EXPECT_EQ((std::vector<std::string>{"../_800/music/a.mid", "../_800/music/more/b.mid"}),
               LMusic::Playlist());
     LMusic::SetEnabled(true);
     LMusic::Play(1, 0);
-    EXPECT_EQ("../_800/midi/more/b.mid", LMusic::CurrentName());
+    EXPECT_EQ("../_800/music/more/b.mid", LMusic::CurrentName());
     EXPECT_TRUE(Playing());
+    EXPECT_NEAR(60.0, LMusic::TrackSeconds(), 1e-9);
 }
 
 TEST_F(LMusicTest, PlaylistFromLooseFiles)
@@ -227,17 +233,17 @@ TEST_F(LMusicTest, OneTrackPlaysAgainAfterItEnds)
 
 TEST_F(LMusicTest, ModeOneLeavesPlayingMusicAlone)
 {
-    OpenPack({{"../_800/midi/a.mid", MakeMidi()}, {"../_800/midi/b.mid", MakeMidi()}});
+    OpenPack({{"../_800/music/a.mid", MakeMidi()}, {"../_800/music/b.mid", MakeMidi()}});
     LMusic::LoadPlaylist(kMusicFolder);
     LMusic::SetEnabled(true);
     LMusic::Play(0, 0);
     LMusic::Play(1, 1);
-    EXPECT_EQ("../_800/midi/a.mid", LMusic::CurrentName());
+    EXPECT_EQ("../_800/music/a.mid", LMusic::CurrentName());
     LMusic::Pause();
     LMusic::Play(1, 1);
-    EXPECT_EQ("../_800/midi/a.mid", LMusic::CurrentName());
+    EXPECT_EQ("../_800/music/a.mid", LMusic::CurrentName());
     LMusic::Play(1, 0);
-    EXPECT_EQ("../_800/midi/b.mid", LMusic::CurrentName());
+    EXPECT_EQ("../_800/music/b.mid", LMusic::CurrentName());
 }
 
 // Ten failed loads still leave the music trying; the eleventh silences it
@@ -305,129 +311,6 @@ TEST_F(LMusicTest, VolumeReachesTheMixerOnceReady)
     EXPECT_EQ(40, Mix_VolumeMusic(-1));
 }
 
-// ---------------------------------------------------------------- MIDI spans
-
-namespace {
-
-// A Standard MIDI File: header, an optional chunk of another kind, then the
-// tracks (their event bytes, delta times included).
-Bytes Smf(int format, int division, const std::vector<Bytes>& tracks, const Bytes& otherChunk = {})
-{
-    Bytes b = {'M',
-               'T',
-               'h',
-               'd',
-               0,
-               0,
-               0,
-               6,
-               0,
-               static_cast<unsigned char>(format),
-               0,
-               static_cast<unsigned char>(tracks.size()),
-               static_cast<unsigned char>(division >> 8),
-               static_cast<unsigned char>(division & 0xFF)};
-    b.insert(b.end(), otherChunk.begin(), otherChunk.end());
-    for (const Bytes& t : tracks) {
-        const size_t n = t.size();
-        Bytes chunk = {'M',
-                       'T',
-                       'r',
-                       'k',
-                       static_cast<unsigned char>(n >> 24),
-                       static_cast<unsigned char>(n >> 16),
-                       static_cast<unsigned char>(n >> 8),
-                       static_cast<unsigned char>(n)};
-        b.insert(b.end(), chunk.begin(), chunk.end());
-        b.insert(b.end(), t.begin(), t.end());
-    }
-    return b;
-}
-
-// One note of the given length at 120 beats a minute, 480 ticks a beat.
-Bytes OneNote(double seconds)
-{
-    const unsigned ticks = static_cast<unsigned>(seconds * 960.0 + 0.5);
-    Bytes t = {0x00, 0xC0, 0x00, 0x00, 0x90, 60, 90};
-    Bytes delta;
-    for (unsigned v = ticks; v != 0 || delta.empty(); v >>= 7)
-        delta.insert(delta.begin(), static_cast<unsigned char>((v & 0x7F) | (delta.empty() ? 0 : 0x80)));
-    t.insert(t.end(), delta.begin(), delta.end());
-    const Bytes end = {0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00};
-    t.insert(t.end(), end.begin(), end.end());
-    return Smf(0, 480, {t});
-}
-
-}  // namespace
-
-TEST(LMusicSpanTest, ReadsWhereTheNotesLie)
-{
-    const Bytes eot = {0x00, 0xFF, 0x2F, 0x00};
-    auto track = [&eot](Bytes events) {
-        events.insert(events.end(), eot.begin(), eot.end());
-        return events;
-    };
-    struct Case {
-        const char* name;
-        Bytes file;
-        double firstNote, lastNote, end;
-    };
-    const Case cases[] = {
-        {"one note at the default 120 beats a minute",
-         Smf(0, 480, {track({0x00, 0x90, 60, 64, 0x83, 0x60, 0x80, 60, 0})}), 0.0, 0.5, 0.5},
-        {"tempo changes: a beat of 1 s, then of 0.25 s",
-         Smf(0, 480, {track({0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40, 0x00, 0x90, 60,   64, 0x83,
-                             0x60, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90, 0x83, 0x60, 0x80, 60, 0})}),
-         0.0, 1.25, 1.25},
-        {"a conductor track ending late, a part starting late with running status and note-on 0 as note-off",
-         Smf(1, 480,
-             {{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x8F, 0x00, 0xFF, 0x2F, 0x00},
-              track({0x83, 0x60, 0x90, 60, 64, 0x00, 64, 64, 0x83, 0x60, 60, 0, 0x00, 64, 0})}),
-         0.5, 1.0, 2.0},
-        {"system exclusive, text, a program change and a chunk of another kind are passed over",
-         Smf(0, 480, {track({0x00, 0xF0, 0x03, 0x7E, 0x7F, 0xF7, 0x00, 0xFF, 0x01, 0x04, 'a',  'b', 'c',
-                             'd',  0x00, 0xC0, 0x05, 0x00, 0x90, 60,   64,   0x81, 0x70, 0x80, 60,  0})},
-             {'X', 'F', 'I', 'H', 0, 0, 0, 2, 1, 2}),
-         0.0, 0.25, 0.25},
-        {"a note left sounding ends with its track",
-         Smf(0, 480, {{0x00, 0x90, 60, 64, 0x87, 0x40, 0xFF, 0x2F, 0x00}}), 0.0, 1.0, 1.0},
-        {"SMPTE time: 25 frames of 40 ticks a second",
-         Smf(0, 0xE728, {track({0x00, 0x90, 60, 64, 0x8B, 0x5C, 0x80, 60, 0})}), 0.0, 1.5, 1.5},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        LMusic::Span span;
-        ASSERT_TRUE(LMusic::ReadSpan(c.file.data(), static_cast<int>(c.file.size()), span));
-        EXPECT_NEAR(c.firstNote, span.firstNote, 1e-9);
-        EXPECT_NEAR(c.lastNote, span.lastNote, 1e-9);
-        EXPECT_NEAR(c.end, span.end, 1e-9);
-    }
-}
-
-TEST(LMusicSpanTest, RefusesWhatIsNotAMidiFileWithNotes)
-{
-    Bytes cut = Smf(0, 480, {{0x00, 0x90, 60, 64, 0x83, 0x60, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00}});
-    cut.resize(cut.size() - 3);
-    struct Case {
-        const char* name;
-        Bytes file;
-    };
-    const Case cases[] = {
-        {"not a MIDI file", testutil::ToBytes("RIFF\x24\0\0\0WAVEfmt and more")},
-        {"a track cut short", cut},
-        {"no note at all", Smf(0, 480, {{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x2F, 0x00}})},
-        {"data before any status", Smf(0, 480, {{0x00, 60, 64, 0x00, 0xFF, 0x2F, 0x00}})},
-        {"a delta time of five bytes", Smf(0, 480, {{0x80, 0x80, 0x80, 0x80, 0x00, 0x90, 60, 64}})},
-        {"a message cut off by the chunk's end", Smf(0, 480, {{0x00, 0x90, 60}})},
-        {"no ticks per beat", Smf(0, 0, {{0x00, 0x90, 60, 64, 0x00, 0x80, 60, 0}})},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        LMusic::Span span;
-        EXPECT_FALSE(LMusic::ReadSpan(c.file.data(), static_cast<int>(c.file.size()), span));
-    }
-}
-
 // ---------------------------------------------------------------- track ends
 
 namespace {
@@ -455,7 +338,7 @@ protected:
     // Plays one track of a note of the given length, again and again.
     void PlayOneNote(double seconds)
     {
-        testutil::WriteFile(dir_ / "note.mid", OneNote(seconds));
+        testutil::WriteFile(dir_ / "note.mid", testutil::OneNote(seconds));
         LMusic::LoadPlaylist((dir_.Path() + "/*").c_str());
         LMusic::SetEnabled(true);
         ASSERT_TRUE(LMusic::HasTrack());
@@ -496,6 +379,80 @@ TEST_F(LMusicMixTest, TheNextTrackFollowsTheLastNoteAndItsTail)
     EXPECT_EQ(0.0, LMusic::PlayedSeconds());  // a new start of the track
     SDL_UnlockAudioDevice(device_);
     EXPECT_TRUE(testutil::DiskAudio::RunUntil([] { return LMusic::PlayedSeconds() > 0.0; }, 10));
+}
+
+namespace {
+
+// A stream the mixer decodes as it plays: a 16-bit stereo WAV at the mixer's
+// rate whose frames all differ (left f % 20000 + 1, right its negative), so
+// that the mixer's output shows which frames it played and in what order.
+Bytes StreamWav(int frames)
+{
+    Bytes b(44 + 4 * static_cast<size_t>(frames));
+    auto put = [&b](size_t at, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            b[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    const char* tags = "RIFF\0\0\0\0WAVEfmt ";
+    std::copy(tags, tags + 16, b.begin());
+    put(4, static_cast<uint32_t>(b.size() - 8), 4);
+    put(16, 16, 4);                      // format chunk size
+    put(20, 1, 2);                       // PCM
+    put(22, 2, 2);                       // stereo
+    put(24, LSound::kFrequency, 4);      // frames a second
+    put(28, LSound::kFrequency * 4, 4);  // bytes a second
+    put(32, 4, 2);                       // bytes a frame
+    put(34, 16, 2);                      // bits a sample
+    std::copy_n("data", 4, b.begin() + 36);
+    put(40, 4 * static_cast<uint32_t>(frames), 4);
+    for (int f = 0; f < frames; ++f) {
+        const int16_t left = static_cast<int16_t>(f % 20000 + 1);
+        put(44 + 4 * static_cast<size_t>(f), static_cast<uint16_t>(left), 2);
+        put(46 + 4 * static_cast<size_t>(f), static_cast<uint16_t>(-left), 2);
+    }
+    return b;
+}
+
+}  // namespace
+
+// A stream is read from the bytes the player loaded through the pack while
+// it plays: every one of its frames comes out, in order, and the mixer ends
+// it at its last frame. The next frame's Update starts the next track.
+TEST_F(LMusicMixTest, AStreamPlaysWholeFromThePackAndEndsItself)
+{
+    const int frames = LSound::kFrequency * 3 / 2;
+    testutil::WriteFile(dir_ / "data.dat",
+                        testutil::MakePack({{"../_800/music/stream.wav", StreamWav(frames)}}));
+    ASSERT_TRUE(LPackFile::Open(dir_ / "data.dat", kGameTitle));
+    LMusic::LoadPlaylist("../_800/music/*");
+    const size_t from = disk_.Samples().size();
+    LMusic::SetEnabled(true);
+    ASSERT_TRUE(LMusic::HasTrack());
+    EXPECT_EQ(MUS_WAV, Mix_GetMusicType(nullptr));
+    EXPECT_EQ(-1.0, LMusic::TrackSeconds());
+    ASSERT_TRUE(testutil::DiskAudio::RunUntil([] { return !Playing(); }, 100));
+    SDL_LockAudioDevice(device_);
+    EXPECT_TRUE(LMusic::HasTrack());  // the player has not cut it: the mixer ended it
+    // Counted up to the buffer in which it ended.
+    EXPECT_GE(LMusic::PlayedSeconds(),
+              1.5 - static_cast<double>(LSound::kBufferSamples) / LSound::kFrequency);
+    LMusic::Update();
+    EXPECT_TRUE(Playing());
+    EXPECT_EQ(0.0, LMusic::PlayedSeconds());  // the next start
+    SDL_UnlockAudioDevice(device_);
+    LMusic::Close();
+    LPackFile::Close();
+
+    const std::vector<int16_t> out = disk_.Samples(from);
+    size_t first = 0;
+    while (first < out.size() && out[first] == 0)
+        ++first;
+    ASSERT_LE(first + 2 * static_cast<size_t>(frames), out.size());
+    for (int f = 0; f < frames; ++f) {
+        ASSERT_EQ(f % 20000 + 1, out[first + 2 * f]) << f;
+        ASSERT_EQ(-(f % 20000 + 1), out[first + 2 * f + 1]) << f;
+    }
+    EXPECT_EQ(0, out[first + 2 * frames]);  // nothing after its end in that buffer
 }
 
 // A paused track does not advance: a long pause must not count as played.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -427,6 +428,144 @@ TEST(LMixLimiterTest, BufferBoundariesDoNotMatter)
     for (int piece : {1, 37, 64, 1000, 4096}) {
         SCOPED_TRACE(piece);
         EXPECT_EQ(whole, Limit(in, piece));
+    }
+}
+
+namespace {
+
+// The limiter as it was when it worked the gain out on every frame: the
+// reference the resting limiter must match sample for sample.
+class EveryFrameLimiter final {
+public:
+    explicit EveryFrameLimiter(int channelCount)
+        : channels(channelCount), delayed(static_cast<size_t>(LMixLimiter::kLookAhead) * channelCount, 0)
+    {
+        releaseStep = 1.0 - std::exp(-1.0 / (LMixLimiter::kReleaseSeconds * LSound::kFrequency));
+        std::fill(need, need + kN, 1.0);
+        std::fill(held, held + kN, 1.0);
+    }
+    void Process(int16_t* samples, int frames)
+    {
+        for (int f = 0; f < frames; ++f) {
+            int16_t* frame = samples + static_cast<ptrdiff_t>(f) * channels;
+            int16_t* slot = delayed.data() + static_cast<ptrdiff_t>(pos) * channels;
+            int peak = 0;
+            for (int c = 0; c < channels; ++c) {
+                slot[c] = frame[c];
+                peak = std::max(peak, std::abs(static_cast<int>(frame[c])));
+            }
+            const double loud = peak * LMixLimiter::kMakeup;
+            need[pos] = loud > LMixLimiter::kCeiling ? LMixLimiter::kCeiling / loud : 1.0;
+            double lowest = need[0];
+            for (int i = 1; i < kN; ++i)
+                lowest = std::min(lowest, need[i]);
+            envelope = std::min(lowest, envelope + (1.0 - envelope) * releaseStep);
+            held[pos] = envelope;
+            double sum = 0.0;
+            for (double h : held)
+                sum += h;
+            gain = sum / kN;
+            pos = (pos + 1) % kN;
+            const int16_t* out = delayed.data() + static_cast<ptrdiff_t>(pos) * channels;
+            for (int c = 0; c < channels; ++c) {
+                const long v = std::lround(out[c] * LMixLimiter::kMakeup * gain);
+                frame[c] = static_cast<int16_t>(std::clamp(v, -32767L, 32767L));
+            }
+        }
+    }
+    double gain = 1.0;
+
+private:
+    static constexpr int kN = LMixLimiter::kLookAhead;
+    int channels;
+    double releaseStep;
+    std::vector<int16_t> delayed;
+    double need[kN];
+    double held[kN];
+    int pos = 0;
+    double envelope = 1.0;
+};
+
+// A stretch of a test signal: frames of a sine of the given peak on every
+// channel (the channels a little apart in phase), or of the loudest square
+// wave with peak 0.
+struct Stretch {
+    const char* name;
+    double seconds;
+    double peakFrom, peakTo;  // the peak moves linearly across the stretch
+    double hz;
+    bool resting;  // the limiter must be at rest at the stretch's end
+};
+
+}  // namespace
+
+// Working the gain out only while it must limit changes nothing that comes
+// out: quiet, loud, crossing the ceiling either way, the long release after a
+// burst and single samples at the ceiling's edge, in buffers of every size,
+// mono and stereo, give the very samples and gains of the limiter that works
+// it out on every frame; and the quiet stretches do pass at rest.
+TEST(LMixLimiterTest, RestingChangesNoSampleOfTheOutput)
+{
+    const double edge = LMixLimiter::kCeiling / LMixLimiter::kMakeup;  // 3649.4: the loudest sum passed as is
+    const Stretch stretches[] = {
+        {"quiet music", 0.5, 2000.0, 2000.0, 330.0, true},
+        {"just under the ceiling", 0.2, 3649.0, 3649.0, 2756.25, true},  // peaks land on the samples
+        {"rising across the ceiling", 0.3, 3000.0, 6000.0, 220.0, false},
+        {"loud", 0.5, 20000.0, 20000.0, 150.0, false},
+        {"the loudest square wave", 0.1, 0.0, 0.0, 0.0, false},
+        {"falling across the ceiling", 0.3, 6000.0, 1000.0, 440.0, false},
+        {"the release tail", 6.0, 1000.0, 1000.0, 440.0, true},
+        {"a lone sample over the ceiling", 0.001, 3650.0, 3650.0, 2756.25, false},
+        {"quiet again", 6.0, 500.0, 500.0, 660.0, true},
+        {"a loud burst with silence after", 0.05, 30000.0, 30000.0, 3000.0, false},
+        {"silence", 6.0, 0.0001, 0.0001, 100.0, true},
+    };
+    for (int channels : {1, 2}) {
+        SCOPED_TRACE(channels);
+        LMixLimiter limiter;
+        limiter.Reset(channels, LSound::kFrequency);
+        EveryFrameLimiter reference(channels);
+        uint32_t draw = 12345;
+        long long frame = 0;
+        for (const Stretch& st : stretches) {
+            SCOPED_TRACE(st.name);
+            const int frames = std::max(1, static_cast<int>(st.seconds * LSound::kFrequency));
+            std::vector<int16_t> in(static_cast<size_t>(frames) * channels);
+            for (int i = 0; i < frames; ++i, ++frame) {
+                const double peak = st.peakFrom + (st.peakTo - st.peakFrom) * i / frames;
+                for (int c = 0; c < channels; ++c) {
+                    const double phase = 2.0 * M_PI * st.hz * frame / LSound::kFrequency + 0.3 * c;
+                    in[static_cast<size_t>(i) * channels + c] =
+                        st.peakFrom == 0.0 ? static_cast<int16_t>(frame % 2 ? 32767 : -32768)
+                                           : static_cast<int16_t>(std::lround(peak * std::sin(phase)));
+                }
+            }
+            if (st.peakFrom == st.peakTo && st.peakFrom > 0.0 && st.peakFrom < edge) {
+                for (int16_t v : in)
+                    ASSERT_LE(std::abs(v) * LMixLimiter::kMakeup, LMixLimiter::kCeiling);
+            }
+            std::vector<int16_t> out = in;
+            std::vector<int16_t> expected = in;
+            int restingFrames = 0;  // passed at rest
+            for (int at = 0; at < frames;) {
+                draw = draw * 1664525u + 1013904223u;
+                const int piece = std::min(frames - at, static_cast<int>(1 + (draw >> 8) % 5000));
+                const bool restingBefore = limiter.IsResting();
+                limiter.Process(out.data() + static_cast<ptrdiff_t>(at) * channels, piece);
+                reference.Process(expected.data() + static_cast<ptrdiff_t>(at) * channels, piece);
+                ASSERT_EQ(reference.gain, limiter.Gain()) << at;
+                if (restingBefore && limiter.IsResting())
+                    restingFrames += piece;
+                at += piece;
+            }
+            ASSERT_EQ(expected, out);
+            EXPECT_EQ(st.resting, limiter.IsResting());
+            if (&st == stretches) {
+                EXPECT_EQ(frames, restingFrames);  // at rest from the start
+            } else if (st.resting) {
+                EXPECT_GT(restingFrames, 0);  // at rest again within the stretch
+            }
+        }
     }
 }
 

@@ -9,7 +9,8 @@ class AssetWriter;
 
 // The sound effects of the sound table, as Ogg Vorbis.
 bool GenerateSounds(AssetWriter& out);
-// The background music tracks, as Standard MIDI Files.
+// The background music tracks, as Standard MIDI Files and rendered from
+// them as Ogg Vorbis streams.
 bool GenerateMusic(AssetWriter& out);
 
 #endif

@@ -19,7 +19,7 @@ enum class Accompaniment { Arpeggio, Block, Waltz, SlowArpeggio };
 enum class Percussion { Shaker, Brushes, LightPop, WaltzTouch };
 
 struct SongPlan {
-    const char* file;  // relative to the data folder, e.g. "midi/MorningDew.mid"
+    const char* name;  // the tracks' file name without folder and extension, e.g. "MorningDew"
     const char* title;
     int tonic;  // MIDI note of the tonic in the melody's octave (60 … 71)
     Scale scale;

@@ -43,13 +43,19 @@ size_t MemoryRead(void* dst, size_t size, size_t count, void* source)
 
 }  // namespace
 
-bool EncodeOggVorbis(const std::vector<float>& samples, int rate, float quality, std::vector<uint8_t>& out)
+bool EncodeOggVorbis(const std::vector<float>& samples, int channels, int rate, float quality,
+                     std::vector<uint8_t>& out)
 {
     out.clear();
+    if (channels < 1) {
+        fprintf(stderr, "assetgen: vorbis encoder given %d channels\n", channels);
+        return false;
+    }
     vorbis_info vi;
     vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 1, rate, quality) != 0) {
-        fprintf(stderr, "assetgen: vorbis encoder rejected %d Hz q%.2f\n", rate, quality);
+    if (vorbis_encode_init_vbr(&vi, channels, rate, quality) != 0) {
+        fprintf(stderr, "assetgen: vorbis encoder rejected %d channels at %d Hz q%.2f\n", channels, rate,
+                quality);
         vorbis_info_clear(&vi);
         return false;
     }
@@ -71,17 +77,22 @@ bool EncodeOggVorbis(const std::vector<float>& samples, int rate, float quality,
     ogg_stream_packetin(&os, &headerCode);
     TakePages(os, out, true);  // the headers end their page; audio starts on a fresh one
 
-    const size_t kChunk = 1024;
+    const size_t kChunk = 1024;  // frames
+    const size_t frames = samples.size() / static_cast<size_t>(channels);
     size_t pos = 0;
     bool ended = false;
     while (!ended) {
-        size_t n = std::min(kChunk, samples.size() - pos);
+        size_t n = std::min(kChunk, frames - pos);
         if (n == 0) {
             vorbis_analysis_wrote(&vd, 0);  // end of stream
             ended = true;
         } else {
             float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-            memcpy(buffer[0], samples.data() + pos, n * sizeof(float));
+            const float* from = samples.data() + pos * channels;
+            for (int c = 0; c < channels; ++c) {
+                for (size_t i = 0; i < n; ++i)
+                    buffer[c][i] = from[i * channels + c];
+            }
             vorbis_analysis_wrote(&vd, static_cast<int>(n));
             pos += n;
         }

@@ -556,7 +556,7 @@ bool EncodeEffect(const EffectRecipe& recipe, std::vector<uint8_t>& ogg)
     for (int i = 0; i < 6 && bestError > kPeakToleranceDb; ++i) {
         Buffer levelled = samples;
         Finish(levelled, target, 0.002, 0.015);
-        if (!EncodeOggVorbis(ToFloat(levelled), kRate, kQuality, attempt))
+        if (!EncodeOggVorbis(ToFloat(levelled), 1, kRate, kQuality, attempt))
             return false;
         std::vector<float> decoded;
         int rate = 0;
