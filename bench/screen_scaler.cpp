@@ -70,6 +70,8 @@ int main()
         const SDL_Rect area = scaler.PictureArea();
         std::vector<ScreenScaler::Tap> columns;
         ScreenScaler::BuildTaps(columns, area.w, kGameW);
+        std::vector<uint16_t> shares;
+        ScreenScaler::BuildShares(columns, shares);
         // The last columns sample the last game pixel; the fast mix must not
         // read past it, as the scaler hands those to the plain loop.
         int paired = 0;
@@ -90,7 +92,8 @@ int main()
         const double fast = BestNsPerPixel(
             [&] {
                 for (int y = 0; y < kGameH; ++y) {
-                    ScreenScaler::MixAcrossFast(Row(game, y), columns.data(), paired, mixed.data());
+                    ScreenScaler::MixAcrossFast(Row(game, y), columns.data(), shares.data(), paired,
+                                                mixed.data());
                     ScreenScaler::MixAcrossPlain(Row(game, y), columns.data() + paired, area.w - paired,
                                                  mixed.data() + paired);
                     sink += mixed[static_cast<size_t>(y % area.w)];

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -91,9 +90,11 @@ void ScreenScaler::Configure(int gameW, int gameH, int outW, int outH)
     area_.y = (outH - area_.h) / 2;
     columns_.clear();
     rows_.clear();
+    columnShares_.clear();
     if (whole_ == 0) {
         BuildTaps(columns_, area_.w, gameW);
         BuildTaps(rows_, area_.h, gameH);
+        BuildShares(columns_, columnShares_);
         // The taps' game columns only grow: those on the last game column
         // (weight 0) come last, and only they have no pixel after them.
         pairedColumns_ = 0;
@@ -125,6 +126,14 @@ void ScreenScaler::BuildTaps(std::vector<Tap>& taps, int outSize, int gameSize)
             weight = 0;
         }
         taps[static_cast<size_t>(i)] = Tap{from, weight};
+    }
+}
+
+void ScreenScaler::BuildShares(const std::vector<Tap>& taps, std::vector<uint16_t>& shares)
+{
+    shares.resize(taps.size() * 4);
+    for (size_t i = 0; i < shares.size(); ++i) {
+        shares[i] = static_cast<uint16_t>(taps[i / 4].weight);
     }
 }
 
@@ -236,7 +245,7 @@ const uint32_t* ScreenScaler::MixedRow(const SDL_Surface* game, int gameRow, int
     // last game column, which may be the last pixel of the surface.
     const int paired = std::clamp(pairedColumns_ - x0, 0, width);
     const Tap* taps = columns_.data() + x0;
-    MixAcrossFast(from, taps, paired, to);
+    MixAcrossFast(from, taps, columnShares_.data() + static_cast<size_t>(x0) * 4, paired, to);
     MixAcrossPlain(from, taps + paired, width - paired, to + paired);
     return to;
 }
@@ -251,7 +260,8 @@ void ScreenScaler::MixAcrossPlain(const uint32_t* from, const Tap* taps, int n, 
     }
 }
 
-void ScreenScaler::MixAcrossFast(const uint32_t* from, const Tap* taps, int n, uint32_t* to)
+void ScreenScaler::MixAcrossFast(const uint32_t* from, const Tap* taps, const uint16_t* shares, int n,
+                                 uint32_t* to)
 {
     int x = 0;
 #if defined(__SSE2__)
@@ -261,7 +271,6 @@ void ScreenScaler::MixAcrossFast(const uint32_t* from, const Tap* taps, int n, u
     const __m128i zero = _mm_setzero_si128();
     const __m128i whole = _mm_set1_epi16(256);
     const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
-    static_assert(sizeof(Tap) == 8 && offsetof(Tap, weight) == 4, "the weights are every second word");
     for (; x + 4 <= n; x += 4) {
         const Tap* t = taps + x;
         auto pair = [from](const Tap& tap) {
@@ -271,15 +280,9 @@ void ScreenScaler::MixAcrossFast(const uint32_t* from, const Tap* taps, int n, u
         const __m128 p23 = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(t[2]), pair(t[3])));
         const __m128i left = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0)));
         const __m128i right = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1)));
-        // The weights (every second word of the four taps), each spread
-        // over its pixel's four lanes.
-        const __m128 t01 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t)));
-        const __m128 t23 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + 2)));
-        const __m128i weights = _mm_castps_si128(_mm_shuffle_ps(t01, t23, _MM_SHUFFLE(3, 1, 3, 1)));
-        const __m128i twice = _mm_unpacklo_epi16(_mm_packs_epi32(weights, weights),
-                                                 _mm_packs_epi32(weights, weights));
-        const __m128i shareOfRightLow = _mm_unpacklo_epi32(twice, twice);
-        const __m128i shareOfRightHigh = _mm_unpackhi_epi32(twice, twice);
+        const __m128i shareOfRightLow = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shares + x * 4));
+        const __m128i shareOfRightHigh = _mm_loadu_si128(
+            reinterpret_cast<const __m128i*>(shares + x * 4 + 8));
         const __m128i low = _mm_srli_epi16(
             _mm_add_epi16(
                 _mm_mullo_epi16(_mm_unpacklo_epi8(left, zero), _mm_sub_epi16(whole, shareOfRightLow)),

@@ -423,10 +423,12 @@ TEST(ScreenScalerTest, FastMixAcrossGivesThePlainLoopsPixels)
                 taps[i].from = static_cast<int>(rng() % (kRowLength - 1));
                 taps[i].weight = (round + static_cast<uint32_t>(i) * 37u) % 257u;
             }
+            std::vector<uint16_t> shares;
+            ScreenScaler::BuildShares(taps, shares);
             std::vector<uint32_t> plain(taps.size(), 0xDEADBEEFu);
             std::vector<uint32_t> fast(taps.size(), 0xDEADBEEFu);
             ScreenScaler::MixAcrossPlain(row.data(), taps.data(), n, plain.data());
-            ScreenScaler::MixAcrossFast(row.data(), taps.data(), n, fast.data());
+            ScreenScaler::MixAcrossFast(row.data(), taps.data(), shares.data(), n, fast.data());
             for (size_t i = 0; i < taps.size(); ++i) {
                 const ScreenScaler::Tap& t = taps[i];
                 ASSERT_EQ(plain[i] >> 24, 0u);
