@@ -90,22 +90,21 @@ void ScreenScaler::Configure(int gameW, int gameH, int outW, int outH)
     area_.y = (outH - area_.h) / 2;
     columns_.clear();
     rows_.clear();
+    columnShares_.clear();
     if (whole_ == 0) {
         BuildTaps(columns_, area_.w, gameW);
         BuildTaps(rows_, area_.h, gameH);
-        // Per output column the shares of its two game pixels, four lanes
-        // each, as MixedRow multiplies them.
-        columnShares_.resize(columns_.size() * 8);
-        for (size_t i = 0; i < columns_.size(); ++i) {
-            for (size_t lane = 0; lane < 4; ++lane) {
-                columnShares_[i * 8 + lane] = static_cast<uint16_t>(256 - columns_[i].weight);
-                columnShares_[i * 8 + 4 + lane] = static_cast<uint16_t>(columns_[i].weight);
-            }
+        BuildShares(columns_, columnShares_);
+        // The taps' game columns only grow: those on the last game column
+        // (weight 0) come last, and only they have no pixel after them.
+        pairedColumns_ = 0;
+        while (pairedColumns_ < area_.w && columns_[static_cast<size_t>(pairedColumns_)].from + 1 < gameW) {
+            ++pairedColumns_;
         }
     }
 }
 
-void ScreenScaler::BuildTaps(std::vector<Tap>& taps, int outSize, int gameSize) const
+void ScreenScaler::BuildTaps(std::vector<Tap>& taps, int outSize, int gameSize)
 {
     // The centre of output pixel i lies at game coordinate (i + 0.5) / f;
     // it mixes the two game pixels whose centres are on either side.
@@ -127,6 +126,14 @@ void ScreenScaler::BuildTaps(std::vector<Tap>& taps, int outSize, int gameSize) 
             weight = 0;
         }
         taps[static_cast<size_t>(i)] = Tap{from, weight};
+    }
+}
+
+void ScreenScaler::BuildShares(const std::vector<Tap>& taps, std::vector<uint16_t>& shares)
+{
+    shares.resize(taps.size() * 4);
+    for (size_t i = 0; i < shares.size(); ++i) {
+        shares[i] = static_cast<uint16_t>(taps[i / 4].weight);
     }
 }
 
@@ -234,28 +241,63 @@ const uint32_t* ScreenScaler::MixedRow(const SDL_Surface* game, int gameRow, int
     mixedIndex_[slot] = gameRow;
     uint32_t* to = mixedRow_[slot].data();
     const uint32_t* from = GameRow(game, gameRow);
-    for (int x = 0; x < width; ++x) {
-        const Tap& col = columns_[static_cast<size_t>(x0) + static_cast<size_t>(x)];
-        if (col.weight == 0) {
-            to[x] = from[col.from] & 0x00FFFFFFu;  // Mix with nothing of the next
-            continue;
-        }
-#if defined(__SSE2__)
-        // The two neighbours side by side, each channel a 16-bit lane,
-        // times their shares; the two halves added give Mix's sums.
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i pair = _mm_unpacklo_epi8(
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + col.from)), zero);
-        const __m128i shares = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
-            columnShares_.data() + (static_cast<size_t>(x0) + static_cast<size_t>(x)) * 8));
-        const __m128i products = _mm_mullo_epi16(pair, shares);
-        const __m128i sums = _mm_srli_epi16(_mm_add_epi16(products, _mm_srli_si128(products, 8)), 8);
-        to[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sums, sums))) & 0x00FFFFFFu;
-#else
-        to[x] = Mix(from[col.from], from[col.from + 1], col.weight);
-#endif
-    }
+    // The fast mix reads the pixel after each tap's: not for the taps on the
+    // last game column, which may be the last pixel of the surface.
+    const int paired = std::clamp(pairedColumns_ - x0, 0, width);
+    const Tap* taps = columns_.data() + x0;
+    MixAcrossFast(from, taps, columnShares_.data() + static_cast<size_t>(x0) * 4, paired, to);
+    MixAcrossPlain(from, taps + paired, width - paired, to + paired);
     return to;
+}
+
+void ScreenScaler::MixAcrossPlain(const uint32_t* from, const Tap* taps, int n, uint32_t* to)
+{
+    for (int x = 0; x < n; ++x) {
+        const Tap& col = taps[x];
+        // Mix with nothing of the next pixel: without reading it.
+        to[x] = col.weight == 0 ? from[col.from] & 0x00FFFFFFu
+                                : Mix(from[col.from], from[col.from + 1], col.weight);
+    }
+}
+
+void ScreenScaler::MixAcrossFast(const uint32_t* from, const Tap* taps, const uint16_t* shares, int n,
+                                 uint32_t* to)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    // Four columns at a time: the pixel pairs of their taps gathered into
+    // the four left pixels and the four right ones, then mixed as MixRows
+    // mixes, each channel a 16-bit lane, with each column's own shares.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i whole = _mm_set1_epi16(256);
+    const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
+    for (; x + 4 <= n; x += 4) {
+        const Tap* t = taps + x;
+        auto pair = [from](const Tap& tap) {
+            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + tap.from));
+        };
+        const __m128 p01 = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(t[0]), pair(t[1])));
+        const __m128 p23 = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(t[2]), pair(t[3])));
+        const __m128i left = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128i right = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m128i shareOfRightLow = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shares + x * 4));
+        const __m128i shareOfRightHigh = _mm_loadu_si128(
+            reinterpret_cast<const __m128i*>(shares + x * 4 + 8));
+        const __m128i low = _mm_srli_epi16(
+            _mm_add_epi16(
+                _mm_mullo_epi16(_mm_unpacklo_epi8(left, zero), _mm_sub_epi16(whole, shareOfRightLow)),
+                _mm_mullo_epi16(_mm_unpacklo_epi8(right, zero), shareOfRightLow)),
+            8);
+        const __m128i high = _mm_srli_epi16(
+            _mm_add_epi16(
+                _mm_mullo_epi16(_mm_unpackhi_epi8(left, zero), _mm_sub_epi16(whole, shareOfRightHigh)),
+                _mm_mullo_epi16(_mm_unpackhi_epi8(right, zero), shareOfRightHigh)),
+            8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x),
+                         _mm_and_si128(_mm_packus_epi16(low, high), colours));
+    }
+#endif
+    MixAcrossPlain(from, taps + x, n - x, to + x);
 }
 
 void ScreenScaler::ClearBorders(SDL_Surface* out) const

@@ -43,12 +43,29 @@ public:
     // Paints the output outside the picture area black.
     void ClearBorders(SDL_Surface* out) const;
 
-private:
+    // Where an output column (or row) samples the game picture.
     struct Tap {
         int from;         // the first game pixel (column or row) sampled
         uint32_t weight;  // share of the next pixel, 0 to 256
     };
-    void BuildTaps(std::vector<Tap>& taps, int outSize, int gameSize) const;
+    // The taps of outSize output pixels over gameSize game pixels.
+    static void BuildTaps(std::vector<Tap>& taps, int outSize, int gameSize);
+
+    // The shares MixAcrossFast takes: each tap's weight four times, one for
+    // each channel of its pixel.
+    static void BuildShares(const std::vector<Tap>& taps, std::vector<uint16_t>& shares);
+
+    // One game row mixed across: to[i] = from[taps[i].from] and the pixel
+    // after it mixed by taps[i].weight, for i < n, the top byte 0. The plain
+    // loop reads the second pixel only where the weight is not 0. The fast
+    // one, four columns at a time with SSE2 (elsewhere the plain loop), gives
+    // the same pixels but reads both pixels of every tap; shares are those
+    // of BuildShares for these taps.
+    static void MixAcrossPlain(const uint32_t* from, const Tap* taps, int n, uint32_t* to);
+    static void MixAcrossFast(const uint32_t* from, const Tap* taps, const uint16_t* shares, int n,
+                              uint32_t* to);
+
+private:
     // Game row gameRow mixed across for the output columns x0 .. x0 + width
     // of the picture area; from the two rows kept, or made now.
     const uint32_t* MixedRow(const SDL_Surface* game, int gameRow, int x0, int width) const;
@@ -60,7 +77,8 @@ private:
     int whole_ = 0;                       // the factor when it is a whole number, else 0
     std::vector<Tap> columns_;            // per output column of the area (filtered factors)
     std::vector<Tap> rows_;               // per output row of the area
-    std::vector<uint16_t> columnShares_;  // per output column: 4 x (256 - weight), 4 x weight
+    std::vector<uint16_t> columnShares_;  // per output column of the area: its weight, 4 times
+    int pairedColumns_ = 0;               // leading columns whose game pixel has one after it
     // Scratch of Scale: two game rows mixed across, and which rows they are.
     mutable std::vector<uint32_t> mixedRow_[2];
     mutable int mixedIndex_[2] = {-1, -1};

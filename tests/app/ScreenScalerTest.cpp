@@ -399,3 +399,44 @@ TEST(ScreenScalerTest, ClearBordersPaintsOnlyOutsideThePicture)
         EXPECT_EQ(wrong, 0);
     }
 }
+
+// The fast mix across a row (four columns at a time where there is SSE2)
+// against the plain loop, on random rows: runs of every length up to a few
+// groups of four (so the tails after the last whole group too), every
+// weight from 0 to 256 in every column of each run, and the unused top byte
+// set, which both must clear. Any other rounding gives other pixels.
+TEST(ScreenScalerTest, FastMixAcrossGivesThePlainLoopsPixels)
+{
+    std::mt19937 rng(5);
+    constexpr int kRowLength = 64;
+    std::vector<uint32_t> row(kRowLength);
+    for (int n = 1; n <= 13; ++n) {
+        SCOPED_TRACE(testing::Message() << n << " columns");
+        std::vector<ScreenScaler::Tap> taps(static_cast<size_t>(n));
+        for (uint32_t round = 0; round <= 256; ++round) {
+            for (uint32_t& p : row) {
+                p = static_cast<uint32_t>(rng());
+            }
+            for (size_t i = 0; i < taps.size(); ++i) {
+                // The pixel after each tap's is in the row, as the fast mix
+                // needs; over the rounds each column takes every weight.
+                taps[i].from = static_cast<int>(rng() % (kRowLength - 1));
+                taps[i].weight = (round + static_cast<uint32_t>(i) * 37u) % 257u;
+            }
+            std::vector<uint16_t> shares;
+            ScreenScaler::BuildShares(taps, shares);
+            std::vector<uint32_t> plain(taps.size(), 0xDEADBEEFu);
+            std::vector<uint32_t> fast(taps.size(), 0xDEADBEEFu);
+            ScreenScaler::MixAcrossPlain(row.data(), taps.data(), n, plain.data());
+            ScreenScaler::MixAcrossFast(row.data(), taps.data(), shares.data(), n, fast.data());
+            for (size_t i = 0; i < taps.size(); ++i) {
+                const ScreenScaler::Tap& t = taps[i];
+                ASSERT_EQ(plain[i] >> 24, 0u);
+                ASSERT_EQ(fast[i], plain[i])
+                    << "column " << i << ": pixels " << std::hex << row[static_cast<size_t>(t.from)]
+                    << " and " << row[static_cast<size_t>(t.from) + 1] << std::dec << " at weight "
+                    << t.weight;
+            }
+        }
+    }
+}
