@@ -86,6 +86,37 @@ Module.raintreeFlush = function () {
   });
 };
 
+// For the page's last moments (it is being left or hidden): every file of
+// the save folders goes to the storage in one transaction per folder,
+// begun before this returns, without first reading what the storage
+// holds; a transaction begun goes on while the page closes.
+Module.raintreeFlushNow = function () {
+  for (const mount of FS.getMounts(FS.root.mount)) {
+    const db = mount.type === IDBFS ? IDBFS.dbs[mount.mountpoint] : null;
+    if (!db) continue;
+    IDBFS.getLocalSet(mount, function (error, local) {
+      if (error) return;
+      let transaction;
+      try {
+        transaction = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+      } catch (e) {
+        raintreeStorageRefused(e);
+        return;
+      }
+      transaction.onerror = function (event) {
+        raintreeStorageRefused(transaction.error);
+        event.preventDefault();
+      };
+      const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      for (const path of Object.keys(local.entries)) {
+        IDBFS.loadLocalEntry(path, function (loadError, entry) {
+          if (!loadError) IDBFS.storeRemoteEntry(store, path, entry, function () {});
+        });
+      }
+    });
+  }
+};
+
 // Every save is a file written, renamed or removed under the save folders:
 // each such change asks for a write once the game's code has returned, so
 // that the game file and the settings of one save go in one write.

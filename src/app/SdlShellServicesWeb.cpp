@@ -18,6 +18,7 @@ namespace {
 
 // The changed rectangles of the canvas's RGBA picture at pixels (its full
 // width and height) go to the canvas; rects holds x, y, w, h for each.
+// clang-format off
 EM_JS(void, PutCanvasRects, (const unsigned char* pixels, int width, int height, const int* rects, int count),
       {
           const canvas = Module.canvas;
@@ -30,7 +31,7 @@ EM_JS(void, PutCanvasRects, (const unsigned char* pixels, int width, int height,
           // The picture's view is made again when the memory has grown (the old
           // one is detached then) or moved.
           let image = Module.raintreeImage;
-          if (!image || image.data.buffer != = HEAPU8.buffer || Module.raintreePixels != = pixels) {
+          if (!image || image.data.buffer !== HEAPU8.buffer || Module.raintreePixels !== pixels) {
               image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width,
                                     height);
               Module.raintreeImage = image;
@@ -45,16 +46,19 @@ EM_JS(void, PutCanvasRects, (const unsigned char* pixels, int width, int height,
 
 EM_JS(void, SetPageFullScreen, (int on), {
     if (Module.raintreeSetFullScreen) {
-        Module.raintreeSetFullScreen(on != = 0);
+        Module.raintreeSetFullScreen(on !== 0);
     }
 });
+// clang-format on
 
 // 1 once when the page is not full screen although the game asked for it:
 // the browser refused, or the player left it with the browser's own key.
+// clang-format off
 EM_JS(int, PageLeftFullScreen, (),
       { return Module.raintreeTakeFullScreenLeft ? Module.raintreeTakeFullScreenLeft() : 0; });
 
 EM_JS(void, SetPageTitle, (const char* title), { document.title = UTF8ToString(title); });
+// clang-format on
 
 }  // namespace
 

@@ -14,22 +14,24 @@ namespace {
 // going elsewhere) and the page becoming hidden save as a stop signal does
 // on the desktop; the page glue then writes the save folders to the
 // browser's storage (web/pre.js).
+// clang-format off
 EM_JS(void, ListenForLeaving, (), {
-    const save = () = >
+    const save = () =>
     {
         _raintree_save_for_leaving();
-        if (Module.raintreeFlush) {
-            Module.raintreeFlush();
+        if (Module.raintreeFlushNow) {
+            Module.raintreeFlushNow();
         }
     };
     window.addEventListener("pagehide", save);
     document.addEventListener(
-        "visibilitychange", () = > {
-            if (document.visibilityState == = "hidden") {
+        "visibilitychange", () => {
+            if (document.visibilityState === "hidden") {
                 save();
             }
         });
 });
+// clang-format on
 
 }  // namespace
 

@@ -14,11 +14,13 @@ namespace {
 // Lives as long as the page: main returns while the loop goes on.
 ShellSequence sequence;
 
+// clang-format off
 EM_JS(void, TellPageClosed, (int exitCode), {
     if (Module.raintreeClosed) {
         Module.raintreeClosed(exitCode);
     }
 });
+// clang-format on
 
 void Pass()
 {

@@ -13,6 +13,7 @@ namespace {
 
 // The page shows the message over the game (web/index.html); it does not
 // wait for an answer: a page cannot block its own script.
+// clang-format off
 EM_JS(void, ShowInPage, (const char* text), {
     const shown = UTF8ToString(text);
     if (Module.raintreeShowMessage) {
@@ -21,6 +22,7 @@ EM_JS(void, ShowInPage, (const char* text), {
         console.error(shown);
     }
 });
+// clang-format on
 
 }  // namespace
 

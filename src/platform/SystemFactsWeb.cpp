@@ -12,11 +12,12 @@
 namespace {
 
 // A copy of a text of the page, made with malloc; the caller frees it.
+// clang-format off
 EM_JS(char*, PageText, (int which), {
     let text = "";
-    if (which == = 0) {
+    if (which === 0) {
         text = navigator.userAgent || "";
-    } else if (which == = 1) {
+    } else if (which === 1) {
         text = (navigator.languages && navigator.languages.length ? navigator.languages
                                                                   : [navigator.language || ""])
                    .join(", ");
@@ -26,19 +27,22 @@ EM_JS(char*, PageText, (int which), {
     stringToUTF8(text, copy, length);
     return copy;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, PageNumber, (int which), {
-    if (which == = 0) {
+    if (which === 0) {
         return navigator.hardwareConcurrency || -1;
     }
-    if (which == = 1) {
+    if (which === 1) {
         return screen.width || -1;
     }
-    if (which == = 2) {
+    if (which === 2) {
         return screen.height || -1;
     }
     return screen.colorDepth || -1;
 });
+// clang-format on
 
 std::string TakePageText(int which)
 {

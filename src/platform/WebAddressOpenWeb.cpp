@@ -5,11 +5,13 @@
 namespace {
 
 // A new tab that cannot reach back into the game's page.
+// clang-format off
 EM_JS(int, OpenInNewTab, (const char* address), {
     // With noopener the browser returns no window, opened or not.
     window.open(UTF8ToString(address), "_blank", "noopener,noreferrer");
     return 1;
 });
+// clang-format on
 
 }  // namespace
 
