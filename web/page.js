@@ -81,10 +81,16 @@
   window.addEventListener("resize", markWholeScale);
   markWholeScale();
 
+  // A notice stays a while over the bottom of the game; a click sends it
+  // away sooner.
+  let noticeTimer = 0;
   function showNotice(shown) {
     notice.textContent = shown || "";
     notice.hidden = !shown;
+    clearTimeout(noticeTimer);
+    if (shown) noticeTimer = setTimeout(() => (notice.hidden = true), 20000);
   }
+  notice.addEventListener("click", () => (notice.hidden = true));
   function showMessage(shown) {
     messageText.textContent = shown;
     message.hidden = false;

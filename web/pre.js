@@ -190,3 +190,16 @@ Module.raintreeTakeFullScreenLeft = function () {
   raintreeFullScreenLeft = false;
   return left ? 1 : 0;
 };
+
+// For bench/web-cost: from this call on, the main thread's time in each
+// pass of the game's loop (ms) is added to Module.raintreePassTimes.
+Module.raintreeMeasurePasses = function () {
+  const times = [];
+  Module.raintreePassTimes = times;
+  const runIter = Browser.mainLoop.runIter;
+  Browser.mainLoop.runIter = function (func) {
+    const start = performance.now();
+    runIter.call(this, func);
+    times.push(performance.now() - start);
+  };
+};

@@ -25,6 +25,9 @@ EM_JS(void, PutCanvasRects, (const unsigned char* pixels, int width, int height,
           if (!canvas) {
               return;
           }
+          if (!Module.raintreeFirstFrame) {
+              Module.raintreeFirstFrame = performance.now();  // since the page's navigation
+          }
           if (!Module.raintreeContext) {
               Module.raintreeContext = canvas.getContext("2d", {alpha : false});
           }
@@ -117,9 +120,11 @@ uint32_t SdlShellServices::Ticks()
     return SDL_GetTicks();
 }
 
-void SdlShellServices::WaitForEvent(uint32_t)
+void SdlShellServices::WaitForEvent(uint32_t ms)
 {
-    // The browser waits between the passes of the loop; a page never blocks.
+    // A page never blocks: the browser's timer brings the next pass of the
+    // loop when the frame is due (the events wait in SDL's queue).
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(ms));
 }
 
 bool SdlShellServices::PollEvent(SDL_Event& event)

@@ -22,9 +22,17 @@ EM_JS(void, TellPageClosed, (int exitCode), {
 });
 // clang-format on
 
+// The browser's timer counts from the start of a pass in fractions of a
+// millisecond, the game's clock in whole ones: passes 20 ms apart would now
+// and then find 19 ms gone and draw nothing. One more millisecond, and every
+// pass is a frame of the game.
+constexpr int kPassMs = kFrameMs + 1;
+
 void Pass()
 {
     MainLoop& loop = TheMainLoop();
+    // A pass that came early asks for the rest of the frame (WaitForEvent).
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kPassMs);
     if (loop.RunPass()) {
         return;
     }
@@ -51,6 +59,6 @@ int main()
     // A timer rather than the display's refresh: the passes come every
     // frame of the design, whatever the screen's rate.
     emscripten_set_main_loop(Pass, 0, 0);
-    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kFrameMs);
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kPassMs);
     return 0;
 }

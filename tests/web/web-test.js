@@ -10,7 +10,9 @@
 //   6. the tab is closed and the game opened again: it is restored;
 //   7. offline, a reload still starts the game and it plays;
 //   8. the page's audio context runs after the first click (suspended
-//      before any input, as a player's browser starts it).
+//      before any input, as a player's browser starts it);
+// and once, at 800x600, a browser that refuses storage: the game plays on
+// and the page and the console say why.
 //
 //   node tests/web/web-test.js WEB_DIR DATA_DIR SHOTS_DIR
 //
@@ -361,6 +363,49 @@ class SizeRun {
   }
 }
 
+// A browser whose IndexedDB refuses every request (a private window, a
+// full disk): the help page still comes, and the page and the console say
+// that the progress will not be kept.
+async function storageRefused(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+  const run = new SizeRun(browser, url, { width: 800, height: 600 });
+  run.context = context;
+  run.shots = path.join(shotsDir, "storage-refused");
+  run.work = path.join(run.shots, "probe");
+  fs.rmSync(run.shots, { recursive: true, force: true });
+  fs.mkdirSync(run.work, { recursive: true });
+  let ok = true;
+  let note = "";
+  try {
+    const page = await run.openPage();
+    await page.addInitScript(() => {
+      IDBFactory.prototype.open = function () {
+        throw new DOMException("The user denied permission to access the database.", "SecurityError");
+      };
+    });
+    await page.goto(url);
+    if (!(await run.waitFor("is_help_page", 45))) throw new StepFailed("no help page without storage");
+    const notice = await page.locator("#notice").textContent();
+    const told = run.consoleErrors.filter((e) => e.includes("storage refused"));
+    if (!(await page.locator("#notice").isVisible()) || !notice.includes("denied")) {
+      throw new StepFailed(`the page does not say why: '${notice}'`);
+    }
+    if (told.length === 0) throw new StepFailed("the console does not say why");
+    note = `the help page came; the page says: ${notice}`;
+  } catch (e) {
+    ok = false;
+    note = e instanceof StepFailed ? e.message : e.stack || String(e);
+  }
+  try {
+    await run.page.screenshot({ path: path.join(run.shots, "storage-refused.png") });
+  } catch (e) {
+    note += " (no screenshot)";
+  }
+  await context.close();
+  console.log(`${ok ? "ok  " : "FAIL"} 800x600 storage refused: ${note}`);
+  return ok;
+}
+
 async function main() {
   const { server, url, log } = await serve(webDir);
   const args = [
@@ -377,6 +422,11 @@ async function main() {
       const results = await new SizeRun(browser, url, size).run();
       passed += results.filter((r) => r).length;
       failed += results.filter((r) => !r).length;
+    }
+    if (await storageRefused(browser, url)) {
+      passed++;
+    } else {
+      failed++;
     }
   } finally {
     await browser.close();
