@@ -71,12 +71,12 @@ class StepFailed extends Error {}
 // One page size's run: its own browser context (storage, service worker),
 // its own screenshots and probe pictures.
 class SizeRun {
-  constructor(browser, url, size) {
+  constructor(browser, url, size, folder = `${size.width}x${size.height}`) {
     this.browser = browser;
     this.url = url;
     this.size = size;
     this.name = `${size.width}x${size.height}`;
-    this.shots = path.join(shotsDir, this.name);
+    this.shots = path.join(shotsDir, folder);
     this.work = path.join(this.shots, "probe");
     fs.rmSync(this.shots, { recursive: true, force: true });
     fs.mkdirSync(this.work, { recursive: true });
@@ -368,12 +368,8 @@ class SizeRun {
 // that the progress will not be kept.
 async function storageRefused(browser, url) {
   const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
-  const run = new SizeRun(browser, url, { width: 800, height: 600 });
+  const run = new SizeRun(browser, url, { width: 800, height: 600 }, "storage-refused");
   run.context = context;
-  run.shots = path.join(shotsDir, "storage-refused");
-  run.work = path.join(run.shots, "probe");
-  fs.rmSync(run.shots, { recursive: true, force: true });
-  fs.mkdirSync(run.work, { recursive: true });
   let ok = true;
   let note = "";
   try {
