@@ -8,12 +8,31 @@ cd "$(dirname "$0")"
 BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DRAINTREE_WERROR=ON
 cmake --build "$BUILD_DIR"
+
+# The browser build compiles beside the tests, at a lower priority; its
+# test in Chromium runs after them, alone (tests/web/run.sh).
+WEB_LOG=$BUILD_DIR/web-build.log
+nice -n 10 tests/web/run.sh "$BUILD_DIR" --build-only >"$WEB_LOG" 2>&1 &
+web_build=$!
+# Whatever fails below, the script does not leave the build running.
+trap 'wait "$web_build" 2>/dev/null || true' EXIT
+
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 600
 
 # Formatting (.clang-format) over src/, tests/, tools/, bench/ and fuzz/,
 # clang-tidy (.clang-tidy) over src/, and every shell script through the
 # shell linter: any difference or finding fails the run.
 ./scripts/lint.sh "$BUILD_DIR"
+
+# The game in a web browser: the build started above, then the eight steps
+# in Debian's Chromium at 800x600 and 1920x1080 (screenshots in
+# $BUILD_DIR/web-test).
+if ! wait "$web_build"; then
+  tail -n 40 "$WEB_LOG" >&2
+  echo "test.sh: the browser build failed; see $WEB_LOG" >&2
+  exit 1
+fi
+tests/web/run.sh "$BUILD_DIR" --test-only
 
 # The GoogleTest programs once more, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (gcc) in a tree of their own. Any finding ends

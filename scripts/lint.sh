@@ -14,7 +14,10 @@ JOBS=${LINT_JOBS:-$(nproc)}
 status=0
 
 mapfile -t sources < <(find src tests tools bench fuzz \( -name '*.cpp' -o -name '*.h' \) | sort)
-mapfile -t units < <(find src -name '*.cpp' | sort)
+# The browser's files (*Web.cpp) are compiled only by emscripten, with
+# warnings as errors (scripts/build-web.sh); the desktop's compile commands
+# do not cover them.
+mapfile -t units < <(find src -name '*.cpp' ! -name '*Web.cpp' | sort)
 
 echo "lint: clang-format over ${#sources[@]} files"
 if ! clang-format-14 --dry-run -Werror "${sources[@]}"; then

@@ -38,7 +38,20 @@ PACKAGES=(
   # the Debian package (scripts/build-deb.sh) and its lint
   # (dpkg-buildpackage checks that build-essential is installed)
   build-essential debhelper dpkg-dev fakeroot lintian
+  # the browser build (scripts/build-web.sh): the compiler, its JavaScript
+  # parser, and the browser its test plays in (tests/web)
+  emscripten node-acorn chromium
 )
+
+# The browser test's Node.js and npm: Debian's, unless the machine has a
+# Node.js of its own already (which brings its npm; Debian's npm would
+# conflict with it).
+if ! command -v node >/dev/null; then
+  PACKAGES+=(nodejs)
+fi
+if ! command -v npm >/dev/null; then
+  PACKAGES+=(npm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

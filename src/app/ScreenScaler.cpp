@@ -264,6 +264,7 @@ void ScreenScaler::MixAcrossFast(const uint32_t* from, const Tap* taps, const ui
                                  uint32_t* to)
 {
     int x = 0;
+    (void)shares;  // only the vector mix reads them
 #if defined(__SSE2__)
     // Four columns at a time: the pixel pairs of their taps gathered into
     // the four left pixels and the four right ones, then mixed as MixRows

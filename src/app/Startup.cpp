@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <X11/Xlib.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <sstream>
@@ -35,6 +33,7 @@
 #include "app/MainLoop.h"
 #include "app/SdlServices.h"
 #include "app/SdlShellServices.h"
+#include "app/SessionEnd.h"
 #include "app/TextResources.h"
 #include "app/VideoInfo.h"
 #include "windows/GMainWindow.h"
@@ -134,27 +133,6 @@ void SetWindowIcon()
         TheShellServices().SetIcon(icon);
         SDL_FreeSurface(icon);
     }
-}
-
-// Xlib calls this when the connection to the X server is lost (the server
-// stopped, the session ended) and ends the process when it returns; SDL
-// and the exit handlers would then work on a dead connection and crash.
-// The game and the settings touch no display, so they are saved first, and
-// the process ends at once with code 1.
-int OnDisplayLost(Display*)
-{
-    App& app = TheApp();
-    if (!app.leavingDisplay) {
-        app.leavingDisplay = true;
-        Log("The connection to the display was lost: saving the game and closing.\n");
-        if (app.runningSequence != nullptr) {
-            app.runningSequence->DeleteWindows();
-        }
-        SaveGlobals();
-        Log(std::string(kRuleLine) + "Exit. Display lost.\n" + kRuleLine);
-    }
-    std::fflush(nullptr);
-    _exit(1);
 }
 
 // Tells the player, in one message in their language, what the look at the
@@ -343,7 +321,7 @@ bool StartUp(ShellSequence& sequence, int& exitCode)
     }
     SdlShellServices::PrepareFramebuffer();
     LogBlock(LogVideoInfo);
-    XSetIOErrorHandler(OnDisplayLost);
+    WatchSessionEnd();
     atexit(SDL_Quit);
     atexit(ReleaseMediaBeforeSdlQuit);  // runs before SDL_Quit
 

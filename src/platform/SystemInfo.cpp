@@ -1,28 +1,15 @@
 #include "platform/SystemInfo.h"
 
-#include <X11/Xlib.h>
-#include <sys/utsname.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 namespace {
 
 const char* const kRuleLine = "================================================================\n";
-
-std::string ReadWholeFile(const char* path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string Trim(const std::string& s)
 {
@@ -121,37 +108,6 @@ void ParseMemInfo(const std::string& text, SystemFacts& facts)
     }
 }
 
-SystemFacts GatherSystemFacts()
-{
-    SystemFacts facts;
-    utsname name;
-    if (uname(&name) == 0) {
-        facts.haveKernel = true;
-        sscanf(name.release, "%d.%d.%d", &facts.kernelMajor, &facts.kernelMinor, &facts.kernelBuild);
-        facts.kernelText = std::string(name.release) + " " + name.version;
-        facts.systemName = name.sysname;
-    }
-    long count = sysconf(_SC_NPROCESSORS_CONF);
-    facts.processorCount = count > 0 ? static_cast<int>(count) : -1;
-    facts.cpus = ParseCpuInfo(ReadWholeFile("/proc/cpuinfo"));
-    ParseMemInfo(ReadWholeFile("/proc/meminfo"), facts);
-    const char* display = getenv("DISPLAY");
-    if (display != nullptr && display[0] != '\0') {
-        if (Display* x = XOpenDisplay(nullptr)) {
-            int screen = DefaultScreen(x);
-            facts.screenW = DisplayWidth(x, screen);
-            facts.screenH = DisplayHeight(x, screen);
-            facts.screenDepth = DefaultDepth(x, screen);
-            XCloseDisplay(x);
-        }
-    }
-    char folder[4096];
-    if (getcwd(folder, sizeof folder) != nullptr) {
-        facts.workingFolder = folder;
-    }
-    return facts;
-}
-
 void WriteSystemInfo(const SystemFacts& facts, std::ostream& log)
 {
     log << "===================== System info ==============================\n";
@@ -176,6 +132,12 @@ void WriteSystemInfo(const SystemFacts& facts, std::ostream& log)
     }
     if (facts.screenW >= 0) {
         log << "Screen: " << facts.screenW << "x" << facts.screenH << "x" << facts.screenDepth << "\n";
+    }
+    if (!facts.browser.empty()) {
+        log << "Browser: " << facts.browser << "\n";
+    }
+    if (!facts.languages.empty()) {
+        log << "Languages: " << facts.languages << "\n";
     }
     log << "Memory allocation\n";
     if (facts.memoryLoad >= 0) {

@@ -2,8 +2,6 @@
 
 #include <strings.h>
 
-#include "platform/Processes.h"
-
 bool IsOpenableUrl(const char* address)
 {
     if (address == nullptr) {
@@ -35,10 +33,4 @@ std::vector<std::string> OpenUrlCommand(const char* address)
         return {};
     }
     return {"xdg-open", address};
-}
-
-bool OpenUrl(const char* address)
-{
-    const std::vector<std::string> command = OpenUrlCommand(address);
-    return !command.empty() && SpawnDetached(command);
 }

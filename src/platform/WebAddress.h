@@ -16,8 +16,9 @@ bool IsOpenableUrl(const char* address);
 // refused (anything but an http or https address).
 std::vector<std::string> OpenUrlCommand(const char* address);
 
-// Starts OpenUrlCommand(address) without waiting for it. Returns whether the
-// handler was started; the game ignores the result.
+// Starts OpenUrlCommand(address) without waiting for it (in the page: opens
+// the address in a new tab). Returns whether the handler was started; the
+// game ignores the result.
 bool OpenUrl(const char* address);
 
 #endif

@@ -3,6 +3,16 @@
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/Threads.h"
+
+std::string SaveQueue::CommitAndLog(SaveWriter& writer, const std::string& what)
+{
+    if (writer.Commit())
+        return std::string();
+    const std::string failure = what + " not saved to " + writer.Path() + ": " + writer.Failure();
+    Log(failure + "\n");
+    return failure;
+}
 
 SaveQueue::~SaveQueue()
 {
@@ -17,6 +27,14 @@ SaveQueue::~SaveQueue()
 
 void SaveQueue::Submit(std::unique_ptr<SaveWriter> writer, const std::string& what)
 {
+    if (!ThreadsAvailable()) {
+        // One thread only (the browser, where the write goes to memory and
+        // the page stores it later): the commit is made now.
+        const std::string failure = CommitAndLog(*writer, what);
+        std::lock_guard<std::mutex> lock(mutex_);
+        lastFailure_ = failure;
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         jobs_.push_back(Job{std::move(writer), what});
@@ -51,12 +69,8 @@ void SaveQueue::Run()
         jobs_.pop_front();
         busy_ = true;
         lock.unlock();
-        std::string failure;
-        if (!job.writer->Commit())
-            failure = job.what + " not saved to " + job.writer->Path() + ": " + job.writer->Failure();
+        const std::string failure = CommitAndLog(*job.writer, job.what);
         job.writer.reset();
-        if (!failure.empty())
-            Log(failure + "\n");
         lock.lock();
         lastFailure_ = failure;
         busy_ = false;

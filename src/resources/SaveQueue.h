@@ -25,8 +25,8 @@ public:
     SaveQueue& operator=(const SaveQueue&) = delete;
 
     // Takes the writer (opened and filled) and commits it on the queue's
-    // thread; what names the file in the log line of a failure ("Game",
-    // "Settings": "<what> not saved to <path>: <reason>").
+    // thread (at once where the program may start no thread); what names the file in the log line of a
+    // failure ("Game", "Settings": "<what> not saved to <path>: <reason>").
     void Submit(std::unique_ptr<SaveWriter> writer, const std::string& what);
 
     // Returns when every writer handed over has been committed. Does not wait
@@ -42,6 +42,8 @@ private:
         std::string what;
     };
     void Run();
+    // Commits writer; the log line of a failure (also logged), or "".
+    static std::string CommitAndLog(SaveWriter& writer, const std::string& what);
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;  // a job came, one ended, or the queue stops

@@ -1,0 +1,6 @@
+#include "platform/Threads.h"
+
+bool ThreadsAvailable()
+{
+    return true;
+}
