@@ -287,6 +287,11 @@ void LimitAddressSpace(size_t margin)
 // reinstalling would not help: the log and the message say memory ran out.
 TEST_F(ClipLibTest, APictureWithoutTheMemoryToLoadItSaysSo)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // Its allocator maps terabytes of shadow memory and does not hand back a
+    // failed allocation under an address-space limit as the C library does.
+    GTEST_SKIP() << "an address-space limit cannot be tested under AddressSanitizer";
+#endif
     const std::string big = dir.File("Big.bmp");
     ASSERT_TRUE(cliptest::WriteBmp(big, 1200, 900, Stripes));  // 3.2 MB
     Use(146, big, "");
