@@ -245,10 +245,34 @@ drop_kind() {
 # TREE_HI are the kinds at the ends of the tree's row (-1: empty).
 TREE_LO=-1
 TREE_HI=-1
+# prompt_shown SHOT: the no-moves prompt ("Click on the cloud to add
+# drops", picture 133 at (84, 258)) is up: no top drop has a colour the tree
+# takes, and the prompt covers the top rows.
+prompt_shown() { xg_matches "$1" "$XG_DATA/Game/ClickOnCloud.jpg" 150 276 300 30 66 18; }
+
+# wait_out_no_moves: while the game has no move the prompt blinks (half a
+# second on, half off) and the drops come by themselves after 7 s; waits
+# until three looks 0.35 s apart find no prompt, then for the drops to settle.
+wait_out_no_moves() {
+  local columns=$1 waited=0 seen _
+  while [ $waited -lt 30 ]; do
+    seen=0
+    for _ in 1 2 3; do
+      shot_game poll && prompt_shown "$XG_OUT/poll.png" && seen=1
+      sleep 0.35
+    done
+    [ $seen = 0 ] && break
+    waited=$((waited + 1))
+  done
+  [ $waited -lt 30 ] || die "drops: the no-moves prompt stayed up"
+  [ $waited = 0 ] || { echo "ok   no move after the last drop: waited for the drops the game adds itself"; settle_drops "$columns"; }
+}
+
 send_to_tree() {
   local score=$1 clicks=$2 columns=11 col=0 row hue kind cost best=99 seen="" bx by bcol bkind click shown
   load_kind_hues
   settle_drops "$columns"
+  wait_out_no_moves "$columns"
   cp "$XG_OUT/poll.png" "$XG_OUT/field.png"
   shown=$(score_digit "$XG_OUT/field.png")
   [ "$shown" = $((score - 1)) ] || die "score: the score box reads '$shown' before the click, not $((score - 1))"
