@@ -9,7 +9,7 @@ std::string SaveQueue::CommitAndLog(SaveWriter& writer, const std::string& what)
 {
     if (writer.Commit())
         return std::string();
-    const std::string failure = what + " not saved to " + writer.Path() + ": " + writer.Failure();
+    std::string failure = what + " not saved to " + writer.Path() + ": " + writer.Failure();
     Log(failure + "\n");
     return failure;
 }
