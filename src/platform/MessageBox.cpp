@@ -3,16 +3,11 @@
 #include <SDL.h>
 #include <unistd.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 
-#include "platform/PlatformConstants.h"
 #include "platform/Processes.h"
-#include "platform/Log.h"
-#include "platform/Translate.h"
 
 namespace {
 
@@ -69,20 +64,9 @@ std::vector<std::string> MessageDialogCommand(const std::string& text)
     return {};
 }
 
-void ShowMessage(const char* format, ...)
+void PresentMessage(const std::string& text)
 {
-    // The log stays in English; the dialog speaks the player's language.
-    char text[kMaxMessageLength + 1];
-    char shown[kMaxMessageLength + 1];
-    va_list args, shownArgs;
-    va_start(args, format);
-    va_copy(shownArgs, args);
-    vsnprintf(text, sizeof text, format, args);
-    vsnprintf(shown, sizeof shown, Tr(format), shownArgs);
-    va_end(shownArgs);
-    va_end(args);
-    Log(std::string(text) + "\n");
-    std::vector<std::string> dialog = MessageDialogCommand(shown);
+    std::vector<std::string> dialog = MessageDialogCommand(text);
     if (!dialog.empty()) {
         RunAndWait(dialog);
     }

@@ -14,6 +14,10 @@
 // the dummy video driver) only the log line is written.
 void ShowMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Shows text, already formatted and translated, to the player: the desktop's
+// dialog (MessageBox.cpp), or a message over the page (MessageBoxWeb.cpp).
+void PresentMessage(const std::string& text);
+
 // The command that shows text in a dialog on this desktop, or an empty list
 // when there is no display or no dialog program.
 std::vector<std::string> MessageDialogCommand(const std::string& text);

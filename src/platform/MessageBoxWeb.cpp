@@ -2,13 +2,6 @@
 
 #include <emscripten.h>
 
-#include <cstdarg>
-#include <cstdio>
-
-#include "platform/PlatformConstants.h"
-#include "platform/Log.h"
-#include "platform/Translate.h"
-
 namespace {
 
 // The page shows the message over the game (web/index.html); it does not
@@ -31,18 +24,7 @@ std::vector<std::string> MessageDialogCommand(const std::string&)
     return {};  // no programs in a page
 }
 
-void ShowMessage(const char* format, ...)
+void PresentMessage(const std::string& text)
 {
-    // The log stays in English; the page speaks the player's language.
-    char text[kMaxMessageLength + 1];
-    char shown[kMaxMessageLength + 1];
-    va_list args, shownArgs;
-    va_start(args, format);
-    va_copy(shownArgs, args);
-    vsnprintf(text, sizeof text, format, args);
-    vsnprintf(shown, sizeof shown, Tr(format), shownArgs);
-    va_end(shownArgs);
-    va_end(args);
-    Log(std::string(text) + "\n");
-    ShowInPage(shown);
+    ShowInPage(text.c_str());
 }
