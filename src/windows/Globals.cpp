@@ -1,33 +1,25 @@
 #include "windows/Globals.h"
 
+#include "resources/PlayerRegistry.h"
+
 GlobalSettings Globals;
 
 const char* const kDefaultPlayerName = "Manager";
-
-namespace {
-const size_t kMaxPlayerNameLength = 64;  // bytes
-}
+const char* const kPlayersFolder = "savep";
 
 bool IsSafePlayerName(const std::string& name)
 {
-    if (name.empty() || name.size() > kMaxPlayerNameLength) {
-        return false;
-    }
-    if (name.find("..") != std::string::npos) {
-        return false;
-    }
-    for (char ch : name) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) {
-            return false;
-        }
-    }
-    return true;
+    return PlayerRegistry::IsPlainFileName(name);
+}
+
+bool IsUsablePlayerName(const std::string& name)
+{
+    return !name.empty() && PlayerRegistry::CharCount(name) <= PlayerRegistry::kMaxNameChars;
 }
 
 std::string PlayerSaveFile()
 {
-    const std::string& name = IsSafePlayerName(Globals.PlayerName) ? Globals.PlayerName
-                                                                   : std::string(kDefaultPlayerName);
-    return "savep/" + name + ".sav";
+    const std::string& name = IsUsablePlayerName(Globals.PlayerName) ? Globals.PlayerName
+                                                                     : std::string(kDefaultPlayerName);
+    return PlayerRegistry(kPlayersFolder).FileFor(name);
 }

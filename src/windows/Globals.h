@@ -38,12 +38,20 @@ extern GlobalSettings Globals;
 // Name used when the settings hold no usable player name.
 extern const char* const kDefaultPlayerName;
 
-// True when name can become part of a file name: 1 to 64 bytes, no path
-// separator, no "..", no control bytes.
-bool IsSafePlayerName(const std::string& name);
+// The folder of the players' saved games, "savep".
+extern const char* const kPlayersFolder;
 
-// The saved game of the current player: "savep/" + Globals.PlayerName + ".sav",
-// with the default name when the stored one is not safe.
+// True when name can be its own file name: 1 to 64 bytes, no path
+// separator, no "..", no control bytes (PlayerRegistry::IsPlainFileName).
+bool IsSafePlayerName(const std::string& name);
+// True when name can be a player's: 1 to PlayerRegistry::kMaxNameChars
+// characters. Any other name is kept inside its file (PlayerRegistry).
+bool IsUsablePlayerName(const std::string& name);
+
+// The saved game of the current player: "savep/" + Globals.PlayerName + ".sav"
+// for a name that can be a file name, the file that holds the name for any
+// other (PlayerRegistry::FileFor), the default player's for a name that
+// cannot be a player's. Always inside "savep/".
 std::string PlayerSaveFile();
 
 // The settings file, "save/globals.sav".
@@ -51,7 +59,7 @@ extern const char* const kSettingsFile;
 
 // Reads "save/globals.sav". A file of another version (or of none) is read
 // as well, with one log line naming both versions: every version so far
-// keeps the same keys. An unsafe player name is replaced by the default
+// keeps the same keys. A player name that cannot be a player's is replaced by the default
 // with one log line, a language the game does not know by "" (the
 // desktop's) with one log line.
 void LoadGlobals();

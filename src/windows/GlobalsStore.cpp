@@ -108,8 +108,8 @@ void LoadGlobals()
         Log(std::string("Unknown language in ") + kSettingsFile + ", following the desktop\n");
         Globals.Language.clear();
     }
-    // The name becomes part of a path: only a plain file name may get there.
-    if (!IsSafePlayerName(Globals.PlayerName)) {
+    // Any other name is kept inside its file (PlayerRegistry), never in a path.
+    if (!IsUsablePlayerName(Globals.PlayerName)) {
         Log(std::string("Unusable player name in ") + kSettingsFile + ", using \"" + kDefaultPlayerName +
             "\"\n");
         Globals.PlayerName = kDefaultPlayerName;

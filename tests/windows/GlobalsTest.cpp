@@ -240,7 +240,7 @@ TEST_F(SettingsTest, SettingsOfAnotherVersionAreKept)
     }
 
     // The safety checks hold for every version.
-    WriteSettings({{"Globals.ver", "0.9"}, {"Globals.PlayerName", "../x"}, {"Globals.Language", "xx"}});
+    WriteSettings({{"Globals.ver", "0.9"}, {"Globals.PlayerName", ""}, {"Globals.Language", "xx"}});
     Globals = GlobalSettings();
     testing::internal::CaptureStderr();
     LoadGlobals();
@@ -313,7 +313,7 @@ TEST_F(SettingsTest, FailedSaveIsLoggedWithTheReason)
     }
 }
 
-TEST_F(SettingsTest, UnsafePlayerNamesFallBackToManagerWithOneLogLine)
+TEST_F(SettingsTest, UnsafePlayerNamesAreKeptUnderASafeFileName)
 {
     struct Case {
         std::string name;
@@ -340,12 +340,30 @@ TEST_F(SettingsTest, UnsafePlayerNamesFallBackToManagerWithOneLogLine)
         testing::internal::CaptureStderr();
         LoadGlobals();
         std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(c.safe ? c.name : "Manager", Globals.PlayerName) << c.name;
-        EXPECT_EQ(c.safe ? "" : "Unusable player name in save/globals.sav, using \"Manager\"\n", log);
-        EXPECT_EQ("savep/" + (c.safe ? c.name : std::string("Manager")) + ".sav", PlayerSaveFile());
+        // Only the empty name is unusable; any other is kept inside a file of a safe name.
+        const bool usable = !c.name.empty();
+        EXPECT_EQ(usable ? c.name : "Manager", Globals.PlayerName) << c.name;
+        EXPECT_EQ(usable ? "" : "Unusable player name in save/globals.sav, using \"Manager\"\n", log);
+        const std::string file = PlayerSaveFile();
+        if (c.safe || !usable) {
+            EXPECT_EQ("savep/" + (usable ? c.name : std::string("Manager")) + ".sav", file);
+        } else {
+            EXPECT_EQ(0u, file.rfind("savep/player-", 0)) << file;
+            EXPECT_EQ(std::string::npos, file.find("..")) << file;
+            EXPECT_EQ(std::string::npos, file.find('/', 6)) << file;
+        }
     }
+    // A name of more than 300 characters is not a player's.
+    WriteSettings({{"Globals.ver", "1.0"}, {"Globals.PlayerName", std::string(301, 'n')}});
+    Globals = GlobalSettings();
+    testing::internal::CaptureStderr();
+    LoadGlobals();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ("Manager", Globals.PlayerName);
     // A name set at run time never reaches a path either.
     Globals.PlayerName = "../x";
+    EXPECT_EQ(0u, PlayerSaveFile().rfind("savep/player-", 0));
+    Globals.PlayerName = "";
     EXPECT_EQ("savep/Manager.sav", PlayerSaveFile());
 }
 
