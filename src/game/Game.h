@@ -18,6 +18,7 @@
 #include "game/rules/GameStateIds.h"
 #include "game/rules/RulesBoard.h"
 #include "platform/Random.h"
+#include "resources/PlayerStats.h"
 
 class BallPool;
 class FocusRing;
@@ -46,6 +47,9 @@ struct GameSettings {
     // The game is saved while it is played (AutoSaveClock), not only when
     // the window closes.
     bool autoSave = true;
+    // The player's records and statistics, borrowed from the main window and
+    // written into the saved game with it; null: nothing is recorded.
+    PlayerStats* stats = nullptr;
 };
 
 // The running game as the player sees it: it owns the rules of play
@@ -204,6 +208,8 @@ public:
     int ReturnState() const { return rules_.ReturnState(); }
     int Level() const { return rules_.Level(); }
     int Score() const { return rules_.Score(); }
+    // What the last level's end did to the player's records (GameRecords.cpp).
+    const LevelOutcome& LastOutcome() const { return lastOutcome_; }
     int Percent() const { return rules_.Percent(); }
     int BeginDrops() const { return rules_.BeginDrops(); }
     bool NeedNewGame() const { return rules_.NeedNewGame(); }
@@ -332,6 +338,13 @@ private:
     // Save and SaveWhilePlaying.
     void Write(bool inBackground);
     int CloudCentreY() const;
+    // The records (GameRecords.cpp): null in the demonstration and without a player.
+    PlayerStats* Recording() const;
+    void RecordLevelEnd(bool won);
+    void RecordCount(PlayerStats::Counter c);
+    void RecordPlayTime(int ms);
+    // A developer key (OnKeyDown's) marks the level as not counted.
+    void RecordDeveloperKey(int key, bool allHeld, bool noneHeld);
 
     LEngine* window_;  // borrowed: the main window
     GameHost* host_;   // borrowed, may be null
@@ -353,9 +366,11 @@ private:
     int32_t badClicks_ = 0;
     bool helpAtStart_ = false;  // the first OpenHelp is refused
     std::string saveFile_;
-    std::string saveFailure_;  // why the last save failed, empty after a good one
-    AutoSaveClock autoSave_;   // when play asks for a save
-    bool saveDue_ = false;     // a save is due; TakeSaveRequest hands it out
+    PlayerStats* stats_ = nullptr;  // borrowed, may be null
+    LevelOutcome lastOutcome_;      // of the last level that ended
+    std::string saveFailure_;       // why the last save failed, empty after a good one
+    AutoSaveClock autoSave_;        // when play asks for a save
+    bool saveDue_ = false;          // a save is due; TakeSaveRequest hands it out
     int32_t mouseX_ = -1;
     int32_t mouseY_ = -1;
     KeyFocus keyFocus_;

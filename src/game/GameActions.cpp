@@ -45,6 +45,7 @@ const int kFreeTips[] = {16, 13, 14, 15};
 void Game::SendToTree(std::unique_ptr<GameDrop> drop)
 {
     rules_.ScorePoint();
+    RecordCount(PlayerStats::kDropsSent);
     Enter(DROP_TO_TREE);
     UpdateNumbers(-1);
     field_->KeepClip(drop->DetachMist());
@@ -120,6 +121,7 @@ void Game::OnBonusArrived(GameDrop* drop)
     case GameDrop::kBonusVertical: {
         int x = 0, y = 0;
         drop->Position(x, y);
+        RecordCount(PlayerStats::kLightning);
         VerticalLightning((x - field_->OriginX()) / GameField::kCellW);
         break;
     }
@@ -127,6 +129,7 @@ void Game::OnBonusArrived(GameDrop* drop)
         AddDrops(rules_.Row().bonusDropsAdd);
         break;
     case GameDrop::kBonusHorizontal:
+        RecordCount(PlayerStats::kLightning);
         HorizontalLightning();
         break;
     default:

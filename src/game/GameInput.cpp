@@ -123,6 +123,7 @@ int Game::OnKeyDown(int key, int modifiers)
     const bool allHeld = (modifiers & KMOD_CTRL) != 0 && (modifiers & KMOD_SHIFT) != 0 &&
                          (modifiers & KMOD_ALT) != 0;
     const bool noneHeld = (modifiers & (KMOD_CTRL | KMOD_SHIFT | KMOD_ALT)) == 0;
+    RecordDeveloperKey(key, allHeld, noneHeld);
     if (key == SDLK_1 && allHeld) {
         NextLevel();
         FillLevelBox();

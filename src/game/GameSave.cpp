@@ -60,6 +60,8 @@ void Game::Write(bool inBackground)
     }
     background_->Save(p);
     tips_->Save(*writer, kPrefix);
+    if (stats_ != nullptr)
+        stats_->Put(*writer);
     autoSave_.Saved();
     if (inBackground) {
         // The queue logs a failure; the save at close reports its own.

@@ -53,6 +53,7 @@ bool Game::SetState(int s)
         RemoveGameOver();
         indicator_->SetState(GameDrop::HIDDEN);
         rules_.NewGame();
+        RecordCount(PlayerStats::kGames);
     }
     Enter(s);
     return true;
@@ -94,6 +95,8 @@ void Game::StartLevel()
     UpdateNumbers(-1);
     Enter(LEVEL_START);
     autoSave_.LevelStarted();
+    if (PlayerStats* stats = Recording())
+        stats->LevelStarted();
 }
 
 void Game::ResetPanel()
@@ -137,6 +140,7 @@ void Game::GoBackAfterLoss()
 void Game::LevelLost()
 {
     Enter(PRE_END_LEVEL_BAD);
+    RecordLevelEnd(false);
     autoSave_.LevelEnded();
     UpdatePercent(0);
     PlaySound(kSoundBadGameOver);
@@ -149,6 +153,7 @@ void Game::LevelLost()
 void Game::LevelWon()
 {
     rules_.WinLevel();
+    RecordLevelEnd(true);
     autoSave_.LevelEnded();
     UpdatePercent(0);
     PlaySound(kSoundBadGameOver);
@@ -177,6 +182,7 @@ void Game::Rainbow()
     if (State() == RAINBOW_SEGMENT)
         return;
     tree_->SendToRainbow();
+    RecordCount(PlayerStats::kRainbows);
     Enter(RAINBOW_SEGMENT);
 }
 
@@ -511,6 +517,7 @@ void Game::RepeatStateSteps(int ms)
 
 void Game::Tick(int ms)
 {
+    RecordPlayTime(ms);
     // 1. The player's turn: the level number goes, the idle hints come.
     if (State() == PLAYER_TURN) {
         panel_->ShowLevel(false);

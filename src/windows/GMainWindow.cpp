@@ -8,6 +8,7 @@
 #include "engine/EngineServices.h"
 #include "game/Game.h"
 #include "game/objects/Tips.h"
+#include "resources/SaveReader.h"
 #include "windows/Globals.h"
 #include "windows/GWndHelp.h"
 #include "windows/GWndMap.h"
@@ -318,18 +319,38 @@ void GMainWindow::Attach(WindowStack& stack)
     if (pauseText != nullptr) {
         pauseText->SetVisible(false);
     }
-    GameSettings settings;
-    settings.dontShowBeginHelp = Globals.DontShowBeginHelp;
-    settings.saveFile = PlayerSaveFile();
-    settings.showTips = Globals.ShowTips;
-    settings.autoSave = Globals.AutoSave;
-    game = std::make_unique<Game>(this, this, settings);
-    game->EndDemo();
+    StartPlayerGame();
     game->OpenHelp();
     // A window that comes up behind another application starts paused.
     if (startPaused) {
         SetPaused(true);
     }
+}
+
+void GMainWindow::StartPlayerGame()
+{
+    GameSettings settings;
+    settings.dontShowBeginHelp = Globals.DontShowBeginHelp;
+    settings.saveFile = PlayerSaveFile();
+    settings.showTips = Globals.ShowTips;
+    settings.autoSave = Globals.AutoSave;
+    stats = PlayerStats();
+    SaveReader reader;
+    if (SaveReader::Inspect(settings.saveFile) == SaveFileState::kGood && reader.Open(settings.saveFile)) {
+        stats.Get(reader);
+        // A file of before players keeps the settings' values as its own.
+        int level = 0;
+        if (reader.Get("Player.", "MaxLevelPuzzle", level, true))
+            Globals.MaxLevelPuzzle = level;
+        if (reader.Get("Player.", "MaxLevelStrateg", level, true))
+            Globals.MaxLevelStrateg = level;
+    }
+    stats.identity.name = Globals.PlayerName;
+    stats.identity.maxLevelPuzzle = Globals.MaxLevelPuzzle;
+    stats.identity.maxLevelStrateg = Globals.MaxLevelStrateg;
+    settings.stats = &stats;
+    game = std::make_unique<Game>(this, this, settings);
+    game->EndDemo();
 }
 
 void GMainWindow::Quit(int value)

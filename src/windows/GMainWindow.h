@@ -20,6 +20,7 @@
 #include "engine/LClipButton.h"
 #include "engine/LEngine.h"
 #include "game/GameHost.h"
+#include "resources/PlayerStats.h"
 
 class Game;
 class GWndHelp;
@@ -128,6 +129,7 @@ public:
     bool IsPaused() const { return paused; }
 
     std::unique_ptr<Game> game;              // owned; null until attached
+    PlayerStats stats;                       // the current player's records, lent to the game
     bool paused = false;                     // the window paused the game
     bool startPaused = false;                // set by the shell: the application is inactive
     bool demoRequested = false;              // waiting for the game to be ready for the demonstration
@@ -144,6 +146,9 @@ public:
 private:
     std::unique_ptr<LEngine> children_[4];  // options, help, map, message
 
+    // A new Game for the current player (Globals.PlayerName), with the
+    // player's records read from the saved game.
+    void StartPlayerGame();
     // Applies the options window's values after OK.
     void ApplyOptions();
     // A game taken away without the quit handshake (the window closed by
