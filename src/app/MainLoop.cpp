@@ -359,6 +359,10 @@ bool MainLoop::HandleEvent(const SDL_Event& event)
         if (window != nullptr)
             window->OnKeyUp(event.key.keysym.sym, event.key.keysym.mod);
         break;
+    case SDL_TEXTINPUT:
+        if (window != nullptr)
+            window->OnTextInput(event.text.text);
+        break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
         pads_.Button(event.cbutton.which, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN,
@@ -378,7 +382,7 @@ bool MainLoop::HandleEvent(const SDL_Event& event)
         PadRemoved(event.cdevice.which);
         break;
     default:
-        // Middle button, text input, raw joystick input, and SDL's quit request:
+        // Middle button, raw joystick input, and SDL's quit request:
         // with the window's close handled above, that one only repeats it.
         break;
     }

@@ -499,6 +499,10 @@ int LEngine::OnKeyUp(int, int)
 {
     return 0;
 }
+int LEngine::OnTextInput(const char*)
+{
+    return 0;
+}
 int LEngine::OnWheelDown(int, int)
 {
     return 0;

@@ -84,6 +84,9 @@ public:
     // Keys are SDLKey and SDLMod values.
     virtual int OnKeyDown(int key, int modifiers);
     virtual int OnKeyUp(int key, int modifiers);
+    // Text typed (SDL's text input, UTF-8: any script, accents, IMEs); the
+    // keys of it come to OnKeyDown as well. Returns 1 when the text was taken.
+    virtual int OnTextInput(const char* text);
     virtual int OnWheelDown(int mx, int my);
     virtual int OnWheelUp(int mx, int my);
     virtual void OnActivate(bool gained);
