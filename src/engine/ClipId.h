@@ -84,6 +84,17 @@ enum ClipId : int {
     kClipPauseText = 215,
     kClipFocusRing = 216,        // the keyboard focus ring (nine-slice source)
     kClipOptionsLanguage = 217,  // the language button: three looks per choice
+    // The players (windows/GWndPlayers.h) and who plays, in the main window.
+    kClipPlayersBackground = 218,
+    kClipPlayersPlay = 219,
+    kClipPlayersAdd = 220,
+    kClipPlayersRename = 221,
+    kClipPlayersDelete = 222,
+    kClipPlayersBack = 223,
+    kClipPlayersYes = 224,
+    kClipPlayersNo = 225,
+    kClipButtonPlayers = 226,
+    kClipPlayerNamePlate = 227,  // three looks of a plate without words; the game writes on the first
 };
 
 #endif  // ENGINE_CLIPID_H

@@ -225,5 +225,15 @@ const ClipDef kClipTable[kClipCount] = {
     /* 215 */ {"../_800/Game/TextPause.tga", "", 1, kClipPreload, 160, 200, -5000, 0, 0, "", "", "", 200},
     /* 216 */ {"../_800/Interface/FocusRing.tga", "", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
     /* 217 */ {"../_800/Interface/Options/language.jpg", "../_800/Interface/Options/language.gif", 27, kClipPreload, 50, 376, 0, 0, 0, "", "", "", 200},
+    /* 218 */ {"../_800/Interface/Players/PlayersBG.jpg", "", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
+    /* 219 */ {"../_800/Interface/Players/btnPlay.jpg", "../_800/Interface/Players/btnPlay.gif", 3, kClipPreload, 580, 100, 0, 0, 0, "", "", "", 200},
+    /* 220 */ {"../_800/Interface/Players/btnAdd.jpg", "../_800/Interface/Players/btnAdd.gif", 3, kClipPreload, 580, 150, 0, 0, 0, "", "", "", 200},
+    /* 221 */ {"../_800/Interface/Players/btnRename.jpg", "../_800/Interface/Players/btnRename.gif", 3, kClipPreload, 580, 200, 0, 0, 0, "", "", "", 200},
+    /* 222 */ {"../_800/Interface/Players/btnDelete.jpg", "../_800/Interface/Players/btnDelete.gif", 3, kClipPreload, 580, 250, 0, 0, 0, "", "", "", 200},
+    /* 223 */ {"../_800/Interface/Players/btnBack.jpg", "../_800/Interface/Players/btnBack.gif", 3, kClipPreload, 580, 540, 0, 0, 0, "", "", "", 200},
+    /* 224 */ {"../_800/Interface/Yes.jpg", "../_800/Interface/Yes.gif", 3, kClipPreload, 580, 390, 0, 0, 0, "", "", "", 200},
+    /* 225 */ {"../_800/Interface/No.jpg", "../_800/Interface/No.gif", 3, kClipPreload, 700, 390, 0, 0, 0, "", "", "", 200},
+    /* 226 */ {"../_800/Interface/MainWindow/buttons/players.jpg", "../_800/Interface/MainWindow/buttons/players.gif", 3, kClipPreload, 696, 460, -11, 0, 0, "", "", "", 200},
+    /* 227 */ {"../_800/Interface/MainWindow/NamePlate.jpg", "../_800/Interface/MainWindow/NamePlate.gif", 3, kClipPreload, 645, 112, -11, 0, 0, "", "", "", 200},
 };
 // clang-format on

@@ -14,6 +14,7 @@
 #include "windows/GWndMap.h"
 #include "windows/GWndMessage.h"
 #include "windows/GWndOptions.h"
+#include "windows/GWndPlayers.h"
 #include "windows/WindowClips.h"
 #include "windows/WindowConstants.h"
 #include "windows/WindowServices.h"
@@ -34,7 +35,7 @@ int AttachDepth(const LEngine* w)
 
 const int GMainWindow::kButtonClip[kButtonCount] = {
     kClipButtonLogo, kClipButtonSiteLink, kClipButtonNewGame, kClipButtonOptions,
-    kClipButtonDemo, kClipButtonHelp,     kClipButtonQuit};
+    kClipButtonDemo, kClipButtonHelp,     kClipButtonQuit,    kClipButtonPlayers};
 
 GMainWindow::GMainWindow(SDL_Surface* screen, int px, int py, int pw, int ph)
     : LEngine(screen, px, py, pw, ph, false)
@@ -70,7 +71,13 @@ GMainWindow::GMainWindow(SDL_Surface* screen, int px, int py, int pw, int ph)
     children_[0] = std::move(ownOptions);
     children_[1] = std::move(ownHelp);
     children_[2] = std::move(ownMap);
+    auto ownPlayers = std::make_unique<GWndPlayers>(nullptr, windowFont.get(), kWindowWidth, kWindowHeight,
+                                                    kPlayersFolder);
+    players = ownPlayers.get();
+    CentreWindow(players, false);
     children_[3] = std::move(ownMessage);
+    children_[4] = std::move(ownPlayers);
+    ShowPlayerName();
 }
 
 GMainWindow::~GMainWindow()
@@ -94,6 +101,7 @@ GMainWindow::~GMainWindow()
     help = nullptr;
     map = nullptr;
     message = nullptr;
+    players = nullptr;
 
     DropGame();
     windowFont.reset();
@@ -246,6 +254,9 @@ int GMainWindow::OnKeyDown(int key, int modifiers)
         SetPaused(true);
     } else if (key == SDLK_F1 && game != nullptr) {
         game->OpenHelp();
+    } else if (key == SDLK_F2) {
+        ShowPlayers();
+        return 0;
     }
     if (game != nullptr && game->OnKeyDown(key, modifiers) != 0) {
         Focus().Hide();  // the field has the keyboard
@@ -298,6 +309,8 @@ void GMainWindow::OnControlClick(LClipControl* c)
         }
     } else if (c == buttons[kQuit]) {
         Quit(kResultOk);
+    } else if (c == buttons[kPlayers]) {
+        ShowPlayers();
     }
 }
 
@@ -412,6 +425,42 @@ void GMainWindow::AskNewGame()
                       kTextNewGame, nullptr);
 }
 
+void GMainWindow::ShowPlayers()
+{
+    if (Stack() == nullptr || quitRequested)
+        return;
+    DropGame();
+    paused = false;
+    if (pauseText != nullptr)
+        pauseText->SetVisible(false);
+    players->Open(*Stack());
+}
+
+void GMainWindow::ShowPlayerName()
+{
+    if (namePlate != nullptr)
+        RemoveClip(namePlate);
+    namePlate = AdoptClip(ClipLib::CreateClip(kClipPlayerNamePlate, true));
+    SDL_Surface* plate = namePlate != nullptr ? namePlate->Surface() : nullptr;
+    if (plate == nullptr || windowFont == nullptr || !windowFont->IsReady())
+        return;
+    namePlate->SetFrame(0);
+    namePlate->Stop();
+    // The plate's first look; a long name loses its end.
+    const int room = namePlate->PicW() - 16;
+    std::string name = Globals.PlayerName;
+    const int spacing = GWndPlayers::kTextSpacing;
+    while (!name.empty() && windowFont->TextWidth(name.c_str(), -1, spacing) > room) {
+        size_t at = name.size() - 1;
+        while (at > 0 && (static_cast<unsigned char>(name[at]) & 0xC0) == 0x80)
+            --at;
+        name.erase(at);
+    }
+    const int tx = (namePlate->PicW() - windowFont->TextWidth(name.c_str(), -1, spacing)) / 2;
+    const int ty = (namePlate->PicH() - windowFont->Height()) / 2;
+    windowFont->DrawText(plate, tx, ty, name.c_str(), spacing);
+}
+
 void GMainWindow::RequestDemo()
 {
     if (game == nullptr) {
@@ -448,6 +497,11 @@ void GMainWindow::OnChildClosed(LEngine* child, int result, int param)
             MusicPlayer().SetVolume(Globals.MusicVolume);
             MusicPlayer().SetEnabled(Globals.MusicOn);
         }
+    } else if (child == players) {
+        // The chosen (or renamed, or remaining) player's game; the choice is kept.
+        StartPlayerGame();
+        ShowPlayerName();
+        SaveGlobalsWhilePlaying();
     } else if (child == message) {
         if (result == kResultOk && message->Asked(kTextNewGame) && game != nullptr) {
             game->StopDemo();

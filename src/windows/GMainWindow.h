@@ -27,6 +27,7 @@ class GWndHelp;
 class GWndMap;
 class GWndMessage;
 class GWndOptions;
+class GWndPlayers;
 
 class GMainWindow : public LEngine, public GameHost {
 public:
@@ -36,7 +37,7 @@ public:
     // The window font ("FontForWindows.tga") and the pause text.
 
     // The buttons, in the order they are created (`buttons`).
-    enum ButtonIndex { kLogo, kSiteLink, kNewGame, kOptions, kDemo, kHelp, kQuit, kButtonCount };
+    enum ButtonIndex { kLogo, kSiteLink, kNewGame, kOptions, kDemo, kHelp, kQuit, kPlayers, kButtonCount };
     static const int kButtonClip[kButtonCount];
 
     // Sizes of the child windows, pixels.
@@ -110,6 +111,9 @@ public:
     // shell makes the new language the game's (texts and pictures).
     std::function<void()> languageChanged;
     void AskNewGame();
+    // The game is saved and put away (DropGame) and the Players window
+    // opens; when it closes, the current player's game starts.
+    void ShowPlayers();
     // The game runs to a stable state, is saved, and the demonstration starts.
     void RequestDemo();
 
@@ -140,11 +144,16 @@ public:
     GWndHelp* help = nullptr;
     GWndMap* map = nullptr;
     GWndMessage* message = nullptr;
+    GWndPlayers* players = nullptr;
+    LClip* namePlate = nullptr;               // adopted by this window; the current player's name on a plate
     LClipButton* buttons[kButtonCount] = {};  // adopted by this window
     LClip* frame[kFrameCount] = {};           // adopted by this window
 
 private:
-    std::unique_ptr<LEngine> children_[4];  // options, help, map, message
+    std::unique_ptr<LEngine> children_[5];  // options, help, map, message, players
+
+    // Writes Globals.PlayerName on a fresh copy of the name plate.
+    void ShowPlayerName();
 
     // A new Game for the current player (Globals.PlayerName), with the
     // player's records read from the saved game.

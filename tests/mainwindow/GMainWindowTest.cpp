@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "windows/GWndMap.h"
 #include "windows/GWndMessage.h"
 #include "windows/GWndOptions.h"
+#include "windows/GWndPlayers.h"
 #include "windows/WindowConstants.h"
 #include "windows/WindowTestSupport.h"
 #include "platform/Random.h"
@@ -136,7 +139,7 @@ TEST_F(GMainWindowTest, BuildsFrameButtonsPauseTextAndCentredChildren)
         EXPECT_EQ(win->frame[i]->Z(), framePos[i][2]) << i;
     }
     const int buttonPos[GMainWindow::kButtonCount][2] = {{664, 2},   {694, 572}, {710, 264}, {683, 323},
-                                                         {710, 361}, {696, 403}, {726, 517}};
+                                                         {710, 361}, {696, 403}, {726, 517}, {696, 460}};
     for (int i = 0; i < GMainWindow::kButtonCount; ++i) {
         ASSERT_NE(win->buttons[i], nullptr) << i;
         EXPECT_DOUBLE_EQ(win->buttons[i]->X(), buttonPos[i][0]) << i;
@@ -546,9 +549,12 @@ TEST_F(GMainWindowTest, ButtonActions)
         LEngine* opened = i == GMainWindow::kNewGame   ? static_cast<LEngine*>(win->message)
                           : i == GMainWindow::kOptions ? static_cast<LEngine*>(win->options)
                           : i == GMainWindow::kHelp    ? static_cast<LEngine*>(win->help)
+                          : i == GMainWindow::kPlayers ? static_cast<LEngine*>(win->players)
                                                        : static_cast<LEngine*>(win);
         EXPECT_EQ(windows.Top(), opened);
-        EXPECT_EQ(win->IsPaused(), opened != win);
+        // The Players window puts the game away instead of pausing it.
+        EXPECT_EQ(win->IsPaused(), opened != win && i != GMainWindow::kPlayers);
+        EXPECT_EQ(win->game == nullptr, i == GMainWindow::kPlayers);
         EXPECT_EQ(win->demoRequested, i == GMainWindow::kDemo);
         EXPECT_EQ(win->quitRequested, i == GMainWindow::kQuit);
         delete win;  // also with a child still open
@@ -559,16 +565,16 @@ TEST_F(GMainWindowTest, ButtonActions)
 
 }  // namespace
 
-// Tab walks the seven buttons top to bottom with a ring around the focused
+// Tab walks the eight buttons top to bottom with a ring around the focused
 // one; Enter presses it. The arrows give the keyboard to the field, Tab
 // takes it back; a key while paused only ends the pause.
 TEST_F(GMainWindowTest, TabAndEnterWorkTheButtons)
 {
     Open();
-    // Top to bottom: logo, new game, options, demonstration, help, quit, site link.
+    // Top to bottom: logo, new game, options, demonstration, help, players, quit, site link.
     const GMainWindow::ButtonIndex order[] = {
         GMainWindow::kLogo, GMainWindow::kNewGame, GMainWindow::kOptions, GMainWindow::kDemo,
-        GMainWindow::kHelp, GMainWindow::kQuit,    GMainWindow::kSiteLink};
+        GMainWindow::kHelp, GMainWindow::kPlayers, GMainWindow::kQuit,    GMainWindow::kSiteLink};
     for (GMainWindow::ButtonIndex b : order) {
         win->OnKeyDown(SDLK_TAB, 0);
         ASSERT_EQ(win->Focus().Focused(), win->buttons[b]) << b;
@@ -588,9 +594,8 @@ TEST_F(GMainWindowTest, TabAndEnterWorkTheButtons)
     EXPECT_EQ(win->Focus().Focused(), win->buttons[GMainWindow::kQuit]);
 
     // Enter on the options button opens the options, as a click does.
-    win->OnKeyDown(SDLK_TAB, KMOD_LSHIFT);
-    win->OnKeyDown(SDLK_TAB, KMOD_LSHIFT);
-    win->OnKeyDown(SDLK_TAB, KMOD_LSHIFT);
+    for (int i = 0; i < 4; ++i)
+        win->OnKeyDown(SDLK_TAB, KMOD_LSHIFT);
     ASSERT_EQ(win->Focus().Focused(), win->buttons[GMainWindow::kOptions]);
     const size_t sounds = sound.played.size();
     win->OnKeyDown(SDLK_RETURN, 0);
@@ -734,3 +739,73 @@ TEST_F(GMainWindowTest, ChildWindowsByKeys)
     EXPECT_EQ(windows.Top(), win);
     EXPECT_EQ(win->game->State(), state);  // No: the game goes on
 }
+
+namespace {
+
+std::vector<unsigned char> FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Two players on one machine play in turn, each with a game, map progress
+// and records of their own: the Players window switches by keyboard alone,
+// and the first player's file is never touched while the second plays.
+TEST_F(GMainWindowTest, TwoPlayersTakeTurnsWithTheirOwnGames)
+{
+    Open();
+    Tick();
+    win->map->OnKeyDown(SDLK_RETURN, 0);
+    for (int ms = 0; ms < 60000 && win->game->State() != Game::PLAYER_TURN; ms += 20)
+        Tick();
+    ASSERT_EQ(win->game->State(), Game::PLAYER_TURN);
+    delete win;
+    win = nullptr;
+    const std::string first = PlayerSaveFile();
+    {
+        // The records travel in the player's own saved game.
+        SaveReader reader;
+        ASSERT_TRUE(reader.Open(first));
+        std::string name;
+        long games = 0;
+        EXPECT_TRUE(reader.Get("Player.", "Name", name));
+        EXPECT_EQ("MainWindowTest", name);
+        EXPECT_TRUE(reader.Get("Stats.", "Games", games));
+        EXPECT_EQ(1, games) << "the new game counted once";
+    }
+    const std::vector<unsigned char> firstBytes = FileBytes(first);
+
+    Open();
+    Tick();
+    win->map->OnKeyDown(SDLK_RETURN, 0);
+    win->OnKeyDown(SDLK_F2, 0);
+    ASSERT_EQ(windows.Top(), win->players);
+    EXPECT_EQ(win->game, nullptr) << "the game was saved and put away";
+    win->players->OnKeyDown(SDLK_INSERT, 0);
+    win->players->OnTextInput("Zoë/2");
+    win->players->OnKeyDown(SDLK_RETURN, 0);  // the name
+    win->players->OnKeyDown(SDLK_RETURN, 0);  // play as Zoë/2
+    for (int ms = 0; ms < 2000 && windows.Top() == win; ms += 20)
+        Tick();
+    ASSERT_EQ(windows.Top(), win->map) << "the new player's map";
+    EXPECT_EQ("Zoë/2", Globals.PlayerName);
+    ASSERT_NE(win->game, nullptr);
+    EXPECT_EQ(0, win->game->Level());
+    EXPECT_EQ("Zoë/2", win->stats.identity.name);
+    const std::string second = PlayerSaveFile();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(0u, second.rfind("savep/player-", 0)) << second;
+    delete win;
+    win = nullptr;
+    EXPECT_EQ(firstBytes, FileBytes(first)) << "the first player's file stayed as it was";
+    SaveReader reader;
+    ASSERT_TRUE(reader.Open(second));
+    std::string name;
+    EXPECT_TRUE(reader.Get("Player.", "Name", name));
+    EXPECT_EQ("Zoë/2", name);
+    std::remove(second.c_str());
+    std::remove((second + ".bak").c_str());
+    Globals.PlayerName = "MainWindowTest";
+}
+
+}  // namespace

@@ -48,7 +48,29 @@ cairo_surface_t* DrawTargetMarker(int c);  // 8 frames: puff .. cloudlet
 cairo_surface_t* DrawMoveToRain();         // 8 frames
 
 // Controls (buttons: normal, pressed, hover; check box: the six looks).
-enum class ButtonId { NewGame, Demo, MoreGames, Options, Quit, Help, SiteLink, Ok, Cancel, Yes, No, MapOk };
+enum class ButtonId {
+    NewGame,
+    Demo,
+    MoreGames,
+    Options,
+    Quit,
+    Help,
+    SiteLink,
+    Ok,
+    Cancel,
+    Yes,
+    No,
+    MapOk,
+    // The players: the main window's button, the Players window's column and
+    // the plate the main window writes the player's name on (no label).
+    Players,
+    PlayersPlay,
+    PlayersAdd,
+    PlayersRename,
+    PlayersDelete,
+    PlayersBack,
+    NamePlate,
+};
 cairo_surface_t* DrawButton(ButtonId id);
 cairo_surface_t* DrawCheckBox();  // 6 frames
 // The options' language button: three looks (normal, pressed, hover) for

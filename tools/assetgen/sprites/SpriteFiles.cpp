@@ -126,7 +126,7 @@ bool DrawButtons(AssetWriter& out)
         ok = JpegMask(out, it.stem, DrawButton(it.id)) && ok;
     return ok;
 }
-ASSETGEN_REGISTER_WORDS(sprite_buttons, "67,69-73,75-77,95,96,106,107,109,110,123", DrawButtons);
+ASSETGEN_REGISTER_WORDS(sprite_buttons, "67,69-73,75-77,95,96,106,107,109,110,123,224,225", DrawButtons);
 
 bool DrawControls(AssetWriter& out)
 {

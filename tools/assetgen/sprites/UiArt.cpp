@@ -146,6 +146,20 @@ ButtonLook LookOf(ButtonId id)
         return {N_("No"), 80, 36};
     case ButtonId::MapOk:
         return {N_("Play"), 120, 42};
+    case ButtonId::Players:  // between Help and Quit; the column's right edge
+        return {N_("Players"), 795 - 696, 34};
+    case ButtonId::PlayersPlay:
+        return {N_("Play"), 200, 40};
+    case ButtonId::PlayersAdd:
+        return {N_("New player"), 200, 40};
+    case ButtonId::PlayersRename:
+        return {N_("Rename"), 200, 40};
+    case ButtonId::PlayersDelete:
+        return {N_("Delete"), 200, 40};
+    case ButtonId::PlayersBack:
+        return {N_("Back"), 200, 40};
+    case ButtonId::NamePlate:
+        return {"", 150, 26};
     }
     return {"", 80, 34};
 }
@@ -160,13 +174,14 @@ constexpr double kColumnLabelInset = 1;
 static bool InSideColumn(ButtonId id)
 {
     return id == ButtonId::NewGame || id == ButtonId::Options || id == ButtonId::Demo ||
-           id == ButtonId::Help || id == ButtonId::MoreGames || id == ButtonId::Quit;
+           id == ButtonId::Help || id == ButtonId::MoreGames || id == ButtonId::Quit ||
+           id == ButtonId::Players;
 }
 
 cairo_surface_t* DrawButton(ButtonId id)
 {
     const ButtonLook sp = LookOf(id);
-    const std::string label = Tr(sp.label);
+    const std::string label = sp.label[0] != '\0' ? Tr(sp.label) : std::string();
     double room = sp.w - sp.h * 0.4;
     cairo_surface_t* probe = NewSurface(1, 1);
     cairo_t* pc = cairo_create(probe);
@@ -177,14 +192,15 @@ cairo_surface_t* DrawButton(ButtonId id)
         ButtonLook narrow = LookOf(ButtonId::NewGame);
         size = FitFont(pc, Face::SansBold, Tr(narrow.label), narrow.h * 0.48, kMinTextPx,
                        narrow.w - narrow.h * 0.4);
-        for (ButtonId other :
-             {ButtonId::Options, ButtonId::Demo, ButtonId::Help, ButtonId::MoreGames, ButtonId::Quit})
+        for (ButtonId other : {ButtonId::Options, ButtonId::Demo, ButtonId::Help, ButtonId::MoreGames,
+                               ButtonId::Quit, ButtonId::Players})
             size = std::min(size, FitFont(pc, Face::SansBold, Tr(LookOf(other).label), size, kMinTextPx,
                                           LookOf(other).w - kColumnLabelInset));
         room = sp.w - kColumnLabelInset;
     }
     UseFont(pc, Face::SansBold, size);
-    TextFit::NoteLine(pc, label, size, kMinTextPx, room);
+    if (!label.empty())
+        TextFit::NoteLine(pc, label, size, kMinTextPx, room);
     cairo_destroy(pc);
     cairo_surface_destroy(probe);
     return MakeStrip(sp.w, sp.h, 3, [&](cairo_t* cr, int look) { Plate(cr, sp.w, sp.h, look, label, size); });

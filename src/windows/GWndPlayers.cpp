@@ -1,0 +1,426 @@
+#include "windows/GWndPlayers.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "engine/ClipId.h"
+#include "engine/ClipLib.h"
+#include "engine/Utf8.h"
+#include "platform/Translate.h"
+#include "windows/Globals.h"
+#include "windows/WindowClips.h"
+#include "windows/WindowConstants.h"
+
+namespace {
+
+const char kTextTypeName[] = N_("Type a name, then press Enter.");
+const char kTextAskDelete[] = N_("Delete this player's game and records?");
+const char kTextEmptyName[] = N_("Please type a name.");
+const char kTextNameTaken[] = N_("Another player has that name.");
+const char kTextNameTooLong[] = N_("That name is too long.");
+const char kTextNotSaved[] = N_("The player could not be saved.");
+
+// The letters a pad spells with: Up and Down turn the last one through them.
+const char32_t kPadLetters[] = U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 -";
+constexpr int kPadLetterCount = static_cast<int>(sizeof(kPadLetters) / sizeof(kPadLetters[0])) - 1;
+
+// Colours of the list, 0xRRGGBB.
+constexpr Uint32 kChosenBand = 0xFFF1C4;   // behind the chosen row
+constexpr Uint32 kCurrentMark = 0x5A64B8;  // the dot before the current player
+
+// Where the last UTF-8 character of text begins.
+size_t LastCharStart(const std::string& text)
+{
+    size_t at = text.size();
+    while (at > 0) {
+        --at;
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80)
+            break;
+    }
+    return at;
+}
+
+void Fill(SDL_Surface* s, int x, int y, int w, int h, Uint32 rgb)
+{
+    SDL_Rect r = {x, y, w, h};
+    SDL_FillRect(s, &r, SDL_MapRGB(s->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+}
+
+}  // namespace
+
+GWndPlayers::GWndPlayers(SDL_Surface* screen, BitmapFont* windowFont, int pw, int ph, std::string folder)
+    : GModalWindow(screen, 0, 0, pw, ph), font(windowFont), registry_(std::move(folder))
+{}
+
+void GWndPlayers::Open(WindowStack& stack)
+{
+    Attach(stack);
+    RemoveAll();
+    playButton = AdoptControl(CreateControlFromClip<LClipButton>(kClipPlayersPlay, kWindowClickSound));
+    addButton = AdoptControl(CreateControlFromClip<LClipButton>(kClipPlayersAdd, kWindowClickSound));
+    renameButton = AdoptControl(CreateControlFromClip<LClipButton>(kClipPlayersRename, kWindowClickSound));
+    deleteButton = AdoptControl(CreateControlFromClip<LClipButton>(kClipPlayersDelete, kWindowClickSound));
+    backButton = AdoptControl(CreateControlFromClip<LClipButton>(kClipPlayersBack, kWindowClickSound));
+    yesButton = AdoptControl(CreateControlFromClip<LClipButton>(kClipPlayersYes, kWindowClickSound));
+    noButton = AdoptControl(CreateControlFromClip<LClipButton>(kClipPlayersNo, kWindowClickSound));
+
+    registry_.Scan();
+    // The current player is always in the list, even before their first save.
+    if (registry_.Find(Globals.PlayerName) == nullptr && IsUsablePlayerName(Globals.PlayerName))
+        registry_.Add(Globals.PlayerName);
+    mode_ = kList;
+    typed_.clear();
+    message_.clear();
+    selected_ = 0;
+    firstShown_ = 0;
+    const std::vector<PlayerEntry>& players = registry_.Players();
+    for (size_t i = 0; i < players.size(); ++i) {
+        if (players[i].name == Globals.PlayerName)
+            selected_ = static_cast<int>(i);
+    }
+    Select(selected_);
+}
+
+void GWndPlayers::Select(int index)
+{
+    const int count = static_cast<int>(registry_.Players().size());
+    selected_ = std::max(0, std::min(index, count - 1));
+    if (selected_ < firstShown_)
+        firstShown_ = selected_;
+    if (selected_ >= firstShown_ + kVisibleRows)
+        firstShown_ = selected_ - kVisibleRows + 1;
+    Repaint();
+}
+
+void GWndPlayers::PlayChosen()
+{
+    const std::vector<PlayerEntry>& players = registry_.Players();
+    if (selected_ < 0 || selected_ >= static_cast<int>(players.size()))
+        return;
+    Globals.PlayerName = players[selected_].name;
+    Close(kResultOk, 0);
+}
+
+void GWndPlayers::StartAdding()
+{
+    mode_ = kTyping;
+    renaming_ = false;
+    typed_.clear();
+    ShowMessage(kTextTypeName);
+}
+
+void GWndPlayers::StartRenaming()
+{
+    const std::vector<PlayerEntry>& players = registry_.Players();
+    if (selected_ < 0 || selected_ >= static_cast<int>(players.size()))
+        return;
+    mode_ = kTyping;
+    renaming_ = true;
+    typed_ = players[selected_].name;
+    ShowMessage(kTextTypeName);
+}
+
+void GWndPlayers::AskDelete()
+{
+    if (registry_.Players().empty())
+        return;
+    mode_ = kAsking;
+    ShowMessage(kTextAskDelete);
+}
+
+void GWndPlayers::FinishTyping()
+{
+    if (mode_ != kTyping)
+        return;
+    PlayerRegistry::Result result = PlayerRegistry::Result::kOk;
+    std::string oldName;
+    if (renaming_) {
+        oldName = registry_.Players()[selected_].name;
+        result = registry_.Rename(oldName, typed_);
+    } else {
+        result = registry_.Add(typed_);
+    }
+    switch (result) {
+    case PlayerRegistry::Result::kOk:
+        break;
+    case PlayerRegistry::Result::kEmpty:
+        ShowMessage(kTextEmptyName);
+        return;
+    case PlayerRegistry::Result::kTaken:
+        ShowMessage(kTextNameTaken);
+        return;
+    case PlayerRegistry::Result::kTooLong:
+        ShowMessage(kTextNameTooLong);
+        return;
+    default:
+        ShowMessage(kTextNotSaved);
+        return;
+    }
+    if (renaming_ && Globals.PlayerName == oldName)
+        Globals.PlayerName = typed_;
+    // The new or renamed player is chosen.
+    const std::vector<PlayerEntry>& players = registry_.Players();
+    for (size_t i = 0; i < players.size(); ++i) {
+        if (players[i].name == typed_)
+            selected_ = static_cast<int>(i);
+    }
+    mode_ = kList;
+    typed_.clear();
+    message_.clear();
+    Select(selected_);
+}
+
+void GWndPlayers::ConfirmDelete()
+{
+    if (mode_ != kAsking)
+        return;
+    const std::vector<PlayerEntry>& players = registry_.Players();
+    if (selected_ < 0 || selected_ >= static_cast<int>(players.size()))
+        return;
+    const std::string name = players[selected_].name;
+    if (registry_.Remove(name) != PlayerRegistry::Result::kOk) {
+        ShowMessage(kTextNotSaved);
+        return;
+    }
+    if (Globals.PlayerName == name) {
+        const std::vector<PlayerEntry>& left = registry_.Players();
+        Globals.PlayerName = left.empty() ? std::string(kDefaultPlayerName) : left.front().name;
+    }
+    mode_ = kList;
+    message_.clear();
+    Select(selected_);
+}
+
+void GWndPlayers::BackToList()
+{
+    mode_ = kList;
+    typed_.clear();
+    message_.clear();
+    Repaint();
+}
+
+void GWndPlayers::ShowMessage(const char* english)
+{
+    message_ = Tr(english);
+    Repaint();
+}
+
+void GWndPlayers::TurnLastLetter(int step)
+{
+    if (typed_.empty()) {
+        typed_ = EncodeUtf8(kPadLetters[0]);
+        return;
+    }
+    const size_t at = LastCharStart(typed_);
+    const char* p = typed_.c_str() + at;
+    const char32_t last = DecodeUtf8(p, typed_.c_str() + typed_.size());
+    int index = 0;
+    for (int i = 0; i < kPadLetterCount; ++i) {
+        if (kPadLetters[i] == last)
+            index = i;
+    }
+    index = (index + step + kPadLetterCount) % kPadLetterCount;
+    typed_ = typed_.substr(0, at) + EncodeUtf8(kPadLetters[index]);
+}
+
+// ---------------------------------------------------------------- input
+
+int GWndPlayers::OnTextInput(const char* text)
+{
+    if (mode_ != kTyping || text == nullptr)
+        return 0;
+    const std::string more = text;
+    if (PlayerRegistry::CharCount(typed_ + more) > PlayerRegistry::kMaxNameChars) {
+        ShowMessage(kTextNameTooLong);
+        return 1;
+    }
+    typed_ += more;
+    Repaint();
+    return 1;
+}
+
+int GWndPlayers::OnKeyDown(int key, int modifiers)
+{
+    const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+    if (mode_ == kTyping) {
+        // Typed keys are text: neither Tab nor Enter reach the buttons here.
+        if (enter) {
+            FinishTyping();
+        } else if (key == SDLK_ESCAPE) {
+            BackToList();
+        } else if (key == SDLK_BACKSPACE || key == SDLK_LEFT) {
+            typed_.erase(LastCharStart(typed_));
+            Repaint();
+        } else if (key == SDLK_UP || key == SDLK_DOWN) {
+            TurnLastLetter(key == SDLK_UP ? 1 : -1);
+            Repaint();
+        } else if (key == SDLK_RIGHT) {
+            if (PlayerRegistry::CharCount(typed_) < PlayerRegistry::kMaxNameChars)
+                typed_ += EncodeUtf8(kPadLetters[0]);
+            Repaint();
+        }
+        return 0;
+    }
+    if (OnFocusKey(key, modifiers))
+        return 0;  // Tab, or Enter on a ringed button
+    if (mode_ == kAsking) {
+        if (enter)
+            ConfirmDelete();
+        else if (key == SDLK_ESCAPE)
+            BackToList();
+        return 0;
+    }
+    if (enter) {
+        PlayChosen();
+    } else if (key == SDLK_ESCAPE) {
+        Close(kResultCancel, 0);
+    } else if (key == SDLK_UP) {
+        Select(selected_ - 1);
+    } else if (key == SDLK_DOWN) {
+        Select(selected_ + 1);
+    } else if (key == SDLK_HOME) {
+        Select(0);
+    } else if (key == SDLK_END) {
+        Select(static_cast<int>(registry_.Players().size()) - 1);
+    } else if (key == SDLK_DELETE) {
+        AskDelete();
+    } else if (key == SDLK_F2) {
+        StartRenaming();
+    } else if (key == SDLK_INSERT) {
+        StartAdding();
+    }
+    return 0;
+}
+
+LClipControl* GWndPlayers::OnLeftDown(int mx, int my)
+{
+    LClipControl* taken = GModalWindow::OnLeftDown(mx, my);
+    if (taken != nullptr || mode_ != kList)
+        return taken;
+    // A click on a row chooses it; on the chosen row it plays.
+    const int wx = mx - x, wy = my - y;
+    if (wx < kListX || wx >= kListRight || wy < kFirstRowY)
+        return nullptr;
+    const int row = firstShown_ + (wy - kFirstRowY) / kRowH;
+    if ((wy - kFirstRowY) / kRowH >= kVisibleRows || row >= static_cast<int>(registry_.Players().size()))
+        return nullptr;
+    if (row == selected_)
+        PlayChosen();
+    else
+        Select(row);
+    return nullptr;
+}
+
+void GWndPlayers::OnControlClick(LClipControl* c)
+{
+    if (c == nullptr)
+        return;
+    if (c == yesButton) {
+        ConfirmDelete();
+        return;
+    }
+    if (c == noButton) {
+        BackToList();
+        return;
+    }
+    if (mode_ == kTyping && c != backButton) {
+        // A button while typing keeps the name as Enter would, then acts.
+        FinishTyping();
+        if (mode_ == kTyping)
+            return;
+    }
+    if (c == playButton)
+        PlayChosen();
+    else if (c == addButton)
+        StartAdding();
+    else if (c == renameButton)
+        StartRenaming();
+    else if (c == deleteButton)
+        AskDelete();
+    else if (c == backButton)
+        mode_ == kList ? Close(kResultCancel, 0) : BackToList();
+}
+
+// ---------------------------------------------------------------- drawing
+
+std::string GWndPlayers::Fitted(const std::string& text, int width) const
+{
+    if (font == nullptr || font->TextWidth(text.c_str(), -1, kTextSpacing) <= width)
+        return text;
+    const std::string dots = "...";
+    std::string cut = text;
+    while (!cut.empty() && font->TextWidth((cut + dots).c_str(), -1, kTextSpacing) > width)
+        cut.erase(LastCharStart(cut));
+    return cut + dots;
+}
+
+void GWndPlayers::Repaint()
+{
+    StampClip(ClipLib::CreateClip(kClipPlayersBackground, false));
+    const bool asking = mode_ == kAsking;
+    if (yesButton != nullptr)
+        yesButton->SetVisible(asking);
+    if (noButton != nullptr)
+        noButton->SetVisible(asking);
+    if (background == nullptr || font == nullptr || !font->IsReady()) {
+        InvalidateRect(SDL_Rect{0, 0, w, h});
+        return;
+    }
+    const std::vector<PlayerEntry>& players = registry_.Players();
+    const int lineY = (kRowH - font->Height()) / 2;
+    const int nameRoom = kLevelRight - 70 - kNameX;
+    for (int row = 0; row < kVisibleRows; ++row) {
+        const int i = firstShown_ + row;
+        if (i >= static_cast<int>(players.size()))
+            break;
+        const PlayerEntry& p = players[i];
+        const int top = kFirstRowY + row * kRowH;
+        if (i == selected_)
+            Fill(background, kListX, top, kListRight - kListX, kRowH, kChosenBand);
+        if (p.name == Globals.PlayerName)
+            Fill(background, kListX + 2, top + kRowH / 2 - 3, 6, 6, kCurrentMark);
+        std::string name = p.name;
+        if (i == selected_ && mode_ == kTyping && renaming_)
+            name = typed_ + "_";
+        font->DrawText(background, kNameX, top + lineY, Fitted(name, nameRoom).c_str(), kTextSpacing);
+        const std::string level = std::to_string(p.level + 1);
+        font->DrawText(background, kLevelRight - font->TextWidth(level.c_str(), -1, kTextSpacing),
+                       top + lineY, level.c_str(), kTextSpacing);
+        const std::string best = p.bestScore > 0 ? std::to_string(p.bestScore) : "-";
+        font->DrawText(background, kBestRight - font->TextWidth(best.c_str(), -1, kTextSpacing), top + lineY,
+                       best.c_str(), kTextSpacing);
+    }
+    // A new name is typed in a row of its own under the list's last shown row.
+    if (mode_ == kTyping && !renaming_) {
+        const int shown = std::min(kVisibleRows - 1, static_cast<int>(players.size()) - firstShown_);
+        const int top = kFirstRowY + std::max(0, shown) * kRowH;
+        Fill(background, kListX, top, kListRight - kListX, kRowH, kChosenBand);
+        // The end of a long name shows, where the typing goes on.
+        std::string shownText = typed_ + "_";
+        while (shownText.size() > 1 &&
+               font->TextWidth(shownText.c_str(), -1, kTextSpacing) > kListRight - kNameX - 10) {
+            size_t next = 1;
+            while (next < shownText.size() && (static_cast<unsigned char>(shownText[next]) & 0xC0) == 0x80)
+                ++next;
+            shownText.erase(0, next);
+        }
+        font->DrawText(background, kNameX, top + lineY, shownText.c_str(), kTextSpacing);
+    }
+    if (!message_.empty()) {
+        // Left-aligned lines: WrapText puts a 0 between them.
+        const std::string wrapped = font->WrapText(message_, kMessageW, kTextSpacing);
+        int lineTop = kMessageY;
+        size_t start = 0;
+        while (start <= wrapped.size()) {
+            size_t end = wrapped.find('\0', start);
+            if (end == std::string::npos)
+                end = wrapped.size();
+            font->DrawText(background, kMessageX, lineTop, wrapped.substr(start, end - start).c_str(),
+                           kTextSpacing);
+            lineTop += font->Height() - 2;
+            start = end + 1;
+        }
+    }
+    InvalidateRect(SDL_Rect{0, 0, w, h});
+}

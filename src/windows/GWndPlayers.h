@@ -1,0 +1,101 @@
+// The Players window: a full-screen modal page that lists the players of
+// this computer (PlayerRegistry), newest first, each with the level their
+// game goes on at and their best score, and plays as, adds, renames or
+// deletes one (a delete asks first). Names are typed with SDL's text input
+// (any script, accents, an IME); a pad spells them with its directions:
+// Up and Down turn the last letter through an alphabet, Right adds a letter,
+// Left takes one away. The main window drops its game while the window is
+// open and starts the chosen player's game when it closes.
+#ifndef WINDOWS_GWNDPLAYERS_H
+#define WINDOWS_GWNDPLAYERS_H
+
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/BitmapFont.h"
+#include "engine/LClipButton.h"
+#include "resources/PlayerRegistry.h"
+#include "windows/GModalWindow.h"
+
+class GWndPlayers : public GModalWindow {
+public:
+    // The list's rooms, window pixels (the art tool draws the card and heads).
+    static constexpr int kListX = 34, kListRight = 544;
+    static constexpr int kNameX = 46;
+    static constexpr int kLevelRight = 430;
+    static constexpr int kBestRight = 530;
+    static constexpr int kFirstRowY = 140;
+    static constexpr int kRowH = 38;
+    static constexpr int kVisibleRows = 10;
+    static constexpr int kTextSpacing = -3;  // the window font's letter spacing
+    // The message line under the buttons (the question, a refused name).
+    static constexpr int kMessageX = 580, kMessageY = 312, kMessageW = 210;
+
+    enum Mode { kList, kTyping, kAsking };
+
+    // A players window of w × h (the main window uses 800 × 600) over the
+    // players in folder. The screen (null for a window attached to a parent)
+    // and the font are borrowed.
+    GWndPlayers(SDL_Surface* screen, BitmapFont* windowFont, int pw, int ph, std::string folder);
+    ~GWndPlayers() override = default;
+
+    // Shows the window on top of stack, modal, with the current player
+    // (Globals.PlayerName) chosen.
+    virtual void Open(WindowStack& stack);
+
+    int OnKeyDown(int key, int modifiers) override;
+    int OnTextInput(const char* text) override;
+    LClipControl* OnLeftDown(int mx, int my) override;
+    void OnControlClick(LClipControl* c) override;
+
+    // --- what the buttons and keys do (tests and tools call them too) ---
+    void Select(int index);
+    // Makes the chosen player the current one and closes with kResultOk.
+    void PlayChosen();
+    void StartAdding();
+    void StartRenaming();
+    void AskDelete();
+    // Enter while typing: adds or renames; a refused name stays to be mended.
+    void FinishTyping();
+    // Yes to the question: the chosen player goes. Deleting the current
+    // player makes the next in the list current, or the default player.
+    void ConfirmDelete();
+    // Escape: back to the list from typing or the question.
+    void BackToList();
+
+    Mode CurrentMode() const { return mode_; }
+    int Selected() const { return selected_; }
+    const std::string& Typed() const { return typed_; }
+    const std::string& Message() const { return message_; }
+    const PlayerRegistry& Registry() const { return registry_; }
+
+    BitmapFont* font = nullptr;  // borrowed: the main window's window font
+    // The buttons; adopted by this window, null before the first Open.
+    LClipButton* playButton = nullptr;
+    LClipButton* addButton = nullptr;
+    LClipButton* renameButton = nullptr;
+    LClipButton* deleteButton = nullptr;
+    LClipButton* backButton = nullptr;
+    LClipButton* yesButton = nullptr;
+    LClipButton* noButton = nullptr;
+
+private:
+    // Draws the page again: the list, the typed name, the message.
+    void Repaint();
+    // text cut at the end (with "...") to fit width pixels.
+    std::string Fitted(const std::string& text, int width) const;
+    // The pad's spelling: the last letter one step on (step +1 or -1).
+    void TurnLastLetter(int step);
+    void ShowMessage(const char* english);
+
+    PlayerRegistry registry_;
+    Mode mode_ = kList;
+    bool renaming_ = false;  // typing a new name for the chosen player
+    int selected_ = 0;
+    int firstShown_ = 0;  // the list's scroll
+    std::string typed_;
+    std::string message_;  // already translated
+};
+
+#endif  // WINDOWS_GWNDPLAYERS_H

@@ -1,0 +1,153 @@
+// Runs the main window over a real game, headless, with a few players of
+// every kind of name, and writes a PNG screenshot at each step:
+//   01_main.png       the main window with the current player's name
+//   02_players.png    the Players window, the current player chosen
+//   03_typing.png     a new name being typed
+//   04_delete.png     the question before a delete
+//   05_refused.png    a name another player has
+// The players it adds are removed again; the folder's other players stay.
+// Usage (from build/game): playershots [output folder] [language code]
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+
+#include "ShotPng.h"
+#include "TestKit.h"
+
+#include "app/LanguageChoice.h"
+#include "app/TextResources.h"
+#include "engine/ClipLib.h"
+#include "engine/WindowStack.h"
+#include "game/Game.h"
+#include "platform/FileSystem.h"
+#include "resources/PlayerRegistry.h"
+#include "resources/PlayerStats.h"
+#include "resources/SaveWriter.h"
+#include "windows/GMainWindow.h"
+#include "windows/GWndHelp.h"
+#include "windows/GWndMap.h"
+#include "windows/GWndPlayers.h"
+#include "windows/Globals.h"
+
+namespace {
+
+constexpr int kFrameMs = 20;
+
+WindowStack gWindows;
+SDL_Surface* gScreen = nullptr;
+std::string gOut = "../shots/players";
+
+void Run(int ms)
+{
+    for (int t = 0; t < ms && gWindows.Top() != nullptr; t += kFrameMs) {
+        gWindows.Top()->Tick(kFrameMs, kFrameMs);
+        int clips = 0;
+        gWindows.CollectDirty(clips);
+        gWindows.DirtyRects().clear();
+    }
+}
+
+void Shoot(const char* name)
+{
+    int clips = 0;
+    gWindows.CollectDirty(clips);
+    gWindows.DirtyRects().clear();
+    WriteSurfacePng(gScreen, gOut + "/" + name);
+}
+
+const char* const kNames[] = {"Anna",
+                              "Мария",
+                              "Sam \xF0\x9F\x8C\xA7",
+                              "../up/../and/out",
+                              "Jörg Größer",
+                              "A very long name that goes on and on past the end of its row in the list"};
+
+// A player with a few records, as a game would have left them.
+void AddPlayer(PlayerRegistry& registry, const std::string& name, int level, int best)
+{
+    registry.Add(name);
+    const std::string file = registry.FileFor(name);
+    PlayerStats stats;
+    stats.identity.name = name;
+    stats.identity.created = registry.Find(name) != nullptr ? registry.Find(name)->created : 0;
+    if (best > 0)
+        stats.LevelEnded(0, true, best);
+    SaveWriter writer;
+    if (!writer.Open(file))
+        return;
+    writer.Put("Game.", "CurrentRound", level);
+    writer.Put("Game.", "NeedNewGame", false);
+    writer.Put("Game.", "iGameState", static_cast<int>(Game::NEXT_LEVEL));
+    stats.Put(writer);
+    writer.Commit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1)
+        gOut = argv[1];
+    mkdir("../shots", 0755);
+    mkdir(gOut.c_str(), 0755);
+    MakeDir("save");
+    MakeDir("savep");
+    gScreen = testkit::OpenScreen();
+    LoadVersion();
+    if (gScreen == nullptr || !testkit::LoadWholeClipTable()) {
+        std::fprintf(stderr, "playershots: no video mode or no game data (run from build/game)\n");
+        return 1;
+    }
+    ApplyLanguage(argc > 2 ? argv[2] : "en");
+    Game::PrepareRingTable();
+    PlayerRegistry registry(kPlayersFolder);
+    int level = 3;
+    for (const char* name : kNames) {
+        AddPlayer(registry, name, level, level * 37);
+        level += 5;
+    }
+    Globals.PlayerName = "Мария";
+    Globals.DontShowBeginHelp = true;
+
+    GMainWindow* win = new GMainWindow(gScreen, 0, 0, 800, 600);
+    win->Attach(gWindows);
+    Run(500);
+    if (gWindows.Top() == win->map)
+        win->map->OnKeyDown(SDLK_RETURN, 0);
+    for (int t = 0; t < 30000 && win->game != nullptr && win->game->State() != Game::PLAYER_TURN;
+         t += kFrameMs)
+        Run(kFrameMs);
+    Run(500);
+    Shoot("01_main.png");
+    win->ShowPlayers();
+    Run(200);
+    Shoot("02_players.png");
+    win->players->StartAdding();
+    win->players->OnTextInput("Ива");
+    win->players->OnTextInput("н");
+    Run(200);
+    Shoot("03_typing.png");
+    win->players->BackToList();
+    win->players->Select(2);
+    win->players->AskDelete();
+    Run(200);
+    Shoot("04_delete.png");
+    win->players->BackToList();
+    win->players->StartAdding();
+    win->players->OnTextInput("Anna");
+    win->players->FinishTyping();
+    Run(200);
+    Shoot("05_refused.png");
+    win->players->BackToList();
+    win->players->OnKeyDown(SDLK_ESCAPE, 0);
+    Run(200);
+    delete win;
+    for (const char* name : kNames)
+        registry.Remove(name);
+    ClipLib::Shutdown();
+    SDL_Quit();
+    std::printf("wrote %s\n", gOut.c_str());
+    return 0;
+}
