@@ -87,12 +87,10 @@ bool WritePlayersPage(AssetWriter& out)
         DrawText(cr, FitWords(cr, N_("Best"), 17, 90, true), kBestR, kHeadY, TextAlign::Right);
         // The key line at the foot, right of the card under the buttons.
         SetColour(cr, kInk, 0.85);
-        // English keeps its line breaks; a translation is wrapped to the room.
-        const char* english = N_("Up, Down: choose\nEnter: play\nDelete: delete\nF2: rename");
-        const std::string text = Tr(english);
+        // One key a line in every language: the block shrinks rather than wraps.
         const TextFit::Block keys = TextFit::FitBlock(
-            cr, text, 14, kMinTextPx, 200, 110, 1.35, text != english,
-            [](cairo_t* c, double px) { SelectFont(c, px, false); });
+            cr, Tr(N_("Up, Down: choose\nEnter: play\nDelete: delete\nF2: rename")), 14, kMinTextPx, 200, 110,
+            1.35, false, [](cairo_t* c, double px) { SelectFont(c, px, false); });
         SelectFont(cr, keys.size, false);
         double y = 452;
         for (const std::string& line : keys.lines) {
