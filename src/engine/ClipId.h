@@ -95,6 +95,8 @@ enum ClipId : int {
     kClipPlayersNo = 225,
     kClipButtonPlayers = 226,
     kClipPlayerNamePlate = 227,  // three looks of a plate without words; the game writes on the first
+    kClipPlayersRecords = 228,
+    kClipRecordsBackground = 229,  // the Records page (windows/GWndRecords.h)
 };
 
 #endif  // ENGINE_CLIPID_H

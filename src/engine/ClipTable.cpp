@@ -230,10 +230,12 @@ const ClipDef kClipTable[kClipCount] = {
     /* 220 */ {"../_800/Interface/Players/btnAdd.jpg", "../_800/Interface/Players/btnAdd.gif", 3, kClipPreload, 580, 150, 0, 0, 0, "", "", "", 200},
     /* 221 */ {"../_800/Interface/Players/btnRename.jpg", "../_800/Interface/Players/btnRename.gif", 3, kClipPreload, 580, 200, 0, 0, 0, "", "", "", 200},
     /* 222 */ {"../_800/Interface/Players/btnDelete.jpg", "../_800/Interface/Players/btnDelete.gif", 3, kClipPreload, 580, 250, 0, 0, 0, "", "", "", 200},
-    /* 223 */ {"../_800/Interface/Players/btnBack.jpg", "../_800/Interface/Players/btnBack.gif", 3, kClipPreload, 580, 540, 0, 0, 0, "", "", "", 200},
-    /* 224 */ {"../_800/Interface/Yes.jpg", "../_800/Interface/Yes.gif", 3, kClipPreload, 580, 390, 0, 0, 0, "", "", "", 200},
-    /* 225 */ {"../_800/Interface/No.jpg", "../_800/Interface/No.gif", 3, kClipPreload, 700, 390, 0, 0, 0, "", "", "", 200},
+    /* 223 */ {"../_800/Interface/Players/btnBack.jpg", "../_800/Interface/Players/btnBack.gif", 3, kClipPreload, 580, 548, 0, 0, 0, "", "", "", 200},
+    /* 224 */ {"../_800/Interface/Yes.jpg", "../_800/Interface/Yes.gif", 3, kClipPreload, 580, 416, 0, 0, 0, "", "", "", 200},
+    /* 225 */ {"../_800/Interface/No.jpg", "../_800/Interface/No.gif", 3, kClipPreload, 700, 416, 0, 0, 0, "", "", "", 200},
     /* 226 */ {"../_800/Interface/MainWindow/buttons/players.jpg", "../_800/Interface/MainWindow/buttons/players.gif", 3, kClipPreload, 696, 460, -11, 0, 0, "", "", "", 200},
     /* 227 */ {"../_800/Interface/MainWindow/NamePlate.jpg", "../_800/Interface/MainWindow/NamePlate.gif", 3, kClipPreload, 645, 112, -11, 0, 0, "", "", "", 200},
+    /* 228 */ {"../_800/Interface/Players/btnRecords.jpg", "../_800/Interface/Players/btnRecords.gif", 3, kClipPreload, 580, 300, 0, 0, 0, "", "", "", 200},
+    /* 229 */ {"../_800/Interface/Players/RecordsBG.jpg", "", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
 };
 // clang-format on

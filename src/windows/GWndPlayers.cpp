@@ -51,7 +51,9 @@ void Fill(SDL_Surface* s, int x, int y, int w, int h, Uint32 rgb)
 
 GWndPlayers::GWndPlayers(SDL_Surface* screen, BitmapFont* windowFont, int pw, int ph, std::string folder)
     : GModalWindow(screen, 0, 0, pw, ph), font(windowFont), registry_(std::move(folder))
-{}
+{
+    records = std::make_unique<GWndRecords>(nullptr, windowFont, pw, ph);
+}
 
 void GWndPlayers::Open(WindowStack& stack)
 {
@@ -62,6 +64,7 @@ void GWndPlayers::Open(WindowStack& stack)
     renameButton = AdoptControl(CreateControlFromClip<LClipButton>(kClipPlayersRename, kWindowClickSound));
     deleteButton = AdoptControl(CreateControlFromClip<LClipButton>(kClipPlayersDelete, kWindowClickSound));
     backButton = AdoptControl(CreateControlFromClip<LClipButton>(kClipPlayersBack, kWindowClickSound));
+    recordsButton = AdoptControl(CreateControlFromClip<LClipButton>(kClipPlayersRecords, kWindowClickSound));
     yesButton = AdoptControl(CreateControlFromClip<LClipButton>(kClipPlayersYes, kWindowClickSound));
     noButton = AdoptControl(CreateControlFromClip<LClipButton>(kClipPlayersNo, kWindowClickSound));
 
@@ -127,6 +130,14 @@ void GWndPlayers::AskDelete()
         return;
     mode_ = kAsking;
     ShowMessage(kTextAskDelete);
+}
+
+void GWndPlayers::ShowRecords()
+{
+    const std::vector<PlayerEntry>& players = registry_.Players();
+    if (Stack() == nullptr || selected_ < 0 || selected_ >= static_cast<int>(players.size()))
+        return;
+    records->Open(*Stack(), players[selected_].name, players[selected_].file);
 }
 
 void GWndPlayers::FinishTyping()
@@ -289,6 +300,8 @@ int GWndPlayers::OnKeyDown(int key, int modifiers)
         StartRenaming();
     } else if (key == SDLK_INSERT) {
         StartAdding();
+    } else if (key == SDLK_F3) {
+        ShowRecords();
     }
     return 0;
 }
@@ -338,6 +351,8 @@ void GWndPlayers::OnControlClick(LClipControl* c)
         StartRenaming();
     else if (c == deleteButton)
         AskDelete();
+    else if (c == recordsButton)
+        ShowRecords();
     else if (c == backButton)
         mode_ == kList ? Close(kResultCancel, 0) : BackToList();
 }

@@ -1,7 +1,7 @@
 // The Players window: a full-screen modal page that lists the players of
 // this computer (PlayerRegistry), newest first, each with the level their
 // game goes on at and their best score, and plays as, adds, renames or
-// deletes one (a delete asks first). Names are typed with SDL's text input
+// deletes one (a delete asks first), and opens a player's Records page. Names are typed with SDL's text input
 // (any script, accents, an IME); a pad spells them with its directions:
 // Up and Down turn the last letter through an alphabet, Right adds a letter,
 // Left takes one away. The main window drops its game while the window is
@@ -11,12 +11,14 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/BitmapFont.h"
 #include "engine/LClipButton.h"
 #include "resources/PlayerRegistry.h"
 #include "windows/GModalWindow.h"
+#include "windows/GWndRecords.h"
 
 class GWndPlayers : public GModalWindow {
 public:
@@ -30,7 +32,7 @@ public:
     static constexpr int kVisibleRows = 10;
     static constexpr int kTextSpacing = -3;  // the window font's letter spacing
     // The message line under the buttons (the question, a refused name).
-    static constexpr int kMessageX = 580, kMessageY = 312, kMessageW = 210;
+    static constexpr int kMessageX = 580, kMessageY = 346, kMessageW = 210;
 
     enum Mode { kList, kTyping, kAsking };
 
@@ -56,6 +58,8 @@ public:
     void StartAdding();
     void StartRenaming();
     void AskDelete();
+    // The chosen player's Records page, over this window.
+    void ShowRecords();
     // Enter while typing: adds or renames; a refused name stays to be mended.
     void FinishTyping();
     // Yes to the question: the chosen player goes. Deleting the current
@@ -77,8 +81,10 @@ public:
     LClipButton* renameButton = nullptr;
     LClipButton* deleteButton = nullptr;
     LClipButton* backButton = nullptr;
+    LClipButton* recordsButton = nullptr;
     LClipButton* yesButton = nullptr;
     LClipButton* noButton = nullptr;
+    std::unique_ptr<GWndRecords> records;  // owned; attached over this window while shown
 
 private:
     // Draws the page again: the list, the typed name, the message.

@@ -5,10 +5,12 @@
 //   03_typing.png     a new name being typed
 //   04_delete.png     the question before a delete
 //   05_refused.png    a name another player has
+//   06_records.png    the Records page of a player with a history
 // The players it adds are removed again; the folder's other players stay.
 // Usage (from build/game): playershots [output folder] [language code]
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -72,8 +74,20 @@ void AddPlayer(PlayerRegistry& registry, const std::string& name, int level, int
     PlayerStats stats;
     stats.identity.name = name;
     stats.identity.created = registry.Find(name) != nullptr ? registry.Find(name)->created : 0;
-    if (best > 0)
-        stats.LevelEnded(0, true, best);
+    // A history: levels won and lost on the way to this one.
+    for (int i = 0; i < level + 4; ++i) {
+        const bool won = i % 4 != 3;
+        const int at = won ? i - 2 * (i / 4) : i - 2 * (i / 4) - 1;
+        stats.LevelStarted();
+        stats.AddPlayTime(40000 + 7000 * (i % 5));
+        stats.Count(PlayerStats::kDropsSent);
+        if (i % 3 == 0)
+            stats.Count(PlayerStats::kLightning);
+        if (won)
+            stats.Count(PlayerStats::kRainbows);
+        stats.LevelEnded(std::max(0, at), won, best / 2 + (i * 37) % (best + 1));
+    }
+    stats.Count(PlayerStats::kGames);
     SaveWriter writer;
     if (!writer.Open(file))
         return;
@@ -141,6 +155,11 @@ int main(int argc, char** argv)
     Run(200);
     Shoot("05_refused.png");
     win->players->BackToList();
+    win->players->Select(1);
+    win->players->ShowRecords();
+    Run(200);
+    Shoot("06_records.png");
+    win->players->records->OnKeyDown(SDLK_ESCAPE, 0);
     win->players->OnKeyDown(SDLK_ESCAPE, 0);
     Run(200);
     delete win;

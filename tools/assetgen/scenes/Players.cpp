@@ -1,6 +1,7 @@
 // The players' pictures: the full-screen Players window's page (a sky page
 // with the title, the list card and its column heads, and the foot's key
-// line), its column of buttons, the main window's Players button and the
+// line), the Records page (the table's heads, the statistics' labels, the
+// chart's card), the Players window's column of buttons, the main window's Players button and the
 // plate the main window writes the current player's name on. The game draws
 // the names, levels and best scores itself, with the window font, in the
 // rooms windows/GWndPlayers.h names.
@@ -92,13 +93,71 @@ bool WritePlayersPage(AssetWriter& out)
             cr, Tr(N_("Up, Down: choose\nEnter: play\nDelete: delete\nF2: rename")), 14, kMinTextPx, 200, 110,
             1.35, false, [](cairo_t* c, double px) { SelectFont(c, px, false); });
         SelectFont(cr, keys.size, false);
-        double y = 452;
+        double y = 474;
         for (const std::string& line : keys.lines) {
             DrawText(cr, line, 580, y, TextAlign::Left);
             y += keys.size * 1.35;
         }
     }
     return out.WriteJpeg("Interface/Players/PlayersBG.jpg", s.get(), 92);
+}
+
+// A white card with a violet rim.
+void Card(cairo_t* cr, double x, double y, double w, double h)
+{
+    RoundedRect(cr, x, y, w, h, 16);
+    SetColour(cr, Hex(0xFFFFFF), 0.65);
+    cairo_fill_preserve(cr);
+    SetColour(cr, Hex(0xA99BDF), 0.4);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+}
+
+// The Records page: the levels' table on the left, the statistics and the
+// chart's card on the right; the game writes the numbers, the rows and the
+// bars in the rooms windows/GWndRecords.h names.
+bool WriteRecordsPage(AssetWriter& out)
+{
+    SurfacePtr s = NewSurface(800, 600);
+    {
+        CairoPtr crp = NewContext(s.get());
+        cairo_t* cr = crp.get();
+        Sky(cr, 800, 600);
+        Ribbon(cr, 400, 84, 72, 18);
+        DrawOutlinedText(cr, FitWords(cr, N_("Records"), 30, 420, true, kMinTitlePx), 400, 46,
+                         TextAlign::Centre, kTitle, Hex(0xFFFFFF), 5);
+        Card(cr, 24, 92, 400, 448);
+        Card(cr, 440, 92, 336, 238);
+        Card(cr, 440, 342, 336, 194);
+        cairo_move_to(cr, 36, 132);
+        cairo_line_to(cr, 412, 132);
+        SetColour(cr, Hex(0xA99BDF), 0.6);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        SetColour(cr, kTitle);
+        DrawText(cr, FitWords(cr, N_("Level"), 16, 90, true), 44, 122, TextAlign::Left);
+        DrawText(cr, FitWords(cr, N_("Best score"), 16, 120, true), 268, 122, TextAlign::Right);
+        DrawText(cr, FitWords(cr, N_("Fastest win"), 16, 116, true), 404, 122, TextAlign::Right);
+        // The statistics' labels; their numbers end at x 760.
+        const char* const labels[] = {N_("Games"),           N_("Levels won"), N_("Levels lost"),
+                                      N_("Best run"),        N_("Drops sent"), N_("Rainbows"),
+                                      N_("Lightning fired"), N_("Time played")};
+        SetColour(cr, kInk);
+        double y = 124;
+        for (const char* label : labels) {
+            DrawText(cr, FitWords(cr, label, 15, 200, false), 456, y, TextAlign::Left);
+            y += 26;
+        }
+        SetColour(cr, kTitle);
+        DrawText(cr, FitWords(cr, N_("Last twenty levels"), 16, 300, true), 608, 366, TextAlign::Centre);
+        // The chart's base line under the bars.
+        cairo_move_to(cr, 456, 524.5);
+        cairo_line_to(cr, 760, 524.5);
+        SetColour(cr, kInk, 0.5);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    }
+    return out.WriteJpeg("Interface/Players/RecordsBG.jpg", s.get(), 92);
 }
 
 // A ".jpg" button strip with its ".gif" mask.
@@ -119,6 +178,8 @@ bool WritePlayers(AssetWriter& out)
     ok = Button(out, "Interface/Players/btnRename", ButtonId::PlayersRename) && ok;
     ok = Button(out, "Interface/Players/btnDelete", ButtonId::PlayersDelete) && ok;
     ok = Button(out, "Interface/Players/btnBack", ButtonId::PlayersBack) && ok;
+    ok = Button(out, "Interface/Players/btnRecords", ButtonId::PlayersRecords) && ok;
+    ok = WriteRecordsPage(out) && ok;
     ok = Button(out, "Interface/MainWindow/buttons/players", ButtonId::Players) && ok;
     // The plate has no words: it is the same in every language.
     ok = Button(out, "Interface/MainWindow/NamePlate", ButtonId::NamePlate) && ok;
@@ -127,4 +188,4 @@ bool WritePlayers(AssetWriter& out)
 
 }  // namespace
 
-ASSETGEN_REGISTER_WORDS(scene_players_window, "218-223,226,227", WritePlayers);
+ASSETGEN_REGISTER_WORDS(scene_players_window, "218-223,226-229", WritePlayers);

@@ -69,6 +69,7 @@ enum class ButtonId {
     PlayersRename,
     PlayersDelete,
     PlayersBack,
+    PlayersRecords,
     NamePlate,
 };
 cairo_surface_t* DrawButton(ButtonId id);

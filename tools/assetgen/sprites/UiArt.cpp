@@ -158,6 +158,8 @@ ButtonLook LookOf(ButtonId id)
         return {N_("Delete"), 200, 40};
     case ButtonId::PlayersBack:
         return {N_("Back"), 200, 40};
+    case ButtonId::PlayersRecords:
+        return {N_("Records"), 200, 40};
     case ButtonId::NamePlate:
         return {"", 150, 26};
     }
