@@ -97,6 +97,7 @@ enum ClipId : int {
     kClipPlayerNamePlate = 227,  // three looks of a plate without words; the game writes on the first
     kClipPlayersRecords = 228,
     kClipRecordsBackground = 229,  // the Records page (windows/GWndRecords.h)
+    kClipNewBest = 230,            // "New best!" over the end card's corner
 };
 
 #endif  // ENGINE_CLIPID_H

@@ -237,5 +237,6 @@ const ClipDef kClipTable[kClipCount] = {
     /* 227 */ {"../_800/Interface/MainWindow/NamePlate.jpg", "../_800/Interface/MainWindow/NamePlate.gif", 3, kClipPreload, 645, 112, -11, 0, 0, "", "", "", 200},
     /* 228 */ {"../_800/Interface/Players/btnRecords.jpg", "../_800/Interface/Players/btnRecords.gif", 3, kClipPreload, 580, 300, 0, 0, 0, "", "", "", 200},
     /* 229 */ {"../_800/Interface/Players/RecordsBG.jpg", "", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
+    /* 230 */ {"../_800/Interface/MainWindow/NewBest.jpg", "../_800/Interface/MainWindow/NewBest.gif", 1, kClipPreload, 380, 182, -26, 0, 0, "", "", "", 200},
 };
 // clang-format on

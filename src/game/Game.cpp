@@ -98,6 +98,7 @@ int Game::AmbientPeriod()
 void Game::RemoveGameOver()
 {
     gameOver_.reset();
+    newBest_.reset();
 }
 
 void Game::ShowEndCard(bool won)
@@ -116,6 +117,7 @@ void Game::ShowEndCard(bool won)
     gameOver_->Stop();  // one card, not a slide show
     if (frame < gameOver_->FrameCount())
         gameOver_->SetFrame(frame);
+    ShowNewBest();
 }
 
 void Game::HidePrompt()

@@ -210,6 +210,8 @@ public:
     int Score() const { return rules_.Score(); }
     // What the last level's end did to the player's records (GameRecords.cpp).
     const LevelOutcome& LastOutcome() const { return lastOutcome_; }
+    // "New best!" beside the end card; null when the level set no record.
+    const LClip* NewBestBadge() const { return newBest_.get(); }
     int Percent() const { return rules_.Percent(); }
     int BeginDrops() const { return rules_.BeginDrops(); }
     bool NeedNewGame() const { return rules_.NeedNewGame(); }
@@ -343,6 +345,8 @@ private:
     void RecordLevelEnd(bool won);
     void RecordCount(PlayerStats::Counter c);
     void RecordPlayTime(int ms);
+    // "New best!" beside the end card when the level's end set a record.
+    void ShowNewBest();
     // A developer key (OnKeyDown's) marks the level as not counted.
     void RecordDeveloperKey(int key, bool allHeld, bool noneHeld);
 
@@ -388,6 +392,7 @@ private:
     WindowPicture prompt_;
     WindowPicture clickContinue_;
     WindowPicture gameOver_;  // the end card, only on the end screens
+    WindowPicture newBest_;   // "New best!" beside the end card, when the level set one
     WindowPicture saving_;
 };
 

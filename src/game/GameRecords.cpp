@@ -6,6 +6,9 @@
 
 #include <SDL.h>
 
+#include "engine/ClipId.h"
+#include "engine/LClip.h"
+
 PlayerStats* Game::Recording() const
 {
     return IsDemo() ? nullptr : stats_;
@@ -39,4 +42,11 @@ void Game::RecordDeveloperKey(int key, bool allHeld, bool noneHeld)
     PlayerStats* stats = Recording();
     if (stats != nullptr && (levelKey || lightningKey))
         stats->SpoilLevel();
+}
+
+void Game::ShowNewBest()
+{
+    newBest_.reset();
+    if (lastOutcome_.newBestScore || lastOutcome_.newFastest)
+        newBest_ = NewWindowPicture(window_, kClipNewBest, true);
 }

@@ -6,6 +6,9 @@
 //   04_delete.png     the question before a delete
 //   05_refused.png    a name another player has
 //   06_records.png    the Records page of a player with a history
+//   07_new_best.png   a won level's end card with "New best!", the first
+//                     level played once more by the simple player and
+//                     beating an earlier result
 // The players it adds are removed again; the folder's other players stay.
 // Usage (from build/game): playershots [output folder] [language code]
 #include <SDL.h>
@@ -20,9 +23,14 @@
 
 #include "app/LanguageChoice.h"
 #include "app/TextResources.h"
+#include "engine/ClipId.h"
 #include "engine/ClipLib.h"
+#include "engine/LClip.h"
 #include "engine/WindowStack.h"
 #include "game/Game.h"
+#include "game/GameBackground.h"
+#include "game/GameField.h"
+#include "game/GameHost.h"
 #include "platform/FileSystem.h"
 #include "resources/PlayerRegistry.h"
 #include "resources/PlayerStats.h"
@@ -98,6 +106,60 @@ void AddPlayer(PlayerRegistry& registry, const std::string& name, int level, int
     writer.Commit();
 }
 
+// The main window's part for a game shown alone: nothing opens.
+class ShotHost final : public GameHost {
+public:
+    void ShowLevelMap(int) override {}
+    void ShowHelp() override {}
+    void SetPaused(bool) override {}
+};
+
+// The simple player plays the first level to its won end card, with an
+// earlier, poorer win in the records.
+void ShootNewBest()
+{
+    LEngine* w = new LEngine(gScreen, 0, 0, 800, 600, false);
+    for (int id = kClipFrameFirst; id <= kClipFrameLast; ++id)
+        w->AdoptClip(ClipLib::CreateClip(id, false));
+    PlayerStats stats;
+    stats.LevelStarted();
+    stats.AddPlayTime(600000);
+    stats.LevelEnded(0, true, 3);
+    GameSettings settings;
+    settings.stats = &stats;
+    ShotHost host;
+    Game* game = new Game(w, &host, settings);
+    auto tick = [&] {
+        w->OnTimer(kFrameMs, kFrameMs);
+        game->Tick(kFrameMs);
+    };
+    game->SetState(Game::NEW_GAME);
+    tick();
+    game->OnMapClosed();
+    for (int t = 0; t < 30 * 60 * 1000 && game->State() != Game::END_LEVEL_GOOD; t += kFrameMs) {
+        const int state = game->State();
+        if (state == Game::PLAYER_TURN) {
+            int x = 0, y = 0;
+            game->Field().MovableDropPoint(false, x, y);
+            if (x == GameField::kNoPoint)
+                x = game->Background().Cloud().CentreX(), y = game->Background().Cloud().CentreY();
+            game->OnClick(x, y);
+        } else if (state == Game::NO_MOVES) {
+            game->OnClick(game->Background().Cloud().CentreX(), game->Background().Cloud().CentreY());
+        }
+        tick();
+    }
+    for (int t = 0; t < 2000; t += kFrameMs)
+        tick();
+    w->needFullRedraw = true;
+    w->Render();
+    WriteSurfacePng(gScreen, gOut + "/07_new_best.png");
+    std::printf("end card: %s, new best %s\n", game->State() == Game::END_LEVEL_GOOD ? "won" : "not reached",
+                game->NewBestBadge() != nullptr ? "shown" : "not shown");
+    delete game;
+    delete w;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -165,6 +227,7 @@ int main(int argc, char** argv)
     delete win;
     for (const char* name : kNames)
         registry.Remove(name);
+    ShootNewBest();
     ClipLib::Shutdown();
     SDL_Quit();
     std::printf("wrote %s\n", gOut.c_str());

@@ -160,6 +160,32 @@ bool WriteRecordsPage(AssetWriter& out)
     return out.WriteJpeg("Interface/Players/RecordsBG.jpg", s.get(), 92);
 }
 
+// "New best!": a gold rosette with the words, set over the end card's
+// upper right corner (the card is at 127, 209; the badge at 380, 182).
+bool WriteNewBest(AssetWriter& out)
+{
+    const int w = 150, h = 64;
+    SurfacePtr s = NewSurface(w, h);
+    {
+        CairoPtr crp = NewContext(s.get());
+        cairo_t* cr = crp.get();
+        RoundedRect(cr, 3, 5, w - 6, h - 10, (h - 10) / 2.0);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 5, 0, h - 5);
+        AddStop(g, 0, Hex(0xFFE58A));
+        AddStop(g, 1, Hex(0xF2A93B));
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        SetColour(cr, Hex(0xFFFFFF), 0.95);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        const std::string text = FitWords(cr, N_("New best!"), 22, w - 26, true);
+        DrawOutlinedText(cr, text, w / 2.0, h / 2.0 + 8, TextAlign::Centre, Hex(0x9E3A5C), Hex(0xFFFFFF), 3);
+    }
+    return out.WriteJpegWithMask("Interface/MainWindow/NewBest.jpg", "Interface/MainWindow/NewBest.gif",
+                                 s.get());
+}
+
 // A ".jpg" button strip with its ".gif" mask.
 bool Button(AssetWriter& out, const std::string& stem, sprites::ButtonId id)
 {
@@ -180,6 +206,7 @@ bool WritePlayers(AssetWriter& out)
     ok = Button(out, "Interface/Players/btnBack", ButtonId::PlayersBack) && ok;
     ok = Button(out, "Interface/Players/btnRecords", ButtonId::PlayersRecords) && ok;
     ok = WriteRecordsPage(out) && ok;
+    ok = WriteNewBest(out) && ok;
     ok = Button(out, "Interface/MainWindow/buttons/players", ButtonId::Players) && ok;
     // The plate has no words: it is the same in every language.
     ok = Button(out, "Interface/MainWindow/NamePlate", ButtonId::NamePlate) && ok;
@@ -188,4 +215,4 @@ bool WritePlayers(AssetWriter& out)
 
 }  // namespace
 
-ASSETGEN_REGISTER_WORDS(scene_players_window, "218-223,226-229", WritePlayers);
+ASSETGEN_REGISTER_WORDS(scene_players_window, "218-223,226-230", WritePlayers);
