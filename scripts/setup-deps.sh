@@ -16,6 +16,7 @@ PACKAGES=(
   # desktop glue: the handler for a lost display connection, the screen's
   # facts in the log
   libx11-dev
+  libglib2.0-dev
   # desktop services: opening the web address (xdg-open), the fatal message dialog (xmessage)
   xdg-utils x11-utils
   # generated art

@@ -20,6 +20,7 @@
 #include "resources/SaveFileCheck.h"
 #include "resources/LSound.h"
 #include "platform/BuildSettings.h"
+#include "platform/DesktopMotion.h"
 #include "windows/Globals.h"
 #include "platform/FileSystem.h"
 #include "platform/InstanceLock.h"
@@ -184,6 +185,9 @@ void ReadFilesAndSettings()
     settings.Run(now);
     notices.push_back(settings.Notice());
     LoadGlobals();
+    Globals.DesktopReducedMotion = DesktopAsksForReducedMotion();
+    if (Globals.DesktopReducedMotion)
+        Log("The desktop asks for reduced motion: calm effects unless the settings say otherwise\n");
     ApplyLanguage(Globals.Language);
     SaveFileCheck game(PlayerSaveFile());
     game.Run(now);

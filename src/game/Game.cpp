@@ -23,7 +23,7 @@
 
 Game::Game(LEngine* window, GameHost* host, const GameSettings& settings)
     : window_(window), host_(host), helpAtStart_(settings.dontShowBeginHelp), saveFile_(settings.saveFile),
-      stats_(settings.stats)
+      stats_(settings.stats), calm_(settings.calmEffects)
 {
     PrepareRingTable();
 
@@ -44,6 +44,7 @@ Game::Game(LEngine* window, GameHost* host, const GameSettings& settings)
     // Pictures of equal depth are drawn in the order they were made.
     lightV_ = NewWindowPicture(window_, kClipLightVertical, false);
     lightH_ = NewWindowPicture(window_, kClipLightHorizontal, false);
+    SoftenFlashes();
     prompt_ = NewWindowPicture(window_, kClipCloudPrompt, false);
     clickContinue_ = NewWindowPicture(window_, kClipClickContinue, false);
     panel_ = std::make_unique<GamePanel>(window_);
@@ -54,7 +55,7 @@ Game::Game(LEngine* window, GameHost* host, const GameSettings& settings)
     // takes its balls from the one and bursts them into the other.
     balls_ = std::make_unique<BallPool>(window_, BallPool::kBalls);
     sparks_ = std::make_unique<SparkPool>();
-    sparks_->Create(window_, kSparkCount);
+    sparks_->Create(window_, SparkCount());
 
     indicator_ = std::make_unique<GameDrop>(window_, true, this);
     indicator_->SetState(GameDrop::HIDDEN);
@@ -224,7 +225,7 @@ void Game::SetAnimated(bool a)
     for (const std::unique_ptr<GameDrop>& d : flightList_)
         d->SetVisible(a);
     if (a)
-        sparks_->Create(window_, kSparkCount);
+        sparks_->Create(window_, SparkCount());
     else
         sparks_->Clear();
 }

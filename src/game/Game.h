@@ -50,6 +50,9 @@ struct GameSettings {
     // The player's records and statistics, borrowed from the main window and
     // written into the saved game with it; null: nothing is recorded.
     PlayerStats* stats = nullptr;
+    // Calm effects: a softer lightning flash, fewer sparkles, no blinking
+    // "Click to continue" (GameCalm.cpp).
+    bool calmEffects = false;
 };
 
 // The running game as the player sees it: it owns the rules of play
@@ -347,6 +350,10 @@ private:
     void RecordPlayTime(int ms);
     // "New best!" beside the end card when the level's end set a record.
     void ShowNewBest();
+    // The calm effects (GameCalm.cpp): the flash pictures softened once, and
+    // the sparkles a level gets.
+    void SoftenFlashes();
+    int SparkCount() const;
     // A developer key (OnKeyDown's) marks the level as not counted.
     void RecordDeveloperKey(int key, bool allHeld, bool noneHeld);
 
@@ -371,6 +378,7 @@ private:
     bool helpAtStart_ = false;  // the first OpenHelp is refused
     std::string saveFile_;
     PlayerStats* stats_ = nullptr;  // borrowed, may be null
+    bool calm_ = false;             // calm effects
     LevelOutcome lastOutcome_;      // of the last level that ended
     std::string saveFailure_;       // why the last save failed, empty after a good one
     AutoSaveClock autoSave_;        // when play asks for a save

@@ -121,7 +121,7 @@ void Game::ResetPanel()
         clickContinue_->SetVisible(false);
     demonstration_->HideText();
     sparks_->Clear();
-    sparks_->Create(window_, kSparkCount);
+    sparks_->Create(window_, SparkCount());
 }
 
 void Game::NextLevel()
@@ -361,7 +361,8 @@ void Game::AdvanceWave()
 
 void Game::Blink(int ms)
 {
-    if (blink_.Step(ms) && clickContinue_ != nullptr)
+    // Calm: the text stays, without the blink.
+    if (blink_.Step(ms) && clickContinue_ != nullptr && !calm_)
         clickContinue_->SetVisible(!clickContinue_->IsVisible());
 }
 
@@ -501,7 +502,7 @@ void Game::RepeatStateSteps(int ms)
         if (State() == PRE_END_LEVEL_BAD) {
             if (animated_ && rules_.NextStrike(column)) {
                 VerticalLightning(column);
-                if (clickContinue_ != nullptr)
+                if (clickContinue_ != nullptr && !calm_)
                     clickContinue_->SetVisible(!clickContinue_->IsVisible());
             } else {
                 Advance();

@@ -141,7 +141,7 @@ std::string PlayerRegistry::FileFor(const std::string& name) const
 {
     // The usual case first: the name's own file holds that name.
     const std::string stem = StemFor(name);
-    const std::string natural = folder_ + "/" + stem + kSuffix;
+    std::string natural = folder_ + "/" + stem + kSuffix;
     if (access(natural.c_str(), F_OK) == 0 && NameInFile(natural, stem) == name)
         return natural;
     for (const std::string& path : ListFiles((folder_ + "/*" + kSuffix).c_str())) {

@@ -362,6 +362,7 @@ void GMainWindow::StartPlayerGame()
     stats.identity.maxLevelPuzzle = Globals.MaxLevelPuzzle;
     stats.identity.maxLevelStrateg = Globals.MaxLevelStrateg;
     settings.stats = &stats;
+    settings.calmEffects = CalmEffectsOn();
     game = std::make_unique<Game>(this, this, settings);
     game->EndDemo();
 }

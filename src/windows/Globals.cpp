@@ -17,6 +17,11 @@ bool IsUsablePlayerName(const std::string& name)
     return !name.empty() && PlayerRegistry::CharCount(name) <= PlayerRegistry::kMaxNameChars;
 }
 
+bool CalmEffectsOn()
+{
+    return Globals.CalmEffects >= 0 ? Globals.CalmEffects == 1 : Globals.DesktopReducedMotion;
+}
+
 std::string PlayerSaveFile()
 {
     const std::string& name = IsUsablePlayerName(Globals.PlayerName) ? Globals.PlayerName

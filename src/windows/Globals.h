@@ -31,6 +31,10 @@ struct GlobalSettings {
     std::string Version = "1.0";  // "Globals.ver": the whole text of ver.txt
     int GameType = 1;             // "Globals.GameType": stored only
     std::string Language;         // "Globals.Language": a language code, "" follows the desktop
+    int CalmEffects = -1;         // "Globals.CalmEffects": 1 on, 0 off, -1 (no key) follows the desktop
+
+    // Not stored: known while the game runs.
+    bool DesktopReducedMotion = false;  // the desktop asks for less motion (set at start-up)
 };
 
 extern GlobalSettings Globals;
@@ -53,6 +57,9 @@ bool IsUsablePlayerName(const std::string& name);
 // other (PlayerRegistry::FileFor), the default player's for a name that
 // cannot be a player's. Always inside "savep/".
 std::string PlayerSaveFile();
+
+// The calm effects are on: as chosen, else as the desktop asks.
+bool CalmEffectsOn();
 
 // The settings file, "save/globals.sav".
 extern const char* const kSettingsFile;

@@ -103,6 +103,9 @@ void LoadGlobals()
     reader.Get(kPrefix, "GameType", Globals.GameType);
     GetSettings(reader, Globals);
     reader.Get(kPrefix, "Language", Globals.Language, true);
+    bool calm = false;
+    if (reader.Get(kPrefix, "CalmEffects", calm, true))
+        Globals.CalmEffects = calm ? 1 : 0;
     // The code names a folder of pictures: only a language the game has may get there.
     if (!Globals.Language.empty() && !IsKnownLanguage(Globals.Language)) {
         Log(std::string("Unknown language in ") + kSettingsFile + ", following the desktop\n");
@@ -142,6 +145,9 @@ void PutAll(SaveWriter& writer)
     // as it was; older versions ignore the key.
     if (!Globals.Language.empty())
         writer.Put(kPrefix, "Language", Globals.Language);
+    // Likewise only a choice of the player's: without one the desktop decides.
+    if (Globals.CalmEffects >= 0)
+        writer.Put(kPrefix, "CalmEffects", Globals.CalmEffects == 1);
 }
 
 }  // namespace

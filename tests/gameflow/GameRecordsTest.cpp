@@ -1,11 +1,17 @@
-// The player's records as the game plays: a won level counts once with its
+// The player's records as the game plays (a won level counts once with its
 // score, play time and counters, the end card says "New best!" when the
-// result beats an earlier one, and the demonstration never counts.
+// result beats an earlier one, the demonstration never counts) and the calm
+// effects.
 #include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
 
 #include "GameFlowSupport.h"
 
 #include "engine/LClip.h"
+#include "game/GameBackground.h"
 #include "resources/PlayerStats.h"
 #include "resources/SaveReader.h"
 
@@ -87,6 +93,74 @@ TEST(GameRecords, TheDemonstrationNeverCounts)
     EXPECT_EQ(0, stats.PlayMs());
     EXPECT_TRUE(stats.Records().empty());
     f.game.reset();
+}
+
+}  // namespace
+
+namespace {
+
+// The highest alpha of a picture's pixels.
+int HighestAlpha(const LClip* clip)
+{
+    SDL_Surface* s = clip->Surface();
+    int highest = 0;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                            y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+            highest = std::max(highest, static_cast<int>(a));
+        }
+    }
+    SDL_UnlockSurface(s);
+    return highest;
+}
+
+// Calm effects: the lightning pictures are fainter (and the clip library's
+// stay whole for a game without them), and "Click to continue" stays put.
+TEST(CalmEffects, SofterFlashesAndNoBlinking)
+{
+    Fixture plain(5, "calm-plain");
+    ASSERT_NE(nullptr, plain.game->LightningVertical());
+    const int fullAlpha = HighestAlpha(plain.game->LightningVertical());
+    plain.game.reset();
+
+    Fixture f(5, "calm");
+    f.settings.calmEffects = true;
+    f.Recreate();
+    ASSERT_NE(nullptr, f.game->LightningVertical());
+    EXPECT_LT(HighestAlpha(f.game->LightningVertical()), fullAlpha / 2);
+    EXPECT_LT(HighestAlpha(f.game->LightningHorizontal()), fullAlpha / 2);
+
+    // Lose the first level by clicking the cloud, then watch the prompt.
+    ASSERT_TRUE(f.StartToPlayerTurn());
+    ASSERT_TRUE(f.RunUntil(
+        [&] {
+            if (f.game->State() == Game::PLAYER_TURN || f.game->State() == Game::NO_MOVES)
+                f.game->OnClick(f.game->Background().Cloud().CentreX(),
+                                f.game->Background().Cloud().CentreY());
+            return f.game->LostFlag();
+        },
+        20 * 60 * 1000));
+    ASSERT_TRUE(f.RunUntil([&] { return f.game->ClickToContinue()->IsVisible(); }, 10000));
+    // On the end screens it would blink every few hundred milliseconds.
+    int frames = 0;
+    for (; frames < 500; ++frames) {
+        f.Tick();
+        const int state = f.game->State();
+        if (state != Game::PRE_END_LEVEL_BAD && state != Game::END_LEVEL_BAD &&
+            state != Game::LIGHTNING_VERTICAL)
+            break;
+        ASSERT_TRUE(f.game->ClickToContinue()->IsVisible()) << "frame " << frames << " state " << state;
+    }
+    EXPECT_GT(frames, 100);
+    f.game.reset();
+
+    Fixture again(5, "calm-plain");
+    EXPECT_EQ(fullAlpha, HighestAlpha(again.game->LightningVertical())) << "the shared picture is untouched";
+    again.game.reset();
 }
 
 }  // namespace

@@ -368,3 +368,35 @@ TEST_F(SettingsTest, UnsafePlayerNamesAreKeptUnderASafeFileName)
 }
 
 }  // namespace
+
+namespace {
+
+// The calm effects follow the desktop until the player chooses; only a
+// choice is written, so a file without one keeps following the desktop.
+TEST_F(SettingsTest, CalmEffectsFollowTheDesktopUntilChosen)
+{
+    Globals.DesktopReducedMotion = true;
+    EXPECT_TRUE(CalmEffectsOn());
+    ASSERT_TRUE(SaveGlobals());
+    for (const auto& entry : ReadSettings())
+        EXPECT_NE("Globals.CalmEffects", entry.first);
+
+    Globals.CalmEffects = 0;
+    EXPECT_FALSE(CalmEffectsOn()) << "the player's choice wins";
+    ASSERT_TRUE(SaveGlobals());
+    Globals = GlobalSettings();
+    LoadGlobals();
+    EXPECT_EQ(0, Globals.CalmEffects);
+
+    WriteSettings({{"Globals.ver", "1.0"}, {"Globals.CalmEffects", "1"}});
+    Globals = GlobalSettings();
+    LoadGlobals();
+    EXPECT_TRUE(CalmEffectsOn());
+    WriteSettings({{"Globals.ver", "1.0"}});
+    Globals = GlobalSettings();
+    LoadGlobals();
+    EXPECT_EQ(-1, Globals.CalmEffects);
+    EXPECT_FALSE(CalmEffectsOn());
+}
+
+}  // namespace

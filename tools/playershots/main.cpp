@@ -9,12 +9,16 @@
 //   07_new_best.png   a won level's end card with "New best!", the first
 //                     level played once more by the simple player and
 //                     beating an earlier result
+//   08_flash.png      the strongest frame of a lightning's flash
+//   09_flash_calm.png the same lightning with calm effects on
+// and prints how much brightness each flash adds.
 // The players it adds are removed again; the folder's other players stay.
 // Usage (from build/game): playershots [output folder] [language code]
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <string>
 #include <sys/stat.h>
 
@@ -26,6 +30,8 @@
 #include "engine/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
+#include "engine/LEngine.h"
+#include "platform/Random.h"
 #include "engine/WindowStack.h"
 #include "game/Game.h"
 #include "game/GameBackground.h"
@@ -160,6 +166,88 @@ void ShootNewBest()
     delete w;
 }
 
+// The brightness of every pixel of r on the screen, 0..255 (Rec. 601 weights).
+std::vector<double> Brightness(SDL_Surface* s, SDL_Rect r)
+{
+    std::vector<double> values;
+    const SDL_Rect screen = {0, 0, s->w, s->h};
+    SDL_Rect in = {0, 0, 0, 0};
+    if (!SDL_IntersectRect(&r, &screen, &in))
+        return values;
+    SDL_LockSurface(s);
+    for (int y = in.y; y < in.y + in.h; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                            y * s->pitch);
+        for (int x = in.x; x < in.x + in.w; ++x) {
+            Uint8 cr = 0, cg = 0, cb = 0;
+            SDL_GetRGB(row[x], s->format, &cr, &cg, &cb);
+            values.push_back(0.299 * cr + 0.587 * cg + 0.114 * cb);
+        }
+    }
+    SDL_UnlockSurface(s);
+    return values;
+}
+
+// Plays to the first turn, fires a vertical lightning on column 4 and, for
+// every frame that shows the bolt, renders it once more without the bolt:
+// the flash is the mean brightness the bolt adds over its rectangle (pixels
+// it darkens count nothing). Keeps the frame of the strongest flash and
+// returns that figure.
+double ShootFlash(bool calm, const char* name)
+{
+    TheRandom().Seed(11);
+    LEngine* w = new LEngine(gScreen, 0, 0, 800, 600, false);
+    for (int id = kClipFrameFirst; id <= kClipFrameLast; ++id)
+        w->AdoptClip(ClipLib::CreateClip(id, false));
+    GameSettings settings;
+    settings.calmEffects = calm;
+    ShotHost host;
+    Game* game = new Game(w, &host, settings);
+    auto render = [&] {
+        w->needFullRedraw = true;
+        w->Render();
+    };
+    auto frame = [&] {
+        w->OnTimer(kFrameMs, kFrameMs);
+        game->Tick(kFrameMs);
+        render();
+    };
+    game->SetState(Game::NEW_GAME);
+    frame();
+    game->OnMapClosed();
+    for (int t = 0; t < 60000 && game->State() != Game::PLAYER_TURN; t += kFrameMs)
+        frame();
+    for (int t = 0; t < 1000; t += kFrameMs)
+        frame();
+    game->OnKeyDown(SDLK_e, 0);
+    double strongest = 0;
+    for (int t = 0; t < 1500; t += kFrameMs) {
+        frame();
+        LClip* bolt = game->LightningVertical();
+        if (bolt == nullptr || !bolt->IsVisible())
+            continue;
+        const SDL_Rect at = {static_cast<int>(bolt->X()), static_cast<int>(bolt->Y()), bolt->PicW(),
+                             bolt->PicH()};
+        const std::vector<double> with = Brightness(gScreen, at);
+        bolt->SetVisible(false);
+        render();
+        const std::vector<double> without = Brightness(gScreen, at);
+        bolt->SetVisible(true);
+        render();
+        double added = 0;
+        for (size_t i = 0; i < with.size() && i < without.size(); ++i)
+            added += std::max(0.0, with[i] - without[i]);
+        added = with.empty() ? 0 : added / static_cast<double>(with.size());
+        if (added > strongest) {
+            strongest = added;
+            WriteSurfacePng(gScreen, gOut + "/" + name);
+        }
+    }
+    delete game;
+    delete w;
+    return strongest;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -228,6 +316,11 @@ int main(int argc, char** argv)
     for (const char* name : kNames)
         registry.Remove(name);
     ShootNewBest();
+    const double full = ShootFlash(false, "08_flash.png");
+    const double calm = ShootFlash(true, "09_flash_calm.png");
+    std::printf("strongest lightning flash (brightness the bolt adds over its rectangle): %.2f of 255, "
+                "with calm effects %.2f (%.0f%%)\n",
+                full, calm, full > 0 ? 100.0 * calm / full : 0.0);
     ClipLib::Shutdown();
     SDL_Quit();
     std::printf("wrote %s\n", gOut.c_str());

@@ -1,0 +1,14 @@
+#include "platform/DesktopMotion.h"
+
+#include <emscripten.h>
+
+bool DesktopAsksForReducedMotion()
+{
+    // The page's media query; a browser without it asks for nothing.
+    return EM_ASM_INT({
+               return (typeof window != = 'undefined' && window.matchMedia &&
+                                          window.matchMedia('(prefers-reduced-motion: reduce)').matches)
+                          ? 1
+                          : 0;
+           }) != 0;
+}
