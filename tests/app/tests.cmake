@@ -60,6 +60,10 @@ if(TARGET raintree)
     add_test(NAME startup_e2e_keys
       COMMAND ${CMAKE_SOURCE_DIR}/scripts/e2e-keys.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/e2e-keys)
     set_tests_properties(startup_e2e_keys PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+    # Two players in turn by keyboard alone, each with a saved game of their own.
+    add_test(NAME startup_e2e_players
+      COMMAND ${CMAKE_SOURCE_DIR}/scripts/e2e-players.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/e2e-players)
+    set_tests_properties(startup_e2e_players PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
     # A level played by a game pad alone, from the help page to a drop on the
     # tree: a virtual pad that the test library raintree_padshim attaches
     # inside the real game (LD_PRELOAD), driven through a FIFO.
