@@ -449,7 +449,7 @@ void GMainWindow::ShowPlayerName()
     namePlate->Stop();
     // The plate's first look; a long name loses its end.
     const int room = namePlate->PicW() - 16;
-    std::string name = Globals.PlayerName;
+    std::string name = GWndPlayers::ShownName(*windowFont, Globals.PlayerName);
     const int spacing = GWndPlayers::kTextSpacing;
     while (!name.empty() && windowFont->TextWidth(name.c_str(), -1, spacing) > room) {
         size_t at = name.size() - 1;

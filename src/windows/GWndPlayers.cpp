@@ -359,6 +359,18 @@ void GWndPlayers::OnControlClick(LClipControl* c)
 
 // ---------------------------------------------------------------- drawing
 
+std::string GWndPlayers::ShownName(const BitmapFont& font, const std::string& name)
+{
+    std::string shown;
+    const char* p = name.c_str();
+    const char* end = p + name.size();
+    while (p < end) {
+        const char32_t c = DecodeUtf8(p, end);
+        shown += c == U' ' || font.GlyphWidth(c) > 0 ? EncodeUtf8(c) : std::string("?");
+    }
+    return shown;
+}
+
 std::string GWndPlayers::Fitted(const std::string& text, int width) const
 {
     if (font == nullptr || font->TextWidth(text.c_str(), -1, kTextSpacing) <= width)
@@ -398,7 +410,8 @@ void GWndPlayers::Repaint()
         std::string name = p.name;
         if (i == selected_ && mode_ == kTyping && renaming_)
             name = typed_ + "_";
-        font->DrawText(background, kNameX, top + lineY, Fitted(name, nameRoom).c_str(), kTextSpacing);
+        font->DrawText(background, kNameX, top + lineY, Fitted(ShownName(*font, name), nameRoom).c_str(),
+                       kTextSpacing);
         const std::string level = std::to_string(p.level + 1);
         font->DrawText(background, kLevelRight - font->TextWidth(level.c_str(), -1, kTextSpacing),
                        top + lineY, level.c_str(), kTextSpacing);
@@ -412,7 +425,7 @@ void GWndPlayers::Repaint()
         const int top = kFirstRowY + std::max(0, shown) * kRowH;
         Fill(background, kListX, top, kListRight - kListX, kRowH, kChosenBand);
         // The end of a long name shows, where the typing goes on.
-        std::string shownText = typed_ + "_";
+        std::string shownText = ShownName(*font, typed_) + "_";
         while (shownText.size() > 1 &&
                font->TextWidth(shownText.c_str(), -1, kTextSpacing) > kListRight - kNameX - 10) {
             size_t next = 1;

@@ -36,6 +36,11 @@ public:
 
     enum Mode { kList, kTyping, kAsking };
 
+    // name as the font can show it: a character it has no glyph for (an
+    // emoji, a script it lacks) becomes the font's "?", so no letter of a
+    // name silently goes missing.
+    static std::string ShownName(const BitmapFont& font, const std::string& name);
+
     // A players window of w × h (the main window uses 800 × 600) over the
     // players in folder. The screen (null for a window attached to a parent)
     // and the font are borrowed.

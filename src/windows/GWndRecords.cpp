@@ -7,6 +7,7 @@
 #include "engine/ClipLib.h"
 #include "platform/Translate.h"
 #include "resources/SaveReader.h"
+#include "windows/GWndPlayers.h"
 #include "windows/WindowClips.h"
 #include "windows/WindowConstants.h"
 
@@ -98,7 +99,7 @@ void GWndRecords::Repaint()
         return;
     }
     // The name, cut to the title's width.
-    std::string name = name_;
+    std::string name = GWndPlayers::ShownName(*font, name_);
     while (!name.empty() && font->TextWidth(name.c_str(), -1, kTextSpacing) > 600) {
         size_t at = name.size() - 1;
         while (at > 0 && (static_cast<unsigned char>(name[at]) & 0xC0) == 0x80)

@@ -174,3 +174,16 @@ TEST_F(GWndPlayersTest, RenameAndDeleteTheCurrentPlayer)
 }
 
 }  // namespace
+
+namespace {
+
+// A letter the window font lacks shows as "?", never as nothing; the
+// languages' letters stay.
+TEST_F(GWndPlayersTest, NamesShowEveryCharacter)
+{
+    EXPECT_EQ("Sam ?", GWndPlayers::ShownName(*font, "Sam \xF0\x9F\x8C\xA7"));
+    EXPECT_EQ("Мария Jörg", GWndPlayers::ShownName(*font, "Мария Jörg"));
+    EXPECT_EQ("a?b", GWndPlayers::ShownName(*font, "a\tb"));
+}
+
+}  // namespace
