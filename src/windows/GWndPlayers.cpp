@@ -21,13 +21,16 @@ const char kTextNameTaken[] = N_("Another player has that name.");
 const char kTextNameTooLong[] = N_("That name is too long.");
 const char kTextNotSaved[] = N_("The player could not be saved.");
 
-// The letters a pad spells with: Up and Down turn the last one through them.
-const char32_t kPadLetters[] = U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 -";
-constexpr int kPadLetterCount = static_cast<int>(sizeof(kPadLetters) / sizeof(kPadLetters[0])) - 1;
+// TRANSLATORS: the keys of the on-screen keyboard a game pad types names
+// with: your alphabet in capitals, then in small letters, one character each
+// (blanks are left out).
+const char kUpperLetters[] = N_("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+const char kLowerLetters[] = N_("abcdefghijklmnopqrstuvwxyz");
 
 // Colours of the list, 0xRRGGBB.
 constexpr Uint32 kChosenBand = 0xFFF1C4;   // behind the chosen row
 constexpr Uint32 kCurrentMark = 0x5A64B8;  // the dot before the current player
+constexpr Uint32 kPanelFace = 0xF4F0FA;    // the on-screen keyboard's panel
 
 // Where the last UTF-8 character of text begins.
 size_t LastCharStart(const std::string& text)
@@ -110,6 +113,7 @@ void GWndPlayers::StartAdding()
     mode_ = kTyping;
     renaming_ = false;
     typed_.clear();
+    NewKeyboard();
     ShowMessage(kTextTypeName);
 }
 
@@ -121,6 +125,7 @@ void GWndPlayers::StartRenaming()
     mode_ = kTyping;
     renaming_ = true;
     typed_ = players[selected_].name;
+    NewKeyboard();
     ShowMessage(kTextTypeName);
 }
 
@@ -217,22 +222,30 @@ void GWndPlayers::ShowMessage(const char* english)
     Repaint();
 }
 
-void GWndPlayers::TurnLastLetter(int step)
+void GWndPlayers::NewKeyboard()
 {
-    if (typed_.empty()) {
-        typed_ = EncodeUtf8(kPadLetters[0]);
-        return;
+    keyboard_ = std::make_unique<OnScreenKeyboard>(Tr(kUpperLetters), Tr(kLowerLetters));
+    keyboardShown_ = false;
+}
+
+void GWndPlayers::PressKeyboard()
+{
+    std::string text;
+    switch (keyboard_->Press(&text)) {
+    case OnScreenKeyboard::kText:
+        OnTextInput(text.c_str());
+        break;
+    case OnScreenKeyboard::kBackspace:
+        typed_.erase(LastCharStart(typed_));
+        Repaint();
+        break;
+    case OnScreenKeyboard::kDone:
+        FinishTyping();
+        break;
+    default:
+        Repaint();
+        break;
     }
-    const size_t at = LastCharStart(typed_);
-    const char* p = typed_.c_str() + at;
-    const char32_t last = DecodeUtf8(p, typed_.c_str() + typed_.size());
-    int index = 0;
-    for (int i = 0; i < kPadLetterCount; ++i) {
-        if (kPadLetters[i] == last)
-            index = i;
-    }
-    index = (index + step + kPadLetterCount) % kPadLetterCount;
-    typed_ = typed_.substr(0, at) + EncodeUtf8(kPadLetters[index]);
 }
 
 // ---------------------------------------------------------------- input
@@ -256,19 +269,24 @@ int GWndPlayers::OnKeyDown(int key, int modifiers)
     const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
     if (mode_ == kTyping) {
         // Typed keys are text: neither Tab nor Enter reach the buttons here.
-        if (enter) {
-            FinishTyping();
+        // A direction brings up the on-screen keyboard and moves over it;
+        // Enter then presses its key, else Enter keeps the name.
+        const int dx = key == SDLK_LEFT ? -1 : key == SDLK_RIGHT ? 1 : 0;
+        const int dy = key == SDLK_UP ? -1 : key == SDLK_DOWN ? 1 : 0;
+        if (dx != 0 || dy != 0) {
+            if (keyboardShown_)
+                keyboard_->Move(dx, dy);
+            keyboardShown_ = true;
+            Repaint();
+        } else if (enter) {
+            if (keyboardShown_)
+                PressKeyboard();
+            else
+                FinishTyping();
         } else if (key == SDLK_ESCAPE) {
             BackToList();
-        } else if (key == SDLK_BACKSPACE || key == SDLK_LEFT) {
+        } else if (key == SDLK_BACKSPACE) {
             typed_.erase(LastCharStart(typed_));
-            Repaint();
-        } else if (key == SDLK_UP || key == SDLK_DOWN) {
-            TurnLastLetter(key == SDLK_UP ? 1 : -1);
-            Repaint();
-        } else if (key == SDLK_RIGHT) {
-            if (PlayerRegistry::CharCount(typed_) < PlayerRegistry::kMaxNameChars)
-                typed_ += EncodeUtf8(kPadLetters[0]);
             Repaint();
         }
         return 0;
@@ -419,8 +437,22 @@ void GWndPlayers::Repaint()
         font->DrawText(background, kBestRight - font->TextWidth(best.c_str(), -1, kTextSpacing), top + lineY,
                        best.c_str(), kTextSpacing);
     }
-    // A new name is typed in a row of its own under the list's last shown row.
-    if (mode_ == kTyping && !renaming_) {
+    if (mode_ == kTyping && keyboardShown_) {
+        // The keyboard's panel over the list's lower part, the name above the keys.
+        Fill(background, kListX, kPanelY, kListRight - kListX, kPanelBottom - kPanelY, kPanelFace);
+        Fill(background, kListX, kPanelY, kListRight - kListX, kRowH, kChosenBand);
+        std::string shownText = ShownName(*font, typed_) + "_";
+        while (shownText.size() > 1 &&
+               font->TextWidth(shownText.c_str(), -1, kTextSpacing) > kListRight - kNameX - 10) {
+            size_t next = 1;
+            while (next < shownText.size() && (static_cast<unsigned char>(shownText[next]) & 0xC0) == 0x80)
+                ++next;
+            shownText.erase(0, next);
+        }
+        font->DrawText(background, kNameX, kPanelY + lineY, shownText.c_str(), kTextSpacing);
+        keyboard_->Draw(background, *font, kKeyboardX, kKeyboardY);
+    } else if (mode_ == kTyping && !renaming_) {
+        // A new name is typed in a row of its own under the list's last shown row.
         const int shown = std::min(kVisibleRows - 1, static_cast<int>(players.size()) - firstShown_);
         const int top = kFirstRowY + std::max(0, shown) * kRowH;
         Fill(background, kListX, top, kListRight - kListX, kRowH, kChosenBand);

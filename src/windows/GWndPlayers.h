@@ -2,10 +2,9 @@
 // this computer (PlayerRegistry), newest first, each with the level their
 // game goes on at and their best score, and plays as, adds, renames or
 // deletes one (a delete asks first), and opens a player's Records page. Names are typed with SDL's text input
-// (any script, accents, an IME); a pad spells them with its directions:
-// Up and Down turn the last letter through an alphabet, Right adds a letter,
-// Left takes one away. The main window drops its game while the window is
-// open and starts the chosen player's game when it closes.
+// (any script, accents, an IME); a pad types them on a small on-screen
+// keyboard (OnScreenKeyboard) that its first direction brings up. The main window drops its game while the
+// window is open and starts the chosen player's game when it closes.
 #ifndef WINDOWS_GWNDPLAYERS_H
 #define WINDOWS_GWNDPLAYERS_H
 
@@ -18,6 +17,7 @@
 #include "engine/LClipButton.h"
 #include "resources/PlayerRegistry.h"
 #include "windows/GModalWindow.h"
+#include "windows/OnScreenKeyboard.h"
 #include "windows/GWndRecords.h"
 
 class GWndPlayers : public GModalWindow {
@@ -33,6 +33,10 @@ public:
     static constexpr int kTextSpacing = -3;  // the window font's letter spacing
     // The message line under the buttons (the question, a refused name).
     static constexpr int kMessageX = 580, kMessageY = 346, kMessageW = 210;
+    // The on-screen keyboard's panel over the list's lower part, the name
+    // typed on it in a band at its top.
+    static constexpr int kPanelY = 296, kPanelBottom = 544;
+    static constexpr int kKeyboardX = 49, kKeyboardY = 338;
 
     enum Mode { kList, kTyping, kAsking };
 
@@ -77,6 +81,8 @@ public:
     int Selected() const { return selected_; }
     const std::string& Typed() const { return typed_; }
     const std::string& Message() const { return message_; }
+    // The on-screen keyboard while a name is typed and a direction brought it up.
+    const OnScreenKeyboard* Keyboard() const { return keyboardShown_ ? keyboard_.get() : nullptr; }
     const PlayerRegistry& Registry() const { return registry_; }
 
     BitmapFont* font = nullptr;  // borrowed: the main window's window font
@@ -96,8 +102,10 @@ private:
     void Repaint();
     // text cut at the end (with "...") to fit width pixels.
     std::string Fitted(const std::string& text, int width) const;
-    // The pad's spelling: the last letter one step on (step +1 or -1).
-    void TurnLastLetter(int step);
+    // A new keyboard for the language now in use; hidden until a direction.
+    void NewKeyboard();
+    // The on-screen keyboard's key under the highlight.
+    void PressKeyboard();
     void ShowMessage(const char* english);
 
     PlayerRegistry registry_;
@@ -107,6 +115,8 @@ private:
     int firstShown_ = 0;  // the list's scroll
     std::string typed_;
     std::string message_;  // already translated
+    std::unique_ptr<OnScreenKeyboard> keyboard_;
+    bool keyboardShown_ = false;
 };
 
 #endif  // WINDOWS_GWNDPLAYERS_H

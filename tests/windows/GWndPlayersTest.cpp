@@ -109,23 +109,39 @@ TEST_F(GWndPlayersTest, RefusedNamesSayWhyAndStayToBeMended)
     EXPECT_EQ(2u, Names().size());
 }
 
-TEST_F(GWndPlayersTest, APadSpellsANameWithItsDirections)
+TEST_F(GWndPlayersTest, APadTypesANameOnTheOnScreenKeyboard)
 {
     window->Open(windows);
     window->StartAdding();
-    // Up turns the last letter on (A, B, C), Right adds one, Left takes one away.
-    const int keys[] = {SDLK_UP, SDLK_UP, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_RIGHT, SDLK_RIGHT, SDLK_LEFT};
-    for (int key : keys)
-        window->OnKeyDown(key, 0);
-    EXPECT_EQ("BAA", window->Typed());
-    // Down from the first letter comes round to the last; a typed letter is turned too.
+    EXPECT_EQ(nullptr, window->Keyboard()) << "a keyboard player needs none";
+    // The first direction brings the keyboard up on A; Enter presses a key.
     window->OnKeyDown(SDLK_DOWN, 0);
-    EXPECT_EQ("BA-", window->Typed());
-    window->OnTextInput("ж");
+    ASSERT_NE(nullptr, window->Keyboard());
+    window->OnKeyDown(SDLK_RETURN, 0);  // A
+    window->OnKeyDown(SDLK_RIGHT, 0);
+    window->OnKeyDown(SDLK_RETURN, 0);  // B
+    window->OnKeyDown(SDLK_LEFT, 0);
+    window->OnKeyDown(SDLK_LEFT, 0);    // round to J at the row's end
+    window->OnKeyDown(SDLK_RETURN, 0);  // J
+    EXPECT_EQ("ABJ", window->Typed());
+    // Up from the first row comes round to the last: Aa, Space, -, Delete, OK.
+    window->OnKeyDown(SDLK_RIGHT, 0);  // round to A
     window->OnKeyDown(SDLK_UP, 0);
-    EXPECT_EQ("BA-B", window->Typed()) << "a letter not in the pad's alphabet turns from its start";
+    EXPECT_EQ(window->Keyboard()->Row(), 4) << "26 letters, the digits, the special keys";
+    window->OnKeyDown(SDLK_RETURN, 0);  // Aa: small letters from now on
+    EXPECT_FALSE(window->Keyboard()->Upper());
+    window->OnKeyDown(SDLK_DOWN, 0);  // round to the first row, "a"
     window->OnKeyDown(SDLK_RETURN, 0);
-    EXPECT_NE(nullptr, window->Registry().Find("BA-B"));
+    EXPECT_EQ("ABJa", window->Typed());
+    window->OnKeyDown(SDLK_UP, 0);
+    window->OnKeyDown(SDLK_RIGHT, 0);
+    window->OnKeyDown(SDLK_RIGHT, 0);
+    window->OnKeyDown(SDLK_RIGHT, 0);
+    window->OnKeyDown(SDLK_RETURN, 0);  // Delete
+    window->OnKeyDown(SDLK_RIGHT, 0);
+    window->OnKeyDown(SDLK_RETURN, 0);  // OK
+    EXPECT_EQ(GWndPlayers::kList, window->CurrentMode());
+    EXPECT_NE(nullptr, window->Registry().Find("ABJ"));
 }
 
 TEST_F(GWndPlayersTest, RenameAndDeleteTheCurrentPlayer)

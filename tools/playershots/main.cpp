@@ -3,6 +3,7 @@
 //   01_main.png       the main window with the current player's name
 //   02_players.png    the Players window, the current player chosen
 //   03_typing.png     a new name being typed
+//   03_keyboard.png   the same name on the pad's on-screen keyboard
 //   04_delete.png     the question before a delete
 //   05_refused.png    a name another player has
 //   06_records.png    the Records page of a player with a history
@@ -293,6 +294,11 @@ int main(int argc, char** argv)
     win->players->OnTextInput("н");
     Run(200);
     Shoot("03_typing.png");
+    // A pad's first direction brings up the on-screen keyboard.
+    win->players->OnKeyDown(SDLK_DOWN, 0);
+    win->players->OnKeyDown(SDLK_RIGHT, 0);
+    Run(200);
+    Shoot("03_keyboard.png");
     win->players->BackToList();
     win->players->Select(2);
     win->players->AskDelete();
