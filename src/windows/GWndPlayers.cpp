@@ -400,18 +400,21 @@ std::string GWndPlayers::Fitted(const std::string& text, int width) const
     return cut + dots;
 }
 
-void GWndPlayers::Repaint()
+std::string GWndPlayers::TypedTail() const
 {
-    StampClip(ClipLib::CreateClip(kClipPlayersBackground, false));
-    const bool asking = mode_ == kAsking;
-    if (yesButton != nullptr)
-        yesButton->SetVisible(asking);
-    if (noButton != nullptr)
-        noButton->SetVisible(asking);
-    if (background == nullptr || font == nullptr || !font->IsReady()) {
-        InvalidateRect(SDL_Rect{0, 0, w, h});
-        return;
+    // The end of a long name shows, where the typing goes on.
+    std::string shown = ShownName(*font, typed_) + "_";
+    while (shown.size() > 1 && font->TextWidth(shown.c_str(), -1, kTextSpacing) > kListRight - kNameX - 10) {
+        size_t next = 1;
+        while (next < shown.size() && (static_cast<unsigned char>(shown[next]) & 0xC0) == 0x80)
+            ++next;
+        shown.erase(0, next);
     }
+    return shown;
+}
+
+void GWndPlayers::DrawList()
+{
     const std::vector<PlayerEntry>& players = registry_.Players();
     const int lineY = (kRowH - font->Height()) / 2;
     const int nameRoom = kLevelRight - 70 - kNameX;
@@ -437,36 +440,42 @@ void GWndPlayers::Repaint()
         font->DrawText(background, kBestRight - font->TextWidth(best.c_str(), -1, kTextSpacing), top + lineY,
                        best.c_str(), kTextSpacing);
     }
-    if (mode_ == kTyping && keyboardShown_) {
+}
+
+void GWndPlayers::DrawTyping()
+{
+    const int lineY = (kRowH - font->Height()) / 2;
+    if (keyboardShown_) {
         // The keyboard's panel over the list's lower part, the name above the keys.
         Fill(background, kListX, kPanelY, kListRight - kListX, kPanelBottom - kPanelY, kPanelFace);
         Fill(background, kListX, kPanelY, kListRight - kListX, kRowH, kChosenBand);
-        std::string shownText = ShownName(*font, typed_) + "_";
-        while (shownText.size() > 1 &&
-               font->TextWidth(shownText.c_str(), -1, kTextSpacing) > kListRight - kNameX - 10) {
-            size_t next = 1;
-            while (next < shownText.size() && (static_cast<unsigned char>(shownText[next]) & 0xC0) == 0x80)
-                ++next;
-            shownText.erase(0, next);
-        }
-        font->DrawText(background, kNameX, kPanelY + lineY, shownText.c_str(), kTextSpacing);
+        font->DrawText(background, kNameX, kPanelY + lineY, TypedTail().c_str(), kTextSpacing);
         keyboard_->Draw(background, *font, kKeyboardX, kKeyboardY);
-    } else if (mode_ == kTyping && !renaming_) {
+    } else if (!renaming_) {
         // A new name is typed in a row of its own under the list's last shown row.
-        const int shown = std::min(kVisibleRows - 1, static_cast<int>(players.size()) - firstShown_);
+        const int count = static_cast<int>(registry_.Players().size());
+        const int shown = std::min(kVisibleRows - 1, count - firstShown_);
         const int top = kFirstRowY + std::max(0, shown) * kRowH;
         Fill(background, kListX, top, kListRight - kListX, kRowH, kChosenBand);
-        // The end of a long name shows, where the typing goes on.
-        std::string shownText = ShownName(*font, typed_) + "_";
-        while (shownText.size() > 1 &&
-               font->TextWidth(shownText.c_str(), -1, kTextSpacing) > kListRight - kNameX - 10) {
-            size_t next = 1;
-            while (next < shownText.size() && (static_cast<unsigned char>(shownText[next]) & 0xC0) == 0x80)
-                ++next;
-            shownText.erase(0, next);
-        }
-        font->DrawText(background, kNameX, top + lineY, shownText.c_str(), kTextSpacing);
+        font->DrawText(background, kNameX, top + lineY, TypedTail().c_str(), kTextSpacing);
     }
+}
+
+void GWndPlayers::Repaint()
+{
+    StampClip(ClipLib::CreateClip(kClipPlayersBackground, false));
+    const bool asking = mode_ == kAsking;
+    if (yesButton != nullptr)
+        yesButton->SetVisible(asking);
+    if (noButton != nullptr)
+        noButton->SetVisible(asking);
+    if (background == nullptr || font == nullptr || !font->IsReady()) {
+        InvalidateRect(SDL_Rect{0, 0, w, h});
+        return;
+    }
+    DrawList();
+    if (mode_ == kTyping)
+        DrawTyping();
     if (!message_.empty()) {
         // Left-aligned lines: WrapText puts a 0 between them.
         const std::string wrapped = font->WrapText(message_, kMessageW, kTextSpacing);

@@ -100,6 +100,10 @@ public:
 private:
     // Draws the page again: the list, the typed name, the message.
     void Repaint();
+    void DrawList();
+    void DrawTyping();
+    // The typed name with its caret, cut at the front to fit a row.
+    std::string TypedTail() const;
     // text cut at the end (with "...") to fit width pixels.
     std::string Fitted(const std::string& text, int width) const;
     // A new keyboard for the language now in use; hidden until a direction.
