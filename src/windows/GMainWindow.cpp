@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
+#include "content/SoundTable.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
 #include "engine/EngineServices.h"
@@ -47,7 +48,7 @@ GMainWindow::GMainWindow(SDL_Surface* screen, int px, int py, int pw, int ph)
         pauseText->SetVisible(false);
     }
     for (int i = 0; i < kButtonCount; ++i) {
-        buttons[i] = AdoptControl(CreateControlFromClip<LClipButton>(kButtonClip[i], kWindowClickSound));
+        buttons[i] = AdoptControl(CreateControlFromClip<LClipButton>(kButtonClip[i], kSoundButtonClick));
     }
 
     windowFont = std::make_unique<BitmapFont>(kClipWindowFont, kFontCharsetTips);

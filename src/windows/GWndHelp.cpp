@@ -3,7 +3,8 @@
 #include <string>
 
 #include "engine/BitmapFont.h"
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
+#include "content/SoundTable.h"
 #include "engine/ClipLib.h"
 #include "windows/Globals.h"
 #include "windows/WindowClips.h"
@@ -12,8 +13,8 @@
 GWndHelp::GWndHelp(SDL_Surface* screen, int px, int py, int pw, int ph)
     : LEngine(screen, px, py, pw, ph, false)
 {
-    okButton = AdoptControl(CreateControlFromClip<LClipButton>(kClipHelpOk, kWindowClickSound));
-    dontShowBox = AdoptControl(CreateControlFromClip<LClipCheckBox>(kClipHelpDontShow, kWindowClickSound));
+    okButton = AdoptControl(CreateControlFromClip<LClipButton>(kClipHelpOk, kSoundButtonClick));
+    dontShowBox = AdoptControl(CreateControlFromClip<LClipCheckBox>(kClipHelpDontShow, kSoundButtonClick));
 }
 
 void GWndHelp::SyncDontShow(bool& value, bool toWindow)

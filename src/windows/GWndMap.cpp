@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
+#include "content/SoundTable.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
 #include "windows/WindowClips.h"
@@ -78,7 +79,7 @@ void GWndMap::Open(WindowStack& stack, int levelIndex)
         stations[0]->Play(CLIP_PLAY_FORWARD);
     }
 
-    okButton = AdoptControl(CreateControlFromClip<LClipButton>(kClipMapOk, kWindowClickSound));
+    okButton = AdoptControl(CreateControlFromClip<LClipButton>(kClipMapOk, kSoundButtonClick));
 }
 
 void GWndMap::OnTimer(int elapsedMs, int frameMs)

@@ -1,6 +1,7 @@
 #include "windows/GWndMessage.h"
 
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
+#include "content/SoundTable.h"
 #include "engine/ClipLib.h"
 #include "platform/Translate.h"
 #include "windows/WindowClips.h"
@@ -35,9 +36,9 @@ void GWndMessage::Open(WindowStack& stack, int yesClipId, int noClipId, int head
         }
     }
 
-    yesButton = AdoptControl(CreateControlFromClip<LClipButton>(yesClipId, kWindowClickSound));
+    yesButton = AdoptControl(CreateControlFromClip<LClipButton>(yesClipId, kSoundButtonClick));
     if (noClipId != 0) {
-        noButton = AdoptControl(CreateControlFromClip<LClipButton>(noClipId, kWindowClickSound));
+        noButton = AdoptControl(CreateControlFromClip<LClipButton>(noClipId, kSoundButtonClick));
     }
 }
 

@@ -1,4 +1,5 @@
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
+#include "content/ClipTable.h"
 #include "engine/ClipLib.h"
 
 #include "engine/ClipTestImages.h"
@@ -61,7 +62,7 @@ protected:
         ASSERT_TRUE(cliptest::WriteBmp(rain, 8, 3, Stripes));
         ASSERT_TRUE(cliptest::WriteBmp(rainMask, 8, 3, Grey));
 
-        static const ClipDef kReserved = {"", "", 0, kClipNone, 0, 0, 0, 0, 0, "", "", "", 0};
+        static const ClipDef kReserved = {"", "", 0, ClipLoad::kOnDemand, 0, 0, 0, 0, 0, "", "", "", 0};
         table.assign(kClipTable, kClipTable + kClipCount);
         for (ClipDef& def : table) {
             def = kReserved;
@@ -71,12 +72,12 @@ protected:
         Use(129, mist, "");
         Use(130, mist, "");
         Use(146, rain, rainMask);
-        ClipLib::UseTable(table.data(), kClipCount);
+        ClipLib::UseTable(ClipTableView{table.data(), kClipCount, kClipFocusRing});
     }
 
     void TearDown() override
     {
-        ClipLib::UseTable(nullptr, 0);
+        ClipLib::UseTable(GameClipTable());
         exits.reset();
     }
 
@@ -347,7 +348,7 @@ protected:
     {
         ASSERT_TRUE(cliptest::GeneratedDataPresent());
         ASSERT_TRUE(cliptest::EnsureVideo()) << SDL_GetError();
-        ClipLib::UseTable(nullptr, 0);
+        ClipLib::UseTable(GameClipTable());
         exits = std::make_unique<testkit::RecordingExit>();
     }
 
