@@ -3,7 +3,9 @@
 #include "engine/ClipLib.h"
 
 #include "engine/ClipTestImages.h"
+#include "engine/FocusRing.h"
 #include "engine/LClip.h"
+#include "engine/LEngine.h"
 #include "ServiceDoubles.h"
 #include "resources/LPackFile.h"
 #include "platform/BuildSettings.h"
@@ -338,6 +340,48 @@ TEST_F(ClipLibTest, PreloadFailureStopsLoading)
     EXPECT_FALSE(ClipLib::IsComplete());
     EXPECT_EQ(ClipLib::RowsDone(), 146);
     EXPECT_NE(log.find("Error loading file " + rain + ". Please reinstall."), std::string::npos);
+}
+
+// The engine knows no picture of the game: it reads the table it is handed,
+// and with none every clip fails as a missing picture would.
+TEST(ClipLibTableTest, ReadsOnlyTheTableItIsHanded)
+{
+    ASSERT_TRUE(cliptest::EnsureVideo()) << SDL_GetError();
+    LPackFile::Close();
+    testkit::RecordingExit exits;
+    cliptest::TempDir dir;
+    const std::string ring = dir.File("ring.tga");
+    ASSERT_TRUE(cliptest::WriteTga(ring, 40, 40, Translucent));
+
+    ClipLib::UseTable(ClipTableView{});
+    EXPECT_TRUE(ClipLib::Init());
+    EXPECT_TRUE(ClipLib::IsComplete());
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ClipLib::CreateClip(0, false), nullptr);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exits.codes, std::vector<int>{-1});
+
+    // Two rows of another game; the second is its focus ring's source.
+    const ClipDef rows[2] = {
+        {"", "", 0, ClipLoad::kOnDemand, 0, 0, 0, 0, 0, "", "", "", 0},
+        {ring.c_str(), "", 1, ClipLoad::kPreload, 5, 7, 3, 0, 0, "", "", "", 200},
+    };
+    LEngine window(testkit::Screen(), 0, 0, 800, 600, false);
+    for (int focusRow : {-1, 1}) {
+        SCOPED_TRACE(focusRow);
+        ClipLib::UseTable(ClipTableView{rows, 2, focusRow});
+        ASSERT_TRUE(ClipLib::Init());
+        EXPECT_TRUE(ClipLib::IsComplete());
+        EXPECT_EQ(ClipLib::Table().focusRingRow, focusRow);
+        std::unique_ptr<LClip> clip = ClipLib::CreateClip(1, false);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_DOUBLE_EQ(clip->X(), 5);
+        EXPECT_EQ(clip->Z(), 3);
+        FocusRing focus(&window, 0);
+        EXPECT_EQ(focus.Show(SDL_Rect{100, 100, 50, 30}), focusRow == 1);
+    }
+    ClipLib::UseTable(GameClipTable());
+    ClipLib::Shutdown();
 }
 
 // --- with the generated game data -------------------------------------------
