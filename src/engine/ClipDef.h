@@ -7,10 +7,10 @@
 #include <cstdint>
 
 // When the clip library reads a row's picture.
-enum class ClipLoad : int32_t {
-    kOnDemand,          // at each CreateClip (copied from a cached row of the same file if one is)
-    kPreload,           // once, while loading; clips are copies of that prototype
-    kPreloadWithAlpha,  // as kPreload, and the picture's alpha values are kept as an alpha mask
+enum ClipLoad : int32_t {
+    kClipOnDemand,      // at each CreateClip (copied from a cached row of the same file if one is)
+    kClipPreload,       // once, while loading; clips are copies of that prototype
+    kClipPreloadAlpha,  // as kClipPreload, and the picture's alpha values are kept as an alpha mask
 };
 
 // One row of a clip table. Texts are never null: "" means none.
@@ -48,11 +48,11 @@ inline bool IsReservedClip(const ClipDef& def)
 }
 inline bool ClipPreloads(const ClipDef& def)
 {
-    return def.load != ClipLoad::kOnDemand;
+    return def.load != kClipOnDemand;
 }
 inline bool ClipKeepsAlpha(const ClipDef& def)
 {
-    return def.load == ClipLoad::kPreloadWithAlpha;
+    return def.load == kClipPreloadAlpha;
 }
 
 #endif  // ENGINE_CLIPDEF_H

@@ -159,7 +159,7 @@ std::unique_ptr<LClip> ClipLib::CreateClip(int id, bool ownImage)
     if (id < 0 || id >= s.table.count) {
         // Not a row of the table: there is no file to name, but it is the same
         // failure as a missing picture.
-        static const ClipDef kNoRow = {"", "", 0, ClipLoad::kOnDemand, 0, 0, 0, 0, 0, "", "", "", 0};
+        static const ClipDef kNoRow = {"", "", 0, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 0};
         s.lastFailureOutOfMemory = false;
         FatalLoadError(kNoRow);
         return nullptr;

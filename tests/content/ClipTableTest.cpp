@@ -69,7 +69,7 @@ TEST(ClipTable, SpotRows)
 {
     const ClipDef& font = kClipTable[0];
     EXPECT_STREQ(font.maskFile, "../_800/Game/fontSmallMask.gif");
-    EXPECT_EQ(font.load, ClipLoad::kPreload);
+    EXPECT_EQ(font.load, kClipPreload);
 
     // The intro's drop: 24 frames with its long script.
     const ClipDef& drop = kClipTable[7];
@@ -80,7 +80,7 @@ TEST(ClipTable, SpotRows)
                               "16,15,16,11,17,18,19,20,21,22,23,i");
 
     // Row 3 is not preloaded but shares its file with the preloaded row 74.
-    EXPECT_EQ(kClipTable[3].load, ClipLoad::kOnDemand);
+    EXPECT_EQ(kClipTable[3].load, kClipOnDemand);
     EXPECT_STREQ(kClipTable[3].file, kClipTable[74].file);
     EXPECT_EQ(kClipTable[74].z, -1201);
 
@@ -90,7 +90,7 @@ TEST(ClipTable, SpotRows)
 
     // The rainbow arc is the one row that keeps its alpha values.
     const ClipDef& rain = kClipTable[146];
-    EXPECT_EQ(rain.load, ClipLoad::kPreloadWithAlpha);
+    EXPECT_EQ(rain.load, kClipPreloadAlpha);
     EXPECT_TRUE(ClipKeepsAlpha(rain));
     EXPECT_EQ(rain.x, -2);
     EXPECT_EQ(rain.y, -3);

@@ -47,7 +47,7 @@ protected:
         testutil::WriteFile(pack, testutil::MakePack({{"../_800/Word.bmp", Picture(dir, kEnglishW)},
                                                       {"../_800/de/Word.bmp", Picture(dir, kGermanW)}}));
         ASSERT_TRUE(LPackFile::Open(pack, kGameTitle));
-        static const ClipDef kReserved = {"", "", 0, ClipLoad::kOnDemand, 0, 0, 0, 0, 0, "", "", "", 0};
+        static const ClipDef kReserved = {"", "", 0, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 0};
         table.assign(kClipTable, kClipTable + kClipCount);
         for (ClipDef& def : table) {
             def = kReserved;

@@ -64,7 +64,7 @@ protected:
         ASSERT_TRUE(cliptest::WriteBmp(rain, 8, 3, Stripes));
         ASSERT_TRUE(cliptest::WriteBmp(rainMask, 8, 3, Grey));
 
-        static const ClipDef kReserved = {"", "", 0, ClipLoad::kOnDemand, 0, 0, 0, 0, 0, "", "", "", 0};
+        static const ClipDef kReserved = {"", "", 0, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 0};
         table.assign(kClipTable, kClipTable + kClipCount);
         for (ClipDef& def : table) {
             def = kReserved;
@@ -363,8 +363,8 @@ TEST(ClipLibTableTest, ReadsOnlyTheTableItIsHanded)
 
     // Two rows of another game; the second is its focus ring's source.
     const ClipDef rows[2] = {
-        {"", "", 0, ClipLoad::kOnDemand, 0, 0, 0, 0, 0, "", "", "", 0},
-        {ring.c_str(), "", 1, ClipLoad::kPreload, 5, 7, 3, 0, 0, "", "", "", 200},
+        {"", "", 0, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 0},
+        {ring.c_str(), "", 1, kClipPreload, 5, 7, 3, 0, 0, "", "", "", 200},
     };
     LEngine window(testkit::Screen(), 0, 0, 800, 600, false);
     for (int focusRow : {-1, 1}) {
