@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "content/ClipId.h"
-#include "content/SoundTable.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
 #include "engine/EngineServices.h"
@@ -48,7 +47,7 @@ GMainWindow::GMainWindow(SDL_Surface* screen, int px, int py, int pw, int ph)
         pauseText->SetVisible(false);
     }
     for (int i = 0; i < kButtonCount; ++i) {
-        buttons[i] = AdoptControl(CreateControlFromClip<LClipButton>(kButtonClip[i], kSoundButtonClick));
+        buttons[i] = AdoptControl(CreateControlFromClip<LClipButton>(kButtonClip[i], kWindowClickSound));
     }
 
     windowFont = std::make_unique<BitmapFont>(kClipWindowFont, kFontCharsetTips);

@@ -4,7 +4,6 @@
 
 #include "engine/BitmapFont.h"
 #include "content/ClipId.h"
-#include "content/SoundTable.h"
 #include "engine/ClipLib.h"
 #include "windows/Globals.h"
 #include "windows/WindowClips.h"
@@ -13,8 +12,8 @@
 GWndHelp::GWndHelp(SDL_Surface* screen, int px, int py, int pw, int ph)
     : LEngine(screen, px, py, pw, ph, false)
 {
-    okButton = AdoptControl(CreateControlFromClip<LClipButton>(kClipHelpOk, kSoundButtonClick));
-    dontShowBox = AdoptControl(CreateControlFromClip<LClipCheckBox>(kClipHelpDontShow, kSoundButtonClick));
+    okButton = AdoptControl(CreateControlFromClip<LClipButton>(kClipHelpOk, kWindowClickSound));
+    dontShowBox = AdoptControl(CreateControlFromClip<LClipCheckBox>(kClipHelpDontShow, kWindowClickSound));
 }
 
 void GWndHelp::SyncDontShow(bool& value, bool toWindow)

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "content/ClipId.h"
-#include "content/SoundTable.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
 #include "windows/WindowClips.h"
@@ -79,7 +78,7 @@ void GWndMap::Open(WindowStack& stack, int levelIndex)
         stations[0]->Play(CLIP_PLAY_FORWARD);
     }
 
-    okButton = AdoptControl(CreateControlFromClip<LClipButton>(kClipMapOk, kSoundButtonClick));
+    okButton = AdoptControl(CreateControlFromClip<LClipButton>(kClipMapOk, kWindowClickSound));
 }
 
 void GWndMap::OnTimer(int elapsedMs, int frameMs)

@@ -1,7 +1,6 @@
 #include "windows/GWndMessage.h"
 
 #include "content/ClipId.h"
-#include "content/SoundTable.h"
 #include "engine/ClipLib.h"
 #include "platform/Translate.h"
 #include "windows/WindowClips.h"
@@ -36,9 +35,9 @@ void GWndMessage::Open(WindowStack& stack, int yesClipId, int noClipId, int head
         }
     }
 
-    yesButton = AdoptControl(CreateControlFromClip<LClipButton>(yesClipId, kSoundButtonClick));
+    yesButton = AdoptControl(CreateControlFromClip<LClipButton>(yesClipId, kWindowClickSound));
     if (noClipId != 0) {
-        noButton = AdoptControl(CreateControlFromClip<LClipButton>(noClipId, kSoundButtonClick));
+        noButton = AdoptControl(CreateControlFromClip<LClipButton>(noClipId, kWindowClickSound));
     }
 }
 

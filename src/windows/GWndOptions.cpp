@@ -1,7 +1,6 @@
 #include "windows/GWndOptions.h"
 
 #include "content/ClipId.h"
-#include "content/SoundTable.h"
 #include "engine/ClipLib.h"
 #include "platform/Language.h"
 #include "windows/WindowClips.h"
@@ -54,8 +53,8 @@ GWndOptions::GWndOptions(SDL_Surface* screen, BitmapFont* windowFont, int px, in
     soundSlider = std::make_unique<GVolume>(this, kClipOptionsSoundBar, kClipOptionsSoundHandle);
     musicSlider = std::make_unique<GVolume>(this, kClipOptionsMusicBar, kClipOptionsMusicHandle);
 
-    okButton = AdoptControl(CreateControlFromClip<LClipButton>(okClipId, kSoundButtonClick));
-    cancelButton = AdoptControl(CreateControlFromClip<LClipButton>(cancelClipId, kSoundButtonClick));
+    okButton = AdoptControl(CreateControlFromClip<LClipButton>(okClipId, kWindowClickSound));
+    cancelButton = AdoptControl(CreateControlFromClip<LClipButton>(cancelClipId, kWindowClickSound));
     fullScreenBox = AdoptControl(CreateControlFromClip<LClipCheckBox>(kClipOptionsFullScreenBox, 0));
     if (fullScreenBox != nullptr) {
         fullScreenBox->playsClickSound = false;
@@ -65,7 +64,7 @@ GWndOptions::GWndOptions(SDL_Surface* screen, BitmapFont* windowFont, int px, in
         tipsBox->playsClickSound = false;
     }
     languageButton = AdoptControl(
-        CreateControlFromClip<LClipChoice>(kClipOptionsLanguage, kSoundButtonClick));
+        CreateControlFromClip<LClipChoice>(kClipOptionsLanguage, kWindowClickSound));
 }
 
 GWndOptions::~GWndOptions() = default;

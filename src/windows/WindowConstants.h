@@ -1,10 +1,13 @@
 // Constants shared by the game's modal windows: the results they hand to
-// the parent window and the volume sliders' key step. Their buttons and
-// boxes click with kSoundButtonClick (content/SoundTable.h).
+// the parent window and their click sound.
 #ifndef WINDOWS_WINDOWCONSTANTS_H
 #define WINDOWS_WINDOWCONSTANTS_H
 
+#include "content/SoundTable.h"
 #include "engine/WindowResults.h"
+
+// Sound played by every button and box of these windows (the click).
+constexpr int kWindowClickSound = kSoundButtonClick;
 
 // One press of Left or Right moves a focused volume slider by this much of
 // its 0 ... 128 (sixteen presses from silent to full).

@@ -1,5 +1,4 @@
 #include "content/ClipId.h"
-#include "content/SoundTable.h"
 #include "windows/GWndMessage.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +85,7 @@ TEST_F(GWndMessageTest, AsksTheNewGameQuestionAndAnswersYesOrNo)
     ASSERT_NE(message->noButton, nullptr);
     EXPECT_DOUBLE_EQ(message->yesButton->X(), 57);
     EXPECT_DOUBLE_EQ(message->noButton->X(), 269);
-    EXPECT_EQ(message->yesButton->clickSound, kSoundButtonClick);
+    EXPECT_EQ(message->yesButton->clickSound, kWindowClickSound);
     EXPECT_TRUE(message->Asked("Start new game?"));
     EXPECT_FALSE(message->Asked("Quit?"));
     EXPECT_EQ(message->clips.size(), 3u);  // header, Yes, No

@@ -1,5 +1,4 @@
 #include "content/ClipId.h"
-#include "content/SoundTable.h"
 #include "windows/GWndOptions.h"
 
 #include "platform/Language.h"
@@ -92,7 +91,7 @@ TEST_F(GWndOptionsTest, ShowsTheSettingsAndGivesThemBackUnchanged)
     EXPECT_FALSE(options->tipsBox->ticked);
     EXPECT_DOUBLE_EQ(options->musicSlider->bar->Y(), 124);
     EXPECT_DOUBLE_EQ(options->soundSlider->bar->Y(), 207);
-    EXPECT_EQ(options->okButton->clickSound, kSoundButtonClick);
+    EXPECT_EQ(options->okButton->clickSound, kWindowClickSound);
     EXPECT_FALSE(options->tipsBox->playsClickSound);
 
     ReadBack(s);
