@@ -70,6 +70,7 @@
 #include <vector>
 
 #include "resources/LMusic.h"
+#include "content/SoundTable.h"
 #include "resources/LSound.h"
 #include "platform/Random.h"
 
@@ -88,7 +89,7 @@ const char* const kMidiFolder = "../_800/midi/";
 
 // Effects the game plays (ActiveBad and DropLife are loaded, never played).
 const int kPlayed[] = {kSoundRain,        kSoundMoveSide, kSoundTips,      kSoundActiveOk,
-                       kSoundClickBt,     kSoundLight,    kSoundLightLong, kSoundLightGor,
+                       kSoundButtonClick, kSoundLight,    kSoundLightLong, kSoundLightGor,
                        kSoundBadGameOver, kSoundAddRain,  kSoundTargeted,  kSoundCommonDrops,
                        kSoundRemoveRain,  kSoundCricket,  kSoundEagle,     kSoundHawk,
                        kSoundMeadowlark,  kSoundOriole,   kSoundSkylark,   kSoundWoodlark};
@@ -135,7 +136,7 @@ public:
     bool Open()
     {
         setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
-        if (!LSound::Init()) {
+        if (!LSound::Init(kSoundFiles, kSoundCount)) {
             return false;
         }
         int freq = 0;

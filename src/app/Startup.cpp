@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "content/ClipTable.h"
+#include "content/SoundTable.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
 #include "engine/PictureCheck.h"
@@ -219,7 +221,7 @@ bool InitSdl(bool& audio)
 // The sound effects and the music playlist with the player's volumes.
 void StartSoundAndMusic()
 {
-    LSound::Init();
+    LSound::Init(kSoundFiles, kSoundCount);
     LSound::SetVolume(Globals.SoundVolume, -1);
     LSound::SetEnabled(Globals.SoundOn);
 
@@ -331,6 +333,8 @@ bool StartUp(ShellSequence& sequence, int& exitCode)
 
     TheRandom().Seed(static_cast<unsigned>(time(nullptr)));
 
+    // The engine knows no picture of its own: the game's table goes in first.
+    ClipLib::UseTable(GameClipTable());
     if (!ClipLib::Init()) {
         Log("Error init ClipLib.\n");
         exitCode = 1;

@@ -1,6 +1,6 @@
 #include "game/Demonstration.h"
 
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/EngineConstants.h"
 #include "engine/LClip.h"
 #include "game/DemoControls.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/FocusRing.h"
 #include "engine/EngineServices.h"
 #include "engine/LClip.h"

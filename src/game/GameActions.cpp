@@ -14,7 +14,7 @@
 #include "game/GamePanel.h"
 #include "game/objects/GameTarget.h"
 #include "game/objects/Tips.h"
-#include "resources/LSound.h"
+#include "content/SoundTable.h"
 #include "platform/Random.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "game/rules/GameCounter.h"
 
 class DropHalo;

@@ -10,7 +10,7 @@
 #include "game/GameField.h"
 #include "game/objects/GameTarget.h"
 #include "game/objects/Tips.h"
-#include "game/rules/LevelTable.h"
+#include "content/LevelTable.h"
 #include "resources/SaveQueue.h"
 #include "resources/SaveReader.h"
 #include "resources/SaveWriter.h"

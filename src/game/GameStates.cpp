@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/LClip.h"
 #include "game/Demonstration.h"
 #include "game/GameBackground.h"
@@ -19,7 +19,7 @@
 #include "game/objects/GameTarget.h"
 #include "game/objects/SparkPool.h"
 #include "game/objects/Tips.h"
-#include "resources/LSound.h"
+#include "content/SoundTable.h"
 #include "platform/Random.h"
 
 namespace {

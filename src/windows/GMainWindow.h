@@ -16,7 +16,7 @@
 #include <string>
 
 #include "engine/BitmapFont.h"
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/LClipButton.h"
 #include "engine/LEngine.h"
 #include "game/GameHost.h"

@@ -1,6 +1,6 @@
 #include "windows/GWndOptions.h"
 
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/ClipLib.h"
 #include "platform/Language.h"
 #include "windows/WindowClips.h"

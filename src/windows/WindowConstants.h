@@ -3,10 +3,11 @@
 #ifndef WINDOWS_WINDOWCONSTANTS_H
 #define WINDOWS_WINDOWCONSTANTS_H
 
+#include "content/SoundTable.h"
 #include "engine/WindowResults.h"
 
 // Sound played by every button and box of these windows (the click).
-constexpr int kWindowClickSound = 4;
+constexpr int kWindowClickSound = kSoundButtonClick;
 
 // One press of Left or Right moves a focused volume slider by this much of
 // its 0 ... 128 (sixteen presses from silent to full).

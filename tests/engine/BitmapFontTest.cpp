@@ -1,6 +1,7 @@
 #include "engine/BitmapFont.h"
 #include "engine/SurfaceUtils.h"
 
+#include "content/ClipTable.h"
 #include "engine/ClipLib.h"
 #include "engine/ClipTestImages.h"
 #include "engine/LClip.h"
@@ -425,7 +426,7 @@ TEST(BitmapFontDataTest, GameFontsMeasureAndDrawSampleText)
 {
     ASSERT_TRUE(cliptest::GeneratedDataPresent());
     ASSERT_TRUE(cliptest::EnsureVideo()) << SDL_GetError();
-    ClipLib::UseTable(nullptr, 0);
+    ClipLib::UseTable(GameClipTable());
     ASSERT_TRUE(LPackFile::Open("data.dat", kGameTitle));
 
     struct FontCase {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "FieldTestSupport.h"
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
 #include "game/objects/DropHalo.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "FieldTestSupport.h"
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
 #include "game/GameDrop.h"

@@ -11,7 +11,7 @@
 #include "game/GameBackground.h"
 #include "game/GameDrop.h"
 #include "game/GameField.h"
-#include "game/rules/LevelTable.h"
+#include "content/LevelTable.h"
 #include "game/objects/GameTarget.h"
 
 using gameflow::Fixture;

@@ -20,7 +20,7 @@
 #include "game/GameBackground.h"
 #include "game/GameDrop.h"
 #include "game/GameField.h"
-#include "game/rules/LevelTable.h"
+#include "content/LevelTable.h"
 #include "game/objects/GameTarget.h"
 #include "resources/SaveReader.h"
 #include "resources/SaveWriter.h"

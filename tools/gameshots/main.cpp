@@ -23,7 +23,7 @@
 #include "ShotPng.h"
 #include "TestKit.h"
 
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/LSound.h"
+#include "content/SoundTable.h"
 
 class SaveReader;
 class SaveWriter;

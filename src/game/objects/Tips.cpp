@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/BitmapFont.h"
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
 #include "engine/EngineServices.h"
@@ -20,7 +20,7 @@
 #include "platform/Translate.h"
 #include "resources/SaveReader.h"
 #include "resources/SaveWriter.h"
-#include "resources/LSound.h"
+#include "content/SoundTable.h"
 
 namespace {
 

@@ -78,9 +78,9 @@ void GameRules::StartInitialFill()
     const LevelRow& row = Row();
     needNewGame_ = false;
     addDrop_.Start(kAddDropMs, true);
-    addBonusLight_.Start(row.lightPeriod, true);
-    addBonusDrops_.Start(row.bonusDropsPeriod, true);
-    addBonusLightGor_.Start(row.lightGorPeriod, true);
+    addBonusLight_.Start(row.verticalLightningPeriod, true);
+    addBonusDrops_.Start(row.addDropsPeriod, true);
+    addBonusLightGor_.Start(row.horizontalLightningPeriod, true);
     beginDrops_ = row.BeginDrops();
     numberAddDrop_.Start(beginDrops_, false);
     Enter(INITIAL_FILL);

@@ -7,7 +7,7 @@
 
 #include "game/rules/GameCounter.h"
 #include "game/rules/GameStateIds.h"
-#include "game/rules/LevelTable.h"
+#include "content/LevelTable.h"
 
 class SaveReader;
 class SaveWriter;

@@ -7,7 +7,7 @@
 
 #include "game/RunningGame.h"
 #include "game/objects/ObjectSettings.h"
-#include "resources/LSound.h"
+#include "content/SoundTable.h"
 #include "ServiceDoubles.h"
 #include "resources/SaveReader.h"
 #include "resources/SaveWriter.h"

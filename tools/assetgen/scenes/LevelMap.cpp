@@ -501,5 +501,5 @@ bool WriteStations(AssetWriter& out)
 
 }  // namespace
 
-ASSETGEN_REGISTER_WORDS(scene_map_background, "116", WriteMapBackground);
-ASSETGEN_REGISTER(scene_map_stations, "117-122", WriteStations);
+ASSETGEN_REGISTER_WORDS(scene_map_background, WriteMapBackground, ClipRange(kClipMapBackground));
+ASSETGEN_REGISTER(scene_map_stations, WriteStations, ClipRange(kClipMapSun, kClipMapRain4));

@@ -93,4 +93,4 @@ bool WriteRainbowArc(AssetWriter& out)
 
 }  // namespace
 
-ASSETGEN_REGISTER(scene_rainbow_arc, "146", WriteRainbowArc);
+ASSETGEN_REGISTER(scene_rainbow_arc, WriteRainbowArc, ClipRange(kClipRain));

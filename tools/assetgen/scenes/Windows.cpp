@@ -415,6 +415,8 @@ bool WriteHelp(AssetWriter& out)
 
 }  // namespace
 
-ASSETGEN_REGISTER_WORDS(scene_options_window, "92-94", WriteOptions);
-ASSETGEN_REGISTER_WORDS(scene_message_window, "105,108,125", WriteMessage);
-ASSETGEN_REGISTER_WORDS(scene_help_page, "114", WriteHelp);
+ASSETGEN_REGISTER_WORDS(scene_options_window, WriteOptions,
+                        ClipRange(kClipOptionsBackground, kClipOptionsSoundBand));
+ASSETGEN_REGISTER_WORDS(scene_message_window, WriteMessage, ClipRange(kClipMessageHeaderQuit),
+                        ClipRange(kClipMessageHeaderNewGame), ClipRange(kClipMessageBackground));
+ASSETGEN_REGISTER_WORDS(scene_help_page, WriteHelp, ClipRange(kClipHelpBackground));

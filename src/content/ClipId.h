@@ -1,25 +1,35 @@
-#ifndef ENGINE_CLIPID_H
-#define ENGINE_CLIPID_H
+#ifndef CONTENT_CLIPID_H
+#define CONTENT_CLIPID_H
 
-// The rows of the clip table (engine/ClipTable.cpp) that the game creates by
-// name. Rows that come in runs (landscapes, clouds, drop colours, tree
-// markers) are named by their first row; the code adds the index.
+// The rows of the clip table (content/ClipTable.cpp) by name: what the game
+// creates and what the art tool draws. Rows that come in runs (landscapes,
+// frame parts, clouds, drop colours, tree markers) are named by their first
+// and last rows; the code adds the index. The reserved rows have no name.
 enum ClipId : int {
     kClipSmallFont = 0,
     kClipIntroBackground = 1,
+    kClipIntroTitle = 2,  // a title screen; no window shows it
     kClipIntroLogo = 3,
     kClipIntroText = 4,
+    kClipIntroTextFull = 6,  // the intro's text in one piece; no window shows it
     kClipIntroDrop = 7,
-    kClipLandscapeFirst = 8,
+    kClipLandscapeFirst = 8,  // one per level of the map
+    kClipLandscapeLast = 59,
+    kClipSmallEmblem = 60,  // the emblem at the bottom left; no window shows it
     kClipFrameFirst = 61,
     kClipFrameLast = 66,
     kClipButtonNewGame = 67,
     kClipButtonDemo = 69,
+    kClipButtonMoreGames = 70,  // no window shows it
     kClipButtonOptions = 71,
     kClipButtonQuit = 72,
     kClipButtonHelp = 73,
     kClipButtonLogo = 74,
     kClipButtonSiteLink = 75,
+    kClipSpareOkFirst = 76,  // two OK buttons no window shows
+    kClipSpareOkLast = 77,
+    kClipGameLogo = 78,       // the logo at full size; no window shows it
+    kClipSpareCheckBox = 80,  // a check box no window shows
     kClipOptionsBackground = 92,
     kClipOptionsMusicBand = 93,
     kClipOptionsSoundBand = 94,
@@ -29,8 +39,13 @@ enum ClipId : int {
     kClipOptionsTipsBox = 98,
     kClipOptionsMusicBar = 99,
     kClipOptionsMusicHandle = 100,
+    kClipOptionsMusicFill = 101,  // the slider's fill; no window shows it
     kClipOptionsSoundBar = 102,
     kClipOptionsSoundHandle = 103,
+    kClipOptionsSoundFill = 104,   // the slider's fill; no window shows it
+    kClipMessageHeaderQuit = 105,  // a quit question no window asks
+    kClipMessageYesQuit = 106,
+    kClipMessageNoQuit = 107,
     kClipMessageHeaderNewGame = 108,
     kClipMessageYesNewGame = 109,
     kClipMessageNoNewGame = 110,
@@ -66,7 +81,8 @@ enum ClipId : int {
     kClipBonusDrop = 144,
     kClipIndicator = 145,
     kClipRain = 146,
-    kClipCloudFirst = 147,
+    kClipCloudFirst = 147,  // the cloud as the field fills: six pictures
+    kClipCloudLast = 152,
     kClipDropBorn = 153,
     kClipDropLanding = 160,
     kClipDropGround = 167,
@@ -74,7 +90,9 @@ enum ClipId : int {
     kClipDropCovered = 181,
     kClipDropActiveOk = 188,
     kClipDropActiveBad = 195,
-    kClipTargetMarkerFirst = 202,
+    kClipDropLast = 201,           // the last colour of the last drop run
+    kClipTargetMarkerFirst = 202,  // one per slot of the tree
+    kClipTargetMarkerLast = 208,
     kClipTipsArrowLeft = 209,
     kClipTipsArrowRight = 210,
     kClipTipsArrowUp = 211,
@@ -86,4 +104,4 @@ enum ClipId : int {
     kClipOptionsLanguage = 217,  // the language button: three looks per choice
 };
 
-#endif  // ENGINE_CLIPID_H
+#endif  // CONTENT_CLIPID_H
