@@ -140,9 +140,10 @@ ASSETGEN_REGISTER(sprite_controls, "80,97-104,113", DrawControls);
 
 bool DrawLanguage(AssetWriter& out)
 {
-    return JpegMask(out, "Interface/Options/language", DrawLanguageButton());
+    const bool ok = JpegMask(out, "Interface/Options/language", DrawLanguageButton());
+    return JpegMask(out, "Interface/Options/scaling", DrawScalingButton()) && ok;
 }
-ASSETGEN_REGISTER_WORDS(sprite_language, "217", DrawLanguage);
+ASSETGEN_REGISTER_WORDS(sprite_language, "217,218", DrawLanguage);
 
 bool DrawPanel(AssetWriter& out)
 {
