@@ -509,18 +509,25 @@ cairo_surface_t* DrawScoreBoxes()
 
 namespace {
 
-// White-rimmed text centred on (cx, middle) with a soft shadow.
-void RimmedText(cairo_t* cr, const std::string& text, double cx, double middle, double size, double room,
-                Rgb ink, bool words = true, Face face = Face::SansBold)
+// White-rimmed text centred on (cx, middle) with a soft shadow, at fsize.
+void RimmedTextAt(cairo_t* cr, const std::string& text, double cx, double middle, double fsize, Rgb ink,
+                  Face face = Face::SansBold)
 {
-    double fsize = words ? FitAndNote(cr, face, text, size, kMinTextPx, room)
-                         : FitFont(cr, face, text, size, 8, room);
     UseFont(cr, face, fsize);
     cairo_font_extents_t fe;
     cairo_font_extents(cr, &fe);
     double baseline = middle + fe.ascent * 0.36;
     DrawTextCentered(cr, text, cx + 1, baseline + 1, {0.1, 0.1, 0.3}, {0.1, 0.1, 0.3}, fsize * 0.1, 0.25);
     DrawTextCentered(cr, text, cx, baseline, ink, kWhite, std::max(1.2, fsize * 0.08));
+}
+
+// The same at the largest size from `size` down at which it fits room.
+void RimmedText(cairo_t* cr, const std::string& text, double cx, double middle, double size, double room,
+                Rgb ink, bool words = true, Face face = Face::SansBold)
+{
+    double fsize = words ? FitAndNote(cr, face, text, size, kMinTextPx, room)
+                         : FitFont(cr, face, text, size, 8, room);
+    RimmedTextAt(cr, text, cx, middle, fsize, ink, face);
 }
 
 // A line of white-rimmed text in a w x h picture, centred or left-aligned,
@@ -552,12 +559,19 @@ cairo_surface_t* DrawTextPicture(const char* which)
     if (std::strcmp(which, "drops") == 0)
         return MakeStrip(240, kPanelPictureH, 1, [](cairo_t* cr, int) {
             const double middle = kPanelPictureH - 6;
-            // The drops caption leans left of its number to leave a clear gap
-            // before the target's.
-            RimmedText(cr, Tr(N_("drops in the field")), 499 + 28 - 428, middle, 10.5, 96, kInk);
-            // The target's caption may be wider than its plate, as long as it
-            // stays clear of the drops caption (which ends at 147).
-            RimmedText(cr, Tr(N_("target")), 569 + 44 - 428, middle, 10.5, 60, kInk);
+            // The two captions share one size, large enough that their
+            // capitals stand 9 px tall where the room allows. The drops
+            // caption leans left of its number to leave a clear gap before
+            // the target's, which may be wider than its plate.
+            const TextFit::Label drops = {Tr(N_("drops in the field")), 118};
+            const TextFit::Label target = {Tr(N_("target")), 60};
+            const FontAtSize bold = [](cairo_t* c, double px) { UseFont(c, Face::SansBold, px); };
+            const double start = 12.5;
+            const double size = TextFit::FitGroup(cr, {drops, target}, start, kMinTextPx, bold);
+            for (const TextFit::Label& label : {drops, target})
+                TextFit::NoteGroupLine(cr, "counter-captions", label, start, size, kMinTextPx, bold);
+            RimmedTextAt(cr, drops.text, 499 + 20 - 428, middle, size, kInk);
+            RimmedTextAt(cr, target.text, 569 + 44 - 428, middle, size, kInk);
         });
     if (std::strcmp(which, "slash") == 0)  // at (571, 550), left of the target number
         return TextLine("/", 18, kPanelPictureH, 20, true, kInk, kPanelMiddle, false);
