@@ -245,7 +245,7 @@ drop_kind() {
 # TREE_HI are the kinds at the ends of the tree's row (-1: empty).
 TREE_LO=-1
 TREE_HI=-1
-# prompt_shown SHOT: the no-moves prompt ("Click on the cloud to add
+# prompt_shown SHOT: the no-moves prompt ("Choose the cloud to add
 # drops", picture 133 at (84, 258)) is up: no top drop has a colour the tree
 # takes, and the prompt covers the top rows.
 prompt_shown() { xg_matches "$1" "$XG_DATA/Game/ClickOnCloud.jpg" 150 276 300 30 66 18; }
