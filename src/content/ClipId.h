@@ -102,6 +102,7 @@ enum ClipId : int {
     kClipPauseText = 215,
     kClipFocusRing = 216,        // the keyboard focus ring (nine-slice source)
     kClipOptionsLanguage = 217,  // the language button: three looks per choice
+    kClipOptionsScaling = 218,   // the scaling button: fill the screen or sharp pixels
 };
 
 #endif  // CONTENT_CLIPID_H

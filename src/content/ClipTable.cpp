@@ -102,10 +102,10 @@ const ClipDef kClipTable[kClipCount] = {
     /*  92 */ {"../_800/Interface/Options/BG.jpg", "", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
     /*  93 */ {"../_800/Interface/Options/FonAdd_0_123.jpg", "", 1, kClipPreload, 0, 123, 0, 0, 0, "", "", "", 200},
     /*  94 */ {"../_800/Interface/Options/FonAdd_0_207.jpg", "", 1, kClipPreload, 0, 207, 0, 0, 0, "", "", "", 200},
-    /*  95 */ {"../_800/Interface/btnOk.jpg", "../_800/Interface/btnOk.gif", 3, kClipPreload, 60, 440, 0, 0, 0, "", "", "", 200},
-    /*  96 */ {"../_800/Interface/btnCancel.jpg", "../_800/Interface/btnCancel.gif", 3, kClipPreload, 185, 440, 0, 0, 0, "", "", "", 200},
-    /*  97 */ {"../_800/Interface/Options/chckbox.jpg", "../_800/Interface/Options/chckbox.gif", 6, kClipPreload, 233, 267, 0, 0, 0, "", "", "", 200},
-    /*  98 */ {"../_800/Interface/Options/chckbox.jpg", "../_800/Interface/Options/chckbox.gif", 6, kClipPreload, 233, 316, 0, 0, 0, "", "", "", 200},
+    /*  95 */ {"../_800/Interface/btnOk.jpg", "../_800/Interface/btnOk.gif", 3, kClipPreload, 60, 444, 0, 0, 0, "", "", "", 200},
+    /*  96 */ {"../_800/Interface/btnCancel.jpg", "../_800/Interface/btnCancel.gif", 3, kClipPreload, 185, 444, 0, 0, 0, "", "", "", 200},
+    /*  97 */ {"../_800/Interface/Options/chckbox.jpg", "../_800/Interface/Options/chckbox.gif", 6, kClipPreload, 233, 262, 0, 0, 0, "", "", "", 200},
+    /*  98 */ {"../_800/Interface/Options/chckbox.jpg", "../_800/Interface/Options/chckbox.gif", 6, kClipPreload, 233, 304, 0, 0, 0, "", "", "", 200},
     /*  99 */ {"../_800/Interface/Options/slider.jpg", "../_800/Interface/Options/slider.gif", 1, kClipPreload, 84, 124, 0, 0, 0, "", "", "", 200},
     /* 100 */ {"../_800/Interface/Options/slider_handle.jpg", "../_800/Interface/Options/slider_handle.gif", 2, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
     /* 101 */ {"../_800/Interface/Options/slider_fon.jpg", "../_800/Interface/Options/slider_fon.gif", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
@@ -224,7 +224,8 @@ const ClipDef kClipTable[kClipCount] = {
     /* 214 */ {"../_800/Game/TipsBackground.jpg", "../_800/Game/TipsBackground.gif", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
     /* 215 */ {"../_800/Game/TextPause.tga", "", 1, kClipPreload, 160, 200, -5000, 0, 0, "", "", "", 200},
     /* 216 */ {"../_800/Interface/FocusRing.tga", "", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
-    /* 217 */ {"../_800/Interface/Options/language.jpg", "../_800/Interface/Options/language.gif", 27, kClipPreload, 50, 376, 0, 0, 0, "", "", "", 200},
+    /* 217 */ {"../_800/Interface/Options/language.jpg", "../_800/Interface/Options/language.gif", 27, kClipPreload, 50, 392, 0, 0, 0, "", "", "", 200},
+    /* 218 */ {"../_800/Interface/Options/scaling.jpg", "../_800/Interface/Options/scaling.gif", 6, kClipPreload, 50, 346, 0, 0, 0, "", "", "", 200},
 };
 // clang-format on
 

@@ -7,6 +7,8 @@
 #include "engine/EngineConstants.h"
 #include "engine/EngineServices.h"
 #include "game/Game.h"
+#include "game/WindowPicture.h"
+#include "platform/Translate.h"
 #include "game/objects/Tips.h"
 #include "windows/Globals.h"
 #include "windows/GWndHelp.h"
@@ -48,6 +50,11 @@ GMainWindow::GMainWindow(SDL_Surface* screen, int px, int py, int pw, int ph)
     }
     for (int i = 0; i < kButtonCount; ++i) {
         buttons[i] = AdoptControl(CreateControlFromClip<LClipButton>(kButtonClip[i], kWindowClickSound));
+    }
+    // The logo opens the web site for a click, but Tab passes it by: the
+    // site button, whose label says where it leads, is the keyboard's way.
+    if (buttons[kLogo] != nullptr) {
+        buttons[kLogo]->tabStop = false;
     }
 
     windowFont = std::make_unique<BitmapFont>(kClipWindowFont, kFontCharsetTips);
@@ -146,6 +153,12 @@ void GMainWindow::CentreWindow(LEngine* child, bool inPlayArea) const
 
 void GMainWindow::OnTimer(int elapsedMs, int frameMs)
 {
+    if (siteNoteMs > 0) {
+        siteNoteMs -= elapsedMs;
+        if (siteNoteMs <= 0 && siteNote != nullptr) {
+            siteNote->SetVisible(false);
+        }
+    }
     if (!paused) {
         LEngine::OnTimer(elapsedMs, frameMs);
     }
@@ -285,6 +298,7 @@ void GMainWindow::OnControlClick(LClipControl* c)
     }
     if (c == buttons[kLogo] || c == buttons[kSiteLink]) {
         SiteLink().OpenSite();
+        ShowSiteNote();
     } else if (c == buttons[kNewGame]) {
         AskNewGame();
     } else if (c == buttons[kOptions]) {
@@ -373,12 +387,35 @@ void GMainWindow::ShowLevelMap(int level)
         map->Open(*Stack(), level);
 }
 
+void GMainWindow::ShowSiteNote()
+{
+    if (siteNote == nullptr) {
+        // In front of everything in the window, as the pause text.
+        siteNote = NewBlankPicture(this, kSiteNoteW, kSiteNoteH, kSiteNoteX, kSiteNoteY, -5000);
+    }
+    SDL_Surface* s = siteNote != nullptr ? siteNote->Surface() : nullptr;
+    if (s == nullptr) {
+        return;
+    }
+    // Drawn each time, in the language of the moment, on a light plate.
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 215));
+    if (windowFont != nullptr && windowFont->IsReady()) {
+        // TRANSLATORS: shown for a moment while the browser opens the game's web site.
+        windowFont->DrawCentered(s, (kSiteNoteH - windowFont->Height()) / 2, Tr(N_("Opening the web site…")),
+                                 -2);
+    }
+    siteNote->SetVisible(false);
+    siteNote->SetVisible(true);
+    siteNoteMs = kSiteNoteMs;
+}
+
 void GMainWindow::ShowOptions()
 {
     SetPaused(true);
     // The window only reads the settings here; they change after OK.
     options->Exchange(Globals.SoundVolume, Globals.MusicVolume, Globals.FullScreen, Globals.ShowTips,
                       Globals.SoundOn, Globals.MusicOn, Globals.Language, true);
+    options->ExchangeSharpPixels(Globals.SharpPixels, true);
     if (Stack() != nullptr)
         options->Attach(*Stack());
 }
@@ -441,6 +478,8 @@ void GMainWindow::ApplyOptions()
     const std::string wasLanguage = Globals.Language;
     options->Exchange(Globals.SoundVolume, Globals.MusicVolume, Globals.FullScreen, Globals.ShowTips,
                       Globals.SoundOn, Globals.MusicOn, Globals.Language, false);
+    // The shell's scaler follows the setting from the next frame on.
+    options->ExchangeSharpPixels(Globals.SharpPixels, false);
     if (game != nullptr && game->GetTips() != nullptr) {
         game->GetTips()->SetShown(Globals.ShowTips);
     }

@@ -105,6 +105,9 @@ public:
 
     // --- the buttons' actions (each opening pauses the game first) ---
     void ShowOptions();
+    // Shows the short note that the web site is being opened, over the site
+    // button, for kSiteNoteMs: the browser may take a while to come up.
+    void ShowSiteNote();
     // Called after OK in the options when the language setting changed: the
     // shell makes the new language the game's (texts and pictures).
     std::function<void()> languageChanged;
@@ -134,6 +137,8 @@ public:
     bool quitRequested = false;              // waiting for the game to be ready to close
     LClip* pauseText = nullptr;              // adopted by this window; shown while paused
     std::unique_ptr<BitmapFont> windowFont;  // owned; lent to the options and message windows
+    std::unique_ptr<LClip> siteNote;         // owned, lent to this window: "Opening the web site..."
+    int siteNoteMs = 0;                      // how long the site note stays up yet
     GWndOptions* options = nullptr;          // the child windows, owned through children_
     GWndHelp* help = nullptr;
     GWndMap* map = nullptr;

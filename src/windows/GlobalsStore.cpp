@@ -103,6 +103,7 @@ void LoadGlobals()
     reader.Get(kPrefix, "GameType", Globals.GameType);
     GetSettings(reader, Globals);
     reader.Get(kPrefix, "Language", Globals.Language, true);
+    reader.Get(kPrefix, "SharpPixels", Globals.SharpPixels, true);
     // The code names a folder of pictures: only a language the game has may get there.
     if (!Globals.Language.empty() && !IsKnownLanguage(Globals.Language)) {
         Log(std::string("Unknown language in ") + kSettingsFile + ", following the desktop\n");
@@ -142,6 +143,9 @@ void PutAll(SaveWriter& writer)
     // as it was; older versions ignore the key.
     if (!Globals.Language.empty())
         writer.Put(kPrefix, "Language", Globals.Language);
+    // Likewise sharp pixels only when chosen: filling the screen is the default.
+    if (Globals.SharpPixels)
+        writer.Put(kPrefix, "SharpPixels", Globals.SharpPixels);
 }
 
 }  // namespace

@@ -13,4 +13,10 @@ constexpr int kWindowClickSound = kSoundButtonClick;
 // its 0 ... 128 (sixteen presses from silent to full).
 constexpr int kVolumeKeyStep = 8;
 
+// The note shown while the web site opens: how long, and where (above the
+// site button at (694, 572), right-aligned with the side column at x 795).
+constexpr int kSiteNoteMs = 2500;
+constexpr int kSiteNoteW = 220, kSiteNoteH = 24;
+constexpr int kSiteNoteX = 795 - kSiteNoteW, kSiteNoteY = 572 - kSiteNoteH - 4;
+
 #endif  // WINDOWS_WINDOWCONSTANTS_H

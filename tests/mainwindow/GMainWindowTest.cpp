@@ -543,6 +543,9 @@ TEST_F(GMainWindowTest, ButtonActions)
         Click(win->buttons[i]);
         const bool siteButton = i == GMainWindow::kLogo || i == GMainWindow::kSiteLink;
         EXPECT_EQ(link.opened, siteButton ? 1 : 0);
+        // The site's note shows while the browser comes up.
+        const bool noteShown = win->siteNote != nullptr && win->siteNote->IsVisible();
+        EXPECT_EQ(noteShown, siteButton);
         LEngine* opened = i == GMainWindow::kNewGame   ? static_cast<LEngine*>(win->message)
                           : i == GMainWindow::kOptions ? static_cast<LEngine*>(win->options)
                           : i == GMainWindow::kHelp    ? static_cast<LEngine*>(win->help)
@@ -559,16 +562,33 @@ TEST_F(GMainWindowTest, ButtonActions)
 
 }  // namespace
 
-// Tab walks the seven buttons top to bottom with a ring around the focused
-// one; Enter presses it. The arrows give the keyboard to the field, Tab
+// The note over the site button stays up for kSiteNoteMs, then goes.
+TEST_F(GMainWindowTest, SiteNoteShowsForAMoment)
+{
+    Open();
+    Click(win->buttons[GMainWindow::kSiteLink]);
+    ASSERT_NE(win->siteNote, nullptr);
+    EXPECT_TRUE(win->siteNote->IsVisible());
+    EXPECT_EQ(int(win->siteNote->X()), kSiteNoteX);
+    EXPECT_EQ(link.opened, 1);
+    win->OnTimer(kSiteNoteMs - 20, 20);
+    EXPECT_TRUE(win->siteNote->IsVisible());
+    win->OnTimer(20, 20);
+    EXPECT_FALSE(win->siteNote->IsVisible());
+}
+
+// Tab walks the six buttons top to bottom with a ring around the focused
+// one, past the logo (a picture that opens the site too, not a Tab stop);
+// Enter presses it. The arrows give the keyboard to the field, Tab
 // takes it back; a key while paused only ends the pause.
 TEST_F(GMainWindowTest, TabAndEnterWorkTheButtons)
 {
     Open();
-    // Top to bottom: logo, new game, options, demonstration, help, quit, site link.
+    // Top to bottom: new game, options, demonstration, help, quit, site link,
+    // then round to new game.
     const GMainWindow::ButtonIndex order[] = {
-        GMainWindow::kLogo, GMainWindow::kNewGame, GMainWindow::kOptions, GMainWindow::kDemo,
-        GMainWindow::kHelp, GMainWindow::kQuit,    GMainWindow::kSiteLink};
+        GMainWindow::kNewGame, GMainWindow::kOptions,  GMainWindow::kDemo,   GMainWindow::kHelp,
+        GMainWindow::kQuit,    GMainWindow::kSiteLink, GMainWindow::kNewGame};
     for (GMainWindow::ButtonIndex b : order) {
         win->OnKeyDown(SDLK_TAB, 0);
         ASSERT_EQ(win->Focus().Focused(), win->buttons[b]) << b;
@@ -577,6 +597,7 @@ TEST_F(GMainWindowTest, TabAndEnterWorkTheButtons)
         EXPECT_EQ(int(ring->X()), int(win->buttons[b]->X()) - FocusRing::kMargin) << b;
         EXPECT_EQ(ring->PicH(), win->buttons[b]->PicH() + 2 * FocusRing::kMargin) << b;
     }
+    win->OnKeyDown(SDLK_TAB, KMOD_LSHIFT);
     win->OnKeyDown(SDLK_TAB, KMOD_LSHIFT);
     EXPECT_EQ(win->Focus().Focused(), win->buttons[GMainWindow::kQuit]);
 
@@ -640,6 +661,7 @@ TEST_F(GMainWindowTest, OptionsByKeys)
                                    o->soundSlider->handle.get(),
                                    o->fullScreenBox,
                                    o->tipsBox,
+                                   o->scalingButton,
                                    o->languageButton,
                                    o->okButton,
                                    o->cancelButton};
@@ -673,6 +695,10 @@ TEST_F(GMainWindowTest, OptionsByKeys)
     EXPECT_FALSE(o->tipsBox->ticked);
 
     o->OnKeyDown(SDLK_TAB, 0);
+    ASSERT_EQ(o->Focus().Focused(), o->scalingButton);
+    o->OnKeyDown(SDLK_RIGHT, 0);  // sharp pixels, the window stays
+    EXPECT_EQ(o->scalingButton->Value(), 1);
+    o->OnKeyDown(SDLK_TAB, 0);
     ASSERT_EQ(o->Focus().Focused(), o->languageButton);
     o->OnKeyDown(SDLK_RETURN, 0);  // the next language, the window stays
     EXPECT_EQ(windows.Top(), o);
@@ -685,6 +711,7 @@ TEST_F(GMainWindowTest, OptionsByKeys)
     EXPECT_TRUE(Globals.ShowTips);
     EXPECT_EQ(Globals.MusicVolume, 64);
     EXPECT_EQ(Globals.Language, "");
+    EXPECT_FALSE(Globals.SharpPixels);
 
     // Opened again with the pointer moved: no focus, Enter is OK.
     win->ShowOptions();

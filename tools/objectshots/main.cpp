@@ -4,7 +4,7 @@
 //   halo_states.png                      a drop with its halo in each of the ten states
 //   sparks.png                           spark bursts, forward and backward
 //   tip_placement_<n>.png                a tip bubble of each placement the tip table uses
-//   tips_sheet.png                       the bubble of every tip with a text, justified as shown
+//   tips_sheet.png                       the bubble of every tip with a text, left-aligned as shown
 // Usage (from build/game): objectshots [output folder, default ../shots/objects]
 #include <SDL.h>
 

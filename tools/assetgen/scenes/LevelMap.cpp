@@ -368,11 +368,15 @@ void Legend(cairo_t* cr)
     // The lines run from beside their pictures to the legend's rim.
     const double room = b.x1 - textX - 8;
     SetColour(cr, Hex(0x4A5490));
-    DrawText(cr, FitWords(cr, N_("The level you play now"), 16, room, false), textX, b.y0 + 36,
-             TextAlign::Left);
-    DrawText(cr, FitWords(cr, N_("A level you have cleared"), 16, room, false), textX, b.y0 + 78,
-             TextAlign::Left);
-    DrawText(cr, FitWords(cr, N_("Levels still ahead"), 16, room, false), textX, b.y0 + 118, TextAlign::Left);
+    // The three lines share one size.
+    const WordGroup lines(cr, "map-legend",
+                          {{N_("The level you play now"), room},
+                           {N_("A level you have cleared"), room},
+                           {N_("Levels still ahead"), room}},
+                          16, false);
+    DrawText(cr, lines.Use(0), textX, b.y0 + 36, TextAlign::Left);
+    DrawText(cr, lines.Use(1), textX, b.y0 + 78, TextAlign::Left);
+    DrawText(cr, lines.Use(2), textX, b.y0 + 118, TextAlign::Left);
     SetColour(cr, Hex(0x4A5490), 0.8);
     DrawText(cr, FitWords(cr, N_("Chase the rain to the mountain top!"), 13, b.x1 - b.x0 - 16, false),
              (b.x0 + b.x1) / 2, b.y1 - 14, TextAlign::Centre);

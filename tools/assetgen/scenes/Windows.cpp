@@ -137,6 +137,10 @@ void TextLines(cairo_t* cr, double x, double y, double size, const std::vector<s
 
 // ---- Options ---------------------------------------------------------------
 
+// The tops of the two check boxes in the window, as the clip table places them.
+constexpr double kOptionsFullScreenY = 262;
+constexpr double kOptionsTipsY = 304;
+
 bool WriteOptions(AssetWriter& out)
 {
     SurfacePtr s = NewSurface(400, 500);
@@ -150,20 +154,26 @@ bool WriteOptions(AssetWriter& out)
         // their boxes, each slider key half the slider.
         DrawOutlinedText(cr, FitWords(cr, N_("Options"), 32, 300, true, kMinTitlePx), 200, 68,
                          TextAlign::Centre, kTitle, Hex(0xFFFFFF), 4);
+        // The four lines share one size, and so do the slider keys.
         SetColour(cr, kInk);
-        DrawText(cr, FitWords(cr, N_("Music volume"), 17, 232, true), 84, 103, TextAlign::Left);
-        DrawText(cr, FitWords(cr, N_("Sound volume"), 17, 232, true), 84, 186, TextAlign::Left);
-        DrawText(cr, FitWords(cr, N_("Full screen"), 18, 190, true), 222, 289, TextAlign::Right);
-        DrawText(cr, FitWords(cr, N_("Show tips"), 18, 190, true), 222, 338, TextAlign::Right);
-        // Small note keys for the two sliders.
+        const WordGroup lines(cr, "options-lines",
+                              {{N_("Music volume"), 232},
+                               {N_("Sound volume"), 232},
+                               {N_("Full screen"), 190},
+                               {N_("Show tips"), 190}},
+                              17, true);
+        DrawText(cr, lines.Use(0), 84, 103, TextAlign::Left);
+        DrawText(cr, lines.Use(1), 84, 186, TextAlign::Left);
+        DrawText(cr, lines.Use(2), 222, kOptionsFullScreenY + 22, TextAlign::Right);
+        DrawText(cr, lines.Use(3), 222, kOptionsTipsY + 22, TextAlign::Right);
+        // Small keys under both ends of the sliders, below the reach of the
+        // knobs (which hang 13 px below the bars at 124 and 207).
         SetColour(cr, kInk, 0.7);
-        for (const double y : {160.0, 243.0}) {
-            DrawText(cr, FitWords(cr, N_("off"), 13, 110, false), 84, y, TextAlign::Left);
-            DrawText(cr, FitWords(cr, N_("loud"), 13, 110, false), 316, y, TextAlign::Right);
+        const WordGroup keys(cr, "slider-keys", {{N_("off"), 110}, {N_("loud"), 110}}, 13, false);
+        for (const double y : {167.0, 250.0}) {
+            DrawText(cr, keys.Use(0), 84, y, TextAlign::Left);
+            DrawText(cr, keys.Use(1), 316, y, TextAlign::Right);
         }
-        // A row of the seven drops as a quiet ornament above the buttons.
-        for (int i = 0; i < 7; ++i)
-            Drop(cr, 110 + i * 30, 395, 8, i);
     }
     bool ok = out.WriteJpeg("Interface/Options/BG.jpg", s.get(), 92);
     // The two strips behind the sliders are cut from the same picture, so
@@ -365,7 +375,7 @@ void KeysCard(cairo_t* cr, double w)
     const double textW = column - pad - pad / 2 - labelW;
     FittedLines(cr, pad + labelW, 24, 13, textW, kKeysH - kCardFoot / 2,
                 N_("Left, Right pick a top drop, Up the cloud,\nDown goes back, Enter clicks, Tab moves\n"
-                   "over the buttons, F1 helps, Space pauses."));
+                   "over buttons, F1 opens help, Space pauses."));
     FittedLines(cr, column + pad / 2 + labelW, 24, 13, textW, kKeysH - kCardFoot / 2,
                 N_("D-pad or stick picks, A clicks, B goes\nback, Start pauses, Back opens this page,\n"
                    "the shoulder buttons move like Tab."));

@@ -150,9 +150,10 @@ ASSETGEN_REGISTER(sprite_controls, DrawControls, ClipRange(kClipSpareCheckBox),
 
 bool DrawLanguage(AssetWriter& out)
 {
-    return JpegMask(out, "Interface/Options/language", DrawLanguageButton());
+    const bool ok = JpegMask(out, "Interface/Options/language", DrawLanguageButton());
+    return JpegMask(out, "Interface/Options/scaling", DrawScalingButton()) && ok;
 }
-ASSETGEN_REGISTER_WORDS(sprite_language, DrawLanguage, ClipRange(kClipOptionsLanguage));
+ASSETGEN_REGISTER_WORDS(sprite_language, DrawLanguage, ClipRange(kClipOptionsLanguage, kClipOptionsScaling));
 
 bool DrawPanel(AssetWriter& out)
 {
