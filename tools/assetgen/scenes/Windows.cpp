@@ -21,31 +21,13 @@ namespace {
 const Rgb kInk = Hex(0x4A5490);
 const Rgb kTitle = Hex(0x5A64B8);
 
-// A soft sky panel with a cloud-white rim, set in a violet frame that runs
-// out to the picture's edges, so the window fills its whole rectangle: the
-// square outer corners belong to the frame, the rounded ones to the panel.
+// A soft sky panel with a cloud-white rim that fills the window's whole
+// rectangle: the game shows a dialog as an opaque rectangle, so a rounded
+// panel on a plate of another colour would show the plate at its corners.
+// The sky runs out to the edges; a thin violet line closes them, and the
+// rim's corners are rounded only as far as stays inside the sky.
 void Panel(cairo_t* cr, double w, double h, uint32_t seed)
 {
-    const double inset = 7, radius = 20;
-    cairo_pattern_t* frame = cairo_pattern_create_linear(0, 0, w * 0.3, h);
-    AddStop(frame, 0, Hex(0xA99BDF));
-    AddStop(frame, 1, Hex(0x7F86C9));
-    cairo_set_source(cr, frame);
-    cairo_paint(cr);
-    cairo_pattern_destroy(frame);
-    // A light bevel along the outer edge and a shade along the panel's.
-    cairo_rectangle(cr, 1, 1, w - 2, h - 2);
-    SetColour(cr, Hex(0xFFFFFF), 0.45);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-    RoundedRect(cr, inset - 1.5, inset - 1.5, w - 2 * inset + 3, h - 2 * inset + 3, radius + 1.5);
-    SetColour(cr, Hex(0x4A5490), 0.35);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-
-    cairo_save(cr);
-    RoundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, radius);
-    cairo_clip(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
     AddStop(g, 0, Hex(0xBFE1F7));
     AddStop(g, 0.5, Hex(0xE4F3FB));
@@ -61,13 +43,18 @@ void Panel(cairo_t* cr, double w, double h, uint32_t seed)
         SetColour(cr, Hex(0xFFFFFF), 0.35);
         cairo_fill(cr);
     }
-    cairo_restore(cr);
+    // The edge: a violet line on the window's border.
+    cairo_rectangle(cr, 1, 1, w - 2, h - 2);
+    SetColour(cr, Hex(0x7F86C9));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
     // Rim: a white border with a soft violet line inside.
-    RoundedRect(cr, inset + 1.5, inset + 1.5, w - 2 * inset - 3, h - 2 * inset - 3, radius - 1.5);
+    const double inset = 5, radius = 8;
+    RoundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, radius);
     SetColour(cr, Hex(0xFFFFFF), 0.9);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    RoundedRect(cr, inset + 6, inset + 6, w - 2 * inset - 12, h - 2 * inset - 12, radius - 5);
+    RoundedRect(cr, inset + 5, inset + 5, w - 2 * inset - 10, h - 2 * inset - 10, radius - 3);
     SetColour(cr, Hex(0xA99BDF), 0.6);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
