@@ -84,6 +84,8 @@ enum ClipId : int {
     kClipPauseText = 215,
     kClipFocusRing = 216,        // the keyboard focus ring (nine-slice source)
     kClipOptionsLanguage = 217,  // the language button: three looks per choice
+    kClipMapStationTip = 218,    // what a clicked map station is: cleared, now, ahead
+    kClipColumnWarning = 219,    // over the top cells of a column near the field's top
 };
 
 #endif  // ENGINE_CLIPID_H

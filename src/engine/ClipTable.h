@@ -16,7 +16,7 @@ constexpr int32_t kClipPreloadBits = 0xFF00;  // bits tested for preloading
 constexpr int32_t kClipAlphaBits = 0x00FF;    // bits tested for keeping the alpha mask
 
 // Number of rows (ids 0 .. kClipCount - 1).
-constexpr int kClipCount = 218;
+constexpr int kClipCount = 220;
 
 // One row of the table. Texts are never null: "" means none.
 struct ClipDef {
