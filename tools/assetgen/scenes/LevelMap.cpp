@@ -575,7 +575,7 @@ bool WriteStations(AssetWriter& out)
 // The tip a click on a station shows (clip 218): a small white bubble in
 // three frames, what a station is: a level cleared, the level played now, a
 // level still ahead. The frames' order is the map window's.
-constexpr int kTipW = 190, kTipH = 30;
+constexpr int kTipW = 220, kTipH = 30;
 
 bool WriteStationTip(AssetWriter& out)
 {
