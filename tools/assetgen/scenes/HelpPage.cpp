@@ -22,7 +22,7 @@ namespace {
 const Rgb kInk = Hex(0x4A5490);
 const Rgb kTitle = Hex(0x5A64B8);
 const Rgb kArrow = Hex(0xF28AB3);
-const Rgb kWarm = Hex(0xF6A04D);
+const Rgb kWarm = Hex(0xFFB27A);
 const Rgb kWarmLine = Hex(0xE0703A);
 
 // The page's sky runs to the edges, where the game puts the check box
@@ -353,21 +353,6 @@ void LimitCard(cairo_t* cr)
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
     Column(cr, x, top + 9.5 * cell, 6, cell, {0, 3, 5, 1, 6, 2, 4, 1});
-    // The warning's sign.
-    cairo_new_path(cr);
-    cairo_arc(cr, x, top + cell, 6.5, 0, 2 * M_PI);
-    SetColour(cr, Hex(0xFFF4E0), 0.95);
-    cairo_fill_preserve(cr);
-    SetColour(cr, kWarmLine, 0.9);
-    cairo_set_line_width(cr, 1.3);
-    cairo_stroke(cr);
-    cairo_move_to(cr, x, top + cell - 3.5);
-    cairo_line_to(cr, x, top + cell + 1);
-    cairo_set_line_width(cr, 1.8);
-    cairo_stroke(cr);
-    cairo_new_path(cr);
-    cairo_arc(cr, x, top + cell + 3.3, 1.1, 0, 2 * M_PI);
-    cairo_fill(cr);
     CardText(cr, N_("A column holds ten\ndrops. A warm glow\nshows on a column\ntwo drops from the\ntop."));
 }
 
