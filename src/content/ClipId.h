@@ -103,6 +103,8 @@ enum ClipId : int {
     kClipFocusRing = 216,        // the keyboard focus ring (nine-slice source)
     kClipOptionsLanguage = 217,  // the language button: three looks per choice
     kClipOptionsScaling = 218,   // the scaling button: fill the screen or sharp pixels
+    kClipMapStationTip = 219,    // what a clicked map station is: cleared, now, ahead
+    kClipColumnWarning = 220,    // over the top cells of a column near the field's top
 };
 
 #endif  // CONTENT_CLIPID_H

@@ -226,6 +226,8 @@ const ClipDef kClipTable[kClipCount] = {
     /* 216 */ {"../_800/Interface/FocusRing.tga", "", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
     /* 217 */ {"../_800/Interface/Options/language.jpg", "../_800/Interface/Options/language.gif", 27, kClipPreload, 50, 392, 0, 0, 0, "", "", "", 200},
     /* 218 */ {"../_800/Interface/Options/scaling.jpg", "../_800/Interface/Options/scaling.gif", 6, kClipPreload, 50, 346, 0, 0, 0, "", "", "", 200},
+    /* 219 */ {"../_800/Interface/Map/stationTip.tga", "", 3, kClipPreload, 0, 0, -20, 0, 0, "", "", "", 200},
+    /* 220 */ {"../_800/Game/ColumnWarning.tga", "", 1, kClipPreload, 0, 0, -7, 0, 0, "", "", "", 200},
 };
 // clang-format on
 

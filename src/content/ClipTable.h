@@ -10,7 +10,7 @@
 #include "engine/ClipDef.h"
 
 // Number of rows: ids 0 ... kClipCount - 1, the last id's row included.
-constexpr int kClipCount = kClipOptionsScaling + 1;
+constexpr int kClipCount = kClipColumnWarning + 1;
 
 // The rows. The clip library keeps pointers into them, so they live for the
 // whole process.

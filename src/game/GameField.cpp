@@ -42,7 +42,8 @@ bool ValidKind(int kind)
 }  // namespace
 
 GameField::GameField(LEngine* engine)
-    : owner_(nullptr), engine_(engine), columns_(0), originX_(kPlayWidth / 2), full_(false), visible_(true)
+    : owner_(nullptr), engine_(engine), columns_(0), originX_(kPlayWidth / 2), full_(false), visible_(true),
+      warnings_(engine)
 {}
 
 GameField::~GameField()
@@ -64,6 +65,7 @@ void GameField::Init(RunningGame* owner, int columns)
 
 void GameField::Clear()
 {
+    warnings_.Clear();
     detachedClips_.clear();  // each leaves the window as it goes
     for (std::unique_ptr<GameDrop>& d : cells_)
         d.reset();  // its destructor takes its clips out of the window
@@ -538,6 +540,10 @@ void GameField::Tick(int elapsedMs)
             ++it;
         }
     }
+    std::vector<int> tops(static_cast<size_t>(columns_));
+    for (int c = 0; c < columns_; ++c)
+        tops[static_cast<size_t>(c)] = TopRow(c);
+    warnings_.Update(tops, originX_, kCellW, kTop);
 }
 
 bool GameField::AnyFalling() const

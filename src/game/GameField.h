@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/GameConstants.h"
+#include "game/objects/ColumnWarnings.h"
 
 class SaveReader;
 class SaveWriter;
@@ -103,7 +104,8 @@ public:
     // A random top drop rises into the rainbow (a won level empties).
     void RemoveRandomTopDrop();
     // Deletes dead drops, ticks the others, removes absorbed bottom drops
-    // (the column above falls one cell) and finished detached clips.
+    // (the column above falls one cell) and finished detached clips, and
+    // sets the warnings over the columns near the top.
     void Tick(int elapsedMs);
 
     // Wait tests of the game.
@@ -147,6 +149,7 @@ public:
     // Top row t of column c (10 for an empty column).
     int TopRow(int c) const;
     const std::list<std::unique_ptr<LClip>>& DetachedClips() const { return detachedClips_; }
+    const ColumnWarnings& Warnings() const { return warnings_; }
     int ColumnCounter(int c) const;
     LEngine* Engine() const { return engine_; }
 
@@ -170,6 +173,7 @@ private:
     bool full_;                            // an add failed: every column was full
     bool visible_;                         // the animated flag
     std::vector<int32_t> columnCounters_;  // scratch of CountDrops
+    ColumnWarnings warnings_;              // over the columns near the top, shown in engine_
 };
 
 #endif  // GAME_GAMEFIELD_H

@@ -153,10 +153,13 @@ TEST(ClipTable, NamedRowsHoldTheirPictures)
         {kClipTargetMarkerLast, "../_800/Game/DropTargetBorn6.tga"},
         {kClipFocusRing, "../_800/Interface/FocusRing.tga"},
         {kClipOptionsLanguage, "../_800/Interface/Options/language.jpg"},
+        {kClipOptionsScaling, "../_800/Interface/Options/scaling.jpg"},
+        {kClipMapStationTip, "../_800/Interface/Map/stationTip.tga"},
+        {kClipColumnWarning, "../_800/Game/ColumnWarning.tga"},
     };
     for (const auto& r : rows)
         EXPECT_STREQ(r.file, kClipTable[r.id].file) << r.id;
-    EXPECT_EQ(kClipCount, 218);
+    EXPECT_EQ(kClipCount, 221);
 
     const ClipTableView view = GameClipTable();
     EXPECT_EQ(view.rows, kClipTable);

@@ -661,4 +661,53 @@ TEST_F(GameFieldTest, ClearTakesEveryPictureOutOfTheWindow)
     EXPECT_EQ(Window()->clips.size(), before);
 }
 
+// A column two drops from the top (eight of ten) and higher carries the warning
+// over its two top cells, behind the drops, one still frame; a lower column
+// none. It goes when the column drops under eight, and with a new level.
+TEST_F(GameFieldTest, ColumnsNearTheTopAreWarnedUntilTheyShrink)
+{
+    const int heights[10] = {0, 7, 8, 9, 10, 3, 8, 0, 1, 7};
+    for (int c = 0; c < 10; ++c)
+        Height(c, heights[c]);
+    Step(field, 20);
+    const ColumnWarnings& warnings = field.Warnings();
+    EXPECT_EQ(warnings.Count(), 4);
+    for (int c = 0; c < 10; ++c) {
+        const LClip* w = warnings.At(c);
+        ASSERT_EQ(w != nullptr, heights[c] >= 8) << "column " << c;
+        if (w == nullptr)
+            continue;
+        EXPECT_DOUBLE_EQ(w->X(), field.OriginX() + GameField::kCellW * c) << c;
+        EXPECT_DOUBLE_EQ(w->Y(), GameField::kTop) << c;
+        EXPECT_EQ(w->PicW(), GameField::kCellW) << c;
+        EXPECT_EQ(w->PicH(), 2 * GameField::kCellH) << c;
+        EXPECT_GT(w->Z(), GameDrop::kDepthDrop) << c;  // behind the drops
+        EXPECT_EQ(w->Mode(), CLIP_STOPPED) << c;       // one still frame: it cannot blink
+        EXPECT_TRUE(w->IsVisible()) << c;
+        EXPECT_TRUE(std::find(Window()->clips.begin(), Window()->clips.end(), w) != Window()->clips.end())
+            << c;
+    }
+    // Lightning empties column 3; column 2 hands its top drop to the tree.
+    field.StrikeColumn(3);
+    for (int t = 0; t < 120 && !field.StrikeDone(); ++t)  // nine drops, 200 ms apart
+        Step(field, 20);
+    ASSERT_EQ(Count(3), 0);
+    game.lower = 0;
+    game.upper = 0;
+    field.MarkTopLayer(0, 0);
+    field.Hover(2, 2, 0, 0);
+    int badClicks = 0;
+    const std::unique_ptr<GameDrop> picked = field.PickDrop(2, 2, badClicks);
+    ASSERT_NE(picked, nullptr);
+    Step(field, 20);
+    EXPECT_EQ(warnings.At(2), nullptr);
+    EXPECT_EQ(warnings.At(3), nullptr);
+    EXPECT_NE(warnings.At(4), nullptr);
+    EXPECT_NE(warnings.At(6), nullptr);
+    EXPECT_EQ(warnings.Count(), 2);
+
+    field.Init(&game, 11);
+    EXPECT_EQ(warnings.Count(), 0);
+}
+
 }  // namespace
