@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "GameFlowSupport.h"
+
+#include "engine/EngineServices.h"
+#include "game/GameBackground.h"
+#include "game/GameCloud.h"
+#include "game/GameDrop.h"
+#include "game/GameField.h"
+#include "game/objects/GameTarget.h"
+#include "platform/Random.h"
+
+using gameflow::Fixture;
+
+namespace {
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The field row by row, one character a cell: the kind's digit, '.' empty.
+std::string FieldText(Game& g)
+{
+    std::string text;
+    GameField& field = g.Field();
+    for (int r = 0; r < GameField::kRows; ++r) {
+        for (int c = 0; c < field.Columns(); ++c) {
+            const GameDrop* d = field.At(c, r);
+            text += d != nullptr ? static_cast<char>('0' + d->Kind()) : '.';
+        }
+        text += '/';
+    }
+    return text;
+}
+
+std::string SlotText(Game& g)
+{
+    std::string text;
+    for (int i = 0; i < GameTarget::kSlots; ++i) {
+        const GameDrop* d = g.Tree().SlotDrop(i);
+        text += d != nullptr ? static_cast<char>('0' + d->Kind()) : '.';
+    }
+    return text;
+}
+
+// The game's clock for the replay: it moves only with the frames played, so
+// the sparks' order (they are sorted by their start times) is the same on
+// every run.
+class FrameClock final : public Clock {
+public:
+    uint32_t Ticks() override { return now; }
+    uint32_t now = 0;
+};
+
+// Plays on for ticks frames: every tenth frame the simple player moves
+// when the game waits for it.
+void PlayOn(Fixture& f, FrameClock& clock, int ticks)
+{
+    for (int t = 0; t < ticks; ++t) {
+        const int state = f.game->State();
+        if (t % 10 == 0 && (state == Game::PLAYER_TURN || state == Game::NO_MOVES))
+            f.PlayOnce();
+        f.Tick();
+        clock.now += 20;
+    }
+}
+
+}  // namespace
+
+// A game of the first level saved by the game as it was before its rules
+// and pictures were parted (seed 11, ten moves of the simple player, then a
+// click on the cloud and three frames: the wave's drops are on their way
+// down). It loads as that game and, with a fixed seed, plays on to the very
+// figures that game reached.
+TEST(GameReplay, SavedWaveLoadsAndPlaysOnAsBefore)
+{
+    const char* source = std::getenv("RAINTREE_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string saved = FileBytes(std::string(source) + "/tests/gameflow/files/adding-level1.sav");
+    ASSERT_EQ(saved.size(), 8697u);
+    const std::string path = gameflow::SaveFile("gameflow_replay");
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << saved;
+    }
+    FrameClock clock;
+    Clock* const previous = InstallClock(&clock);
+    Fixture f(1234, "gameflow_replay");
+    ASSERT_TRUE(f.game->Load());
+    EXPECT_EQ(f.game->State(), Game::ADD_DROPS);
+    EXPECT_EQ(f.game->Level(), 0);
+    EXPECT_EQ(f.game->Score(), 9);
+    EXPECT_EQ(f.game->Percent(), 9);
+    EXPECT_EQ(f.game->BeginDrops(), 88);
+    EXPECT_EQ(SlotText(*f.game), "01.....");
+    EXPECT_EQ(FieldText(*f.game), ".........../.........../...564....6/64542452525/64614550636/42121265026/"
+                                  "66430310520/05544063300/31222012231/34351251505/");
+
+    // What that game showed every 15 s of play (750 frames) from here: the
+    // wave lands, the level is won at 42 points and the drops leave the field.
+    struct Checkpoint {
+        int state;
+        int score;
+        int percent;
+        size_t statesEntered;
+        const char* field;
+        const char* slots;
+    };
+    const Checkpoint recorded[] = {
+        {Game::ADD_DROPS, 31, 75, 94,
+         ".........../.........../.........../...56....../66614456653/42121265026/66430310520/05544063300/"
+         "31222012231/34351251505/",
+         "....456"},
+        {Game::PRE_END_LEVEL_GOOD, 42, 100, 147,
+         ".........../.........../.........../.........../66...4..65./421212.502./66430310520/05544063300/"
+         "31222012231/34351251505/",
+         "0123456"},
+        {Game::PRE_END_LEVEL_GOOD, 42, 100, 147,
+         ".........../.........../.........../.........../.........../.........../.6........./055.40.330./"
+         "31222012231/34351251505/",
+         "0123456"},
+        {Game::PRE_END_LEVEL_GOOD, 42, 100, 147,
+         ".........../.........../.........../.........../.........../.........../.........../.........../"
+         "31..20...../343.12.1.0./",
+         "0123456"},
+    };
+    for (const Checkpoint& c : recorded) {
+        PlayOn(f, clock, 750);
+        SCOPED_TRACE(c.statesEntered);
+        EXPECT_EQ(f.game->State(), c.state);
+        EXPECT_EQ(f.game->Score(), c.score);
+        EXPECT_EQ(f.game->Percent(), c.percent);
+        EXPECT_EQ(f.states.size(), c.statesEntered);
+        EXPECT_EQ(FieldText(*f.game), c.field);
+        EXPECT_EQ(SlotText(*f.game), c.slots);
+    }
+    gameflow::RemoveSave("gameflow_replay");
+    InstallClock(previous);
+}
