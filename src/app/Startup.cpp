@@ -329,7 +329,7 @@ bool StartUp(ShellSequence& sequence, int& exitCode)
     SetVideoMode();
     LogBlock(LogVideoInfo);
 
-    TheRandom().Seed(static_cast<unsigned>(time(nullptr)));
+    SeedRandom(static_cast<unsigned>(time(nullptr)));
 
     if (!ClipLib::Init()) {
         Log("Error init ClipLib.\n");

@@ -89,7 +89,7 @@ void Game::PrepareRingTable()
 
 int Game::AmbientPeriod()
 {
-    return 1 + TheRandom().Next() % (kAmbientMaxMs - 1);
+    return 1 + EffectsRandom().Next() % (kAmbientMaxMs - 1);
 }
 
 // --- pictures -------------------------------------------------------------

@@ -94,9 +94,10 @@ public:
     ~Game() override;
 
     // Fills the drop halo's ring offset table the first time it is called
-    // (one draw per value); later calls do nothing. Every Game calls it
-    // when built; a program that seeds TheRandom() for a repeatable run calls it
-    // before seeding, so that the first game draws no more than the next.
+    // (one draw of the effects' sequence per value); later calls do
+    // nothing. Every Game calls it when built; a program that seeds the
+    // sequences for repeatable pictures calls it before seeding, so that the
+    // first game's effects draw no more than the next one's.
     static void PrepareRingTable();
 
     Game(const Game&) = delete;

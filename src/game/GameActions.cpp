@@ -77,10 +77,10 @@ void Game::VerticalLightning(int column)
     if (state == LIGHTNING_HORIZONTAL || state == LIGHTNING_VERTICAL || state == ADD_DROPS)
         return;
     Enter(LIGHTNING_VERTICAL);
-    const LightningScript& s = kVerticalScripts[TheRandom().Next() % 4];
+    const LightningScript& s = kVerticalScripts[EffectsRandom().Next() % 4];
     const int columns = field_->Columns();
     if (column == -1 && columns > 0)
-        column = TheRandom().Next() % columns;
+        column = RulesRandom().Next() % columns;
     // A bonus that drifted past the edge still strikes a column of the field.
     if (column < 0)
         column = 0;

@@ -335,7 +335,7 @@ void GameDrop::Advance()
     case LANDING:
         if (visible_ && !AnimationAtEnd())
             return;
-        idleTimer_.Start(kIdleBaseMs + TheRandom().Next() % kIdleRangeMs, false);
+        idleTimer_.Start(kIdleBaseMs + EffectsRandom().Next() % kIdleRangeMs, false);
         SetState(RESTING);
         break;
 
@@ -431,7 +431,7 @@ void GameDrop::AdvanceFalling()
         return;
     // Nothing is animated: the landing is over at once.
     mainClip_->SetFrame(mainClip_->FrameCount() - 1);
-    idleTimer_.Start(kIdleBaseMs + TheRandom().Next() % kIdleRangeMs, false);
+    idleTimer_.Start(kIdleBaseMs + EffectsRandom().Next() % kIdleRangeMs, false);
     SetState(RESTING);
 }
 

@@ -24,11 +24,11 @@ constexpr int kCollapseStepMs = 100;  // a collapsing column: one drop every 100
 constexpr int kLevelFallMs = 10;      // levelling: the higher column closes up 10 ms apart
 constexpr double kCloudSpeed = 0.01;  // bonus drops rising to the cloud
 
-// Shuffles v with the C library's generator (the game's one source of chance).
+// Shuffles v with the rules' sequence.
 template <typename T> void Shuffle(std::vector<T>& v)
 {
     for (size_t i = v.size(); i > 1; --i) {
-        const size_t j = static_cast<size_t>(TheRandom().Next()) % i;
+        const size_t j = static_cast<size_t>(RulesRandom().Next()) % i;
         std::swap(v[i - 1], v[j]);
     }
 }
@@ -163,8 +163,8 @@ bool GameField::AddDrop(int startY, int minGap, int kind)
     }
 
     // 2. The column.
-    int d = preferred.empty() ? TheRandom().Next() % columns_
-                              : preferred[static_cast<size_t>(TheRandom().Next()) % preferred.size()];
+    int d = preferred.empty() ? RulesRandom().Next() % columns_
+                              : preferred[static_cast<size_t>(RulesRandom().Next()) % preferred.size()];
 
     // 3. A full column hands the drop to its nearest neighbour with room, left first.
     int e = LandingRow(d);
@@ -186,11 +186,11 @@ bool GameField::AddDrop(int startY, int minGap, int kind)
 
     // 4. The kind: a bonus never lands on a bonus.
     if (kind < 0)
-        kind = TheRandom().Next() % GameDrop::kColours;
+        kind = RulesRandom().Next() % GameDrop::kColours;
     if (e < kRows - 1) {
         const GameDrop* below = At(d, e + 1);
         if (below != nullptr && below->IsBonus())
-            kind = TheRandom().Next() % GameDrop::kColours;
+            kind = RulesRandom().Next() % GameDrop::kColours;
     }
 
     // 5. The drop falls from the cloud into its cell.
@@ -283,7 +283,7 @@ std::unique_ptr<GameDrop> GameField::PickDrop(int column, int row, int& badClick
     if (d->State() == GameDrop::HOVER_BAD) {
         ++badClicks;
         if (badClicks > 2) {
-            const bool even = TheRandom().Next() % 2 == 0;
+            const bool even = RulesRandom().Next() % 2 == 0;
             int cx = 0;
             int cy = 0;
             d->Centre(cx, cy);
@@ -481,8 +481,8 @@ void GameField::MovableDropPoint(bool randomOffset, int& x, int& y)
         int dx = kCellW / 2;
         int dy = kCellH / 2;
         if (randomOffset) {
-            dx = TheRandom().Next() % kCellW;
-            dy = TheRandom().Next() % kCellH;
+            dx = RulesRandom().Next() % kCellW;
+            dy = RulesRandom().Next() % kCellH;
         }
         x = kCellW * (i % columns_) + originX_ + dx;
         y = kCellH * (i / columns_) + kTop + dy;

@@ -520,7 +520,7 @@ void Game::Tick(int ms)
     // 2.-3. Tips and the birds.
     tips_->Tick(ms);
     if (ambient_.Step(ms)) {
-        PlaySound(kSoundCricket + TheRandom().Next() % 7);
+        PlaySound(kSoundCricket + EffectsRandom().Next() % 7);
         ambient_.Start(AmbientPeriod(), true);
     }
     // 4. The demonstration plays.

@@ -22,7 +22,7 @@ constexpr double kStationsPerRainPicture = 17.0;
 
 int RandomStationPeriod()
 {
-    return kStationPeriodBase + TheRandom().Next() % kStationPeriodSpread;
+    return kStationPeriodBase + EffectsRandom().Next() % kStationPeriodSpread;
 }
 
 }  // namespace
@@ -109,7 +109,7 @@ void GWndMap::Twinkle(int elapsedMs)
     if (running > kMaxTwinkling) {
         return;
     }
-    LClip* picked = stations[TheRandom().Next() % kStationCount];
+    LClip* picked = stations[EffectsRandom().Next() % kStationCount];
     if (picked == nullptr || picked->UserValue() == kCurrentTimer) {
         return;
     }

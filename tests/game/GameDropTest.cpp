@@ -36,7 +36,7 @@ int TicksUntil(GameDrop& d, int state, int budget)
 
 class GameDropTest : public ::testing::Test {
 protected:
-    void SetUp() override { TheRandom().Seed(3); }
+    void SetUp() override { SeedRandom(3); }
 };
 
 TEST_F(GameDropTest, AColourDropFallsLandsAndRests)

@@ -29,7 +29,7 @@ class GameFieldTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TheRandom().Seed(7);
+        SeedRandom(7);
         field.Init(&game, 10);
     }
 
@@ -136,8 +136,8 @@ TEST_F(GameFieldTest, LandingRowIsAboveTheTopDrop)
 unsigned SeedForColumn(int want)
 {
     for (unsigned s = 1;; ++s) {
-        TheRandom().Seed(s);
-        if (TheRandom().Next() % 10 == want)
+        SeedRandom(s);
+        if (RulesRandom().Next() % 10 == want)
             return s;
     }
 }
@@ -148,13 +148,13 @@ TEST_F(GameFieldTest, FullColumnPassesTheDropToTheNearestColumnWithRoomLeftFirst
     for (int c = 0; c < 10; ++c)
         if (c != 3 && c != 5)
             Height(c, 10);
-    TheRandom().Seed(SeedForColumn(4));
+    SeedRandom(SeedForColumn(4));
     ASSERT_TRUE(field.AddDrop(100, 100, 0));  // minGap 100: no preferred columns
     EXPECT_EQ(Count(3), 1);
     EXPECT_EQ(Count(5), 0);
 
     // From column 9 the nearest with room is 5 (distance 4) before 3 (distance 6).
-    TheRandom().Seed(SeedForColumn(9));
+    SeedRandom(SeedForColumn(9));
     ASSERT_TRUE(field.AddDrop(100, 100, 0));
     EXPECT_EQ(Count(5), 1);
     EXPECT_FALSE(field.IsFull());
@@ -179,7 +179,7 @@ TEST_F(GameFieldTest, ABonusIsNeverBornOnABonus)
         Height(c, 10);
     Stack(0, {GameDrop::kBonusAddDrops});
     for (unsigned seed = 1; seed <= 20; ++seed) {
-        TheRandom().Seed(seed);
+        SeedRandom(seed);
         ASSERT_TRUE(field.AddDrop(100, 1, GameDrop::kBonusVertical));
         const int kind = field.At(0, 8)->Kind();
         EXPECT_GE(kind, 0);

@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(GameFlow, BonusLostTest,
 // free-end colours, one at a time, until a move exists.
 TEST(GameFlow, AddOneDropBringsAcceptableColours)
 {
-    Fixture f(26);
+    Fixture f(27);
     ASSERT_TRUE(f.StartToPlayerTurn());
     GameField& field = f.game->Field();
     // The tree holds colour 3: it takes 2 or 4 next.

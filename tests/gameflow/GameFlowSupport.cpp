@@ -95,7 +95,7 @@ Fixture::Fixture(unsigned seed, const char* player)
     Window();
     settings.dontShowBeginHelp = false;
     settings.saveFile = SaveFile(player);
-    TheRandom().Seed(seed);
+    SeedRandom(seed);
     ClearSounds();
     Recreate();
 }

@@ -393,10 +393,10 @@ TEST(GameFlow, RingTableIsFilledOnce)
     EXPECT_LE(RingOffsetX(0, kRing15), 32);
     const std::vector<int> before = RingTable();
     f.Recreate();
-    TheRandom().Seed(3);
-    const int first = TheRandom().Next();
-    TheRandom().Seed(3);
+    SeedRandom(3);
+    const int first = EffectsRandom().Next();
+    SeedRandom(3);
     Game::PrepareRingTable();
-    EXPECT_EQ(TheRandom().Next(), first);
+    EXPECT_EQ(EffectsRandom().Next(), first);
     EXPECT_EQ(RingTable(), before);
 }

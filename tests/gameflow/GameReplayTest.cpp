@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "GameFlowSupport.h"
 
@@ -13,6 +14,7 @@
 #include "game/GameDrop.h"
 #include "game/GameField.h"
 #include "game/objects/GameTarget.h"
+#include "game/objects/SparkPool.h"
 #include "platform/Random.h"
 
 using gameflow::Fixture;
@@ -77,8 +79,8 @@ void PlayOn(Fixture& f, FrameClock& clock, int ticks)
 // A game of the first level saved by the game as it was before its rules
 // and pictures were parted (seed 11, ten moves of the simple player, then a
 // click on the cloud and three frames: the wave's drops are on their way
-// down). It loads as that game and, with a fixed seed, plays on to the very
-// figures that game reached.
+// down). It loads as that game and, with a fixed seed, plays on to the
+// figures recorded below.
 TEST(GameReplay, SavedWaveLoadsAndPlaysOnAsBefore)
 {
     const char* source = std::getenv("RAINTREE_SOURCE_DIR");
@@ -103,8 +105,12 @@ TEST(GameReplay, SavedWaveLoadsAndPlaysOnAsBefore)
     EXPECT_EQ(FieldText(*f.game), ".........../.........../...564....6/64542452525/64614550636/42121265026/"
                                   "66430310520/05544063300/31222012231/34351251505/");
 
-    // What that game showed every 15 s of play (750 frames) from here: the
-    // wave lands, the level is won at 42 points and the drops leave the field.
+    // What the game shows every 15 s of play (750 frames) from here: the
+    // wave lands, the level is won at 49 points and the drops leave the
+    // field. Recorded when the rules got a random sequence of their own
+    // (before, the halo's and the sparks' draws came between the colours,
+    // and the same play reached 42 points); from then on nothing but a
+    // change of the rules moves these figures.
     struct Checkpoint {
         int state;
         int score;
@@ -114,22 +120,22 @@ TEST(GameReplay, SavedWaveLoadsAndPlaysOnAsBefore)
         const char* slots;
     };
     const Checkpoint recorded[] = {
-        {Game::ADD_DROPS, 31, 75, 94,
-         ".........../.........../.........../...56....../66614456653/42121265026/66430310520/05544063300/"
+        {Game::ADD_DROPS, 31, 80, 94,
+         ".........../.........../...5......./..542....../3661455.2.4/42121265606/66430310520/05544063300/"
          "31222012231/34351251505/",
          "....456"},
-        {Game::PRE_END_LEVEL_GOOD, 42, 100, 147,
-         ".........../.........../.........../.........../66...4..65./421212.502./66430310520/05544063300/"
+        {Game::PRE_END_LEVEL_GOOD, 49, 100, 173,
+         ".........../.........../.........../...5......./.65144...../26121256.../6643031052./05544063300/"
          "31222012231/34351251505/",
          "0123456"},
-        {Game::PRE_END_LEVEL_GOOD, 42, 100, 147,
-         ".........../.........../.........../.........../.........../.........../.6........./055.40.330./"
-         "31222012231/34351251505/",
-         "0123456"},
-        {Game::PRE_END_LEVEL_GOOD, 42, 100, 147,
-         ".........../.........../.........../.........../.........../.........../.........../.........../"
-         "31..20...../343.12.1.0./",
-         "0123456"},
+        {Game::PRE_END_LEVEL_GOOD, 49, 100, 173,
+         ".........../.........../.........../.........../.........../...21....../...30....../0.544063.../"
+         "3122201223./34351251505/",
+         "......."},
+        {Game::PRE_END_LEVEL_GOOD, 49, 100, 173,
+         ".........../.........../.........../.........../.........../.........../.........../...4......./"
+         "...22....../3.351251.../",
+         "......."},
     };
     for (const Checkpoint& c : recorded) {
         PlayOn(f, clock, 750);
@@ -143,4 +149,38 @@ TEST(GameReplay, SavedWaveLoadsAndPlaysOnAsBefore)
     }
     gameflow::RemoveSave("gameflow_replay");
     InstallClock(previous);
+}
+
+// The rules draw from a sequence of their own: a game played from a seed
+// lets the same colours fall in the same columns however many sparks the
+// pictures throw meanwhile.
+TEST(GameReplay, SparksChangeNoColourThatFalls)
+{
+    struct Run {
+        std::vector<std::string> fields;
+        int effectsDraw = 0;  // the effects' next draw after the game
+    };
+    FrameClock clock;
+    Clock* const previous = InstallClock(&clock);
+    Run runs[2];
+    for (int extraBursts = 0; extraBursts < 2; ++extraBursts) {
+        Fixture f(77, "gameflow_sparks");
+        clock.now = 0;
+        ASSERT_TRUE(f.StartToPlayerTurn());
+        Run& run = runs[extraBursts];
+        for (int k = 0; k < 6; ++k) {
+            for (int t = 0; t < 250; ++t) {
+                if (extraBursts != 0 && t % 5 == 0)
+                    f.game->Sparks().Burst(t % 7, 300.0, 200.0, false, t % 2 == 0, 6);
+                PlayOn(f, clock, 1);
+            }
+            run.fields.push_back(FieldText(*f.game) + " " + SlotText(*f.game) + " " +
+                                 std::to_string(f.game->Score()));
+        }
+        run.effectsDraw = EffectsRandom().Next();
+    }
+    InstallClock(previous);
+    EXPECT_NE(runs[0].effectsDraw, runs[1].effectsDraw) << "the extra sparks drew nothing";
+    EXPECT_GT(runs[0].fields.back().size(), 0u);
+    EXPECT_EQ(runs[0].fields, runs[1].fields);
 }

@@ -62,7 +62,7 @@ protected:
         ASSERT_TRUE(windowtest::GeneratedDataPresent());
         ASSERT_TRUE(loaded) << "the video mode or a clip-table row failed to load";
         saved = Globals;
-        TheRandom().Seed(7);
+        SeedRandom(7);
         Globals.PlayerName = "MainWindowTest";
         Globals.DontShowBeginHelp = true;  // most cases start without the help page
         inactive = false;

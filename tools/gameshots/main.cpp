@@ -128,7 +128,7 @@ int main(int argc, char** argv)
     SDL_Surface* screen = testkit::OpenScreen();
     if (screen == nullptr || !testkit::LoadWholeClipTable())
         return 1;
-    TheRandom().Seed(5);
+    SeedRandom(5);
     Game::PrepareRingTable();
     InstallClock(&gClock);
 

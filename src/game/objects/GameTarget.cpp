@@ -214,7 +214,7 @@ void GameTarget::UpdateHighlights(bool showTip, bool force)
     }
     const int count = static_cast<int>(markers_.size());
     if (left == kTreeEmpty) {
-        const int n = TheRandom().Next() % kSlots;
+        const int n = EffectsRandom().Next() % kSlots;
         for (int i = 0; i < count; ++i) {
             markers_[i]->Pulse();
             if (i == n) {

@@ -64,7 +64,7 @@ void GameRules::NewGame()
 void GameRules::StartLevel(bool demo)
 {
     if (demo)
-        level_ = TheRandom().Next() % 5;
+        level_ = RulesRandom().Next() % 5;
     level_ = LevelTable::ClampIndex(level_);
     const LevelRow& row = Row();
     addDropWave_.Start(row.waveCycle, true);
@@ -105,7 +105,7 @@ void GameRules::PlanStrikes(int columns)
     for (int c = 0; c < columns; ++c)
         strikeColumns_.push_back(c);
     for (int i = static_cast<int>(strikeColumns_.size()) - 1; i > 0; --i) {
-        const int j = TheRandom().Next() % (i + 1);
+        const int j = RulesRandom().Next() % (i + 1);
         std::swap(strikeColumns_[i], strikeColumns_[j]);
     }
 }
@@ -167,7 +167,7 @@ int GameRules::DrawFreeEnd(int lower, int upper)
         lower = upper;
     if (upper == -1)
         upper = lower;
-    return (TheRandom().Next() % 2 == 0) ? upper : lower;
+    return (RulesRandom().Next() % 2 == 0) ? upper : lower;
 }
 
 int GameRules::NextDropKind(int columns, RulesBoard& board)

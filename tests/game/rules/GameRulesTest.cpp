@@ -184,7 +184,7 @@ TEST(GameRules, FirstFillingBringsBonusesButNotInTheLastTwoRows)
 
 TEST(GameRules, FreeEndColoursWhereNoTopDropFits)
 {
-    TheRandom().Seed(7);
+    SeedRandom(7);
     FlagBoard board;
     board.lower = 2;
     board.upper = -1;  // only the lower end is free
@@ -219,7 +219,7 @@ TEST(GameRules, DrawFreeEndTakesEitherEnd)
         {3, 5, {3, 5}},
         {-1000000, -1000000, {-1000000}},  // an empty tree: any colour
     };
-    TheRandom().Seed(3);
+    SeedRandom(3);
     for (const Case& c : cases) {
         std::vector<int> seen;
         for (int i = 0; i < 20; ++i) {
@@ -258,7 +258,7 @@ TEST(GameRules, LostLevelGoesTwoBackOrStartsOver)
 
 TEST(GameRules, StrikesHitEveryColumnOnce)
 {
-    TheRandom().Seed(11);
+    SeedRandom(11);
     GameRules rules;
     rules.PlanStrikes(10);
     EXPECT_TRUE(rules.LostFlag());
