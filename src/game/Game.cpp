@@ -22,7 +22,8 @@
 #include "platform/Random.h"
 
 Game::Game(LEngine* window, GameHost* host, const GameSettings& settings)
-    : window_(window), host_(host), helpAtStart_(settings.dontShowBeginHelp), saveFile_(settings.saveFile)
+    : window_(window), host_(host), helpAtStart_(settings.dontShowBeginHelp),
+      developerKeys_(settings.developerKeys), saveFile_(settings.saveFile)
 {
     PrepareRingTable();
 

@@ -46,6 +46,9 @@ struct GameSettings {
     // The game is saved while it is played (AutoSaveClock), not only when
     // the window closes.
     bool autoSave = true;
+    // The developer keys work (E, R, Ctrl+Shift+Alt+1/2): only with the
+    // developer setting (platform/DeveloperMode.h), never for players.
+    bool developerKeys = false;
 };
 
 // The running game as the player sees it: it owns the rules of play
@@ -352,7 +355,8 @@ private:
     bool exiting_ = false;
     bool percentPending_ = false;
     int32_t badClicks_ = 0;
-    bool helpAtStart_ = false;  // the first OpenHelp is refused
+    bool helpAtStart_ = false;    // the first OpenHelp is refused
+    bool developerKeys_ = false;  // GameSettings::developerKeys
     std::string saveFile_;
     std::string saveFailure_;  // why the last save failed, empty after a good one
     AutoSaveClock autoSave_;   // when play asks for a save

@@ -120,9 +120,11 @@ void Game::OnMapClosed()
 
 int Game::OnKeyDown(int key, int modifiers)
 {
-    const bool allHeld = (modifiers & KMOD_CTRL) != 0 && (modifiers & KMOD_SHIFT) != 0 &&
+    // The developer keys need the developer setting; without it they are
+    // keys like any other.
+    const bool allHeld = developerKeys_ && (modifiers & KMOD_CTRL) != 0 && (modifiers & KMOD_SHIFT) != 0 &&
                          (modifiers & KMOD_ALT) != 0;
-    const bool noneHeld = (modifiers & (KMOD_CTRL | KMOD_SHIFT | KMOD_ALT)) == 0;
+    const bool noneHeld = developerKeys_ && (modifiers & (KMOD_CTRL | KMOD_SHIFT | KMOD_ALT)) == 0;
     if (key == SDLK_1 && allHeld) {
         NextLevel();
         FillLevelBox();

@@ -8,6 +8,7 @@
 #include "engine/EngineServices.h"
 #include "game/Game.h"
 #include "game/objects/Tips.h"
+#include "platform/DeveloperMode.h"
 #include "windows/Globals.h"
 #include "windows/GWndHelp.h"
 #include "windows/GWndMap.h"
@@ -323,6 +324,7 @@ void GMainWindow::Attach(WindowStack& stack)
     settings.saveFile = PlayerSaveFile();
     settings.showTips = Globals.ShowTips;
     settings.autoSave = Globals.AutoSave;
+    settings.developerKeys = DeveloperMode();
     game = std::make_unique<Game>(this, this, settings);
     game->EndDemo();
     game->OpenHelp();

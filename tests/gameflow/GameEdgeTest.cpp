@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "GameFlowSupport.h"
 
@@ -117,6 +118,26 @@ TEST(GameFlow, DeveloperKeysSkipLevels)
     EXPECT_EQ(f.game->State(), Game::NEXT_LEVEL);
     EXPECT_EQ(f.game->Level(), 0);
     EXPECT_FALSE(f.game->Panel().LevelBox()->IsVisible());
+}
+
+// Without the developer setting (a player's game) the developer keys are
+// keys like any other: no lightning, no level skipped.
+TEST(GameFlow, DeveloperKeysNeedTheDeveloperSetting)
+{
+    Fixture f(22);
+    f.settings.developerKeys = false;
+    f.Recreate();
+    ASSERT_TRUE(f.StartToPlayerTurn());
+    const int drops = f.game->Field().CountDrops();
+    for (const std::pair<int, int>& key :
+         {std::pair<int, int>{'e', 0}, {'r', 0}, {'1', kAllMods}, {'2', kAllMods}}) {
+        SCOPED_TRACE(key.first);
+        EXPECT_EQ(f.game->OnKeyDown(key.first, key.second), 0);
+        f.Run(1000);
+        EXPECT_EQ(f.game->State(), Game::PLAYER_TURN);
+        EXPECT_EQ(f.game->Level(), 0);
+        EXPECT_EQ(f.game->Field().CountDrops(), drops);
+    }
 }
 
 // Past the sixth level the map shows the next station, and the level is

@@ -95,6 +95,7 @@ Fixture::Fixture(unsigned seed, const char* player)
     Window();
     settings.dontShowBeginHelp = false;
     settings.saveFile = SaveFile(player);
+    settings.developerKeys = true;  // the tests drive the game with them
     SeedRandom(seed);
     ClearSounds();
     Recreate();

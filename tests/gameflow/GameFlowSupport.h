@@ -73,7 +73,7 @@ struct Fixture {
     bool Entered(int state) const;
 
     FakeHost host;
-    GameSettings settings;  // help at start off, the player's save file
+    GameSettings settings;  // help at start off, the player's save file, developer keys on
     std::unique_ptr<Game> game;
     std::vector<int> states;
 };

@@ -136,7 +136,9 @@ int main(int argc, char** argv)
     for (int id = kClipFrameFirst; id <= kClipFrameLast; ++id)
         w->AdoptClip(ClipLib::CreateClip(id, false));
     ShotHost host;
-    Game* game = new Game(w, &host, GameSettings());
+    GameSettings settings;
+    settings.developerKeys = true;  // the lightning shots are fired by the developer keys
+    Game* game = new Game(w, &host, settings);
     Shots s{w, game, screen};
     int fails = 0;
     auto need = [&](bool ok, const char* what) {
