@@ -1,6 +1,8 @@
 #ifndef GAME_DEMOCONTROLS_H
 #define GAME_DEMOCONTROLS_H
 
+#include "game/model/GameState.h"
+
 // What the auto-play demonstration asks of the game it plays and the one
 // thing it does to it: the state, where to click, and the click. Game
 // implements it.
@@ -8,8 +10,8 @@ class DemoControls {
 public:
     virtual ~DemoControls() = default;
 
-    // The game's state (GameStateIds numbers).
-    virtual int State() const = 0;
+    // The game's state.
+    virtual GameState State() const = 0;
     // Normal play (false: fast-forward while closing).
     virtual bool IsAnimated() const = 0;
     // The click-to-continue text is up (on the end screens).

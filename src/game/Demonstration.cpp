@@ -4,7 +4,7 @@
 #include "engine/EngineConstants.h"
 #include "engine/LClip.h"
 #include "game/DemoControls.h"
-#include "game/rules/GameStateIds.h"
+#include "game/model/GameState.h"
 
 Demonstration::Demonstration(LEngine* window)
 {
@@ -64,11 +64,11 @@ void Demonstration::ParkCursor(bool animated)
 
 void Demonstration::Step(int ms, DemoControls& game)
 {
-    const int state = game.State();
+    const GameState state = game.State();
     if (text_ != nullptr) {
-        if (state == GameStateIds::PRE_END_LEVEL_BAD || state == GameStateIds::PRE_END_LEVEL_GOOD ||
-            state == GameStateIds::END_LEVEL_GOOD || state == GameStateIds::END_LEVEL_BAD ||
-            state == GameStateIds::LIGHTNING_VERTICAL) {
+        if (state == GameState::PRE_END_LEVEL_BAD || state == GameState::PRE_END_LEVEL_GOOD ||
+            state == GameState::END_LEVEL_GOOD || state == GameState::END_LEVEL_BAD ||
+            state == GameState::LIGHTNING_VERTICAL) {
             text_->SetVisible(!game.ContinueShown());
         } else if (textBlink_.Step(ms)) {
             text_->SetVisible(!text_->IsVisible());
@@ -83,8 +83,8 @@ void Demonstration::Step(int ms, DemoControls& game)
         cursor_->Play(CLIP_PLAY_FORWARD);
         cursor_->RestartStepTime();
         cursor_->SetFrame(0);
-    } else if (timer_.Step(ms) && (state == GameStateIds::PLAYER_TURN || state == GameStateIds::NO_MOVES)) {
-        if (state == GameStateIds::NO_MOVES)
+    } else if (timer_.Step(ms) && (state == GameState::PLAYER_TURN || state == GameState::NO_MOVES)) {
+        if (state == GameState::NO_MOVES)
             game.CloudPoint(targetX_, targetY_);
         else
             game.MovablePoint(targetX_, targetY_);

@@ -1,7 +1,7 @@
 #ifndef GAME_DEMONSTRATION_H
 #define GAME_DEMONSTRATION_H
 
-#include "game/rules/GameCounter.h"
+#include "game/model/GameCounter.h"
 #include "game/WindowPicture.h"
 
 class DemoControls;

@@ -245,7 +245,7 @@ bool Game::IsReadyToClose()
 void Game::StartDemo()
 {
     demonstration_->Start();
-    SetState(NEW_GAME);
+    SetState(GameState::NEW_GAME);
 }
 
 void Game::StopDemo()
@@ -259,5 +259,5 @@ void Game::EndDemo()
     if (Load())
         OpenLevelMapOver();
     else
-        SetState(NEW_GAME);
+        SetState(GameState::NEW_GAME);
 }

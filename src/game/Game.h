@@ -12,11 +12,11 @@
 #include "game/KeyFocus.h"
 #include "game/RunningGame.h"
 #include "game/WindowPicture.h"
-#include "game/rules/AutoSaveClock.h"
-#include "game/rules/GameCounter.h"
-#include "game/rules/GameRules.h"
-#include "game/rules/GameStateIds.h"
-#include "game/rules/RulesBoard.h"
+#include "game/model/AutoSaveClock.h"
+#include "game/model/GameCounter.h"
+#include "game/model/GameRules.h"
+#include "game/model/GameState.h"
+#include "game/model/RulesBoard.h"
 #include "platform/Random.h"
 
 class BallPool;
@@ -68,8 +68,8 @@ struct GameSettings {
 // The game hands itself (as RunningGame) to the objects it creates, answers
 // the rules' questions about the field and the tree (RulesBoard) and is
 // played by the demonstration (DemoControls). The state numbers
-// (Game::PLAYER_TURN …) are GameStateIds'.
-class Game : public RunningGame, public RulesBoard, public DemoControls, public GameStateIds {
+// (GameState::PLAYER_TURN …) are game/model/GameState.h's.
+class Game : public RunningGame, public RulesBoard, public DemoControls {
 public:
     // Clip ids of the game's own pictures (the panel and the demonstration
     // have theirs).
@@ -166,7 +166,7 @@ public:
     // Enters s: with LEVEL_MAP the host shows the map (when animated and not
     // in the demonstration); with NEW_GAME the game starts over at level 0.
     // False (nothing happens) when s is the current state.
-    bool SetState(int s);
+    bool SetState(GameState s);
     // The closing handshake: BeginClosing stops animating so the game runs
     // to a stable state within a few ticks; IsReadyToClose answers whether
     // it may now be saved and destroyed.
@@ -204,8 +204,8 @@ public:
     int RainBandMiddle(int x) const override;
 
     // --- read access for the main window, tests and tools ---
-    int State() const override { return rules_.State(); }
-    int ReturnState() const { return rules_.ReturnState(); }
+    GameState State() const override { return rules_.State(); }
+    GameState ReturnState() const { return rules_.ReturnState(); }
     int Level() const { return rules_.Level(); }
     int Score() const { return rules_.Score(); }
     int Percent() const { return rules_.Percent(); }
@@ -239,7 +239,7 @@ public:
     LClip* SavingText() const { return saving_.get(); }
 
     // Called with (from, to) on every change of state; for tests and tools.
-    void SetStateListener(std::function<void(int, int)> listener)
+    void SetStateListener(std::function<void(GameState, GameState)> listener)
     {
         rules_.SetStateListener(std::move(listener));
     }
@@ -263,7 +263,7 @@ private:
     static constexpr int kTipCloud = 8;
 
     // A change of state (no check); the listener hears of it.
-    void Enter(int s) { rules_.Enter(s); }
+    void Enter(GameState s) { rules_.Enter(s); }
     // One pass of the state step; the caller repeats while the state changes.
     void StateStep(int ms);
     void Advance();

@@ -45,7 +45,7 @@ const int kFreeTips[] = {16, 13, 14, 15};
 void Game::SendToTree(std::unique_ptr<GameDrop> drop)
 {
     rules_.ScorePoint();
-    Enter(DROP_TO_TREE);
+    Enter(GameState::DROP_TO_TREE);
     UpdateNumbers(-1);
     field_->KeepClip(drop->DetachMist());
     if (!tree_->Accept(drop)) {
@@ -64,19 +64,21 @@ void Game::StartAddWave(int n)
 
 void Game::AddDrops(int n)
 {
-    const int state = State();
-    if (state == LIGHTNING_HORIZONTAL || state == LIGHTNING_VERTICAL || state == ADD_DROPS)
+    const GameState state = State();
+    if (state == GameState::LIGHTNING_HORIZONTAL || state == GameState::LIGHTNING_VERTICAL ||
+        state == GameState::ADD_DROPS)
         return;
     StartAddWave(n);
-    Enter(ADD_DROPS);
+    Enter(GameState::ADD_DROPS);
 }
 
 void Game::VerticalLightning(int column)
 {
-    const int state = State();
-    if (state == LIGHTNING_HORIZONTAL || state == LIGHTNING_VERTICAL || state == ADD_DROPS)
+    const GameState state = State();
+    if (state == GameState::LIGHTNING_HORIZONTAL || state == GameState::LIGHTNING_VERTICAL ||
+        state == GameState::ADD_DROPS)
         return;
-    Enter(LIGHTNING_VERTICAL);
+    Enter(GameState::LIGHTNING_VERTICAL);
     const LightningScript& s = kVerticalScripts[EffectsRandom().Next() % 4];
     const int columns = field_->Columns();
     if (column == -1 && columns > 0)
@@ -100,10 +102,11 @@ void Game::VerticalLightning(int column)
 
 void Game::HorizontalLightning()
 {
-    const int state = State();
-    if (state == LIGHTNING_HORIZONTAL || state == LIGHTNING_VERTICAL || state == ADD_DROPS)
+    const GameState state = State();
+    if (state == GameState::LIGHTNING_HORIZONTAL || state == GameState::LIGHTNING_VERTICAL ||
+        state == GameState::ADD_DROPS)
         return;
-    Enter(LIGHTNING_HORIZONTAL);
+    Enter(GameState::LIGHTNING_HORIZONTAL);
     PlaySound(kSoundLightGor);
     if (lightH_ != nullptr) {
         lightH_->Play(CLIP_PLAY_FORWARD);

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/ClipId.h"
-#include "game/rules/GameCounter.h"
+#include "game/model/GameCounter.h"
 
 class DropHalo;
 class LClip;

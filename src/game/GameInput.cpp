@@ -71,7 +71,7 @@ void Game::OnClick(int x, int y)
     if (tips_->OnClick(x, y))
         return;
 
-    if (State() == PLAYER_TURN && field_->Contains(x, y)) {
+    if (State() == GameState::PLAYER_TURN && field_->Contains(x, y)) {
         const int column = (x - field_->OriginX()) / GameField::kCellW;
         const int row = (y - GameField::kTop) / GameField::kCellH;
         // A click in the same frame as the move onto the drop (a tap, a quick
@@ -89,16 +89,16 @@ void Game::OnClick(int x, int y)
             tips_->Hide(kTipMove);
             tips_->Hide(kTipUpper);
         }
-    } else if (State() == PRE_END_LEVEL_GOOD || State() == END_LEVEL_GOOD) {
-        Enter(END_LEVEL_GOOD);
+    } else if (State() == GameState::PRE_END_LEVEL_GOOD || State() == GameState::END_LEVEL_GOOD) {
+        Enter(GameState::END_LEVEL_GOOD);
         Advance();
-    } else if (State() == NO_MOVES) {
+    } else if (State() == GameState::NO_MOVES) {
         Advance();
-    } else if (State() == PRE_END_LEVEL_BAD || State() == END_LEVEL_BAD || LostFlag()) {
+    } else if (State() == GameState::PRE_END_LEVEL_BAD || State() == GameState::END_LEVEL_BAD || LostFlag()) {
         GoBackAfterLoss();
     }
 
-    if (State() == PLAYER_TURN && background_->Cloud().Contains(x, y)) {
+    if (State() == GameState::PLAYER_TURN && background_->Cloud().Contains(x, y)) {
         AddDrops(rules_.DropsPerCloudClick());
         tips_->Hide(kTipCloud);
     }
@@ -138,13 +138,13 @@ int Game::OnKeyDown(int key, int modifiers)
     } else if (key == SDLK_r && noneHeld) {
         HorizontalLightning();
     } else if (KeyFocus::IsFocusKey(key) && (modifiers & (KMOD_CTRL | KMOD_ALT)) == 0) {
-        if (State() != PLAYER_TURN || IsDemo())
+        if (State() != GameState::PLAYER_TURN || IsDemo())
             return 0;
         keyFocus_.OnKey(key, FilledColumns(), background_->Cloud().Clip() != nullptr);
         FollowKeyFocus();
         return 1;
     } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & (KMOD_CTRL | KMOD_ALT)) == 0) {
-        if (State() == PLAYER_TURN && !IsDemo() && !keyFocus_.Shown()) {
+        if (State() == GameState::PLAYER_TURN && !IsDemo() && !keyFocus_.Shown()) {
             keyFocus_.OnKey(SDLK_DOWN, FilledColumns(), false);  // show where the focus is first
             FollowKeyFocus();
             return 1;

@@ -114,7 +114,7 @@ void GMainWindow::SettleGame()
 {
     // Nothing of a demonstration is saved; a game not yet started (or asked
     // to start over) is saved as finished and begins anew at the next start.
-    if (game->IsDemo() || game->NeedNewGame() || game->State() == Game::NEW_GAME) {
+    if (game->IsDemo() || game->NeedNewGame() || game->State() == GameState::NEW_GAME) {
         return;
     }
     if (!game->IsExiting()) {
@@ -432,7 +432,7 @@ void GMainWindow::OnChildClosed(LEngine* child, int result, int param)
     } else if (child == message) {
         if (result == kResultOk && message->Asked(kTextNewGame) && game != nullptr) {
             game->StopDemo();
-            game->SetState(Game::NEW_GAME);
+            game->SetState(GameState::NEW_GAME);
         }
     }
 }

@@ -66,8 +66,8 @@ public:
 void PlayOn(Fixture& f, FrameClock& clock, int ticks)
 {
     for (int t = 0; t < ticks; ++t) {
-        const int state = f.game->State();
-        if (t % 10 == 0 && (state == Game::PLAYER_TURN || state == Game::NO_MOVES))
+        const GameState state = f.game->State();
+        if (t % 10 == 0 && (state == GameState::PLAYER_TURN || state == GameState::NO_MOVES))
             f.PlayOnce();
         f.Tick();
         clock.now += 20;
@@ -96,7 +96,7 @@ TEST(GameReplay, SavedWaveLoadsAndPlaysOnAsBefore)
     Clock* const previous = InstallClock(&clock);
     Fixture f(1234, "gameflow_replay");
     ASSERT_TRUE(f.game->Load());
-    EXPECT_EQ(f.game->State(), Game::ADD_DROPS);
+    EXPECT_EQ(f.game->State(), GameState::ADD_DROPS);
     EXPECT_EQ(f.game->Level(), 0);
     EXPECT_EQ(f.game->Score(), 9);
     EXPECT_EQ(f.game->Percent(), 9);
@@ -112,7 +112,7 @@ TEST(GameReplay, SavedWaveLoadsAndPlaysOnAsBefore)
     // and the same play reached 42 points); from then on nothing but a
     // change of the rules moves these figures.
     struct Checkpoint {
-        int state;
+        GameState state;
         int score;
         int percent;
         size_t statesEntered;
@@ -120,19 +120,19 @@ TEST(GameReplay, SavedWaveLoadsAndPlaysOnAsBefore)
         const char* slots;
     };
     const Checkpoint recorded[] = {
-        {Game::ADD_DROPS, 31, 80, 94,
+        {GameState::ADD_DROPS, 31, 80, 94,
          ".........../.........../...5......./..542....../3661455.2.4/42121265606/66430310520/05544063300/"
          "31222012231/34351251505/",
          "....456"},
-        {Game::PRE_END_LEVEL_GOOD, 49, 100, 173,
+        {GameState::PRE_END_LEVEL_GOOD, 49, 100, 173,
          ".........../.........../.........../...5......./.65144...../26121256.../6643031052./05544063300/"
          "31222012231/34351251505/",
          "0123456"},
-        {Game::PRE_END_LEVEL_GOOD, 49, 100, 173,
+        {GameState::PRE_END_LEVEL_GOOD, 49, 100, 173,
          ".........../.........../.........../.........../.........../...21....../...30....../0.544063.../"
          "3122201223./34351251505/",
          "......."},
-        {Game::PRE_END_LEVEL_GOOD, 49, 100, 173,
+        {GameState::PRE_END_LEVEL_GOOD, 49, 100, 173,
          ".........../.........../.........../.........../.........../.........../.........../...4......./"
          "...22....../3.351251.../",
          "......."},

@@ -42,10 +42,11 @@ while IFS= read -r file; do
   done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" || true)
 done < <(find . -name '*.h' -o -name '*.cpp' | sed 's#^\./##' | sort)
 
-# The rules of play (game/rules, the library raintree_gamerules) sit below the
-# rest of the game: they build and are tested without clips, SDL or the
-# engine. They include their own headers, the layers below the engine, and
-# the game's figures (game/GameConstants.h, constants only).
+# The model of play (game/model with the level table in game/rules, the
+# library raintree_gamerules) sits below the rest of the game: it builds and
+# is tested without clips, SDL or the engine. It includes its own headers,
+# the layers below the engine, and the game's figures (game/GameConstants.h,
+# constants only).
 while IFS= read -r file; do
   while IFS= read -r line; do
     if grep -Eq '#[[:space:]]*include[[:space:]]*<SDL' <<<"$line"; then
@@ -56,14 +57,14 @@ while IFS= read -r file; do
     grep -Eq '#[[:space:]]*include[[:space:]]*"' <<<"$line" || continue
     header=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1/' <<<"$line")
     case "$header" in
-    game/rules/* | platform/* | resources/* | game/GameConstants.h) ;;
+    game/model/* | game/rules/* | platform/* | resources/* | game/GameConstants.h) ;;
     *)
       echo "$file: the rules include \"$header\", above the rules"
       status=1
       ;;
     esac
   done < <(grep -E '^[[:space:]]*#[[:space:]]*include' "$file" || true)
-done < <(find game/rules -name '*.h' -o -name '*.cpp' 2>/dev/null | sort)
+done < <(find game/model game/rules -name '*.h' -o -name '*.cpp' 2>/dev/null | sort)
 
 if [ "$status" -eq 0 ]; then
   echo "layers: no upward include in $(find . -name '*.h' -o -name '*.cpp' | wc -l) files"

@@ -1,12 +1,12 @@
-#ifndef GAME_RULES_GAMERULES_H
-#define GAME_RULES_GAMERULES_H
+#ifndef GAME_MODEL_GAMERULES_H
+#define GAME_MODEL_GAMERULES_H
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-#include "game/rules/GameCounter.h"
-#include "game/rules/GameStateIds.h"
+#include "game/model/GameCounter.h"
+#include "game/model/GameState.h"
 #include "game/rules/LevelTable.h"
 
 class SaveReader;
@@ -18,7 +18,7 @@ class RulesBoard;
 // the counters that pace the filling and the bonuses, and the values a saved
 // game keeps. Game owns one, shows what it decides and tells it what the
 // player and the clips did.
-class GameRules : public GameStateIds {
+class GameRules {
 public:
     // Timers, ms.
     static constexpr int kAddDropMs = 100;       // one new drop per period
@@ -52,18 +52,21 @@ public:
     GameRules();
 
     // --- the state ---
-    int State() const { return state_; }
-    int ReturnState() const { return returnState_; }
+    GameState State() const { return state_; }
+    GameState ReturnState() const { return returnState_; }
     // A change of state (no check); the listener hears of it.
-    void Enter(int s);
+    void Enter(GameState s);
     // Enters a window state (WINDOW_OPEN or HELP) over the play, remembering
     // the state to go back to; a window over the other window or over the
     // level map keeps the state remembered before.
-    void EnterOver(int window);
+    void EnterOver(GameState window);
     // The window closed: back to the remembered state.
     void ReturnFromWindow() { Enter(returnState_); }
     // Called with (from, to) on every change of state.
-    void SetStateListener(std::function<void(int, int)> listener) { listener_ = std::move(listener); }
+    void SetStateListener(std::function<void(GameState, GameState)> listener)
+    {
+        listener_ = std::move(listener);
+    }
 
     // --- the level flow ---
     int Level() const { return level_; }
@@ -107,7 +110,7 @@ public:
     void EnterEndScreen(bool won);
     bool StepEndWait(int ms) { return endWait_.Step(ms); }
     // The level is won once the share cleared is over 99 (and not yet shown).
-    bool HasWon() const { return state_ != END_LEVEL_GOOD && percent_ > 99; }
+    bool HasWon() const { return state_ != GameState::END_LEVEL_GOOD && percent_ > 99; }
 
     // The share of the level cleared for `drops` on the field, in percent
     // of the way from BeginDrops to TargetDrops (clamped to 0 … 100). Returns
@@ -182,8 +185,8 @@ public:
 private:
     static GameCounter GameRules::*const kSavedCounterMembers[kSavedCounters];
 
-    int32_t state_ = NONE;
-    int32_t returnState_ = NONE;
+    GameState state_ = GameState::NONE;
+    GameState returnState_ = GameState::NONE;
     int32_t level_ = 0;
     bool needNewGame_ = true;
     int32_t percent_ = 0;
@@ -191,7 +194,7 @@ private:
     int32_t score_ = 0;
     bool lostFlag_ = false;
     std::vector<int> strikeColumns_;  // columns still to strike in a lost level
-    std::function<void(int, int)> listener_;
+    std::function<void(GameState, GameState)> listener_;
 
     // The first ten are saved (kSavedCounterNames order).
     GameCounter addDropWave_;        // "CounterAddDropWave"
@@ -208,4 +211,4 @@ private:
     GameCounter endWait_;            // the end screens
 };
 
-#endif  // GAME_RULES_GAMERULES_H
+#endif  // GAME_MODEL_GAMERULES_H

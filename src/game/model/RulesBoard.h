@@ -1,5 +1,5 @@
-#ifndef GAME_RULES_RULESBOARD_H
-#define GAME_RULES_RULESBOARD_H
+#ifndef GAME_MODEL_RULESBOARD_H
+#define GAME_MODEL_RULESBOARD_H
 
 // What the rules ask of the field and the tree when they decide where a
 // finished state goes. The game answers from its drops and its tree; a test
@@ -20,4 +20,4 @@ public:
     virtual bool TreeFull() const = 0;
 };
 
-#endif  // GAME_RULES_RULESBOARD_H
+#endif  // GAME_MODEL_RULESBOARD_H
