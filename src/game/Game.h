@@ -257,11 +257,6 @@ public:
     void MovablePoint(int& x, int& y) override;
 
 private:
-    // Tips the game shows or hides itself (ids of the tips table).
-    static constexpr int kTipMove = 2;
-    static constexpr int kTipUpper = 4;
-    static constexpr int kTipCloud = 8;
-
     // A change of state (no check); the listener hears of it.
     void Enter(GameState s) { rules_.Enter(s); }
     // One pass of the state step; the caller repeats while the state changes.

@@ -12,6 +12,7 @@
 #include "game/GameDrop.h"
 #include "game/GameField.h"
 #include "game/GamePanel.h"
+#include "game/model/TipId.h"
 #include "game/objects/GameTarget.h"
 #include "game/objects/Tips.h"
 #include "resources/LSound.h"
@@ -33,9 +34,7 @@ const LightningScript kVerticalScripts[4] = {
 
 constexpr int kNoPosition = -999999;  // a tip without an arrow target
 
-// Idle-hint tips and where they point.
-constexpr int kTipScore = 9;
-constexpr int kTipTarget = 10;
+// Where the idle-hint tips point.
 constexpr int kScoreTipX = 544, kScoreTipY = 552;
 constexpr int kTargetTipX = 614, kTargetTipY = 550;
 const int kFreeTips[] = {16, 13, 14, 15};
@@ -144,11 +143,11 @@ void Game::ShowIdleHints()
     tree_->ShowHint(false);
     int x = 0, y = 0;
     field_->MovableDropPoint(false, x, y);
-    tips_->Show(kTipUpper, x, y, nullptr, false);
+    tips_->Show(TipId::kUpperLayer, x, y, nullptr, false);
     const GameCloud& cloud = background_->Cloud();
-    tips_->Show(kTipCloud, cloud.CentreX(), cloud.CentreY(), nullptr, false);
-    tips_->Show(kTipScore, kScoreTipX, kScoreTipY, nullptr, false);
-    tips_->Show(kTipTarget, kTargetTipX, kTargetTipY, nullptr, false);
+    tips_->Show(TipId::kCloud, cloud.CentreX(), cloud.CentreY(), nullptr, false);
+    tips_->Show(TipId::kScore, kScoreTipX, kScoreTipY, nullptr, false);
+    tips_->Show(TipId::kTarget, kTargetTipX, kTargetTipY, nullptr, false);
     for (int id : kFreeTips)
         tips_->Show(id, kNoPosition, kNoPosition, nullptr, false);
 }
@@ -161,7 +160,7 @@ void Game::ShowMoveHint()
     drop->Sparkle();
     int x = 0, y = 0;
     drop->Centre(x, y);
-    tips_->Show(kTipMove, x, y, nullptr, false);
+    tips_->Show(TipId::kMove, x, y, nullptr, false);
 }
 
 void Game::UpdateNumbers(int n)

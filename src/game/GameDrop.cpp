@@ -12,6 +12,7 @@
 #include "game/GameConstants.h"
 #include "game/WindowPicture.h"
 #include "game/RunningGame.h"
+#include "game/model/TipId.h"
 #include "game/objects/DropHalo.h"
 #include "game/objects/RainCurves.h"
 #include "game/objects/Tips.h"
@@ -29,10 +30,7 @@ constexpr int kFadeStretch = 20;    // fadeStep = 100 / (rise / 20)
 constexpr int kBonusTopY = -50;     // a bonus rising to the sky leaves the window
 constexpr int kTreeBandLegs = 5;    // FlyToTree follows the band in five legs
 
-constexpr int kTipVertical = 5;  // the bonus tips, shown 100 px above the drop
-constexpr int kTipHorizontal = 6;
-constexpr int kTipAddDrops = 7;
-constexpr int kTipAbove = 100;
+constexpr int kTipAbove = 100;  // the bonus tips show 100 px above the drop
 
 constexpr int kLandingPeriodBonusMs = 100;
 constexpr int kBonusRestPeriodMs = 200;
@@ -612,9 +610,9 @@ void GameDrop::FlyToCloud(int x, int y, double speed)
     int cy = 0;
     Centre(cx, cy);
     if (game_ != nullptr && game_->GetTips() != nullptr) {
-        const int tip = kind_ == kBonusVertical   ? kTipVertical
-                        : kind_ == kBonusAddDrops ? kTipAddDrops
-                                                  : kTipHorizontal;
+        const int tip = kind_ == kBonusVertical   ? TipId::kVertical
+                        : kind_ == kBonusAddDrops ? TipId::kAddDrops
+                                                  : TipId::kHorizontal;
         game_->GetTips()->Show(tip, cx, cy - kTipAbove, nullptr, false);
     }
     const int rise = (static_cast<int>(mainClip_->Y()) - y) / kFadeStretch;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/ClipId.h"
+#include "game/model/DropKind.h"
 #include "game/model/GameCounter.h"
 
 class DropHalo;
@@ -48,10 +49,10 @@ public:
     };
 
     // Drop kinds besides the colours 0 ... 6.
-    static constexpr int kColours = 7;
-    static constexpr int kBonusVertical = 8;     // vertical lightning
-    static constexpr int kBonusAddDrops = 9;     // more drops from the cloud
-    static constexpr int kBonusHorizontal = 10;  // horizontal lightning
+    static constexpr int kColours = DropKind::kColours;
+    static constexpr int kBonusVertical = DropKind::kBonusVertical;
+    static constexpr int kBonusAddDrops = DropKind::kBonusAddDrops;
+    static constexpr int kBonusHorizontal = DropKind::kBonusHorizontal;
 
     // Depths (larger is further back).
     static constexpr int kDepthDrop = -10;

@@ -10,6 +10,7 @@
 #include "game/GameDrop.h"
 #include "game/WindowPicture.h"
 #include "game/RunningGame.h"
+#include "game/model/TipId.h"
 #include "game/objects/RainCurves.h"
 #include "game/objects/Tips.h"
 #include "resources/SaveReader.h"
@@ -293,7 +294,7 @@ std::unique_ptr<GameDrop> GameField::PickDrop(int column, int row, int& badClick
                     if (owner_ != nullptr)
                         owner_->ShowTreeHint(true);
                 } else {
-                    ShowTip(kTipMissing, cx, cy);
+                    ShowTip(TipId::kMissingColour, cx, cy);
                 }
             } else {
                 int px = kNoPoint;
@@ -303,9 +304,9 @@ std::unique_ptr<GameDrop> GameField::PickDrop(int column, int row, int& badClick
                 // With no movable drop to point at, the tip about the covered
                 // drop is shown instead of an arrow pointing off the window.
                 if (px != kNoPoint)
-                    ShowTip(kTipUpperLayer, px, py);
+                    ShowTip(TipId::kUpperLayer, px, py);
                 else
-                    ShowTip(kTipCovered, cx, cy);
+                    ShowTip(TipId::kCovered, cx, cy);
             }
         }
     }

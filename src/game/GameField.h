@@ -35,11 +35,6 @@ public:
     static constexpr int kPlayWidth = kPlayAreaWidth;      // the field is centred in (0 … 570)
     static constexpr int kNoPoint = -100;                  // MovableDropPoint without a movable drop
 
-    // Tips the field requests after repeated bad clicks.
-    static constexpr int kTipUpperLayer = 4;
-    static constexpr int kTipCovered = 11;
-    static constexpr int kTipMissing = 12;
-
     // An empty field of width 0 showing its drops in engine (borrowed; it must
     // outlive the field, whose drops take their clips out of it when deleted).
     explicit GameField(LEngine* engine);

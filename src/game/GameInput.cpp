@@ -17,6 +17,7 @@
 #include "game/GameField.h"
 #include "game/GameHost.h"
 #include "game/GamePanel.h"
+#include "game/model/TipId.h"
 #include "game/objects/GameTarget.h"
 #include "game/objects/Tips.h"
 
@@ -86,8 +87,8 @@ void Game::OnClick(int x, int y)
         if (drop != nullptr) {
             badClicks_ = 0;
             SendToTree(std::move(drop));
-            tips_->Hide(kTipMove);
-            tips_->Hide(kTipUpper);
+            tips_->Hide(TipId::kMove);
+            tips_->Hide(TipId::kUpperLayer);
         }
     } else if (State() == GameState::PRE_END_LEVEL_GOOD || State() == GameState::END_LEVEL_GOOD) {
         Enter(GameState::END_LEVEL_GOOD);
@@ -100,7 +101,7 @@ void Game::OnClick(int x, int y)
 
     if (State() == GameState::PLAYER_TURN && background_->Cloud().Contains(x, y)) {
         AddDrops(rules_.DropsPerCloudClick());
-        tips_->Hide(kTipCloud);
+        tips_->Hide(TipId::kCloud);
     }
 }
 

@@ -29,11 +29,6 @@ namespace {
 // rules from hanging the program.
 constexpr int kMaxStatePasses = 64;
 
-// The rules hand the field the drops' own kind numbers.
-static_assert(GameRules::kBonusVertical == GameDrop::kBonusVertical, "bonus kinds differ");
-static_assert(GameRules::kBonusAddDrops == GameDrop::kBonusAddDrops, "bonus kinds differ");
-static_assert(GameRules::kBonusHorizontal == GameDrop::kBonusHorizontal, "bonus kinds differ");
-
 }  // namespace
 
 // --- states ---------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
 #include "game/GameDrop.h"
+#include "game/model/TipId.h"
 #include "game/objects/Tips.h"
 #include "resources/SaveReader.h"
 #include "resources/SaveWriter.h"
@@ -272,8 +273,8 @@ TEST_F(GameFieldTest, ACoveredDropIsNeverPickedAndTheThirdClickGivesAHint)
             EXPECT_EQ(field.PickDrop(0, 9, badClicks), nullptr);
             ASSERT_EQ(game.tips->Displays().size(), 1u) << click;
             const int id = game.tips->Displays().front().id;
-            EXPECT_TRUE(id == GameField::kTipUpperLayer || id == GameField::kTipCovered) << id;
-            if (id == GameField::kTipUpperLayer)
+            EXPECT_TRUE(id == TipId::kUpperLayer || id == TipId::kCovered) << id;
+            if (id == TipId::kUpperLayer)
                 ++pointed;
             game.tips->HideAll();
         }
@@ -299,7 +300,7 @@ TEST_F(GameFieldTest, AWrongColourIsNeverPickedEvenOnTop)
         ASSERT_EQ(field.At(0, 9)->State(), GameDrop::HOVER_BAD);
         EXPECT_EQ(field.PickDrop(0, 9, badClicks), nullptr);
         if (!game.tips->Displays().empty()) {
-            EXPECT_EQ(game.tips->Displays().front().id, GameField::kTipMissing);
+            EXPECT_EQ(game.tips->Displays().front().id, TipId::kMissingColour);
             game.tips->HideAll();
             ++hints;
         }

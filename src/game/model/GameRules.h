@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "game/model/DropKind.h"
 #include "game/model/GameCounter.h"
 #include "game/model/GameState.h"
 #include "game/rules/LevelTable.h"
@@ -28,11 +29,11 @@ public:
     static constexpr int kNoMovesWaitMs = 7000;  // the drops come by themselves
     static constexpr int kFirstOnTreeMs = 1000;
 
-    // Drop kinds the rules hand to the field (GameDrop's numbers): 0 … 6 are
-    // colours, these three the bonuses, -1 any colour.
-    static constexpr int kBonusVertical = 8;
-    static constexpr int kBonusAddDrops = 9;
-    static constexpr int kBonusHorizontal = 10;
+    // Drop kinds the rules hand to the field (DropKind): 0 … 6 are colours,
+    // these three the bonuses, -1 any colour.
+    static constexpr int kBonusVertical = DropKind::kBonusVertical;
+    static constexpr int kBonusAddDrops = DropKind::kBonusAddDrops;
+    static constexpr int kBonusHorizontal = DropKind::kBonusHorizontal;
 
     // The ten counters that are saved with the game, in the order of saving.
     static constexpr int kSavedCounters = 10;

@@ -8,8 +8,8 @@ class RulesBoard {
 public:
     virtual ~RulesBoard() = default;
 
-    // The tree's free ends: both RunningGame::kTreeEmpty for an empty tree,
-    // both kTreeFull for a full one, -1 for no end on that side.
+    // The tree's free ends: both TreeEnd::kEmpty for an empty tree, both
+    // TreeEnd::kFull for a full one, -1 for no end on that side.
     virtual void FreeEnds(int& lower, int& upper) const = 0;
     // A top drop fits a free end of the tree. Asked only where the rules
     // need the answer: the field marks the fitting drops as it answers.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/model/DropKind.h"
 #include "resources/LSound.h"
 
 class SaveReader;
@@ -37,13 +38,11 @@ public:
     };
 
     static constexpr int kSlots = 7;
-    static constexpr int kTreeEmpty = -1000000;  // any colour may start the run
-    static constexpr int kTreeFull = -1000001;   // the run is complete
+    static constexpr int kTreeEmpty = TreeEnd::kEmpty;  // any colour may start the run
+    static constexpr int kTreeFull = TreeEnd::kFull;    // the run is complete
     static constexpr int kRainbowX = 560;
     static constexpr int kRainbowY = 330;
     static constexpr int kDropDepth = -10;                   // drops on their way to the rainbow point
-    static constexpr int kTipTree = 1;                       // "put a drop here"
-    static constexpr int kTipRainbow = 3;                    // the seven colours go to the rainbow
     static constexpr int kSoundRainbow = kSoundCommonDrops;  // the seven go to the rainbow
     static constexpr double kCollectSpeed = 0.0001;          // times the distance, per 30 ms
     static constexpr double kReturnSpeed = 0.00002;
