@@ -29,7 +29,6 @@ class GameHost;
 class GamePanel;
 class GameTarget;
 class LClip;
-class LClipControl;
 class LEngine;
 class SparkPool;
 class Tips;
@@ -63,13 +62,13 @@ struct GameSettings {
 // (mouse, keys, closed windows) and GameSave.cpp (saving and restoring).
 //
 // The main window creates one Game, forwards its ticks and its input to the
-// virtual operations below, pauses it while another window is open and asks
-// it whether it may close. The pictures live in the window's draw list.
+// operations below, stops ticking it while paused or while another window
+// is open, and asks it whether it may close. The pictures live in the window's draw list.
 // The game hands itself (as RunningGame) to the objects it creates, answers
 // the rules' questions about the field and the tree (RulesBoard) and is
 // played by the demonstration (DemoControls). The state numbers
 // (GameState::PLAYER_TURN …) are game/model/GameState.h's.
-class Game : public RunningGame, public RulesBoard, public DemoControls {
+class Game final : public RunningGame, public RulesBoard, public DemoControls {
 public:
     // Clip ids of the game's own pictures (the panel and the demonstration
     // have theirs).
@@ -106,16 +105,16 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // --- operations the main window forwards or calls, in slot order ---
+    // --- what the main window forwards or calls ---
 
     // Restores the saved game of the player. False in the demonstration,
     // when the file cannot be read, or when the saved game is finished
     // (NeedNewGame): the caller then starts a new game.
-    virtual bool Load();
+    bool Load();
     // Writes the game to the player's save file (nothing in the demonstration
     // or without a save file). A game that cannot be written is reported in
     // the log with the reason; the file saved before stays as it was.
-    virtual void Save();
+    void Save();
     // The same save while the game is played: the file is written on the
     // save queue's thread (TheSaveQueue()), so the frame does not wait for
     // the disk; a failure goes to the log only.
@@ -126,38 +125,26 @@ public:
     // True once when the game should be saved now, while it is played
     // (AutoSaveClock): the main window then calls Save as it does at close.
     bool TakeSaveRequest();
-    // The main window paused or resumed the game; nothing changes in play.
-    virtual void Pause();
-    virtual void Resume();
     // The help page or the level map the game asked for has closed (the
     // host tells): the pause ends and the game goes on.
     void OnHelpClosed();
     void OnMapClosed();
     // Sets up the level `Level()` (run when the level map closes).
-    virtual void StartLevel();
+    void StartLevel();
     // The developer keys and the keys of play (SDL key numbers and modifier
     // masks): in the player's turn the arrows, Home and End move the keyboard
     // focus over the top drops and the cloud (KeyFocus); Enter clicks where
     // the focus is (anywhere outside the field while it is hidden, which goes
     // on from the end screens, and shows the focus first in the player's
     // turn). Returns 1 when the key moved the focus or clicked, else 0.
-    virtual int OnKeyDown(int key, int modifiers);
-    // Mouse handlers, window coordinates. Only OnLeftDown acts (a click, or
-    // the end of the demonstration); the pointer position is remembered for
-    // the hover highlight, and a move hides the keyboard focus. All return 0.
-    virtual int OnMouseMove(int x, int y);
-    virtual int OnLeftUp(int x, int y);
-    virtual int OnLeftDown(int x, int y);
-    virtual int OnRightUp(int x, int y);
-    virtual int OnRightDown(int x, int y);
-    virtual int OnWheelDown(int x, int y);
-    virtual int OnWheelUp(int x, int y);
+    int OnKeyDown(int key, int modifiers);
+    // The mouse, in window coordinates: the pointer position is remembered
+    // for the hover highlight (a move hides the keyboard focus), and the left
+    // button clicks (or ends the demonstration). Both return 0.
+    int OnMouseMove(int x, int y);
+    int OnLeftDown(int x, int y);
     // One frame of the game, after the window has moved its clips.
-    virtual void Tick(int ms);
-    // A clip of the window reached its last waypoint. Nothing.
-    virtual void OnClipArrived(LClip* clip);
-    // A control of the window was clicked. Nothing.
-    virtual void OnControlClick(LClipControl* control);
+    void Tick(int ms);
     // A click in the game area.
     void OnClick(int x, int y) override;
 

@@ -22,9 +22,6 @@
 #include "game/objects/Tips.h"
 
 // The main window pauses and resumes the game; nothing changes in play.
-void Game::Pause() {}
-void Game::Resume() {}
-
 int Game::OnMouseMove(int x, int y)
 {
     if (x != mouseX_ || y != mouseY_)
@@ -34,29 +31,6 @@ int Game::OnMouseMove(int x, int y)
     mouseY_ = y;
     return 0;
 }
-
-int Game::OnLeftUp(int, int)
-{
-    return 0;
-}
-int Game::OnRightUp(int, int)
-{
-    return 0;
-}
-int Game::OnRightDown(int, int)
-{
-    return 0;
-}
-int Game::OnWheelDown(int, int)
-{
-    return 0;
-}
-int Game::OnWheelUp(int, int)
-{
-    return 0;
-}
-void Game::OnClipArrived(LClip*) {}
-void Game::OnControlClick(LClipControl*) {}
 
 int Game::OnLeftDown(int x, int y)
 {

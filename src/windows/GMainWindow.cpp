@@ -187,22 +187,10 @@ LClipControl* GMainWindow::OnMouseMove(int mx, int my)
     return LEngine::OnMouseMove(mx, my);
 }
 
-int GMainWindow::OnRightDown(int mx, int my)
+int GMainWindow::OnRightDown(int, int)
 {
     if (paused) {
         SetPaused(false);
-        return 0;
-    }
-    if (game != nullptr) {
-        game->OnRightDown(mx, my);
-    }
-    return 0;
-}
-
-int GMainWindow::OnRightUp(int mx, int my)
-{
-    if (game != nullptr) {
-        game->OnRightUp(mx, my);
     }
     return 0;
 }
@@ -216,15 +204,6 @@ LClipControl* GMainWindow::OnLeftDown(int mx, int my)
     }
     if (taken == nullptr && game != nullptr) {
         game->OnLeftDown(mx, my);
-    }
-    return taken;
-}
-
-LClipControl* GMainWindow::OnLeftUp(int mx, int my)
-{
-    LClipControl* taken = LEngine::OnLeftUp(mx, my);
-    if (taken == nullptr && game != nullptr) {
-        game->OnLeftUp(mx, my);
     }
     return taken;
 }
@@ -253,22 +232,6 @@ int GMainWindow::OnKeyDown(int key, int modifiers)
     return 0;
 }
 
-int GMainWindow::OnWheelDown(int mx, int my)
-{
-    if (game != nullptr) {
-        game->OnWheelDown(mx, my);
-    }
-    return 0;
-}
-
-int GMainWindow::OnWheelUp(int mx, int my)
-{
-    if (game != nullptr) {
-        game->OnWheelUp(mx, my);
-    }
-    return 0;
-}
-
 void GMainWindow::OnActivate(bool gained)
 {
     if (!gained) {
@@ -278,9 +241,6 @@ void GMainWindow::OnActivate(bool gained)
 
 void GMainWindow::OnControlClick(LClipControl* c)
 {
-    if (game != nullptr) {
-        game->OnControlClick(c);
-    }
     if (c == nullptr) {
         return;
     }
@@ -298,14 +258,6 @@ void GMainWindow::OnControlClick(LClipControl* c)
         }
     } else if (c == buttons[kQuit]) {
         Quit(kResultOk);
-    }
-}
-
-void GMainWindow::OnClipArrived(LClip* c, Waypoint p)
-{
-    (void)p;
-    if (game != nullptr) {
-        game->OnClipArrived(c);
     }
 }
 
@@ -352,11 +304,6 @@ void GMainWindow::SetPaused(bool p)
     paused = p;
     if (pauseText != nullptr) {
         pauseText->SetVisible(p);
-    }
-    if (p) {
-        game->Pause();
-    } else {
-        game->Resume();
     }
 }
 
