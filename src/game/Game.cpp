@@ -215,12 +215,12 @@ void Game::SetAnimated(bool a)
             lightH_->SetVisible(false);
         HidePrompt();
     }
-    indicator_->SetVisible(a);
-    field_->SetVisible(a);
+    indicator_->SetAnimated(a);
+    field_->SetAnimated(a);
     tree_->SetVisible(a);
-    background_->SetVisible(a);
+    background_->SetAnimated(a);
     for (const std::unique_ptr<GameDrop>& d : flightList_)
-        d->SetVisible(a);
+        d->SetAnimated(a);
     if (a)
         sparks_->Create(window_, kSparkCount);
     else

@@ -113,7 +113,7 @@ void Game::HorizontalLightning()
         lightH_->RestartStepTime();
         lightH_->SetVisible(true);
     }
-    field_->AbsorbBottomRow(rules_.Row().absorbRows);
+    field_->AbsorbBottomRow();
 }
 
 void Game::OnBonusArrived(GameDrop* drop)

@@ -82,7 +82,7 @@ private:
 };
 
 GameDrop::GameDrop(LEngine* engine, bool visible, RunningGame* game)
-    : engine_(engine), game_(game), kind_(0), state_(NONE), covered_(false), visible_(visible),
+    : engine_(engine), game_(game), kind_(0), state_(NONE), covered_(false), animated_(visible),
       mainClip_(nullptr), mistClip_(nullptr), pictureBase_(-1), startY_(0), targetY_(0), fadeStep_(0),
       heightIndex_(0), delayDone_(false), actionStarted_(false), mistBorn_(false),
       link_(std::make_unique<HaloLink>(this)),
@@ -170,7 +170,7 @@ void GameDrop::NewMist(int id)
     mistClip_->Play(CLIP_PLAY_FORWARD);
     mistBorn_ = id == kClipMistBorn;
     CentreMist();
-    if (!visible_) {
+    if (!animated_) {
         // Nothing is animated: the mist shows its last step at once.
         mistClip_->SetFrame(mistClip_->FrameCount() - 1);
     }
@@ -203,7 +203,7 @@ void GameDrop::CentreMist()
 
 void GameDrop::Spawn(int kind, int x, int startY, int targetY, bool visible)
 {
-    visible_ = visible;
+    animated_ = visible;
     kind_ = kind;
     covered_ = false;
     startY_ = startY;
@@ -229,7 +229,7 @@ void GameDrop::Place(int x, int y, int kind, bool burst)
     if (!burst)
         NewMist(kClipMist);
     idleTimer_ = GameCounter();  // stopped
-    if (visible_ && !IsBonus()) {
+    if (animated_ && !IsBonus()) {
         int tx = 0;
         int ty = 0;
         TopLeft(tx, ty);
@@ -331,7 +331,7 @@ void GameDrop::Advance()
         break;
 
     case LANDING:
-        if (visible_ && !AnimationAtEnd())
+        if (animated_ && !AnimationAtEnd())
             return;
         idleTimer_.Start(kIdleBaseMs + EffectsRandom().Next() % kIdleRangeMs, false);
         SetState(RESTING);
@@ -339,7 +339,7 @@ void GameDrop::Advance()
 
     case HOVER_BAD:
     case HOVER_OK:
-        if (!visible_ || AnimationAtEnd())
+        if (!animated_ || AnimationAtEnd())
             SetState(RESTING);
         break;
 
@@ -416,7 +416,7 @@ void GameDrop::AdvanceFalling()
     } else {
         ShowPicture(kClipDropLanding);
         mainClip_->SetPeriod(StepPeriod(mainClip_->GetPeriod()));
-        if (visible_) {
+        if (animated_) {
             int tx = 0;
             int ty = 0;
             TopLeft(tx, ty);
@@ -425,7 +425,7 @@ void GameDrop::AdvanceFalling()
     }
     mainClip_->Play(CLIP_PLAY_FORWARD);
     mainClip_->SetFrame(0);
-    if (visible_)
+    if (animated_)
         return;
     // Nothing is animated: the landing is over at once.
     mainClip_->SetFrame(mainClip_->FrameCount() - 1);
@@ -478,11 +478,11 @@ void GameDrop::AdvanceAbsorbing()
         }
         mainClip_->Play(CLIP_PLAY_FORWARD);
         mainClip_->SetFrame(0);
-        if (!visible_)
+        if (!animated_)
             state_ = ABSORBED;
         return;
     }
-    if (!visible_ || AtLastStep(mainClip_.get()))
+    if (!animated_ || AtLastStep(mainClip_.get()))
         state_ = ABSORBED;
 }
 
@@ -506,7 +506,7 @@ void GameDrop::Tick(int elapsedMs)
 {
     // Delays (skipped when nothing is animated).
     if (state_ == DYING || state_ == ABSORBING || state_ == FALL_ONE) {
-        if (!delayDone_ && (!visible_ || delayTimer_.Step(elapsedMs)))
+        if (!delayDone_ && (!animated_ || delayTimer_.Step(elapsedMs)))
             delayDone_ = true;
     }
 
@@ -690,7 +690,7 @@ std::unique_ptr<LClip> GameDrop::DetachMist()
     vanish->SetDepth(kDepthMist);
     vanish->SetFrame(0);
     vanish->Play(CLIP_PLAY_FORWARD);
-    if (!visible_)
+    if (!animated_)
         vanish->SetFrame(vanish->FrameCount() - 1);
     RemoveMist();
     if (engine_ != nullptr) {
@@ -714,10 +714,10 @@ void GameDrop::QueueMove(double x, double y, double speed, int newDepth)
         engine_->InvalidateOrder();
 }
 
-void GameDrop::SetVisible(bool v)
+void GameDrop::SetAnimated(bool animated)
 {
-    visible_ = v;
-    if (!v) {
+    animated_ = animated;
+    if (!animated) {
         // What is already under way finishes at once as well.
         for (LClip* c : {mainClip_.get(), mistClip_.get()}) {
             if (c == nullptr)

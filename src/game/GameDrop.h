@@ -144,7 +144,7 @@ public:
 
     // Shows or hides the animation: stores the flag for every later move and
     // animation.
-    void SetVisible(bool v);
+    void SetAnimated(bool animated);
     // Shows or hides both clips (the tree when it is hidden).
     void ShowClips(bool show);
 
@@ -172,7 +172,7 @@ public:
     int State() const { return state_; }
     bool Covered() const { return covered_; }
     void SetCovered(bool c) { covered_ = c; }
-    bool Visible() const { return visible_; }
+    bool IsAnimated() const { return animated_; }
     int HeightIndex() const { return heightIndex_; }
     void SetHeightIndex(int h) { heightIndex_ = h; }
     int StartY() const { return startY_; }
@@ -202,8 +202,8 @@ private:
     void CentreMist();
     // Refreshes the resting picture (covered or not).
     void ShowRestPicture();
-    double Boost(double speed) const { return visible_ ? speed : speed + kHiddenBoost; }
-    int StepPeriod(int ms) const { return visible_ ? ms : 1; }
+    double Boost(double speed) const { return animated_ ? speed : speed + kHiddenBoost; }
+    int StepPeriod(int ms) const { return animated_ ? ms : 1; }
     bool AnimationAtEnd() const;
     void FollowFallStep();
     // The steps of Advance for the states that do more than change state.
@@ -217,7 +217,7 @@ private:
     int32_t kind_;       // colour 0-6 or bonus 8-10
     int32_t state_;
     bool covered_;                     // not the top drop of its column
-    bool visible_;                     // the animated flag
+    bool animated_;                    // the animated flag
     std::unique_ptr<LClip> mainClip_;  // owned, lent to engine_: the drop picture
     std::unique_ptr<LClip> mistClip_;  // owned, lent to engine_: mist overlay, or null
     int32_t pictureBase_;              // clip id base of the shown picture

@@ -43,7 +43,7 @@ bool ValidKind(int kind)
 }  // namespace
 
 GameField::GameField(LEngine* engine)
-    : owner_(nullptr), engine_(engine), columns_(0), originX_(kPlayWidth / 2), full_(false), visible_(true)
+    : owner_(nullptr), engine_(engine), columns_(0), originX_(kPlayWidth / 2), full_(false), animated_(true)
 {}
 
 GameField::~GameField()
@@ -195,8 +195,8 @@ bool GameField::AddDrop(int startY, int minGap, int kind)
     }
 
     // 5. The drop falls from the cloud into its cell.
-    auto drop = std::make_unique<GameDrop>(engine_, visible_, owner_);
-    drop->Spawn(kind, d * kCellW + originX_, startY, e * kCellH + kTop, visible_);
+    auto drop = std::make_unique<GameDrop>(engine_, animated_, owner_);
+    drop->Spawn(kind, d * kCellW + originX_, startY, e * kCellH + kTop, animated_);
     cells_[static_cast<size_t>(Index(d, e))] = std::move(drop);
 
     // 6. It and everything below it count as covered until the next top-layer pass.
@@ -352,9 +352,8 @@ void GameField::StrikeColumn(int c)
     }
 }
 
-void GameField::AbsorbBottomRow(int rows)
+void GameField::AbsorbBottomRow()
 {
-    (void)rows;  // every level absorbs exactly the bottom row
     std::vector<GameDrop*> bottom;
     for (int c = 0; c < columns_; ++c)
         if (GameDrop* d = At(c, kRows - 1))
@@ -533,7 +532,7 @@ void GameField::Tick(int elapsedMs)
     }
     for (auto it = detachedClips_.begin(); it != detachedClips_.end();) {
         const LClip* c = it->get();
-        if (c->Mode() == CLIP_STOPPED || !c->IsVisible() || !visible_) {
+        if (c->Mode() == CLIP_STOPPED || !c->IsVisible() || !animated_) {
             it = detachedClips_.erase(it);
         } else {
             ++it;
@@ -601,18 +600,18 @@ void GameField::KeepClip(std::unique_ptr<LClip> clip)
 {
     if (clip == nullptr)
         return;
-    if (!visible_)
+    if (!animated_)
         clip->SetPeriod(1);
     detachedClips_.push_back(std::move(clip));
 }
 
-void GameField::SetVisible(bool visible)
+void GameField::SetAnimated(bool animated)
 {
-    visible_ = visible;
+    animated_ = animated;
     for (const std::unique_ptr<GameDrop>& d : cells_)
         if (d != nullptr)
-            d->SetVisible(visible);
-    if (!visible)
+            d->SetAnimated(animated);
+    if (!animated)
         for (const std::unique_ptr<LClip>& c : detachedClips_)
             c->SetPeriod(1);
 }
@@ -656,7 +655,7 @@ bool GameField::Load(SaveReader& reader, const char* prefix)
         const int c = static_cast<int>(i % static_cast<size_t>(columns_));
         const int r = static_cast<int>(i / static_cast<size_t>(columns_));
         DeleteDrop(static_cast<int>(i));
-        cells_[i] = std::make_unique<GameDrop>(engine_, visible_, owner_);
+        cells_[i] = std::make_unique<GameDrop>(engine_, animated_, owner_);
         cells_[i]->Place(kCellW * c + originX_, kCellH * r + kTop, v.y, false);
     }
     MarkTopLayer(0, 0);

@@ -276,7 +276,7 @@ void Game::AdvanceCheckMoves()
 {
     if (field_->ReleaseTopBonuses(flightList_)) {
         for (const std::unique_ptr<GameDrop>& d : flightList_)
-            d->SetVisible(animated_);
+            d->SetAnimated(animated_);
         Enter(GameState::BONUS_FLIGHT);
     } else if (rules_.CheckMoves(*this)) {
         if (animated_ && prompt_ != nullptr)

@@ -39,7 +39,7 @@ protected:
     {
         int r = GameField::kRows - static_cast<int>(kinds.size());
         for (int kind : kinds) {
-            std::unique_ptr<GameDrop> d(new GameDrop(Window(), field.Visible(), &game));
+            std::unique_ptr<GameDrop> d(new GameDrop(Window(), field.IsAnimated(), &game));
             d->Place(field.OriginX() + GameField::kCellW * c, GameField::kTop + GameField::kCellH * r, kind,
                      false);
             ASSERT_TRUE(field.Put(c, r, std::move(d)));
@@ -383,7 +383,7 @@ TEST_F(GameFieldTest, VerticalLightningStrikesTopFirst200MsApart)
 TEST_F(GameFieldTest, AbsorbedBottomDropLetsTheColumnFallLowestFirst)
 {
     Stack(2, {0, 1, 2, 3});
-    field.AbsorbBottomRow(1);
+    field.AbsorbBottomRow();
     EXPECT_EQ(field.At(2, 9)->State(), GameDrop::ABSORBING);
     EXPECT_EQ(field.At(2, 9)->DelayTimer().SignalVal(), 1);
     EXPECT_FALSE(field.SettleDone());
@@ -416,7 +416,7 @@ TEST_F(GameFieldTest, TheBottomRowSinksInRandomOrder300MsApart)
 {
     for (int c = 0; c < 10; c += 2)
         Height(c, 2);
-    field.AbsorbBottomRow(1);
+    field.AbsorbBottomRow();
     std::vector<int> delays;
     for (int c = 0; c < 10; c += 2) {
         EXPECT_EQ(field.At(c, 8)->State(), GameDrop::RESTING);
@@ -620,7 +620,7 @@ TEST_F(GameFieldTest, LoadingStopsAtAMissingKeyOrAKindNoDropHas)
 
 TEST_F(GameFieldTest, WithoutAnimationEverythingSettlesWithinAFewTicks)
 {
-    field.SetVisible(false);
+    field.SetAnimated(false);
     // Uneven columns, a column being struck, the bottom row sinking, a
     // levelling step under way and new drops falling, all at once.
     Height(0, 7, 1);
@@ -629,7 +629,7 @@ TEST_F(GameFieldTest, WithoutAnimationEverythingSettlesWithinAFewTicks)
     Height(3, 4, 4);
     Height(5, 1, 5);
     field.StrikeColumn(2);
-    field.AbsorbBottomRow(1);
+    field.AbsorbBottomRow();
     ASSERT_TRUE(field.NeedsLevelling());
     field.LevelStep();
     for (int i = 0; i < 6; ++i)

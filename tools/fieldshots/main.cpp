@@ -277,7 +277,7 @@ int main(int argc, char** argv)
     LClip* gor = w->AdoptClip(ClipLib::CreateClip(kLightHorizontal, false));
     gor->SetFrame(0);
     w->InvalidateOrder();
-    field.AbsorbBottomRow(1);
+    field.AbsorbBottomRow();
     s.Run(900);
     s.Shoot(screen, "10_horizontal.png");
     s.Settle(10000);

@@ -33,7 +33,7 @@ public:
 
     int SignalVal() const { return signalVal_; }
     int Count() const { return count_; }
-    bool Stoped() const { return stopped_; }
+    bool IsStopped() const { return stopped_; }
     bool Loop() const { return loop_; }
 
 private:

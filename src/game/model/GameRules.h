@@ -127,7 +127,7 @@ public:
     // True when the next drop of the wave is due.
     bool StepAddTimer(int ms) { return addDrop_.Step(ms); }
     // Every drop of the wave has been added.
-    bool WaveDone() const { return numberAddDrop_.Stoped(); }
+    bool WaveDone() const { return numberAddDrop_.IsStopped(); }
     // The kind of the next drop: in ADD_ONE_DROP a free-end colour; in the
     // first filling (but its last two rows) a bonus when its period is due;
     // at the start of a wave a free-end colour while no top drop fits the

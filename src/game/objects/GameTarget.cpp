@@ -167,7 +167,7 @@ bool GameTarget::Accept(std::unique_ptr<GameDrop>& drop)
     }
     GameDrop& landing = *drop;
     slots_[slot] = std::move(drop);
-    landing.SetVisible(visible_);
+    landing.SetAnimated(visible_);
     landing.FlyToTree(kSlotX[slot], kSlotY[slot]);
     state_ = kLanding;
     return true;
@@ -332,7 +332,7 @@ void GameTarget::SetVisible(bool v)
     }
     for (const auto& d : slots_) {
         if (d != nullptr) {
-            d->SetVisible(v);
+            d->SetAnimated(v);
             d->ShowClips(v);
         }
     }

@@ -91,11 +91,6 @@ public:
     void SendToRainbow();
     // Appends the collected halo balls to out (the tree keeps its list).
     void TakeCollectedBalls(std::vector<HaloBall*>& out) const;
-    static void RainbowPoint(int& x, int& y)
-    {
-        x = kRainbowX;
-        y = kRainbowY;
-    }
     // The pointer over a resting slot drop makes it sparkle.
     void OnMouseMove(int x, int y);
     void FadeMarkers();
