@@ -184,23 +184,31 @@ bool Game::TreeFull() const
     return tree_->IsFull();
 }
 
-// --- DemoControls ---------------------------------------------------------
+// --- the demonstration ----------------------------------------------------
 
-bool Game::ContinueShown() const
+void Game::PlayDemoStep(int ms)
 {
-    return clickContinue_ != nullptr && clickContinue_->IsVisible();
-}
-
-void Game::CloudPoint(int& x, int& y) const
-{
-    const GameCloud& cloud = background_->Cloud();
-    x = cloud.CentreX();
-    y = cloud.CentreY();
-}
-
-void Game::MovablePoint(int& x, int& y)
-{
-    field_->MovableDropPoint(true, x, y);
+    const bool continueShown = clickContinue_ != nullptr && clickContinue_->IsVisible();
+    int x = 0;
+    int y = 0;
+    switch (demonstration_->Step(ms, State(), continueShown)) {
+    case Demonstration::Command::kClick:
+        demonstration_->Target(x, y);
+        OnClick(x, y);
+        demonstration_->Clicked();
+        break;
+    case Demonstration::Command::kAimAtCloud:
+        x = background_->Cloud().CentreX();
+        y = background_->Cloud().CentreY();
+        demonstration_->SetOff(x, y, animated_);
+        break;
+    case Demonstration::Command::kAimAtDrop:
+        field_->MovableDropPoint(true, x, y);  // a random drop and point: the rules' draws
+        demonstration_->SetOff(x, y, animated_);
+        break;
+    case Demonstration::Command::kNone:
+        break;
+    }
 }
 
 // --- the closing handshake ------------------------------------------------

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "game/DemoControls.h"
 #include "game/KeyFocus.h"
 #include "game/RunningGame.h"
 #include "game/WindowPicture.h"
@@ -64,15 +63,12 @@ struct GameSettings {
 // The main window creates one Game, forwards its ticks and its input to the
 // operations below, stops ticking it while paused or while another window
 // is open, and asks it whether it may close. The pictures live in the window's draw list.
-// The game hands itself (as RunningGame) to the objects it creates, answers
-// the rules' questions about the field and the tree (RulesBoard) and is
-// played by the demonstration (DemoControls). The state numbers
-// (GameState::PLAYER_TURN …) are game/model/GameState.h's.
-class Game final : public RunningGame, public RulesBoard, public DemoControls {
+// The game hands itself (as RunningGame) to the objects it creates and
+// answers the rules' questions about the field and the tree (RulesBoard).
+// The demonstration reads the state and says what to click; the game
+// carries it out (PlayDemoStep).
+class Game final : public RunningGame, public RulesBoard {
 public:
-    // Clip ids of the game's own pictures (the panel and the demonstration
-    // have theirs).
-
     // Timers, ms.
     static constexpr int kIdleHintMs = 20000;
     static constexpr int kMoveHintMs = 10000;
@@ -146,7 +142,7 @@ public:
     // One frame of the game, after the window has moved its clips.
     void Tick(int ms);
     // A click in the game area.
-    void OnClick(int x, int y) override;
+    void OnClick(int x, int y);
 
     // --- further operations of the main window ---
 
@@ -191,7 +187,7 @@ public:
     int RainBandMiddle(int x) const override;
 
     // --- read access for the main window, tests and tools ---
-    GameState State() const override { return rules_.State(); }
+    GameState State() const { return rules_.State(); }
     GameState ReturnState() const { return rules_.ReturnState(); }
     int Level() const { return rules_.Level(); }
     int Score() const { return rules_.Score(); }
@@ -199,7 +195,7 @@ public:
     int BeginDrops() const { return rules_.BeginDrops(); }
     bool NeedNewGame() const { return rules_.NeedNewGame(); }
     bool LostFlag() const { return rules_.LostFlag(); }
-    bool IsAnimated() const override { return animated_; }
+    bool IsAnimated() const { return animated_; }
     // The level's target drop count: truncate(8 × targetPercent × columns / 100).
     int TargetDrops() const { return rules_.TargetDrops(); }
     // The rules of play the game shows.
@@ -238,16 +234,13 @@ public:
     bool FieldFull() const override;
     bool TreeFull() const override;
 
-    // --- DemoControls ---
-    bool ContinueShown() const override;
-    void CloudPoint(int& x, int& y) const override;
-    void MovablePoint(int& x, int& y) override;
-
 private:
     // A change of state (no check); the listener hears of it.
     void Enter(GameState s) { rules_.Enter(s); }
     // One pass of the state step; the caller repeats while the state changes.
     void StateStep(int ms);
+    // The demonstration's step of the tick: its click, or where it aims next.
+    void PlayDemoStep(int ms);
     void Advance();
     // The longer rows of Advance, one state (or family of states) each.
     void AdvanceCheckMoves();

@@ -520,7 +520,7 @@ void Game::Tick(int ms)
     }
     // 4. The demonstration plays.
     if (IsDemo())
-        demonstration_->Step(ms, *this);
+        PlayDemoStep(ms);
     // 5. Closing skips the end screens, as a click on them does.
     if (exiting_) {
         const GameState state = State();
