@@ -259,7 +259,7 @@ void GameDrop::FollowFallStep()
     mainClip_->SetFrame(step);
 }
 
-bool GameDrop::SetState(int s)
+bool GameDrop::SetState(DropState s)
 {
     switch (s) {
     case RESTING:
@@ -392,10 +392,6 @@ void GameDrop::Advance()
             return;
         state_ = NONE;  // MOVED refuses nothing on the way back to rest
         SetState(RESTING);
-        break;
-
-    case MARKER_FOLLOW:
-        FollowFallStep();
         break;
 
     default:

@@ -44,8 +44,7 @@ public:
         MOVED = 18,           // MoveTo: moved sideways by levelling
         ABSORBED = 19,        // sunk; the field removes it
         HIDDEN = 24,          // not shown (the idle indicator)
-        PATH = 25,            // the halo travels into the band; the clips are parked
-        MARKER_FOLLOW = 26    // the step follows the move as while FALLING (kept free for the tree)
+        PATH = 25             // the halo travels into the band; the clips are parked
     };
 
     // Drop kinds besides the colours 0 ... 6.
@@ -96,7 +95,7 @@ public:
     // when the state refuses the change: RESTING is not entered from DEAD,
     // TO_RAINBOW or PATH; HOVER_BAD and HOVER_OK not from DEAD, MOVED,
     // TO_RAINBOW, PATH or themselves.
-    bool SetState(int s);
+    bool SetState(DropState s);
     // The per-tick transitions (FALLING → LANDING → RESTING, DYING → DEAD ...).
     void Advance();
     // One tick: timers, the step that follows a fall, the fade of a bonus,
@@ -169,7 +168,7 @@ public:
 
     int Kind() const { return kind_; }
     bool IsBonus() const { return kind_ >= kColours; }
-    int State() const { return state_; }
+    DropState State() const { return state_; }
     bool Covered() const { return covered_; }
     void SetCovered(bool c) { covered_ = c; }
     bool IsAnimated() const { return animated_; }
@@ -215,7 +214,7 @@ private:
     LEngine* engine_;    // not owned: the window showing the clips
     RunningGame* game_;  // not owned; may be null
     int32_t kind_;       // colour 0-6 or bonus 8-10
-    int32_t state_;
+    DropState state_;
     bool covered_;                     // not the top drop of its column
     bool animated_;                    // the animated flag
     std::unique_ptr<LClip> mainClip_;  // owned, lent to engine_: the drop picture

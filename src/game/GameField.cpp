@@ -245,7 +245,6 @@ void GameField::Hover(int column, int row, int lower, int upper)
     case GameDrop::DEAD:
     case GameDrop::DYING:
     case GameDrop::LANDING:
-    case 9:  // no drop enters state 9; listed with the states left alone
     case GameDrop::FLYING_TO_TREE:
     case GameDrop::TO_CLOUD:
     case GameDrop::BONUS_ARRIVED:

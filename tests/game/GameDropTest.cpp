@@ -142,8 +142,7 @@ TEST_F(GameDropTest, RestingRefusesDeadAndTheWayToTheRainbow)
     EXPECT_EQ(drop.PictureBase(), kClipDropActiveBad);
     EXPECT_TRUE(drop.SetState(GameDrop::RESTING));
 
-    for (int s : {static_cast<int>(GameDrop::DEAD), static_cast<int>(GameDrop::TO_RAINBOW),
-                  static_cast<int>(GameDrop::PATH)}) {
+    for (GameDrop::DropState s : {GameDrop::DEAD, GameDrop::TO_RAINBOW, GameDrop::PATH}) {
         GameDrop d(Window(), true, BallsOnly());
         d.Place(60, 525, 1, false);
         d.SetState(s);
