@@ -266,7 +266,7 @@ bool FastPlay(const std::string& dir, double seconds)
     LMusic::SetVolume(kTopVolume);
     LMusic::SetEnabled(true);
 
-    TheRandom().Seed(20261215);
+    SeedRandom(20261215);
     const int channels = Mix_AllocateChannels(-1);
     int plays = 0;
     int refused = 0;
@@ -286,12 +286,12 @@ bool FastPlay(const std::string& dir, double seconds)
         for (int k = 0; k < 3; ++k) {
             play(kSoundMoveSide);
         }
-        play(kLoud[TheRandom().Next() % (sizeof kLoud / sizeof kLoud[0])]);
+        play(kLoud[EffectsRandom().Next() % (sizeof kLoud / sizeof kLoud[0])]);
         if (block % 8 == 3) {
-            play(kSoundCricket + TheRandom().Next() % 7);
+            play(kSoundCricket + EffectsRandom().Next() % 7);
         }
         if (block % 16 == 7) {
-            play(TheRandom().Next() % 2 ? kSoundTips : kSoundBadGameOver);
+            play(EffectsRandom().Next() % 2 ? kSoundTips : kSoundBadGameOver);
         }
         if (block % 12 == 0) {
             play(kSoundRain);
@@ -424,7 +424,7 @@ bool TrackChanges(const std::string& dir, int changes)
     if (!capture.Open()) {
         return false;
     }
-    TheRandom().Seed(7);
+    SeedRandom(7);
     LMusic::LoadPlaylist(kPlaylist);
     LMusic::SetVolume(kDefaultVolume);
     LMusic::SetEnabled(true);

@@ -331,7 +331,7 @@ bool StartUp(ShellSequence& sequence, int& exitCode)
     SetVideoMode();
     LogBlock(LogVideoInfo);
 
-    TheRandom().Seed(static_cast<unsigned>(time(nullptr)));
+    SeedRandom(static_cast<unsigned>(time(nullptr)));
 
     // The engine knows no picture of its own: the game's table goes in first.
     ClipLib::UseTable(GameClipTable());

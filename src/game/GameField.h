@@ -36,11 +36,6 @@ public:
     static constexpr int kPlayWidth = kPlayAreaWidth;      // the field is centred in (0 … 570)
     static constexpr int kNoPoint = -100;                  // MovableDropPoint without a movable drop
 
-    // Tips the field requests after repeated bad clicks.
-    static constexpr int kTipUpperLayer = 4;
-    static constexpr int kTipCovered = 11;
-    static constexpr int kTipMissing = 12;
-
     // An empty field of width 0 showing its drops in engine (borrowed; it must
     // outlive the field, whose drops take their clips out of it when deleted).
     explicit GameField(LEngine* engine);
@@ -87,9 +82,8 @@ public:
     // Vertical lightning: every drop of column c dies, top first, 200 ms apart.
     void StrikeColumn(int c);
     // Horizontal lightning: the bottom row sinks into the land in random
-    // order, 300 ms apart. rows is the level's absorbRows; only the bottom
-    // row is ever absorbed.
-    void AbsorbBottomRow(int rows);
+    // order, 300 ms apart (every level's absorbRows is one row).
+    void AbsorbBottomRow();
     // Two neighbouring columns differ in height by more than one drop.
     bool NeedsLevelling() const;
     // Moves one drop from a higher to a lower neighbour (a random pair).
@@ -122,7 +116,7 @@ public:
     // Keeps a detached mist clip (null: nothing) until its animation has ended.
     void KeepClip(std::unique_ptr<LClip> clip);
     // The animated flag, passed to every drop and detached clip.
-    void SetVisible(bool visible);
+    void SetAnimated(bool animated);
 
     // Puts every cell as (present, kind) under
     // prefix + "GameField.DropNumber%d".
@@ -139,7 +133,7 @@ public:
     int Columns() const { return columns_; }
     int OriginX() const { return originX_; }
     bool IsFull() const { return full_; }
-    bool Visible() const { return visible_; }
+    bool IsAnimated() const { return animated_; }
     // The drop in cell (c, r), or null. The field keeps it.
     GameDrop* At(int c, int r) const;
     // Puts drop into an empty cell; for tests and tools that build a field by
@@ -171,7 +165,7 @@ private:
     int32_t columns_;
     int32_t originX_;
     bool full_;                            // an add failed: every column was full
-    bool visible_;                         // the animated flag
+    bool animated_;                        // the animated flag
     std::vector<int32_t> columnCounters_;  // scratch of CountDrops
     ColumnWarnings warnings_;              // over the columns near the top, shown in engine_
 };

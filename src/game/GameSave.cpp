@@ -58,7 +58,6 @@ void Game::Write(bool inBackground)
         field_->Save(*writer, kPrefix);
         tree_->Save(*writer, p);
     }
-    background_->Save(p);
     tips_->Save(*writer, kPrefix);
     autoSave_.Saved();
     if (inBackground) {

@@ -10,6 +10,7 @@
 #include "game/WindowPicture.h"
 #include "platform/Translate.h"
 #include "game/objects/Tips.h"
+#include "platform/DeveloperMode.h"
 #include "windows/Globals.h"
 #include "windows/GWndHelp.h"
 #include "windows/GWndMap.h"
@@ -120,7 +121,7 @@ void GMainWindow::SettleGame()
 {
     // Nothing of a demonstration is saved; a game not yet started (or asked
     // to start over) is saved as finished and begins anew at the next start.
-    if (game->IsDemo() || game->NeedNewGame() || game->State() == Game::NEW_GAME) {
+    if (game->IsDemo() || game->NeedNewGame() || game->State() == GameState::NEW_GAME) {
         return;
     }
     if (!game->IsExiting()) {
@@ -199,22 +200,10 @@ LClipControl* GMainWindow::OnMouseMove(int mx, int my)
     return LEngine::OnMouseMove(mx, my);
 }
 
-int GMainWindow::OnRightDown(int mx, int my)
+int GMainWindow::OnRightDown(int, int)
 {
     if (paused) {
         SetPaused(false);
-        return 0;
-    }
-    if (game != nullptr) {
-        game->OnRightDown(mx, my);
-    }
-    return 0;
-}
-
-int GMainWindow::OnRightUp(int mx, int my)
-{
-    if (game != nullptr) {
-        game->OnRightUp(mx, my);
     }
     return 0;
 }
@@ -228,15 +217,6 @@ LClipControl* GMainWindow::OnLeftDown(int mx, int my)
     }
     if (taken == nullptr && game != nullptr) {
         game->OnLeftDown(mx, my);
-    }
-    return taken;
-}
-
-LClipControl* GMainWindow::OnLeftUp(int mx, int my)
-{
-    LClipControl* taken = LEngine::OnLeftUp(mx, my);
-    if (taken == nullptr && game != nullptr) {
-        game->OnLeftUp(mx, my);
     }
     return taken;
 }
@@ -265,22 +245,6 @@ int GMainWindow::OnKeyDown(int key, int modifiers)
     return 0;
 }
 
-int GMainWindow::OnWheelDown(int mx, int my)
-{
-    if (game != nullptr) {
-        game->OnWheelDown(mx, my);
-    }
-    return 0;
-}
-
-int GMainWindow::OnWheelUp(int mx, int my)
-{
-    if (game != nullptr) {
-        game->OnWheelUp(mx, my);
-    }
-    return 0;
-}
-
 void GMainWindow::OnActivate(bool gained)
 {
     if (!gained) {
@@ -290,9 +254,6 @@ void GMainWindow::OnActivate(bool gained)
 
 void GMainWindow::OnControlClick(LClipControl* c)
 {
-    if (game != nullptr) {
-        game->OnControlClick(c);
-    }
     if (c == nullptr) {
         return;
     }
@@ -314,14 +275,6 @@ void GMainWindow::OnControlClick(LClipControl* c)
     }
 }
 
-void GMainWindow::OnClipArrived(LClip* c, Waypoint p)
-{
-    (void)p;
-    if (game != nullptr) {
-        game->OnClipArrived(c);
-    }
-}
-
 // ---------------------------------------------------------------- the game
 
 void GMainWindow::Attach(WindowStack& stack)
@@ -337,6 +290,7 @@ void GMainWindow::Attach(WindowStack& stack)
     settings.saveFile = PlayerSaveFile();
     settings.showTips = Globals.ShowTips;
     settings.autoSave = Globals.AutoSave;
+    settings.developerKeys = DeveloperMode();
     game = std::make_unique<Game>(this, this, settings);
     game->EndDemo();
     game->OpenHelp();
@@ -364,11 +318,6 @@ void GMainWindow::SetPaused(bool p)
     paused = p;
     if (pauseText != nullptr) {
         pauseText->SetVisible(p);
-    }
-    if (p) {
-        game->Pause();
-    } else {
-        game->Resume();
     }
 }
 
@@ -467,7 +416,7 @@ void GMainWindow::OnChildClosed(LEngine* child, int result, int param)
     } else if (child == message) {
         if (result == kResultOk && message->Asked(kTextNewGame) && game != nullptr) {
             game->StopDemo();
-            game->SetState(Game::NEW_GAME);
+            game->SetState(GameState::NEW_GAME);
         }
     }
 }

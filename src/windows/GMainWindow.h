@@ -63,21 +63,16 @@ public:
     // The right or left button ends a pause (and goes nowhere else); otherwise
     // the left button goes to the controls first and then to the game.
     int OnRightDown(int mx, int my) override;
-    int OnRightUp(int mx, int my) override;
     LClipControl* OnLeftDown(int mx, int my) override;
-    LClipControl* OnLeftUp(int mx, int my) override;
     // Any key ends a pause and goes nowhere else; otherwise Tab and Shift+Tab
     // move the keyboard focus over the buttons and Enter presses the focused
     // one, SPACE pauses, F1 asks the game for the help page, and the key
     // reaches the game (the arrows and Enter of play take the keyboard focus
     // away from the buttons).
     int OnKeyDown(int key, int modifiers) override;
-    int OnWheelDown(int mx, int my) override;
-    int OnWheelUp(int mx, int my) override;
     // Losing the focus pauses the game.
     void OnActivate(bool gained) override;
     void OnControlClick(LClipControl* c) override;
-    void OnClipArrived(LClip* c, Waypoint p) override;
     // Base Attach, then a new Game (an old one is saved and destroyed), which
     // restores the saved game or starts a new one and opens the help page.
     // Starts paused when startPaused is set.

@@ -89,7 +89,7 @@ void GWndIntro::OnTimer(int elapsedMs, int frameMs)
 
     // One draw per tick keeps the random sequence of the start-up as it was
     // designed; the value is not used.
-    (void)TheRandom().Next();
+    (void)EffectsRandom().Next();
 
     elapsed += elapsedMs;
     if (elapsed > kMinShowMs && ClipLib::IsComplete()) {

@@ -25,7 +25,7 @@ constexpr int kTipEdge = 12;
 
 int RandomStationPeriod()
 {
-    return kStationPeriodBase + TheRandom().Next() % kStationPeriodSpread;
+    return kStationPeriodBase + EffectsRandom().Next() % kStationPeriodSpread;
 }
 
 }  // namespace
@@ -188,7 +188,7 @@ void GWndMap::Twinkle(int elapsedMs)
     if (running > kMaxTwinkling) {
         return;
     }
-    LClip* picked = stations[TheRandom().Next() % kStationCount];
+    LClip* picked = stations[EffectsRandom().Next() % kStationCount];
     if (picked == nullptr || picked->UserValue() == kCurrentTimer) {
         return;
     }

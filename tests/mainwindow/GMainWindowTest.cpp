@@ -62,7 +62,7 @@ protected:
         ASSERT_TRUE(windowtest::GeneratedDataPresent());
         ASSERT_TRUE(loaded) << "the video mode or a clip-table row failed to load";
         saved = Globals;
-        TheRandom().Seed(7);
+        SeedRandom(7);
         Globals.PlayerName = "MainWindowTest";
         Globals.DontShowBeginHelp = true;  // most cases start without the help page
         inactive = false;
@@ -211,7 +211,7 @@ TEST_F(GMainWindowTest, AttachStartsTheGameWithHelpOrPaused)
         if (!c.helpOpen) {
             // No tick reaches a paused game: a new game waits for the level map.
             Tick();
-            EXPECT_EQ(win->game->State() == Game::NEW_GAME, c.paused);
+            EXPECT_EQ(win->game->State() == GameState::NEW_GAME, c.paused);
         }
         delete win;
         win = nullptr;
@@ -237,7 +237,7 @@ TEST_F(GMainWindowTest, HelpClosedReadsTheBoxBackUnlessCancelled)
     };
     Open();
     ASSERT_EQ(windows.Top(), win);  // the setting kept the page away at start
-    const int state = win->game->State();
+    const GameState state = win->game->State();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "result " << c.result << " ticked " << c.ticked);
         Globals.DontShowBeginHelp = c.before;
@@ -254,7 +254,7 @@ TEST_F(GMainWindowTest, HelpClosedReadsTheBoxBackUnlessCancelled)
     ASSERT_TRUE(win->game->OpenHelp());
     win->OnChildClosed(win->options, kResultCancel, 0);
     win->OnChildClosed(win->message, kResultCancel, 0);
-    EXPECT_EQ(win->game->State(), Game::HELP);
+    EXPECT_EQ(win->game->State(), GameState::HELP);
 }
 
 // Any key or mouse button ends the pause and goes nowhere else.
@@ -287,7 +287,7 @@ TEST_F(GMainWindowTest, AnyKeyOrButtonOnlyEndsThePause)
         EXPECT_FALSE(win->IsPaused());
         EXPECT_FALSE(win->pauseText->IsVisible());
         EXPECT_EQ(windows.Top(), win);  // F1 did not open the help page
-        EXPECT_EQ(win->game->State(), Game::NEW_GAME);
+        EXPECT_EQ(win->game->State(), GameState::NEW_GAME);
     }
     // The next F1 opens it (pausing again).
     win->OnKeyDown(SDLK_F1, 0);
@@ -406,8 +406,8 @@ TEST_F(GMainWindowTest, NewGameQuestion)
             win->map->OnKeyDown(SDLK_RETURN, 0);
         }
         ASSERT_EQ(windows.Top(), win);
-        const int before = win->game->State();
-        ASSERT_NE(before, Game::NEW_GAME);
+        const GameState before = win->game->State();
+        ASSERT_NE(before, GameState::NEW_GAME);
 
         win->AskNewGame();
         ASSERT_EQ(windows.Top(), win->message);
@@ -416,7 +416,7 @@ TEST_F(GMainWindowTest, NewGameQuestion)
         win->message->OnKeyDown(c.key, 0);
         EXPECT_EQ(windows.Top(), win);
         EXPECT_FALSE(win->IsPaused());
-        EXPECT_EQ(win->game->State(), c.newGame ? static_cast<int>(Game::NEW_GAME) : before);
+        EXPECT_EQ(win->game->State(), c.newGame ? GameState::NEW_GAME : before);
         EXPECT_FALSE(win->game->IsDemo());
         delete win;
         win = nullptr;
@@ -499,10 +499,10 @@ TEST_F(GMainWindowTest, DestructionOnTheWonScreenSavesTheNextLevel)
     Tick();
     ASSERT_EQ(windows.Top(), win->map);
     win->map->OnKeyDown(SDLK_RETURN, 0);
-    for (int ms = 0; ms < 60000 && win->game->State() != Game::PLAYER_TURN; ms += 20) {
+    for (int ms = 0; ms < 60000 && win->game->State() != GameState::PLAYER_TURN; ms += 20) {
         Tick();
     }
-    ASSERT_EQ(win->game->State(), Game::PLAYER_TURN);
+    ASSERT_EQ(win->game->State(), GameState::PLAYER_TURN);
     delete win;
     win = nullptr;
 
@@ -512,7 +512,7 @@ TEST_F(GMainWindowTest, DestructionOnTheWonScreenSavesTheNextLevel)
     SaveWriter writer;
     ASSERT_TRUE(writer.Open(PlayerSaveFile()));
     for (const auto& e : reader.Entries()) {
-        std::string v = e.first == "Game.iGameState"     ? std::to_string(Game::END_LEVEL_GOOD)
+        std::string v = e.first == "Game.iGameState" ? std::to_string(StateNumber(GameState::END_LEVEL_GOOD))
                         : e.first == "Game.CurrentRound" ? "2"
                                                          : e.second;
         writer.Put("", e.first, v);
@@ -522,14 +522,14 @@ TEST_F(GMainWindowTest, DestructionOnTheWonScreenSavesTheNextLevel)
     Open();
     ASSERT_EQ(windows.Top(), win->map);
     win->map->OnKeyDown(SDLK_RETURN, 0);
-    ASSERT_EQ(win->game->State(), Game::END_LEVEL_GOOD);
+    ASSERT_EQ(win->game->State(), GameState::END_LEVEL_GOOD);
     delete win;
     win = nullptr;
 
     Open();
     EXPECT_EQ(win->game->Level(), 3);
-    EXPECT_EQ(win->game->State(), Game::WINDOW_OPEN);
-    EXPECT_EQ(win->game->ReturnState(), Game::PLAYER_TURN);
+    EXPECT_EQ(win->game->State(), GameState::WINDOW_OPEN);
+    EXPECT_EQ(win->game->ReturnState(), GameState::PLAYER_TURN);
     EXPECT_EQ(windows.Top(), win->map);
 }
 
@@ -622,13 +622,13 @@ TEST_F(GMainWindowTest, TabAndEnterWorkTheButtons)
     ASSERT_EQ(windows.Top(), win);
 
     // In the player's turn an arrow gives the keyboard to the field.
-    win->game->SetState(Game::NEW_GAME);
-    for (int t = 0; t < 3000 && win->game->State() != Game::PLAYER_TURN; ++t) {
+    win->game->SetState(GameState::NEW_GAME);
+    for (int t = 0; t < 3000 && win->game->State() != GameState::PLAYER_TURN; ++t) {
         if (windows.Top() != win)
             windows.Top()->OnKeyDown(SDLK_RETURN, 0);  // the level map
         Tick();
     }
-    ASSERT_EQ(win->game->State(), Game::PLAYER_TURN);
+    ASSERT_EQ(win->game->State(), GameState::PLAYER_TURN);
     win->OnKeyDown(SDLK_TAB, 0);
     ASSERT_NE(win->Focus().Focused(), nullptr);
     win->OnKeyDown(SDLK_RIGHT, 0);
@@ -756,7 +756,7 @@ TEST_F(GMainWindowTest, ChildWindowsByKeys)
     ASSERT_EQ(windows.Top(), win->message);
     win->message->OnKeyDown(SDLK_TAB, KMOD_LSHIFT);  // from the right: No
     ASSERT_EQ(win->message->Focus().Focused(), win->message->noButton);
-    const int state = win->game->State();
+    const GameState state = win->game->State();
     win->message->OnKeyDown(SDLK_RETURN, 0);
     EXPECT_EQ(windows.Top(), win);
     EXPECT_EQ(win->game->State(), state);  // No: the game goes on

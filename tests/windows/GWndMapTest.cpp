@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ClipTableFixture::SetUp());
-        TheRandom().Seed(7);
+        SeedRandom(7);
         map = new GWndMap(nullptr, 0, 0, 800, 600);
     }
     void TearDown() override

@@ -240,7 +240,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Error loading the clip table.\n");
         return 1;
     }
-    TheRandom().Seed(20261215);
+    SeedRandom(20261215);
     FillRingOffsetTable();
 
     SparkPool sparks;

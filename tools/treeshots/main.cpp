@@ -98,7 +98,7 @@ int main(int argc, char** argv)
     SDL_Surface* screen = testkit::OpenScreen();
     if (screen == nullptr || !testkit::LoadWholeClipTable())
         return 1;
-    TheRandom().Seed(7);
+    SeedRandom(7);
     FillRingOffsetTable();
 
     LEngine* w = new LEngine(screen, 0, 0, 800, 600, false);
