@@ -24,7 +24,7 @@ ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 600
 # shell linter: any difference or finding fails the run.
 ./scripts/lint.sh "$BUILD_DIR"
 
-# The game in a web browser: the build started above, then the eight steps
+# The game in a web browser: the build started above, then the steps
 # in Debian's Chromium at 800x600 and 1920x1080 (screenshots in
 # $BUILD_DIR/web-test).
 if ! wait "$web_build"; then

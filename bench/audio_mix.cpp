@@ -70,6 +70,7 @@
 #include <vector>
 
 #include "resources/LMusic.h"
+#include "content/SoundTable.h"
 #include "resources/LSound.h"
 #include "platform/Random.h"
 
@@ -88,7 +89,7 @@ const char* const kMidiFolder = "../_800/midi/";
 
 // Effects the game plays (ActiveBad and DropLife are loaded, never played).
 const int kPlayed[] = {kSoundRain,        kSoundMoveSide, kSoundTips,      kSoundActiveOk,
-                       kSoundClickBt,     kSoundLight,    kSoundLightLong, kSoundLightGor,
+                       kSoundButtonClick, kSoundLight,    kSoundLightLong, kSoundLightGor,
                        kSoundBadGameOver, kSoundAddRain,  kSoundTargeted,  kSoundCommonDrops,
                        kSoundRemoveRain,  kSoundCricket,  kSoundEagle,     kSoundHawk,
                        kSoundMeadowlark,  kSoundOriole,   kSoundSkylark,   kSoundWoodlark};
@@ -135,7 +136,7 @@ public:
     bool Open()
     {
         setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
-        if (!LSound::Init()) {
+        if (!LSound::Init(kSoundFiles, kSoundCount)) {
             return false;
         }
         int freq = 0;
@@ -265,7 +266,7 @@ bool FastPlay(const std::string& dir, double seconds)
     LMusic::SetVolume(kTopVolume);
     LMusic::SetEnabled(true);
 
-    TheRandom().Seed(20261215);
+    SeedRandom(20261215);
     const int channels = Mix_AllocateChannels(-1);
     int plays = 0;
     int refused = 0;
@@ -285,12 +286,12 @@ bool FastPlay(const std::string& dir, double seconds)
         for (int k = 0; k < 3; ++k) {
             play(kSoundMoveSide);
         }
-        play(kLoud[TheRandom().Next() % (sizeof kLoud / sizeof kLoud[0])]);
+        play(kLoud[EffectsRandom().Next() % (sizeof kLoud / sizeof kLoud[0])]);
         if (block % 8 == 3) {
-            play(kSoundCricket + TheRandom().Next() % 7);
+            play(kSoundCricket + EffectsRandom().Next() % 7);
         }
         if (block % 16 == 7) {
-            play(TheRandom().Next() % 2 ? kSoundTips : kSoundBadGameOver);
+            play(EffectsRandom().Next() % 2 ? kSoundTips : kSoundBadGameOver);
         }
         if (block % 12 == 0) {
             play(kSoundRain);
@@ -423,7 +424,7 @@ bool TrackChanges(const std::string& dir, int changes)
     if (!capture.Open()) {
         return false;
     }
-    TheRandom().Seed(7);
+    SeedRandom(7);
     LMusic::LoadPlaylist(kPlaylist);
     LMusic::SetVolume(kDefaultVolume);
     LMusic::SetEnabled(true);

@@ -8,6 +8,7 @@
 // Run from the game's run folder (build/game); the program moves there itself
 // when started elsewhere.
 #include "TestKit.h"
+#include "content/ClipTable.h"
 #include "engine/ClipLib.h"
 #include "resources/LPackFile.h"
 #include "platform/BuildSettings.h"

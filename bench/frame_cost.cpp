@@ -93,7 +93,7 @@ bool ReachPlayerTurn(HeadlessDemo& demo)
         demo.CloseChildWindows();
         demo.Frame();
         Game* game = window->game.get();
-        if (game != nullptr && !game->IsDemo() && game->State() == Game::PLAYER_TURN)
+        if (game != nullptr && !game->IsDemo() && game->State() == GameState::PLAYER_TURN)
             return true;
     }
     return false;

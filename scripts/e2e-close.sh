@@ -167,12 +167,12 @@ saved_score_is() {
 desk=${XG_SCREEN%x*}
 desk_w=${desk%x*}
 desk_h=${desk#*x}
-# The options window (at (100, 50)): its OK button (84 x 36) at (60, 440),
-# its full-screen and tips boxes (30 x 30) at (233, 267) and (233, 316)
+# The options window (at (100, 50)): its OK button (84 x 36) at (60, 444),
+# its full-screen and tips boxes (30 x 30) at (233, 262) and (233, 304)
 # inside it.
-OPTIONS_OK_X=202;  OPTIONS_OK_Y=508
-FULL_BOX_X=333;    FULL_BOX_Y=317
-TIPS_BOX_X=333;    TIPS_BOX_Y=366
+OPTIONS_OK_X=202;  OPTIONS_OK_Y=512
+FULL_BOX_X=333;    FULL_BOX_Y=312
+TIPS_BOX_X=333;    TIPS_BOX_Y=354
 
 # wait_window SECONDS W H X Y WHAT: until the game's window is W x H at (X, Y).
 wait_window() {
@@ -245,7 +245,7 @@ drop_kind() {
 # TREE_HI are the kinds at the ends of the tree's row (-1: empty).
 TREE_LO=-1
 TREE_HI=-1
-# prompt_shown SHOT: the no-moves prompt ("Click on the cloud to add
+# prompt_shown SHOT: the no-moves prompt ("Choose the cloud to add
 # drops", picture 133 at (84, 258)) is up: no top drop has a colour the tree
 # takes, and the prompt covers the top rows.
 prompt_shown() { xg_matches "$1" "$XG_DATA/Game/ClickOnCloud.jpg" 150 276 300 30 66 18; }

@@ -49,14 +49,13 @@ rows=$(settled_top_rows 30 "$columns") || die "drops: the field did not settle (
 shot_step drops "$XG_OUT/poll.png" "drops fell and settled; top drop row per column:$rows"
 cp "$XG_OUT/poll.png" "$XG_OUT/before-focus.png"
 
-# --- the buttons: Tab, Tab, Tab reaches the options button ---
-xg_key Tab
+# --- the buttons: Tab, Tab reaches the options button (the logo is no Tab stop) ---
 xg_key Tab
 sleep 0.5
 xg_shot poll
 ring=$(ring_rise "$XG_OUT/before-focus.png" "$XG_OUT/poll.png" 690 250 110 50)
 [ "$ring" -gt 120 ] || die "focus on the new-game button: no ring around it ($ring ring pixels)"
-shot_step focus-button "$XG_OUT/poll.png" "Tab, Tab: the ring around the new-game button ($ring more ring pixels)"
+shot_step focus-button "$XG_OUT/poll.png" "Tab: the ring around the new-game button ($ring more ring pixels)"
 xg_key Tab
 sleep 0.3
 xg_key Return

@@ -11,8 +11,8 @@ DEMO_BUTTON_X=752;    DEMO_BUTTON_Y=378     # demo.jpg, 85 x 34 at (710, 361)
 OPTIONS_BUTTON_X=739; OPTIONS_BUTTON_Y=340  # options.jpg, 112 x 34 at (683, 323)
 MAP_OK_X=558;         MAP_OK_Y=522          # the level map's OK, 84 x 36 at (516, 504)
 # The options window (400 x 500) is centred in the play area (15, 0, 570, 600):
-# at (100, 50); its Cancel button (110 x 36) at (185, 440) inside it.
-OPTIONS_CANCEL_X=340; OPTIONS_CANCEL_Y=508
+# at (100, 50); its Cancel button (110 x 36) at (185, 444) inside it.
+OPTIONS_CANCEL_X=340; OPTIONS_CANCEL_Y=512
 
 # The field: 45 x 35 cells, rows from y = 210, 10 or 11 columns centred in the
 # 570-pixel play area; the score box at (163, 550), its digits on the plate

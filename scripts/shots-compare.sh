@@ -2,7 +2,7 @@
 # Runs every shot tool (mainshots, windowshots, gameshots, objectshots,
 # treeshots, fieldshots) of two builds headless and compares their pictures
 # byte for byte. Each tool draws on the game's 800 x 600 32-bit surface with
-# the C library's default random sequence, so two builds that draw alike
+# fixed seeds of the game's random sequences, so two builds that draw alike
 # give identical files.
 #
 # Usage: scripts/shots-compare.sh BUILD_A BUILD_B OUT_DIR

@@ -113,6 +113,10 @@ Module.raintreeFlushNow = function () {
           if (!loadError) IDBFS.storeRemoteEntry(store, path, entry, function () {});
         });
       }
+      // Every write is queued by now: ask for the commit at once rather
+      // than when the page's code next returns to the browser, which a
+      // closing tab may never do.
+      if (transaction.commit) transaction.commit();
     });
   }
 };

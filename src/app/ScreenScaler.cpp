@@ -64,7 +64,7 @@ void MixRows(const uint32_t* upper, const uint32_t* lower, uint32_t w, uint32_t*
 
 }  // namespace
 
-void ScreenScaler::Configure(int gameW, int gameH, int outW, int outH)
+void ScreenScaler::Configure(int gameW, int gameH, int outW, int outH, bool wholeOnly)
 {
     gameW_ = gameW;
     gameH_ = gameH;
@@ -76,6 +76,9 @@ void ScreenScaler::Configure(int gameW, int gameH, int outW, int outH)
     }
     // A factor within a hair of a whole number is that number: the window
     // at scale 2 must not turn blurry over a rounding.
+    if (wholeOnly && factor_ >= 1.0) {
+        factor_ = std::floor(factor_ + 1e-9);
+    }
     const int nearest = static_cast<int>(std::lround(factor_));
     whole_ = 0;
     if (nearest >= 1 && std::fabs(factor_ - nearest) < 1e-9) {

@@ -11,7 +11,8 @@
 // scale, or the full-screen desktop. The picture keeps its shape, as large
 // as fits and centred, with black around it. Whole-number factors give sharp
 // blocks of pixels; other factors are filtered (bilinear) so that nothing is
-// distorted.
+// distorted, unless the player chose sharp pixels: then the picture takes
+// the largest whole factor that fits, with wider black borders.
 //
 // Only what changed is scaled: every output pixel is computed from the game
 // picture by one fixed rule, so scaling a game rectangle gives exactly the
@@ -19,8 +20,10 @@
 // rectangle's edges.
 class ScreenScaler {
 public:
-    // Lays the picture of gameW x gameH into an output of outW x outH pixels.
-    void Configure(int gameW, int gameH, int outW, int outH);
+    // Lays the picture of gameW x gameH into an output of outW x outH pixels:
+    // as large as fits, or with wholeOnly at the largest whole factor that
+    // fits (filtered all the same when not even factor 1 fits).
+    void Configure(int gameW, int gameH, int outW, int outH, bool wholeOnly = false);
 
     // The output area the picture covers, and its factor (1.0 = pixel for pixel).
     const SDL_Rect& PictureArea() const { return area_; }

@@ -6,6 +6,7 @@
 #include "platform/BuildSettings.h"
 #include "platform/Log.h"
 #include "resources/LMusic.h"
+#include "windows/Globals.h"
 
 namespace {
 
@@ -172,10 +173,12 @@ SDL_Surface* SdlShellServices::Output(bool& changed)
     if (out == nullptr) {
         return nullptr;
     }
-    if (out->w != outW_ || out->h != outH_) {
+    // The settings' choice of sharp pixels is followed as soon as it changes.
+    if (out->w != outW_ || out->h != outH_ || Globals.SharpPixels != sharpPixels_) {
         outW_ = out->w;
         outH_ = out->h;
-        scaler_.Configure(game_->w, game_->h, outW_, outH_);
+        sharpPixels_ = Globals.SharpPixels;
+        scaler_.Configure(game_->w, game_->h, outW_, outH_, sharpPixels_);
         if (staging_ != nullptr) {
             SDL_FreeSurface(staging_);
             staging_ = nullptr;

@@ -86,7 +86,8 @@ private:
     SDL_Surface* icon_ = nullptr;     // owned copy, applied to every new window
     SDL_Surface* staging_ = nullptr;  // owned: 32-bit output when the window's format differs
     ScreenScaler scaler_;
-    int outW_ = 0, outH_ = 0;  // output size the scaler is laid out for
+    int outW_ = 0, outH_ = 0;   // output size the scaler is laid out for
+    bool sharpPixels_ = false;  // the scaler keeps to whole factors
     bool fullScreen_ = false;
     DragArea* dragArea_ = nullptr;  // not owned
     std::string title_;

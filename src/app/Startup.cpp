@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "content/ClipTable.h"
+#include "content/SoundTable.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
 #include "engine/PictureCheck.h"
@@ -223,7 +225,7 @@ bool InitSdl(bool& audio)
 // The sound effects and the music playlist with the player's volumes.
 void StartSoundAndMusic()
 {
-    LSound::Init();
+    LSound::Init(kSoundFiles, kSoundCount);
     LSound::SetVolume(Globals.SoundVolume, -1);
     LSound::SetEnabled(Globals.SoundOn);
 
@@ -333,8 +335,10 @@ bool StartUp(ShellSequence& sequence, int& exitCode)
     SetVideoMode();
     LogBlock(LogVideoInfo);
 
-    TheRandom().Seed(static_cast<unsigned>(time(nullptr)));
+    SeedRandom(static_cast<unsigned>(time(nullptr)));
 
+    // The engine knows no picture of its own: the game's table goes in first.
+    ClipLib::UseTable(GameClipTable());
     if (!ClipLib::Init()) {
         Log("Error init ClipLib.\n");
         exitCode = 1;

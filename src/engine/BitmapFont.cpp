@@ -280,17 +280,15 @@ void BitmapFont::DrawParagraph(SDL_Surface* target, const std::string& text, con
     }
     const int x = box != nullptr ? box->x : 0;
     int y = box != nullptr ? box->y : 0;
-    const int width = box != nullptr ? box->w : target->w;
     size_t start = 0;
     for (;;) {
         const size_t end = text.find('\0', start);
         const std::string line = text.substr(start,
                                              end == std::string::npos ? std::string::npos : end - start);
+        DrawText(target, x, y, line.c_str(), spacing);
         if (end == std::string::npos) {
-            DrawText(target, x, y, line.c_str(), spacing);
             return;
         }
-        DrawJustified(target, y, line.c_str(), spacing, width);
         y += height + lineGap;
         start = end + 1;
     }

@@ -72,9 +72,9 @@ public:
     std::string WrapText(const std::string& text, int maxWidth, int spacing) const;
     // 1 + the number of line breaks (code 0) in text.
     static int LineCount(const std::string& text);
-    // Draws the lines of text into box (the whole target when box is null):
-    // every line but the last justified to the box's width, the last one
-    // plain at the box's left edge; each line height + lineGap below the last.
+    // Draws the lines of text into box (the whole target when box is null),
+    // each plain at the box's left edge (left-aligned, never justified: even
+    // gaps read better than a filled box) and height + lineGap below the last.
     void DrawParagraph(SDL_Surface* target, const std::string& text, const SDL_Rect* box, int spacing,
                        int lineGap);
 

@@ -26,8 +26,7 @@ const char kDataPrefix[] = "../_800/";
 
 // The library's state. One instance for the process.
 struct ClipLibState {
-    const ClipDef* table = kClipTable;                 // definition rows; borrowed, static
-    int rows = kClipCount;                             // number of rows in table
+    ClipTableView table;                               // the rows; borrowed (UseTable)
     int rowsDone = 0;                                  // rows processed by Init/LoadNext
     std::map<int, std::unique_ptr<LClip>> prototypes;  // cache by id
     std::map<int, std::string> prototypeFiles;         // the file each prototype was read from
@@ -113,7 +112,7 @@ bool ClipLib::Init()
             return false;
         }
     }
-    if (s.rowsDone >= s.rows) {
+    if (s.rowsDone >= s.table.count) {
         s.complete = true;
     }
     return true;
@@ -122,12 +121,12 @@ bool ClipLib::Init()
 int ClipLib::LoadNext()
 {
     ClipLibState& s = State();
-    if (s.rowsDone >= s.rows) {
+    if (s.rowsDone >= s.table.count) {
         s.complete = true;
         return 100;
     }
     const int id = s.rowsDone;
-    const ClipDef& def = s.table[id];
+    const ClipDef& def = s.table.rows[id];
     if (ClipPreloads(def)) {
         std::unique_ptr<LClip> clip = CreateClip(id, false);
         if (clip == nullptr) {
@@ -140,8 +139,8 @@ int ClipLib::LoadNext()
         s.prototypeFiles[id] = PictureFile(def.file);
     }
     s.rowsDone += 1;
-    s.complete = s.rowsDone >= s.rows;
-    return s.rowsDone * 100 / s.rows;
+    s.complete = s.rowsDone >= s.table.count;
+    return s.rowsDone * 100 / s.table.count;
 }
 
 bool ClipLib::IsComplete()
@@ -157,10 +156,10 @@ int ClipLib::RowsDone()
 std::unique_ptr<LClip> ClipLib::CreateClip(int id, bool ownImage)
 {
     ClipLibState& s = State();
-    if (id < 0 || id >= s.rows) {
+    if (id < 0 || id >= s.table.count) {
         // Not a row of the table: there is no file to name, but it is the same
         // failure as a missing picture.
-        static const ClipDef kNoRow = {"", "", 0, 0, 0, 0, 0, 0, 0, "", "", "", 0};
+        static const ClipDef kNoRow = {"", "", 0, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 0};
         s.lastFailureOutOfMemory = false;
         FatalLoadError(kNoRow);
         return nullptr;
@@ -172,11 +171,11 @@ std::unique_ptr<LClip> ClipLib::CreateClip(int id, bool ownImage)
         return clip;
     }
 
-    const ClipDef& def = s.table[id];
+    const ClipDef& def = s.table.rows[id];
     const LClip* sameFile = nullptr;
     if (def.file[0] != '\0') {
         for (const auto& entry : s.prototypes) {
-            if (std::strcmp(s.table[entry.first].file, def.file) == 0) {
+            if (std::strcmp(s.table.rows[entry.first].file, def.file) == 0) {
                 sameFile = entry.second.get();
                 break;
             }
@@ -253,7 +252,7 @@ void ClipLib::SetPictureLanguage(const std::string& code)
     std::vector<int> stale;
     std::set<const LClipImage*> repainted;
     for (auto& entry : s.prototypeFiles) {
-        const ClipDef& def = s.table[entry.first];
+        const ClipDef& def = s.table.rows[entry.first];
         if (entry.second == PictureFile(def.file)) {
             continue;
         }
@@ -271,7 +270,7 @@ void ClipLib::SetPictureLanguage(const std::string& code)
         std::unique_ptr<LClip> clip(CreateClip(id, false));
         if (clip != nullptr) {
             s.prototypes[id] = std::move(clip);
-            s.prototypeFiles[id] = PictureFile(s.table[id].file);
+            s.prototypeFiles[id] = PictureFile(s.table.rows[id].file);
         }
     }
 }
@@ -292,12 +291,19 @@ std::string ClipLib::PictureFile(const char* file)
     return LPackFile::GetSize(translated) >= 0 ? translated : std::string(file);
 }
 
-void ClipLib::UseTable(const ClipDef* table, int rows)
+void ClipLib::UseTable(const ClipTableView& table)
 {
     ClipLibState& s = State();
     s.Clear();
-    s.table = table != nullptr ? table : kClipTable;
-    s.rows = table != nullptr ? rows : kClipCount;
+    s.table = table;
+    if (s.table.rows == nullptr) {
+        s.table.count = 0;
+    }
     s.rowsDone = 0;
     s.complete = false;
+}
+
+const ClipTableView& ClipLib::Table()
+{
+    return State().table;
 }

@@ -1,7 +1,7 @@
 #ifndef ENGINE_CLIPLIB_H
 #define ENGINE_CLIPLIB_H
 
-#include "engine/ClipTable.h"
+#include "engine/ClipDef.h"
 
 #include <map>
 #include <memory>
@@ -9,8 +9,8 @@
 
 class LClip;
 
-// The clip library: turns clip ids (rows of the clip definition table) into
-// ready clips. Each image is decoded once; every preloaded row keeps a
+// The clip library: turns clip ids (rows of the clip table it was given with
+// UseTable) into ready clips. Each image is decoded once; every preloaded row keeps a
 // prototype clip in a cache keyed by id, and CreateClip hands out copies that
 // share the prototype's image by reference count. Start-up loads the first
 // rows with Init, the intro window loads the rest with LoadNext, as many rows
@@ -62,9 +62,12 @@ public:
     // The file a row naming `file` is read from in the current language.
     static std::string PictureFile(const char* file);
 
-    // Test seam: swaps the definition table (null: the game's own table) and
-    // empties the cache; the table must outlive its use.
-    static void UseTable(const ClipDef* table, int rows);
+    // The table every call reads from then on; it empties the cache. The
+    // library borrows the rows: they must outlive their use. Before the first
+    // call the table is empty, and every CreateClip fails.
+    static void UseTable(const ClipTableView& table);
+    // The table in use.
+    static const ClipTableView& Table();
 
 private:
     ClipLib() = delete;

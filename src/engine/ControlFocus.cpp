@@ -13,7 +13,7 @@ LClipControl* ControlFocus::Move(const std::vector<LClipControl*>& controls, boo
     // the window follows how it was built, not where the controls stand).
     std::vector<LClipControl*> order;
     for (LClipControl* c : controls) {
-        if (c->IsVisible())
+        if (c->IsVisible() && c->tabStop)
             order.push_back(c);
     }
     std::stable_sort(order.begin(), order.end(), [](const LClipControl* a, const LClipControl* b) {

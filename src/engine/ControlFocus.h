@@ -1,5 +1,5 @@
 // The keyboard focus over a window's controls. Tab and Shift+Tab move it
-// over the visible buttons and check boxes in reading order (top to bottom,
+// over the visible buttons and check boxes that are Tab stops, in reading order (top to bottom,
 // then left to right), wrapping at the ends; the first Tab puts it on the first
 // control (Shift+Tab on the last). A ring shows it; the focus and its ring
 // go away when the pointer moves, so a player who only uses the mouse never

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "engine/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
 #include "engine/LEngine.h"
@@ -64,7 +63,7 @@ bool FocusRing::Build(int w, int h)
 {
     if (clip_ != nullptr && clip_->PicW() == w && clip_->PicH() == h)
         return true;
-    const LClip* source = ClipLib::GetPrototype(kClipFocusRing);
+    const LClip* source = ClipLib::GetPrototype(ClipLib::Table().focusRingRow);
     if (source == nullptr || source->Surface() == nullptr)
         return false;
     if (clip_ == nullptr)

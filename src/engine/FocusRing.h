@@ -1,7 +1,7 @@
 // The ring that shows where the keyboard focus is: a picture stretched
 // around a rectangle of its window (a button, a check box, a drop, the
-// cloud). The picture is built from the nine-slice source of the clip table
-// (kClipFocusRing): corners copied, edges and middle repeated, so that the
+// cloud). The picture is built from the nine-slice source the clip table
+// names (ClipTableView::focusRingRow): corners copied, edges and middle repeated, so that the
 // ring keeps its line width at every size. The ring owns its clip; the clip
 // is in the window's draw list only while the ring is shown.
 #ifndef ENGINE_FOCUSRING_H

@@ -47,6 +47,7 @@ public:
     bool playsClickSound = false;
     bool alphaHit = false;     // transparent pixels do not hit the control
     bool acceptsKeys = false;  // the window passes key presses to OnKey
+    bool tabStop = true;       // Tab stops here (ControlFocus)
     bool pressed = false;      // the left button went down here and was not released here
 };
 

@@ -1,10 +1,9 @@
 #include "game/Demonstration.h"
 
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/EngineConstants.h"
 #include "engine/LClip.h"
-#include "game/DemoControls.h"
-#include "game/rules/GameStateIds.h"
+#include "game/model/GameState.h"
 
 Demonstration::Demonstration(LEngine* window)
 {
@@ -62,34 +61,43 @@ void Demonstration::ParkCursor(bool animated)
     cursor_->MoveTo(Waypoint(0, 0, speed), true, kKeepDepth);
 }
 
-void Demonstration::Step(int ms, DemoControls& game)
+Demonstration::Command Demonstration::Step(int ms, GameState state, bool continueShown)
 {
-    const int state = game.State();
     if (text_ != nullptr) {
-        if (state == GameStateIds::PRE_END_LEVEL_BAD || state == GameStateIds::PRE_END_LEVEL_GOOD ||
-            state == GameStateIds::END_LEVEL_GOOD || state == GameStateIds::END_LEVEL_BAD ||
-            state == GameStateIds::LIGHTNING_VERTICAL) {
-            text_->SetVisible(!game.ContinueShown());
+        if (state == GameState::PRE_END_LEVEL_BAD || state == GameState::PRE_END_LEVEL_GOOD ||
+            state == GameState::END_LEVEL_GOOD || state == GameState::END_LEVEL_BAD ||
+            state == GameState::LIGHTNING_VERTICAL) {
+            text_->SetVisible(!continueShown);
         } else if (textBlink_.Step(ms)) {
             text_->SetVisible(!text_->IsVisible());
         }
     }
     if (cursor_ == nullptr)
-        return;
+        return Command::kNone;
 
     if (moving_ && !cursor_->IsMoving()) {
         moving_ = false;
-        game.OnClick(targetX_, targetY_);
-        cursor_->Play(CLIP_PLAY_FORWARD);
-        cursor_->RestartStepTime();
-        cursor_->SetFrame(0);
-    } else if (timer_.Step(ms) && (state == GameStateIds::PLAYER_TURN || state == GameStateIds::NO_MOVES)) {
-        if (state == GameStateIds::NO_MOVES)
-            game.CloudPoint(targetX_, targetY_);
-        else
-            game.MovablePoint(targetX_, targetY_);
-        const double speed = kCursorSpeed + (game.IsAnimated() ? 0.0 : 1.0);
-        cursor_->MoveTo(Waypoint(targetX_, targetY_, speed), true, kKeepDepth);
-        moving_ = true;
+        return Command::kClick;
     }
+    if (timer_.Step(ms) && (state == GameState::PLAYER_TURN || state == GameState::NO_MOVES))
+        return state == GameState::NO_MOVES ? Command::kAimAtCloud : Command::kAimAtDrop;
+    return Command::kNone;
+}
+
+void Demonstration::Clicked()
+{
+    if (cursor_ == nullptr)
+        return;
+    cursor_->Play(CLIP_PLAY_FORWARD);
+    cursor_->RestartStepTime();
+    cursor_->SetFrame(0);
+}
+
+void Demonstration::SetOff(int x, int y, bool animated)
+{
+    targetX_ = x;
+    targetY_ = y;
+    const double speed = kCursorSpeed + (animated ? 0.0 : 1.0);
+    cursor_->MoveTo(Waypoint(targetX_, targetY_, speed), true, kKeepDepth);
+    moving_ = true;
 }

@@ -1,10 +1,10 @@
 #ifndef GAME_DEMONSTRATION_H
 #define GAME_DEMONSTRATION_H
 
-#include "game/rules/GameCounter.h"
+#include "game/model/GameCounter.h"
+#include "game/model/GameState.h"
 #include "game/WindowPicture.h"
 
-class DemoControls;
 class LClip;
 class LEngine;
 
@@ -12,7 +12,8 @@ class LEngine;
 // (or to the cloud when no drop can be moved) and clicks it, and the
 // blinking "demonstration" text. It owns its two pictures (in the window's
 // draw list) and its timers; the game starts and stops it and steps it
-// every tick while it is on, handing it the few controls it plays with.
+// every tick while it is on. It reads the game's state and answers with
+// what to do (a click, or where to aim); the game carries that out.
 class Demonstration {
 public:
     // Clip ids of the cursor and the text.
@@ -34,11 +35,24 @@ public:
     void Stop();
     bool IsOn() const { return on_; }
 
-    // One tick of the game: the text blinks (on the end screens it stands in
-    // for the click-to-continue text); a cursor that arrived clicks, and
-    // every kStepMs in the player's turn or with no moves it sets off to its
-    // next target.
-    void Step(int ms, DemoControls& game);
+    // What the demonstration asks the game to do in a tick.
+    enum class Command {
+        kNone,
+        kClick,       // click at Target(), then call Clicked()
+        kAimAtCloud,  // no drop can move: SetOff to the cloud's centre
+        kAimAtDrop,   // SetOff to a drop the tree takes
+    };
+    // One tick of the game in state, which it only reads: the text blinks
+    // (on the end screens it stands in for the click-to-continue text,
+    // continueShown); a cursor that arrived asks for its click, and every
+    // kStepMs in the player's turn or with no moves it asks for its next
+    // target.
+    Command Step(int ms, GameState state, bool continueShown);
+    // The click was made: the cursor plays its press.
+    void Clicked();
+    // The cursor sets off to (x, y), fast when the game is not animated.
+    // Only after Step asked for a target (there is a cursor).
+    void SetOff(int x, int y, bool animated);
     // A won level: a shown cursor goes to the corner.
     void ParkCursor(bool animated);
     void HideText();

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/FocusRing.h"
 #include "engine/EngineServices.h"
 #include "engine/LClip.h"
@@ -22,8 +22,9 @@
 #include "platform/Random.h"
 
 Game::Game(LEngine* window, GameHost* host, const GameSettings& settings)
-    : window_(window), host_(host), helpAtStart_(settings.dontShowBeginHelp), saveFile_(settings.saveFile),
-      stats_(settings.stats), calm_(settings.calmEffects)
+    : window_(window), host_(host), helpAtStart_(settings.dontShowBeginHelp),
+      developerKeys_(settings.developerKeys), saveFile_(settings.saveFile), stats_(settings.stats),
+      calm_(settings.calmEffects)
 {
     PrepareRingTable();
 
@@ -91,7 +92,7 @@ void Game::PrepareRingTable()
 
 int Game::AmbientPeriod()
 {
-    return 1 + TheRandom().Next() % (kAmbientMaxMs - 1);
+    return 1 + EffectsRandom().Next() % (kAmbientMaxMs - 1);
 }
 
 // --- pictures -------------------------------------------------------------
@@ -187,23 +188,31 @@ bool Game::TreeFull() const
     return tree_->IsFull();
 }
 
-// --- DemoControls ---------------------------------------------------------
+// --- the demonstration ----------------------------------------------------
 
-bool Game::ContinueShown() const
+void Game::PlayDemoStep(int ms)
 {
-    return clickContinue_ != nullptr && clickContinue_->IsVisible();
-}
-
-void Game::CloudPoint(int& x, int& y) const
-{
-    const GameCloud& cloud = background_->Cloud();
-    x = cloud.CentreX();
-    y = cloud.CentreY();
-}
-
-void Game::MovablePoint(int& x, int& y)
-{
-    field_->MovableDropPoint(true, x, y);
+    const bool continueShown = clickContinue_ != nullptr && clickContinue_->IsVisible();
+    int x = 0;
+    int y = 0;
+    switch (demonstration_->Step(ms, State(), continueShown)) {
+    case Demonstration::Command::kClick:
+        demonstration_->Target(x, y);
+        OnClick(x, y);
+        demonstration_->Clicked();
+        break;
+    case Demonstration::Command::kAimAtCloud:
+        x = background_->Cloud().CentreX();
+        y = background_->Cloud().CentreY();
+        demonstration_->SetOff(x, y, animated_);
+        break;
+    case Demonstration::Command::kAimAtDrop:
+        field_->MovableDropPoint(true, x, y);  // a random drop and point: the rules' draws
+        demonstration_->SetOff(x, y, animated_);
+        break;
+    case Demonstration::Command::kNone:
+        break;
+    }
 }
 
 // --- the closing handshake ------------------------------------------------
@@ -218,12 +227,12 @@ void Game::SetAnimated(bool a)
             lightH_->SetVisible(false);
         HidePrompt();
     }
-    indicator_->SetVisible(a);
-    field_->SetVisible(a);
+    indicator_->SetAnimated(a);
+    field_->SetAnimated(a);
     tree_->SetVisible(a);
-    background_->SetVisible(a);
+    background_->SetAnimated(a);
     for (const std::unique_ptr<GameDrop>& d : flightList_)
-        d->SetVisible(a);
+        d->SetAnimated(a);
     if (a)
         sparks_->Create(window_, SparkCount());
     else
@@ -248,7 +257,7 @@ bool Game::IsReadyToClose()
 void Game::StartDemo()
 {
     demonstration_->Start();
-    SetState(NEW_GAME);
+    SetState(GameState::NEW_GAME);
 }
 
 void Game::StopDemo()
@@ -262,5 +271,5 @@ void Game::EndDemo()
     if (Load())
         OpenLevelMapOver();
     else
-        SetState(NEW_GAME);
+        SetState(GameState::NEW_GAME);
 }

@@ -8,15 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "game/DemoControls.h"
 #include "game/KeyFocus.h"
 #include "game/RunningGame.h"
 #include "game/WindowPicture.h"
-#include "game/rules/AutoSaveClock.h"
-#include "game/rules/GameCounter.h"
-#include "game/rules/GameRules.h"
-#include "game/rules/GameStateIds.h"
-#include "game/rules/RulesBoard.h"
+#include "game/model/AutoSaveClock.h"
+#include "game/model/GameCounter.h"
+#include "game/model/GameRules.h"
+#include "game/model/GameState.h"
+#include "game/model/RulesBoard.h"
 #include "platform/Random.h"
 #include "resources/PlayerStats.h"
 
@@ -30,7 +29,6 @@ class GameHost;
 class GamePanel;
 class GameTarget;
 class LClip;
-class LClipControl;
 class LEngine;
 class SparkPool;
 class Tips;
@@ -47,6 +45,9 @@ struct GameSettings {
     // The game is saved while it is played (AutoSaveClock), not only when
     // the window closes.
     bool autoSave = true;
+    // The developer keys work (E, R, Ctrl+Shift+Alt+1/2): only with the
+    // developer setting (platform/DeveloperMode.h), never for players.
+    bool developerKeys = false;
     // The player's records and statistics, borrowed from the main window and
     // written into the saved game with it; null: nothing is recorded.
     PlayerStats* stats = nullptr;
@@ -67,17 +68,14 @@ struct GameSettings {
 // (mouse, keys, closed windows) and GameSave.cpp (saving and restoring).
 //
 // The main window creates one Game, forwards its ticks and its input to the
-// virtual operations below, pauses it while another window is open and asks
-// it whether it may close. The pictures live in the window's draw list.
-// The game hands itself (as RunningGame) to the objects it creates, answers
-// the rules' questions about the field and the tree (RulesBoard) and is
-// played by the demonstration (DemoControls). The state numbers
-// (Game::PLAYER_TURN …) are GameStateIds'.
-class Game : public RunningGame, public RulesBoard, public DemoControls, public GameStateIds {
+// operations below, stops ticking it while paused or while another window
+// is open, and asks it whether it may close. The pictures live in the window's draw list.
+// The game hands itself (as RunningGame) to the objects it creates and
+// answers the rules' questions about the field and the tree (RulesBoard).
+// The demonstration reads the state and says what to click; the game
+// carries it out (PlayDemoStep).
+class Game final : public RunningGame, public RulesBoard {
 public:
-    // Clip ids of the game's own pictures (the panel and the demonstration
-    // have theirs).
-
     // Timers, ms.
     static constexpr int kIdleHintMs = 20000;
     static constexpr int kMoveHintMs = 10000;
@@ -101,24 +99,25 @@ public:
     ~Game() override;
 
     // Fills the drop halo's ring offset table the first time it is called
-    // (one draw per value); later calls do nothing. Every Game calls it
-    // when built; a program that seeds TheRandom() for a repeatable run calls it
-    // before seeding, so that the first game draws no more than the next.
+    // (one draw of the effects' sequence per value); later calls do
+    // nothing. Every Game calls it when built; a program that seeds the
+    // sequences for repeatable pictures calls it before seeding, so that the
+    // first game's effects draw no more than the next one's.
     static void PrepareRingTable();
 
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // --- operations the main window forwards or calls, in slot order ---
+    // --- what the main window forwards or calls ---
 
     // Restores the saved game of the player. False in the demonstration,
     // when the file cannot be read, or when the saved game is finished
     // (NeedNewGame): the caller then starts a new game.
-    virtual bool Load();
+    bool Load();
     // Writes the game to the player's save file (nothing in the demonstration
     // or without a save file). A game that cannot be written is reported in
     // the log with the reason; the file saved before stays as it was.
-    virtual void Save();
+    void Save();
     // The same save while the game is played: the file is written on the
     // save queue's thread (TheSaveQueue()), so the frame does not wait for
     // the disk; a failure goes to the log only.
@@ -129,47 +128,35 @@ public:
     // True once when the game should be saved now, while it is played
     // (AutoSaveClock): the main window then calls Save as it does at close.
     bool TakeSaveRequest();
-    // The main window paused or resumed the game; nothing changes in play.
-    virtual void Pause();
-    virtual void Resume();
     // The help page or the level map the game asked for has closed (the
     // host tells): the pause ends and the game goes on.
     void OnHelpClosed();
     void OnMapClosed();
     // Sets up the level `Level()` (run when the level map closes).
-    virtual void StartLevel();
+    void StartLevel();
     // The developer keys and the keys of play (SDL key numbers and modifier
     // masks): in the player's turn the arrows, Home and End move the keyboard
     // focus over the top drops and the cloud (KeyFocus); Enter clicks where
     // the focus is (anywhere outside the field while it is hidden, which goes
     // on from the end screens, and shows the focus first in the player's
     // turn). Returns 1 when the key moved the focus or clicked, else 0.
-    virtual int OnKeyDown(int key, int modifiers);
-    // Mouse handlers, window coordinates. Only OnLeftDown acts (a click, or
-    // the end of the demonstration); the pointer position is remembered for
-    // the hover highlight, and a move hides the keyboard focus. All return 0.
-    virtual int OnMouseMove(int x, int y);
-    virtual int OnLeftUp(int x, int y);
-    virtual int OnLeftDown(int x, int y);
-    virtual int OnRightUp(int x, int y);
-    virtual int OnRightDown(int x, int y);
-    virtual int OnWheelDown(int x, int y);
-    virtual int OnWheelUp(int x, int y);
+    int OnKeyDown(int key, int modifiers);
+    // The mouse, in window coordinates: the pointer position is remembered
+    // for the hover highlight (a move hides the keyboard focus), and the left
+    // button clicks (or ends the demonstration). Both return 0.
+    int OnMouseMove(int x, int y);
+    int OnLeftDown(int x, int y);
     // One frame of the game, after the window has moved its clips.
-    virtual void Tick(int ms);
-    // A clip of the window reached its last waypoint. Nothing.
-    virtual void OnClipArrived(LClip* clip);
-    // A control of the window was clicked. Nothing.
-    virtual void OnControlClick(LClipControl* control);
+    void Tick(int ms);
     // A click in the game area.
-    void OnClick(int x, int y) override;
+    void OnClick(int x, int y);
 
     // --- further operations of the main window ---
 
     // Enters s: with LEVEL_MAP the host shows the map (when animated and not
     // in the demonstration); with NEW_GAME the game starts over at level 0.
     // False (nothing happens) when s is the current state.
-    bool SetState(int s);
+    bool SetState(GameState s);
     // The closing handshake: BeginClosing stops animating so the game runs
     // to a stable state within a few ticks; IsReadyToClose answers whether
     // it may now be saved and destroyed.
@@ -207,8 +194,8 @@ public:
     int RainBandMiddle(int x) const override;
 
     // --- read access for the main window, tests and tools ---
-    int State() const override { return rules_.State(); }
-    int ReturnState() const { return rules_.ReturnState(); }
+    GameState State() const { return rules_.State(); }
+    GameState ReturnState() const { return rules_.ReturnState(); }
     int Level() const { return rules_.Level(); }
     int Score() const { return rules_.Score(); }
     // What the last level's end did to the player's records (GameRecords.cpp).
@@ -219,7 +206,7 @@ public:
     int BeginDrops() const { return rules_.BeginDrops(); }
     bool NeedNewGame() const { return rules_.NeedNewGame(); }
     bool LostFlag() const { return rules_.LostFlag(); }
-    bool IsAnimated() const override { return animated_; }
+    bool IsAnimated() const { return animated_; }
     // The level's target drop count: truncate(8 × targetPercent × columns / 100).
     int TargetDrops() const { return rules_.TargetDrops(); }
     // The rules of play the game shows.
@@ -246,7 +233,7 @@ public:
     LClip* SavingText() const { return saving_.get(); }
 
     // Called with (from, to) on every change of state; for tests and tools.
-    void SetStateListener(std::function<void(int, int)> listener)
+    void SetStateListener(std::function<void(GameState, GameState)> listener)
     {
         rules_.SetStateListener(std::move(listener));
     }
@@ -258,21 +245,13 @@ public:
     bool FieldFull() const override;
     bool TreeFull() const override;
 
-    // --- DemoControls ---
-    bool ContinueShown() const override;
-    void CloudPoint(int& x, int& y) const override;
-    void MovablePoint(int& x, int& y) override;
-
 private:
-    // Tips the game shows or hides itself (ids of the tips table).
-    static constexpr int kTipMove = 2;
-    static constexpr int kTipUpper = 4;
-    static constexpr int kTipCloud = 8;
-
     // A change of state (no check); the listener hears of it.
-    void Enter(int s) { rules_.Enter(s); }
+    void Enter(GameState s) { rules_.Enter(s); }
     // One pass of the state step; the caller repeats while the state changes.
     void StateStep(int ms);
+    // The demonstration's step of the tick: its click, or where it aims next.
+    void PlayDemoStep(int ms);
     void Advance();
     // The longer rows of Advance, one state (or family of states) each.
     void AdvanceCheckMoves();
@@ -375,7 +354,8 @@ private:
     bool exiting_ = false;
     bool percentPending_ = false;
     int32_t badClicks_ = 0;
-    bool helpAtStart_ = false;  // the first OpenHelp is refused
+    bool helpAtStart_ = false;    // the first OpenHelp is refused
+    bool developerKeys_ = false;  // GameSettings::developerKeys
     std::string saveFile_;
     PlayerStats* stats_ = nullptr;  // borrowed, may be null
     bool calm_ = false;             // calm effects

@@ -12,9 +12,10 @@
 #include "game/GameDrop.h"
 #include "game/GameField.h"
 #include "game/GamePanel.h"
+#include "game/model/TipId.h"
 #include "game/objects/GameTarget.h"
 #include "game/objects/Tips.h"
-#include "resources/LSound.h"
+#include "content/SoundTable.h"
 #include "platform/Random.h"
 
 namespace {
@@ -33,9 +34,7 @@ const LightningScript kVerticalScripts[4] = {
 
 constexpr int kNoPosition = -999999;  // a tip without an arrow target
 
-// Idle-hint tips and where they point.
-constexpr int kTipScore = 9;
-constexpr int kTipTarget = 10;
+// Where the idle-hint tips point.
 constexpr int kScoreTipX = 544, kScoreTipY = 552;
 constexpr int kTargetTipX = 614, kTargetTipY = 550;
 const int kFreeTips[] = {16, 13, 14, 15};
@@ -46,7 +45,7 @@ void Game::SendToTree(std::unique_ptr<GameDrop> drop)
 {
     rules_.ScorePoint();
     RecordCount(PlayerStats::kDropsSent);
-    Enter(DROP_TO_TREE);
+    Enter(GameState::DROP_TO_TREE);
     UpdateNumbers(-1);
     field_->KeepClip(drop->DetachMist());
     if (!tree_->Accept(drop)) {
@@ -65,23 +64,25 @@ void Game::StartAddWave(int n)
 
 void Game::AddDrops(int n)
 {
-    const int state = State();
-    if (state == LIGHTNING_HORIZONTAL || state == LIGHTNING_VERTICAL || state == ADD_DROPS)
+    const GameState state = State();
+    if (state == GameState::LIGHTNING_HORIZONTAL || state == GameState::LIGHTNING_VERTICAL ||
+        state == GameState::ADD_DROPS)
         return;
     StartAddWave(n);
-    Enter(ADD_DROPS);
+    Enter(GameState::ADD_DROPS);
 }
 
 void Game::VerticalLightning(int column)
 {
-    const int state = State();
-    if (state == LIGHTNING_HORIZONTAL || state == LIGHTNING_VERTICAL || state == ADD_DROPS)
+    const GameState state = State();
+    if (state == GameState::LIGHTNING_HORIZONTAL || state == GameState::LIGHTNING_VERTICAL ||
+        state == GameState::ADD_DROPS)
         return;
-    Enter(LIGHTNING_VERTICAL);
-    const LightningScript& s = kVerticalScripts[TheRandom().Next() % 4];
+    Enter(GameState::LIGHTNING_VERTICAL);
+    const LightningScript& s = kVerticalScripts[EffectsRandom().Next() % 4];
     const int columns = field_->Columns();
     if (column == -1 && columns > 0)
-        column = TheRandom().Next() % columns;
+        column = RulesRandom().Next() % columns;
     // A bonus that drifted past the edge still strikes a column of the field.
     if (column < 0)
         column = 0;
@@ -101,10 +102,11 @@ void Game::VerticalLightning(int column)
 
 void Game::HorizontalLightning()
 {
-    const int state = State();
-    if (state == LIGHTNING_HORIZONTAL || state == LIGHTNING_VERTICAL || state == ADD_DROPS)
+    const GameState state = State();
+    if (state == GameState::LIGHTNING_HORIZONTAL || state == GameState::LIGHTNING_VERTICAL ||
+        state == GameState::ADD_DROPS)
         return;
-    Enter(LIGHTNING_HORIZONTAL);
+    Enter(GameState::LIGHTNING_HORIZONTAL);
     PlaySound(kSoundLightGor);
     if (lightH_ != nullptr) {
         lightH_->Play(CLIP_PLAY_FORWARD);
@@ -112,7 +114,7 @@ void Game::HorizontalLightning()
         lightH_->RestartStepTime();
         lightH_->SetVisible(true);
     }
-    field_->AbsorbBottomRow(rules_.Row().absorbRows);
+    field_->AbsorbBottomRow();
 }
 
 void Game::OnBonusArrived(GameDrop* drop)
@@ -144,11 +146,11 @@ void Game::ShowIdleHints()
     tree_->ShowHint(false);
     int x = 0, y = 0;
     field_->MovableDropPoint(false, x, y);
-    tips_->Show(kTipUpper, x, y, nullptr, false);
+    tips_->Show(TipId::kUpperLayer, x, y, nullptr, false);
     const GameCloud& cloud = background_->Cloud();
-    tips_->Show(kTipCloud, cloud.CentreX(), cloud.CentreY(), nullptr, false);
-    tips_->Show(kTipScore, kScoreTipX, kScoreTipY, nullptr, false);
-    tips_->Show(kTipTarget, kTargetTipX, kTargetTipY, nullptr, false);
+    tips_->Show(TipId::kCloud, cloud.CentreX(), cloud.CentreY(), nullptr, false);
+    tips_->Show(TipId::kScore, kScoreTipX, kScoreTipY, nullptr, false);
+    tips_->Show(TipId::kTarget, kTargetTipX, kTargetTipY, nullptr, false);
     for (int id : kFreeTips)
         tips_->Show(id, kNoPosition, kNoPosition, nullptr, false);
 }
@@ -161,7 +163,7 @@ void Game::ShowMoveHint()
     drop->Sparkle();
     int x = 0, y = 0;
     drop->Centre(x, y);
-    tips_->Show(kTipMove, x, y, nullptr, false);
+    tips_->Show(TipId::kMove, x, y, nullptr, false);
 }
 
 void Game::UpdateNumbers(int n)

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
@@ -21,7 +21,7 @@ void GameBackground::Init(LEngine* engine, bool visible)
 {
     Release();
     engine_ = engine;
-    visible_ = visible;
+    animated_ = visible;
     rain_ = std::make_unique<GameRain>(engine);
     cloud_.Init(engine, visible);
 
@@ -66,7 +66,7 @@ void GameBackground::SetLevel(int levelIndex)
 {
     FillMist(kMistAlpha);
     if (mist_ != nullptr) {
-        mist_->SetVisible(visible_);
+        mist_->SetVisible(animated_);
     }
 
     const int id = kClipLandscapeFirst + levelIndex;
@@ -88,7 +88,7 @@ void GameBackground::SetLevel(int levelIndex)
 
 void GameBackground::SetPercent(int p)
 {
-    if (!visible_) {
+    if (!animated_) {
         return;
     }
     if (p >= 100) {
@@ -108,12 +108,6 @@ void GameBackground::Whiten()
 {
     whiteness_ += kWhitenStep;
     FillMist(whiteness_);
-}
-
-bool GameBackground::Save(const std::string& prefix) const
-{
-    (void)prefix;  // everything is rebuilt from the level and the percent
-    return true;
 }
 
 void GameBackground::Release()

@@ -46,10 +46,8 @@ public:
     // whiteness += 5 and the mist is filled at that alpha; its visibility
     // does not change.
     void Whiten();
-    void SetVisible(bool visible) { visible_ = visible; }
+    void SetAnimated(bool animated) { animated_ = animated; }
 
-    // Stores nothing: the level and the percent rebuild everything. True.
-    bool Save(const std::string& prefix) const;
     // Takes the mist, the cloud's picture and the arc's picture out of the window.
     void Release();
 
@@ -65,7 +63,7 @@ public:
     // Alpha the mist was last filled with.
     int MistAlpha() const { return mistAlpha_; }
     int Whiteness() const { return whiteness_; }
-    bool Visible() const { return visible_; }
+    bool IsAnimated() const { return animated_; }
 
 private:
     void FillMist(int alpha);
@@ -74,7 +72,7 @@ private:
     LEngine* engine_ = nullptr;       // not owned
     GameCloud cloud_;
     std::unique_ptr<LClip> mist_;  // owned; lent to engine_'s draw list
-    bool visible_ = true;          // the animated flag
+    bool animated_ = true;         // the animated flag
     int whiteness_ = kMistAlpha;
     int mistAlpha_ = 0;
 };

@@ -15,7 +15,7 @@ constexpr int kFieldTop = 210;
 constexpr int kCellWidth = 45;
 constexpr int kCellHeight = 35;
 
-// The game's sound effects (SoundId of resources/LSound.h) play on the first
+// The game's sound effects (SoundId of content/SoundTable.h) play on the first
 // free channel (mode 2 of the sound service), so that they overlap.
 constexpr int kSoundAnyChannel = 2;
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
 #include "engine/EngineServices.h"
@@ -12,10 +12,11 @@
 #include "game/GameConstants.h"
 #include "game/WindowPicture.h"
 #include "game/RunningGame.h"
+#include "game/model/TipId.h"
 #include "game/objects/DropHalo.h"
 #include "game/objects/RainCurves.h"
 #include "game/objects/Tips.h"
-#include "resources/LSound.h"
+#include "content/SoundTable.h"
 #include "platform/Random.h"
 
 namespace {
@@ -29,10 +30,7 @@ constexpr int kFadeStretch = 20;    // fadeStep = 100 / (rise / 20)
 constexpr int kBonusTopY = -50;     // a bonus rising to the sky leaves the window
 constexpr int kTreeBandLegs = 5;    // FlyToTree follows the band in five legs
 
-constexpr int kTipVertical = 5;  // the bonus tips, shown 100 px above the drop
-constexpr int kTipHorizontal = 6;
-constexpr int kTipAddDrops = 7;
-constexpr int kTipAbove = 100;
+constexpr int kTipAbove = 100;  // the bonus tips show 100 px above the drop
 
 constexpr int kLandingPeriodBonusMs = 100;
 constexpr int kBonusRestPeriodMs = 200;
@@ -84,7 +82,7 @@ private:
 };
 
 GameDrop::GameDrop(LEngine* engine, bool visible, RunningGame* game)
-    : engine_(engine), game_(game), kind_(0), state_(NONE), covered_(false), visible_(visible),
+    : engine_(engine), game_(game), kind_(0), state_(NONE), covered_(false), animated_(visible),
       mainClip_(nullptr), mistClip_(nullptr), pictureBase_(-1), startY_(0), targetY_(0), fadeStep_(0),
       heightIndex_(0), delayDone_(false), actionStarted_(false), mistBorn_(false),
       link_(std::make_unique<HaloLink>(this)),
@@ -172,7 +170,7 @@ void GameDrop::NewMist(int id)
     mistClip_->Play(CLIP_PLAY_FORWARD);
     mistBorn_ = id == kClipMistBorn;
     CentreMist();
-    if (!visible_) {
+    if (!animated_) {
         // Nothing is animated: the mist shows its last step at once.
         mistClip_->SetFrame(mistClip_->FrameCount() - 1);
     }
@@ -205,7 +203,7 @@ void GameDrop::CentreMist()
 
 void GameDrop::Spawn(int kind, int x, int startY, int targetY, bool visible)
 {
-    visible_ = visible;
+    animated_ = visible;
     kind_ = kind;
     covered_ = false;
     startY_ = startY;
@@ -231,7 +229,7 @@ void GameDrop::Place(int x, int y, int kind, bool burst)
     if (!burst)
         NewMist(kClipMist);
     idleTimer_ = GameCounter();  // stopped
-    if (visible_ && !IsBonus()) {
+    if (animated_ && !IsBonus()) {
         int tx = 0;
         int ty = 0;
         TopLeft(tx, ty);
@@ -261,7 +259,7 @@ void GameDrop::FollowFallStep()
     mainClip_->SetFrame(step);
 }
 
-bool GameDrop::SetState(int s)
+bool GameDrop::SetState(DropState s)
 {
     switch (s) {
     case RESTING:
@@ -333,15 +331,15 @@ void GameDrop::Advance()
         break;
 
     case LANDING:
-        if (visible_ && !AnimationAtEnd())
+        if (animated_ && !AnimationAtEnd())
             return;
-        idleTimer_.Start(kIdleBaseMs + TheRandom().Next() % kIdleRangeMs, false);
+        idleTimer_.Start(kIdleBaseMs + EffectsRandom().Next() % kIdleRangeMs, false);
         SetState(RESTING);
         break;
 
     case HOVER_BAD:
     case HOVER_OK:
-        if (!visible_ || AnimationAtEnd())
+        if (!animated_ || AnimationAtEnd())
             SetState(RESTING);
         break;
 
@@ -396,10 +394,6 @@ void GameDrop::Advance()
         SetState(RESTING);
         break;
 
-    case MARKER_FOLLOW:
-        FollowFallStep();
-        break;
-
     default:
         break;
     }
@@ -418,7 +412,7 @@ void GameDrop::AdvanceFalling()
     } else {
         ShowPicture(kClipDropLanding);
         mainClip_->SetPeriod(StepPeriod(mainClip_->GetPeriod()));
-        if (visible_) {
+        if (animated_) {
             int tx = 0;
             int ty = 0;
             TopLeft(tx, ty);
@@ -427,11 +421,11 @@ void GameDrop::AdvanceFalling()
     }
     mainClip_->Play(CLIP_PLAY_FORWARD);
     mainClip_->SetFrame(0);
-    if (visible_)
+    if (animated_)
         return;
     // Nothing is animated: the landing is over at once.
     mainClip_->SetFrame(mainClip_->FrameCount() - 1);
-    idleTimer_.Start(kIdleBaseMs + TheRandom().Next() % kIdleRangeMs, false);
+    idleTimer_.Start(kIdleBaseMs + EffectsRandom().Next() % kIdleRangeMs, false);
     SetState(RESTING);
 }
 
@@ -480,11 +474,11 @@ void GameDrop::AdvanceAbsorbing()
         }
         mainClip_->Play(CLIP_PLAY_FORWARD);
         mainClip_->SetFrame(0);
-        if (!visible_)
+        if (!animated_)
             state_ = ABSORBED;
         return;
     }
-    if (!visible_ || AtLastStep(mainClip_.get()))
+    if (!animated_ || AtLastStep(mainClip_.get()))
         state_ = ABSORBED;
 }
 
@@ -508,7 +502,7 @@ void GameDrop::Tick(int elapsedMs)
 {
     // Delays (skipped when nothing is animated).
     if (state_ == DYING || state_ == ABSORBING || state_ == FALL_ONE) {
-        if (!delayDone_ && (!visible_ || delayTimer_.Step(elapsedMs)))
+        if (!delayDone_ && (!animated_ || delayTimer_.Step(elapsedMs)))
             delayDone_ = true;
     }
 
@@ -612,9 +606,9 @@ void GameDrop::FlyToCloud(int x, int y, double speed)
     int cy = 0;
     Centre(cx, cy);
     if (game_ != nullptr && game_->GetTips() != nullptr) {
-        const int tip = kind_ == kBonusVertical   ? kTipVertical
-                        : kind_ == kBonusAddDrops ? kTipAddDrops
-                                                  : kTipHorizontal;
+        const int tip = kind_ == kBonusVertical   ? TipId::kVertical
+                        : kind_ == kBonusAddDrops ? TipId::kAddDrops
+                                                  : TipId::kHorizontal;
         game_->GetTips()->Show(tip, cx, cy - kTipAbove, nullptr, false);
     }
     const int rise = (static_cast<int>(mainClip_->Y()) - y) / kFadeStretch;
@@ -692,7 +686,7 @@ std::unique_ptr<LClip> GameDrop::DetachMist()
     vanish->SetDepth(kDepthMist);
     vanish->SetFrame(0);
     vanish->Play(CLIP_PLAY_FORWARD);
-    if (!visible_)
+    if (!animated_)
         vanish->SetFrame(vanish->FrameCount() - 1);
     RemoveMist();
     if (engine_ != nullptr) {
@@ -716,10 +710,10 @@ void GameDrop::QueueMove(double x, double y, double speed, int newDepth)
         engine_->InvalidateOrder();
 }
 
-void GameDrop::SetVisible(bool v)
+void GameDrop::SetAnimated(bool animated)
 {
-    visible_ = v;
-    if (!v) {
+    animated_ = animated;
+    if (!animated) {
         // What is already under way finishes at once as well.
         for (LClip* c : {mainClip_.get(), mistClip_.get()}) {
             if (c == nullptr)

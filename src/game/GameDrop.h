@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/ClipId.h"
-#include "game/rules/GameCounter.h"
+#include "content/ClipId.h"
+#include "game/model/DropKind.h"
+#include "game/model/GameCounter.h"
 
 class DropHalo;
 class LClip;
@@ -43,15 +44,14 @@ public:
         MOVED = 18,           // MoveTo: moved sideways by levelling
         ABSORBED = 19,        // sunk; the field removes it
         HIDDEN = 24,          // not shown (the idle indicator)
-        PATH = 25,            // the halo travels into the band; the clips are parked
-        MARKER_FOLLOW = 26    // the step follows the move as while FALLING (kept free for the tree)
+        PATH = 25             // the halo travels into the band; the clips are parked
     };
 
     // Drop kinds besides the colours 0 ... 6.
-    static constexpr int kColours = 7;
-    static constexpr int kBonusVertical = 8;     // vertical lightning
-    static constexpr int kBonusAddDrops = 9;     // more drops from the cloud
-    static constexpr int kBonusHorizontal = 10;  // horizontal lightning
+    static constexpr int kColours = DropKind::kColours;
+    static constexpr int kBonusVertical = DropKind::kBonusVertical;
+    static constexpr int kBonusAddDrops = DropKind::kBonusAddDrops;
+    static constexpr int kBonusHorizontal = DropKind::kBonusHorizontal;
 
     // Depths (larger is further back).
     static constexpr int kDepthDrop = -10;
@@ -95,7 +95,7 @@ public:
     // when the state refuses the change: RESTING is not entered from DEAD,
     // TO_RAINBOW or PATH; HOVER_BAD and HOVER_OK not from DEAD, MOVED,
     // TO_RAINBOW, PATH or themselves.
-    bool SetState(int s);
+    bool SetState(DropState s);
     // The per-tick transitions (FALLING → LANDING → RESTING, DYING → DEAD ...).
     void Advance();
     // One tick: timers, the step that follows a fall, the fade of a bonus,
@@ -143,7 +143,7 @@ public:
 
     // Shows or hides the animation: stores the flag for every later move and
     // animation.
-    void SetVisible(bool v);
+    void SetAnimated(bool animated);
     // Shows or hides both clips (the tree when it is hidden).
     void ShowClips(bool show);
 
@@ -168,10 +168,10 @@ public:
 
     int Kind() const { return kind_; }
     bool IsBonus() const { return kind_ >= kColours; }
-    int State() const { return state_; }
+    DropState State() const { return state_; }
     bool Covered() const { return covered_; }
     void SetCovered(bool c) { covered_ = c; }
-    bool Visible() const { return visible_; }
+    bool IsAnimated() const { return animated_; }
     int HeightIndex() const { return heightIndex_; }
     void SetHeightIndex(int h) { heightIndex_ = h; }
     int StartY() const { return startY_; }
@@ -201,8 +201,8 @@ private:
     void CentreMist();
     // Refreshes the resting picture (covered or not).
     void ShowRestPicture();
-    double Boost(double speed) const { return visible_ ? speed : speed + kHiddenBoost; }
-    int StepPeriod(int ms) const { return visible_ ? ms : 1; }
+    double Boost(double speed) const { return animated_ ? speed : speed + kHiddenBoost; }
+    int StepPeriod(int ms) const { return animated_ ? ms : 1; }
     bool AnimationAtEnd() const;
     void FollowFallStep();
     // The steps of Advance for the states that do more than change state.
@@ -214,9 +214,9 @@ private:
     LEngine* engine_;    // not owned: the window showing the clips
     RunningGame* game_;  // not owned; may be null
     int32_t kind_;       // colour 0-6 or bonus 8-10
-    int32_t state_;
+    DropState state_;
     bool covered_;                     // not the top drop of its column
-    bool visible_;                     // the animated flag
+    bool animated_;                    // the animated flag
     std::unique_ptr<LClip> mainClip_;  // owned, lent to engine_: the drop picture
     std::unique_ptr<LClip> mistClip_;  // owned, lent to engine_: mist overlay, or null
     int32_t pictureBase_;              // clip id base of the shown picture

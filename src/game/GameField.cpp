@@ -10,6 +10,7 @@
 #include "game/GameDrop.h"
 #include "game/WindowPicture.h"
 #include "game/RunningGame.h"
+#include "game/model/TipId.h"
 #include "game/objects/RainCurves.h"
 #include "game/objects/Tips.h"
 #include "resources/SaveReader.h"
@@ -24,11 +25,11 @@ constexpr int kCollapseStepMs = 100;  // a collapsing column: one drop every 100
 constexpr int kLevelFallMs = 10;      // levelling: the higher column closes up 10 ms apart
 constexpr double kCloudSpeed = 0.01;  // bonus drops rising to the cloud
 
-// Shuffles v with the C library's generator (the game's one source of chance).
+// Shuffles v with the rules' sequence.
 template <typename T> void Shuffle(std::vector<T>& v)
 {
     for (size_t i = v.size(); i > 1; --i) {
-        const size_t j = static_cast<size_t>(TheRandom().Next()) % i;
+        const size_t j = static_cast<size_t>(RulesRandom().Next()) % i;
         std::swap(v[i - 1], v[j]);
     }
 }
@@ -42,7 +43,8 @@ bool ValidKind(int kind)
 }  // namespace
 
 GameField::GameField(LEngine* engine)
-    : owner_(nullptr), engine_(engine), columns_(0), originX_(kPlayWidth / 2), full_(false), visible_(true)
+    : owner_(nullptr), engine_(engine), columns_(0), originX_(kPlayWidth / 2), full_(false), animated_(true),
+      warnings_(engine)
 {}
 
 GameField::~GameField()
@@ -64,6 +66,7 @@ void GameField::Init(RunningGame* owner, int columns)
 
 void GameField::Clear()
 {
+    warnings_.Clear();
     detachedClips_.clear();  // each leaves the window as it goes
     for (std::unique_ptr<GameDrop>& d : cells_)
         d.reset();  // its destructor takes its clips out of the window
@@ -163,8 +166,8 @@ bool GameField::AddDrop(int startY, int minGap, int kind)
     }
 
     // 2. The column.
-    int d = preferred.empty() ? TheRandom().Next() % columns_
-                              : preferred[static_cast<size_t>(TheRandom().Next()) % preferred.size()];
+    int d = preferred.empty() ? RulesRandom().Next() % columns_
+                              : preferred[static_cast<size_t>(RulesRandom().Next()) % preferred.size()];
 
     // 3. A full column hands the drop to its nearest neighbour with room, left first.
     int e = LandingRow(d);
@@ -186,16 +189,16 @@ bool GameField::AddDrop(int startY, int minGap, int kind)
 
     // 4. The kind: a bonus never lands on a bonus.
     if (kind < 0)
-        kind = TheRandom().Next() % GameDrop::kColours;
+        kind = RulesRandom().Next() % GameDrop::kColours;
     if (e < kRows - 1) {
         const GameDrop* below = At(d, e + 1);
         if (below != nullptr && below->IsBonus())
-            kind = TheRandom().Next() % GameDrop::kColours;
+            kind = RulesRandom().Next() % GameDrop::kColours;
     }
 
     // 5. The drop falls from the cloud into its cell.
-    auto drop = std::make_unique<GameDrop>(engine_, visible_, owner_);
-    drop->Spawn(kind, d * kCellW + originX_, startY, e * kCellH + kTop, visible_);
+    auto drop = std::make_unique<GameDrop>(engine_, animated_, owner_);
+    drop->Spawn(kind, d * kCellW + originX_, startY, e * kCellH + kTop, animated_);
     cells_[static_cast<size_t>(Index(d, e))] = std::move(drop);
 
     // 6. It and everything below it count as covered until the next top-layer pass.
@@ -244,7 +247,6 @@ void GameField::Hover(int column, int row, int lower, int upper)
     case GameDrop::DEAD:
     case GameDrop::DYING:
     case GameDrop::LANDING:
-    case 9:  // no drop enters state 9; listed with the states left alone
     case GameDrop::FLYING_TO_TREE:
     case GameDrop::TO_CLOUD:
     case GameDrop::BONUS_ARRIVED:
@@ -283,7 +285,7 @@ std::unique_ptr<GameDrop> GameField::PickDrop(int column, int row, int& badClick
     if (d->State() == GameDrop::HOVER_BAD) {
         ++badClicks;
         if (badClicks > 2) {
-            const bool even = TheRandom().Next() % 2 == 0;
+            const bool even = RulesRandom().Next() % 2 == 0;
             int cx = 0;
             int cy = 0;
             d->Centre(cx, cy);
@@ -293,7 +295,7 @@ std::unique_ptr<GameDrop> GameField::PickDrop(int column, int row, int& badClick
                     if (owner_ != nullptr)
                         owner_->ShowTreeHint(true);
                 } else {
-                    ShowTip(kTipMissing, cx, cy);
+                    ShowTip(TipId::kMissingColour, cx, cy);
                 }
             } else {
                 int px = kNoPoint;
@@ -303,9 +305,9 @@ std::unique_ptr<GameDrop> GameField::PickDrop(int column, int row, int& badClick
                 // With no movable drop to point at, the tip about the covered
                 // drop is shown instead of an arrow pointing off the window.
                 if (px != kNoPoint)
-                    ShowTip(kTipUpperLayer, px, py);
+                    ShowTip(TipId::kUpperLayer, px, py);
                 else
-                    ShowTip(kTipCovered, cx, cy);
+                    ShowTip(TipId::kCovered, cx, cy);
             }
         }
     }
@@ -351,9 +353,8 @@ void GameField::StrikeColumn(int c)
     }
 }
 
-void GameField::AbsorbBottomRow(int rows)
+void GameField::AbsorbBottomRow()
 {
-    (void)rows;  // every level absorbs exactly the bottom row
     std::vector<GameDrop*> bottom;
     for (int c = 0; c < columns_; ++c)
         if (GameDrop* d = At(c, kRows - 1))
@@ -481,8 +482,8 @@ void GameField::MovableDropPoint(bool randomOffset, int& x, int& y)
         int dx = kCellW / 2;
         int dy = kCellH / 2;
         if (randomOffset) {
-            dx = TheRandom().Next() % kCellW;
-            dy = TheRandom().Next() % kCellH;
+            dx = RulesRandom().Next() % kCellW;
+            dy = RulesRandom().Next() % kCellH;
         }
         x = kCellW * (i % columns_) + originX_ + dx;
         y = kCellH * (i / columns_) + kTop + dy;
@@ -532,12 +533,16 @@ void GameField::Tick(int elapsedMs)
     }
     for (auto it = detachedClips_.begin(); it != detachedClips_.end();) {
         const LClip* c = it->get();
-        if (c->Mode() == CLIP_STOPPED || !c->IsVisible() || !visible_) {
+        if (c->Mode() == CLIP_STOPPED || !c->IsVisible() || !animated_) {
             it = detachedClips_.erase(it);
         } else {
             ++it;
         }
     }
+    std::vector<int> tops(static_cast<size_t>(columns_));
+    for (int c = 0; c < columns_; ++c)
+        tops[static_cast<size_t>(c)] = TopRow(c);
+    warnings_.Update(tops, originX_, kCellW, kTop);
 }
 
 bool GameField::AnyFalling() const
@@ -600,18 +605,18 @@ void GameField::KeepClip(std::unique_ptr<LClip> clip)
 {
     if (clip == nullptr)
         return;
-    if (!visible_)
+    if (!animated_)
         clip->SetPeriod(1);
     detachedClips_.push_back(std::move(clip));
 }
 
-void GameField::SetVisible(bool visible)
+void GameField::SetAnimated(bool animated)
 {
-    visible_ = visible;
+    animated_ = animated;
     for (const std::unique_ptr<GameDrop>& d : cells_)
         if (d != nullptr)
-            d->SetVisible(visible);
-    if (!visible)
+            d->SetAnimated(animated);
+    if (!animated)
         for (const std::unique_ptr<LClip>& c : detachedClips_)
             c->SetPeriod(1);
 }
@@ -655,7 +660,7 @@ bool GameField::Load(SaveReader& reader, const char* prefix)
         const int c = static_cast<int>(i % static_cast<size_t>(columns_));
         const int r = static_cast<int>(i / static_cast<size_t>(columns_));
         DeleteDrop(static_cast<int>(i));
-        cells_[i] = std::make_unique<GameDrop>(engine_, visible_, owner_);
+        cells_[i] = std::make_unique<GameDrop>(engine_, animated_, owner_);
         cells_[i]->Place(kCellW * c + originX_, kCellH * r + kTop, v.y, false);
     }
     MarkTopLayer(0, 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/GameConstants.h"
+#include "game/objects/ColumnWarnings.h"
 
 class SaveReader;
 class SaveWriter;
@@ -34,11 +35,6 @@ public:
     static constexpr int kBottom = kTop + kRows * kCellH;  // 560: below the field
     static constexpr int kPlayWidth = kPlayAreaWidth;      // the field is centred in (0 … 570)
     static constexpr int kNoPoint = -100;                  // MovableDropPoint without a movable drop
-
-    // Tips the field requests after repeated bad clicks.
-    static constexpr int kTipUpperLayer = 4;
-    static constexpr int kTipCovered = 11;
-    static constexpr int kTipMissing = 12;
 
     // An empty field of width 0 showing its drops in engine (borrowed; it must
     // outlive the field, whose drops take their clips out of it when deleted).
@@ -86,9 +82,8 @@ public:
     // Vertical lightning: every drop of column c dies, top first, 200 ms apart.
     void StrikeColumn(int c);
     // Horizontal lightning: the bottom row sinks into the land in random
-    // order, 300 ms apart. rows is the level's absorbRows; only the bottom
-    // row is ever absorbed.
-    void AbsorbBottomRow(int rows);
+    // order, 300 ms apart (every level's absorbRows is one row).
+    void AbsorbBottomRow();
     // Two neighbouring columns differ in height by more than one drop.
     bool NeedsLevelling() const;
     // Moves one drop from a higher to a lower neighbour (a random pair).
@@ -103,7 +98,8 @@ public:
     // A random top drop rises into the rainbow (a won level empties).
     void RemoveRandomTopDrop();
     // Deletes dead drops, ticks the others, removes absorbed bottom drops
-    // (the column above falls one cell) and finished detached clips.
+    // (the column above falls one cell) and finished detached clips, and
+    // sets the warnings over the columns near the top.
     void Tick(int elapsedMs);
 
     // Wait tests of the game.
@@ -120,7 +116,7 @@ public:
     // Keeps a detached mist clip (null: nothing) until its animation has ended.
     void KeepClip(std::unique_ptr<LClip> clip);
     // The animated flag, passed to every drop and detached clip.
-    void SetVisible(bool visible);
+    void SetAnimated(bool animated);
 
     // Puts every cell as (present, kind) under
     // prefix + "GameField.DropNumber%d".
@@ -137,7 +133,7 @@ public:
     int Columns() const { return columns_; }
     int OriginX() const { return originX_; }
     bool IsFull() const { return full_; }
-    bool Visible() const { return visible_; }
+    bool IsAnimated() const { return animated_; }
     // The drop in cell (c, r), or null. The field keeps it.
     GameDrop* At(int c, int r) const;
     // Puts drop into an empty cell; for tests and tools that build a field by
@@ -147,6 +143,7 @@ public:
     // Top row t of column c (10 for an empty column).
     int TopRow(int c) const;
     const std::list<std::unique_ptr<LClip>>& DetachedClips() const { return detachedClips_; }
+    const ColumnWarnings& Warnings() const { return warnings_; }
     int ColumnCounter(int c) const;
     LEngine* Engine() const { return engine_; }
 
@@ -168,8 +165,9 @@ private:
     int32_t columns_;
     int32_t originX_;
     bool full_;                            // an add failed: every column was full
-    bool visible_;                         // the animated flag
+    bool animated_;                        // the animated flag
     std::vector<int32_t> columnCounters_;  // scratch of CountDrops
+    ColumnWarnings warnings_;              // over the columns near the top, shown in engine_
 };
 
 #endif  // GAME_GAMEFIELD_H

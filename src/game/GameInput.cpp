@@ -17,13 +17,11 @@
 #include "game/GameField.h"
 #include "game/GameHost.h"
 #include "game/GamePanel.h"
+#include "game/model/TipId.h"
 #include "game/objects/GameTarget.h"
 #include "game/objects/Tips.h"
 
 // The main window pauses and resumes the game; nothing changes in play.
-void Game::Pause() {}
-void Game::Resume() {}
-
 int Game::OnMouseMove(int x, int y)
 {
     if (x != mouseX_ || y != mouseY_)
@@ -33,29 +31,6 @@ int Game::OnMouseMove(int x, int y)
     mouseY_ = y;
     return 0;
 }
-
-int Game::OnLeftUp(int, int)
-{
-    return 0;
-}
-int Game::OnRightUp(int, int)
-{
-    return 0;
-}
-int Game::OnRightDown(int, int)
-{
-    return 0;
-}
-int Game::OnWheelDown(int, int)
-{
-    return 0;
-}
-int Game::OnWheelUp(int, int)
-{
-    return 0;
-}
-void Game::OnClipArrived(LClip*) {}
-void Game::OnControlClick(LClipControl*) {}
 
 int Game::OnLeftDown(int x, int y)
 {
@@ -71,7 +46,7 @@ void Game::OnClick(int x, int y)
     if (tips_->OnClick(x, y))
         return;
 
-    if (State() == PLAYER_TURN && field_->Contains(x, y)) {
+    if (State() == GameState::PLAYER_TURN && field_->Contains(x, y)) {
         const int column = (x - field_->OriginX()) / GameField::kCellW;
         const int row = (y - GameField::kTop) / GameField::kCellH;
         // A click in the same frame as the move onto the drop (a tap, a quick
@@ -86,21 +61,21 @@ void Game::OnClick(int x, int y)
         if (drop != nullptr) {
             badClicks_ = 0;
             SendToTree(std::move(drop));
-            tips_->Hide(kTipMove);
-            tips_->Hide(kTipUpper);
+            tips_->Hide(TipId::kMove);
+            tips_->Hide(TipId::kUpperLayer);
         }
-    } else if (State() == PRE_END_LEVEL_GOOD || State() == END_LEVEL_GOOD) {
-        Enter(END_LEVEL_GOOD);
+    } else if (State() == GameState::PRE_END_LEVEL_GOOD || State() == GameState::END_LEVEL_GOOD) {
+        Enter(GameState::END_LEVEL_GOOD);
         Advance();
-    } else if (State() == NO_MOVES) {
+    } else if (State() == GameState::NO_MOVES) {
         Advance();
-    } else if (State() == PRE_END_LEVEL_BAD || State() == END_LEVEL_BAD || LostFlag()) {
+    } else if (State() == GameState::PRE_END_LEVEL_BAD || State() == GameState::END_LEVEL_BAD || LostFlag()) {
         GoBackAfterLoss();
     }
 
-    if (State() == PLAYER_TURN && background_->Cloud().Contains(x, y)) {
+    if (State() == GameState::PLAYER_TURN && background_->Cloud().Contains(x, y)) {
         AddDrops(rules_.DropsPerCloudClick());
-        tips_->Hide(kTipCloud);
+        tips_->Hide(TipId::kCloud);
     }
 }
 
@@ -120,9 +95,11 @@ void Game::OnMapClosed()
 
 int Game::OnKeyDown(int key, int modifiers)
 {
-    const bool allHeld = (modifiers & KMOD_CTRL) != 0 && (modifiers & KMOD_SHIFT) != 0 &&
+    // The developer keys need the developer setting; without it they are
+    // keys like any other.
+    const bool allHeld = developerKeys_ && (modifiers & KMOD_CTRL) != 0 && (modifiers & KMOD_SHIFT) != 0 &&
                          (modifiers & KMOD_ALT) != 0;
-    const bool noneHeld = (modifiers & (KMOD_CTRL | KMOD_SHIFT | KMOD_ALT)) == 0;
+    const bool noneHeld = developerKeys_ && (modifiers & (KMOD_CTRL | KMOD_SHIFT | KMOD_ALT)) == 0;
     RecordDeveloperKey(key, allHeld, noneHeld);
     if (key == SDLK_1 && allHeld) {
         NextLevel();
@@ -137,13 +114,13 @@ int Game::OnKeyDown(int key, int modifiers)
     } else if (key == SDLK_r && noneHeld) {
         HorizontalLightning();
     } else if (KeyFocus::IsFocusKey(key) && (modifiers & (KMOD_CTRL | KMOD_ALT)) == 0) {
-        if (State() != PLAYER_TURN || IsDemo())
+        if (State() != GameState::PLAYER_TURN || IsDemo())
             return 0;
         keyFocus_.OnKey(key, FilledColumns(), background_->Cloud().Clip() != nullptr);
         FollowKeyFocus();
         return 1;
     } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & (KMOD_CTRL | KMOD_ALT)) == 0) {
-        if (State() == PLAYER_TURN && !IsDemo() && !keyFocus_.Shown()) {
+        if (State() == GameState::PLAYER_TURN && !IsDemo() && !keyFocus_.Shown()) {
             keyFocus_.OnKey(SDLK_DOWN, FilledColumns(), false);  // show where the focus is first
             FollowKeyFocus();
             return 1;

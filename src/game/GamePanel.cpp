@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/BitmapFont.h"
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
 #include "engine/LClip.h"

@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/LClip.h"
 
 PlayerStats* Game::Recording() const

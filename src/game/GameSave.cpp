@@ -10,7 +10,7 @@
 #include "game/GameField.h"
 #include "game/objects/GameTarget.h"
 #include "game/objects/Tips.h"
-#include "game/rules/LevelTable.h"
+#include "content/LevelTable.h"
 #include "resources/SaveQueue.h"
 #include "resources/SaveReader.h"
 #include "resources/SaveWriter.h"
@@ -58,7 +58,6 @@ void Game::Write(bool inBackground)
         field_->Save(*writer, kPrefix);
         tree_->Save(*writer, p);
     }
-    background_->Save(p);
     tips_->Save(*writer, kPrefix);
     if (stats_ != nullptr)
         stats_->Put(*writer);

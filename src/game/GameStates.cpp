@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/LClip.h"
 #include "game/Demonstration.h"
 #include "game/GameBackground.h"
@@ -19,7 +19,7 @@
 #include "game/objects/GameTarget.h"
 #include "game/objects/SparkPool.h"
 #include "game/objects/Tips.h"
-#include "resources/LSound.h"
+#include "content/SoundTable.h"
 #include "platform/Random.h"
 
 namespace {
@@ -29,23 +29,18 @@ namespace {
 // rules from hanging the program.
 constexpr int kMaxStatePasses = 64;
 
-// The rules hand the field the drops' own kind numbers.
-static_assert(GameRules::kBonusVertical == GameDrop::kBonusVertical, "bonus kinds differ");
-static_assert(GameRules::kBonusAddDrops == GameDrop::kBonusAddDrops, "bonus kinds differ");
-static_assert(GameRules::kBonusHorizontal == GameDrop::kBonusHorizontal, "bonus kinds differ");
-
 }  // namespace
 
 // --- states ---------------------------------------------------------------
 
-bool Game::SetState(int s)
+bool Game::SetState(GameState s)
 {
     if (s == State())
         return false;
-    if (s == LEVEL_MAP) {
+    if (s == GameState::LEVEL_MAP) {
         if (animated_ && !IsDemo() && host_ != nullptr)
             host_->ShowLevelMap(Level());
-    } else if (s == NEW_GAME) {
+    } else if (s == GameState::NEW_GAME) {
         tips_->Clear();
         if (saving_ != nullptr)
             saving_->SetVisible(false);
@@ -63,16 +58,16 @@ void Game::OpenLevelMapOver()
 {
     if (animated_ && !IsDemo() && host_ != nullptr)
         host_->ShowLevelMap(Level());
-    rules_.EnterOver(WINDOW_OPEN);
+    rules_.EnterOver(GameState::WINDOW_OPEN);
 }
 
 bool Game::OpenHelp()
 {
-    if (State() == HELP || helpAtStart_) {
+    if (State() == GameState::HELP || helpAtStart_) {
         helpAtStart_ = false;
         return false;
     }
-    rules_.EnterOver(HELP);
+    rules_.EnterOver(GameState::HELP);
     if (host_ != nullptr)
         host_->ShowHelp();
     return true;
@@ -93,7 +88,7 @@ void Game::StartLevel()
         background_->SetLevel(Level());
 
     UpdateNumbers(-1);
-    Enter(LEVEL_START);
+    Enter(GameState::LEVEL_START);
     autoSave_.LevelStarted();
     if (PlayerStats* stats = Recording())
         stats->LevelStarted();
@@ -132,14 +127,14 @@ void Game::NextLevel()
 void Game::GoBackAfterLoss()
 {
     if (rules_.StepBack())
-        SetState(NEW_GAME);
+        SetState(GameState::NEW_GAME);
     else
         NextLevel();
 }
 
 void Game::LevelLost()
 {
-    Enter(PRE_END_LEVEL_BAD);
+    Enter(GameState::PRE_END_LEVEL_BAD);
     RecordLevelEnd(false);
     autoSave_.LevelEnded();
     UpdatePercent(0);
@@ -179,20 +174,20 @@ void Game::UpdatePercent(int direction)
 
 void Game::Rainbow()
 {
-    if (State() == RAINBOW_SEGMENT)
+    if (State() == GameState::RAINBOW_SEGMENT)
         return;
     tree_->SendToRainbow();
     RecordCount(PlayerStats::kRainbows);
-    Enter(RAINBOW_SEGMENT);
+    Enter(GameState::RAINBOW_SEGMENT);
 }
 
 void Game::LevellingCheck()
 {
     if (field_->NeedsLevelling()) {
-        Enter(LEVELLING);
+        Enter(GameState::LEVELLING);
         field_->LevelStep();
     } else {
-        Enter(CHECK_MOVES);
+        Enter(GameState::CHECK_MOVES);
     }
 }
 
@@ -202,8 +197,8 @@ void Game::OneDropWave()
     // one at a time, until a move exists (without the restart the state
     // would wait for drops that never come).
     StartAddWave(1);
-    if (State() != ADD_ONE_DROP)
-        Enter(ADD_ONE_DROP);
+    if (State() != GameState::ADD_ONE_DROP)
+        Enter(GameState::ADD_ONE_DROP);
 }
 
 void Game::StartRainbowSegment()
@@ -219,61 +214,61 @@ void Game::StartRainbowSegment()
                                 kIndicatorSpeed);
     percentPending_ = true;
     StartAddWave(rules_.Row().rainbowRefill);
-    Enter(ADD_DROPS_AFTER_RAINBOW);
+    Enter(GameState::ADD_DROPS_AFTER_RAINBOW);
 }
 
 void Game::Advance()
 {
     switch (State()) {
-    case CHECK_MOVES:
+    case GameState::CHECK_MOVES:
         AdvanceCheckMoves();
         break;
-    case LEVEL_MAP:
+    case GameState::LEVEL_MAP:
         StartLevel();
         break;
-    case WINDOW_OPEN:
-    case HELP:
+    case GameState::WINDOW_OPEN:
+    case GameState::HELP:
         rules_.ReturnFromWindow();
         break;
-    case NEW_GAME:
-    case NEXT_LEVEL:
-        SetState(LEVEL_MAP);
+    case GameState::NEW_GAME:
+    case GameState::NEXT_LEVEL:
+        SetState(GameState::LEVEL_MAP);
         break;
-    case LEVEL_START:
+    case GameState::LEVEL_START:
         AdvanceLevelStart();
         break;
-    case PRE_END_LEVEL_BAD:
+    case GameState::PRE_END_LEVEL_BAD:
         AdvanceEndScreen(false);
         break;
-    case PRE_END_LEVEL_GOOD:
+    case GameState::PRE_END_LEVEL_GOOD:
         AdvanceEndScreen(true);
         break;
-    case END_LEVEL_GOOD:
+    case GameState::END_LEVEL_GOOD:
         NextLevel();
         break;
-    case NO_MOVES:
+    case GameState::NO_MOVES:
         HidePrompt();
         AddDrops(rules_.DropsPerCloudClick());
         break;
-    case BONUS_FLIGHT:
-    case WAIT_FIRST_ON_TREE:
-        Enter(CHECK_MOVES);
+    case GameState::BONUS_FLIGHT:
+    case GameState::WAIT_FIRST_ON_TREE:
+        Enter(GameState::CHECK_MOVES);
         break;
-    case DROP_TO_TREE:
-    case LIGHTNING_VERTICAL:
-    case LIGHTNING_HORIZONTAL:
+    case GameState::DROP_TO_TREE:
+    case GameState::LIGHTNING_VERTICAL:
+    case GameState::LIGHTNING_HORIZONTAL:
         AdvanceStrike();
         break;
-    case LEVELLING:
+    case GameState::LEVELLING:
         LevellingCheck();
         break;
-    case RAINBOW_SEGMENT:
+    case GameState::RAINBOW_SEGMENT:
         StartRainbowSegment();
         break;
-    case ADD_ONE_DROP:
-    case ADD_DROPS:
-    case INITIAL_FILL:
-    case ADD_DROPS_AFTER_RAINBOW:
+    case GameState::ADD_ONE_DROP:
+    case GameState::ADD_DROPS:
+    case GameState::INITIAL_FILL:
+    case GameState::ADD_DROPS_AFTER_RAINBOW:
         AdvanceWave();
         break;
     default:
@@ -287,8 +282,8 @@ void Game::AdvanceCheckMoves()
 {
     if (field_->ReleaseTopBonuses(flightList_)) {
         for (const std::unique_ptr<GameDrop>& d : flightList_)
-            d->SetVisible(animated_);
-        Enter(BONUS_FLIGHT);
+            d->SetAnimated(animated_);
+        Enter(GameState::BONUS_FLIGHT);
     } else if (rules_.CheckMoves(*this)) {
         if (animated_ && prompt_ != nullptr)
             prompt_->SetVisible(true);
@@ -321,13 +316,13 @@ void Game::AdvanceStrike()
     switch (rules_.AfterStrike(*this)) {
     case GameRules::STRIKES_DONE:
         background_->Whiten();
-        Enter(PRE_END_LEVEL_BAD);
+        Enter(GameState::PRE_END_LEVEL_BAD);
         break;
     case GameRules::RAINBOW:
         Rainbow();
         break;
     default:
-        if (State() != DROP_TO_TREE && indicator_->State() == GameDrop::HIDDEN) {
+        if (State() != GameState::DROP_TO_TREE && indicator_->State() == GameDrop::HIDDEN) {
             PlaySound(kSoundAddRain);
             UpdatePercent(+1);
         }
@@ -372,7 +367,7 @@ void Game::AddDropStep(int ms)
     if (!fired && animated_)
         return;
     if (rules_.WaveDone()) {
-        if (State() == ADD_ONE_DROP || !field_->AnyFalling())
+        if (State() == GameState::ADD_ONE_DROP || !field_->AnyFalling())
             Advance();
         return;
     }
@@ -388,72 +383,72 @@ void Game::AddDropStep(int ms)
 void Game::StateStep(int ms)
 {
     switch (State()) {
-    case CHECK_MOVES:
-    case NEW_GAME:
-    case LEVEL_START:
-    case NEXT_LEVEL:
+    case GameState::CHECK_MOVES:
+    case GameState::NEW_GAME:
+    case GameState::LEVEL_START:
+    case GameState::NEXT_LEVEL:
         Advance();
         break;
-    case LEVEL_MAP:
-    case WINDOW_OPEN:
+    case GameState::LEVEL_MAP:
+    case GameState::WINDOW_OPEN:
         if (IsDemo() || !animated_)
             Advance();
         break;
-    case HELP:
+    case GameState::HELP:
         if (!animated_)
             Advance();
         break;
-    case LEVELLING:
-    case LIGHTNING_HORIZONTAL:
+    case GameState::LEVELLING:
+    case GameState::LIGHTNING_HORIZONTAL:
         if (field_->SettleDone())
             Advance();
         break;
-    case PRE_END_LEVEL_BAD:
+    case GameState::PRE_END_LEVEL_BAD:
         // Handled by Tick: it ends the state step.
         break;
-    case PRE_END_LEVEL_GOOD:
+    case GameState::PRE_END_LEVEL_GOOD:
         StepClearWonField(ms);
         break;
-    case END_LEVEL_GOOD:
+    case GameState::END_LEVEL_GOOD:
         if (rules_.StepEndWait(ms) || !animated_)
             NextLevel();
         else
             Blink(ms);
         break;
-    case END_LEVEL_BAD:
+    case GameState::END_LEVEL_BAD:
         StepLostLevelEnd(ms);
         break;
-    case PLAYER_TURN:
+    case GameState::PLAYER_TURN:
         if (moveHint_.Step(ms))
             ShowMoveHint();
         break;
-    case NO_MOVES:
+    case GameState::NO_MOVES:
         StepNoMoves(ms);
         break;
-    case BONUS_FLIGHT:
+    case GameState::BONUS_FLIGHT:
         if (flightList_.empty())
             Advance();
         break;
-    case DROP_TO_TREE:
+    case GameState::DROP_TO_TREE:
         if (flightList_.empty() && (!tree_->IsFull() || tree_->AllArrived()))
             Advance();
         break;
-    case LIGHTNING_VERTICAL:
+    case GameState::LIGHTNING_VERTICAL:
         if (field_->StrikeDone())
             Advance();
         break;
-    case WAIT_FIRST_ON_TREE:
+    case GameState::WAIT_FIRST_ON_TREE:
         if (rules_.StepWaitFirstOnTree(ms))
             Advance();
         break;
-    case RAINBOW_SEGMENT:
+    case GameState::RAINBOW_SEGMENT:
         if (!tree_->IsCollecting())
             Advance();
         break;
-    case ADD_ONE_DROP:
-    case INITIAL_FILL:
-    case ADD_DROPS:
-    case ADD_DROPS_AFTER_RAINBOW:
+    case GameState::ADD_ONE_DROP:
+    case GameState::INITIAL_FILL:
+    case GameState::ADD_DROPS:
+    case GameState::ADD_DROPS_AFTER_RAINBOW:
         AddDropStep(ms);
         break;
     default:
@@ -497,9 +492,9 @@ void Game::StepNoMoves(int ms)
 void Game::RepeatStateSteps(int ms)
 {
     for (int pass = 0; pass < kMaxStatePasses; ++pass) {
-        const int before = State();
+        const GameState before = State();
         int column = 0;
-        if (State() == PRE_END_LEVEL_BAD) {
+        if (State() == GameState::PRE_END_LEVEL_BAD) {
             if (animated_ && rules_.NextStrike(column)) {
                 VerticalLightning(column);
                 if (clickContinue_ != nullptr && !calm_)
@@ -520,7 +515,7 @@ void Game::Tick(int ms)
 {
     RecordPlayTime(ms);
     // 1. The player's turn: the level number goes, the idle hints come.
-    if (State() == PLAYER_TURN) {
+    if (State() == GameState::PLAYER_TURN) {
         panel_->ShowLevel(false);
         if (idleHint_.Step(ms))
             ShowIdleHints();
@@ -528,18 +523,18 @@ void Game::Tick(int ms)
     // 2.-3. Tips and the birds.
     tips_->Tick(ms);
     if (ambient_.Step(ms)) {
-        PlaySound(kSoundCricket + TheRandom().Next() % 7);
+        PlaySound(kSoundCricket + EffectsRandom().Next() % 7);
         ambient_.Start(AmbientPeriod(), true);
     }
     // 4. The demonstration plays.
     if (IsDemo())
-        demonstration_->Step(ms, *this);
+        PlayDemoStep(ms);
     // 5. Closing skips the end screens, as a click on them does.
     if (exiting_) {
-        const int state = State();
-        if (state == PRE_END_LEVEL_BAD || state == END_LEVEL_BAD)
+        const GameState state = State();
+        if (state == GameState::PRE_END_LEVEL_BAD || state == GameState::END_LEVEL_BAD)
             GoBackAfterLoss();
-        else if (state == PRE_END_LEVEL_GOOD || state == END_LEVEL_GOOD)
+        else if (state == GameState::PRE_END_LEVEL_GOOD || state == GameState::END_LEVEL_GOOD)
             NextLevel();
     }
     // 6. Sparks and the move-to-rain indicator.
@@ -588,6 +583,6 @@ void Game::Tick(int ms)
 
 bool Game::IsQuietTurn() const
 {
-    return State() == PLAYER_TURN && flightList_.empty() && !percentPending_ &&
+    return State() == GameState::PLAYER_TURN && flightList_.empty() && !percentPending_ &&
            indicator_->State() == GameDrop::HIDDEN && tree_->AllArrived();
 }

@@ -1,6 +1,8 @@
 #ifndef GAME_RUNNINGGAME_H
 #define GAME_RUNNINGGAME_H
 
+#include "game/model/DropKind.h"
+
 class BallPool;
 class SparkPool;
 class Tips;
@@ -13,8 +15,8 @@ class RunningGame {
 public:
     // Free-end markers of the tree: any colour may start the run / the run
     // is complete.
-    static constexpr int kTreeEmpty = -1000000;
-    static constexpr int kTreeFull = -1000001;
+    static constexpr int kTreeEmpty = TreeEnd::kEmpty;
+    static constexpr int kTreeFull = TreeEnd::kFull;
 
     virtual ~RunningGame() = default;
 

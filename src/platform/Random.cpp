@@ -33,8 +33,20 @@ int32_t Random::Next()
     return static_cast<int32_t>(value >> 1);
 }
 
-Random& TheRandom()
+Random& RulesRandom()
 {
     static Random random;
     return random;
+}
+
+Random& EffectsRandom()
+{
+    static Random random;
+    return random;
+}
+
+void SeedRandom(unsigned seed)
+{
+    RulesRandom().Seed(seed);
+    EffectsRandom().Seed(seed);
 }

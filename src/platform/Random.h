@@ -27,8 +27,18 @@ private:
     int rear_ = 0;      // the word it adds
 };
 
-// The one sequence that the whole game draws from, so that one seed (set
-// once at start-up, or by a test or a shot tool) decides every draw.
-Random& TheRandom();
+// The sequence the rules of play draw from: which colour falls in which
+// column, the order of a lost level's strikes, the column of a lightning,
+// the hints a wrong click brings, the demonstration's level and clicks.
+// Nothing that only shows the game draws from it, so a seed plays the same
+// game however many sparks the pictures throw.
+Random& RulesRandom();
+// The sequence of what only shows the game: the drop halo and the sparks,
+// the drops' idle looks, the ambient sounds, the lightning's look, the
+// tree's hint marker, the level map's stations and the order of the music.
+Random& EffectsRandom();
+// Starts both sequences from seed (once at start-up, or by a test or a shot
+// tool for a repeatable run).
+void SeedRandom(unsigned seed);
 
 #endif  // PLATFORM_RANDOM_H

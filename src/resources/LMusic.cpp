@@ -144,7 +144,7 @@ void LMusic::Play(int index, int mode)
         return;
     const int count = static_cast<int>(music.playlist.size());
     if (index == -1)
-        index = count > 0 ? TheRandom().Next() % count : 0;
+        index = count > 0 ? EffectsRandom().Next() % count : 0;
     if (!music.enabled || index < 0 || index >= count)
         return;
     if (mode == 1 && PlayingOrPaused())

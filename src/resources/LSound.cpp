@@ -17,28 +17,16 @@
 namespace {
 
 struct SoundRow {
-    const char* file;  // resource name, as the pack lists it
-    Mix_Chunk* chunk;  // owned; nullptr until loaded
-    int lastChannel;   // -1 until played
+    std::string file;            // resource name, as the pack lists it
+    Mix_Chunk* chunk = nullptr;  // owned; nullptr until loaded
+    int lastChannel = -1;        // -1 until played
 };
 
 // The sound player's whole state, one record for the process: one mixer.
 struct SoundPlayerState {
-    SoundRow rows[LSound::kCount] = {
-        {"../_800/Wav/Rain.ogg", nullptr, -1},        {"../_800/Wav/MoveSide.ogg", nullptr, -1},
-        {"../_800/Wav/Tips.ogg", nullptr, -1},        {"../_800/Wav/ActiveOk.ogg", nullptr, -1},
-        {"../_800/Wav/ClickBt.ogg", nullptr, -1},     {"../_800/Wav/Light.ogg", nullptr, -1},
-        {"../_800/Wav/LightLong.ogg", nullptr, -1},   {"../_800/Wav/LightGor.ogg", nullptr, -1},
-        {"../_800/Wav/ActiveBad.ogg", nullptr, -1},   {"../_800/Wav/BadGameOver.ogg", nullptr, -1},
-        {"../_800/Wav/AddRain.ogg", nullptr, -1},     {"../_800/Wav/Targeted.ogg", nullptr, -1},
-        {"../_800/Wav/CommonDrops.ogg", nullptr, -1}, {"../_800/Wav/RemoveRain.ogg", nullptr, -1},
-        {"../_800/Wav/Cricket.ogg", nullptr, -1},     {"../_800/Wav/Eagle.ogg", nullptr, -1},
-        {"../_800/Wav/Hawk.ogg", nullptr, -1},        {"../_800/Wav/Meadowlark.ogg", nullptr, -1},
-        {"../_800/Wav/Oriole.ogg", nullptr, -1},      {"../_800/Wav/Skylark.ogg", nullptr, -1},
-        {"../_800/Wav/Woodlark.ogg", nullptr, -1},    {"../_800/Wav/DropLife.ogg", nullptr, -1},
-    };
+    std::vector<SoundRow> rows;  // the table of the last Init
     int volume = MIX_MAX_VOLUME;
-    bool ready = false;      // mixer open and all 22 loaded
+    bool ready = false;      // mixer open and every row loaded
     bool mixerOpen = false;  // this player opened the mixer and must close it
     bool enabled = true;     // the player's choice; nothing plays while false
     LMixLimiter limiter;     // works on the audio thread once installed
@@ -53,7 +41,7 @@ SoundPlayerState player;
 
 bool ValidId(int soundId)
 {
-    return soundId >= 0 && soundId < LSound::kCount;
+    return soundId >= 0 && soundId < static_cast<int>(player.rows.size());
 }
 
 // SDL_mixer's post-mix hook: the summed buffer, on the audio thread.
@@ -81,9 +69,15 @@ void InstallLimiter()
 
 }  // namespace
 
-bool LSound::Init()
+bool LSound::Init(const char* const* files, int count)
 {
     Close();  // a second Init starts from scratch instead of leaking the first
+    player.rows.clear();
+    for (int id = 0; files != nullptr && id < count; ++id) {
+        SoundRow row;
+        row.file = files[id];
+        player.rows.push_back(row);
+    }
     if (Mix_OpenAudio(kFrequency, AUDIO_S16LSB, 2, kBufferSamples) < 0) {
         // The text names 11025 Hz as it always has; the mixer is opened at 22050 Hz.
         LogFormat("Warning: Audio could not be setup for 11025 Hz 16-bit stereo.\nReason: %s\n",
@@ -98,7 +92,7 @@ bool LSound::Init()
         PackBytes data;
         int length = LPackFile::Load(row.file, data);
         if (length < 0) {
-            LogFormat("Error(LSound::Init()):  Unable to load file: %s\n", row.file);
+            LogFormat("Error(LSound::Init()):  Unable to load file: %s\n", row.file.c_str());
             return false;
         }
         SDL_RWops* stream = SDL_RWFromMem(data.get(), length);
@@ -107,7 +101,7 @@ bool LSound::Init()
             SDL_RWclose(stream);
         data.reset();  // the chunk holds its own decoded copy
         if (!chunk) {
-            LogFormat("Unable to load WAV file %s: %s\n", row.file, SDL_GetError());
+            LogFormat("Unable to load WAV file %s: %s\n", row.file.c_str(), SDL_GetError());
             return false;
         }
         row.chunk = chunk;
@@ -199,9 +193,14 @@ int LSound::LastChannel(int soundId)
     return ValidId(soundId) ? player.rows[soundId].lastChannel : -1;
 }
 
+int LSound::Count()
+{
+    return static_cast<int>(player.rows.size());
+}
+
 const char* LSound::FileName(int soundId)
 {
-    return ValidId(soundId) ? player.rows[soundId].file : nullptr;
+    return ValidId(soundId) ? player.rows[soundId].file.c_str() : nullptr;
 }
 
 Mix_Chunk* LSound::Chunk(int soundId)

@@ -2,43 +2,18 @@
 #define RESOURCES_LSOUND_H
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct Mix_Chunk;
 
-// The game's sound effects, numbered as the rows of the sound table.
-enum SoundId {
-    kSoundRain = 0,
-    kSoundMoveSide = 1,
-    kSoundTips = 2,
-    kSoundActiveOk = 3,
-    kSoundClickBt = 4,
-    kSoundLight = 5,
-    kSoundLightLong = 6,
-    kSoundLightGor = 7,
-    kSoundActiveBad = 8,  // loaded, never played
-    kSoundBadGameOver = 9,
-    kSoundAddRain = 10,
-    kSoundTargeted = 11,
-    kSoundCommonDrops = 12,
-    kSoundRemoveRain = 13,
-    kSoundCricket = 14,  // ambient sounds: 14 ... 20, one picked at random
-    kSoundEagle = 15,
-    kSoundHawk = 16,
-    kSoundMeadowlark = 17,
-    kSoundOriole = 18,
-    kSoundSkylark = 19,
-    kSoundWoodlark = 20,
-    kSoundDropLife = 21,  // loaded, never played
-};
-
-// Plays the 22 short effects through SDL_mixer. They are loaded once at
-// start-up (Init) through the pack, so they may live in data.dat or as loose
-// Ogg Vorbis files. One process-wide player: every operation is static.
-// Main thread only; the mixer mixes on its own thread.
+// Plays the short effects of a sound table through SDL_mixer; an effect is
+// named by its row in the table. They are loaded once at start-up (Init)
+// through the pack, so they may live in data.dat or as loose Ogg Vorbis
+// files. One process-wide player: every operation is static. Main thread
+// only; the mixer mixes on its own thread.
 class LSound final {
 public:
-    static constexpr int kCount = 22;            // rows of the sound table
     static constexpr int kFrequency = 22050;     // mixer rate, Hz
     static constexpr int kBufferSamples = 4096;  // mixer buffer, sample frames
 
@@ -47,10 +22,11 @@ public:
     static void SetEnabled(bool on);
     static bool IsEnabled();
 
-    // Opens the mixer and loads the 22 effects in table order. On the first
-    // failure (mixer, missing file, undecodable file) it writes the reason to
-    // the log and stops: the game then runs silent. Returns whether all loaded.
-    static bool Init();
+    // Opens the mixer and loads the effects of the table (count files, in id
+    // order; the player copies the names). On the first failure (mixer,
+    // missing file, undecodable file) it writes the reason to the log and
+    // stops: the game then runs silent. Returns whether all loaded.
+    static bool Init(const char* const* files, int count);
 
     // Plays an effect once and returns the channel it plays on, or -1.
     // mode 0: restart on the effect's own last channel (cutting off what plays
@@ -58,7 +34,7 @@ public:
     // mode 1: nothing (-1) while its last channel still plays (before its first
     //         play: while any channel plays), else the first free channel;
     // other:  the first free channel, so plays overlap.
-    // An id outside 0 ... 21 plays nothing and returns -1. A play the mixer
+    // An id outside the table plays nothing and returns -1. A play the mixer
     // refuses (every channel busy) is logged once for each reason while the
     // mixer stays open, however often it comes.
     static int Play(int soundId, int mode);
@@ -74,6 +50,7 @@ public:
     static bool IsReady();
     static int Volume();                       // the last volume set
     static int LastChannel(int soundId);       // -1 before its first play
+    static int Count();                        // rows of the table of the last Init
     static const char* FileName(int soundId);  // the table's file name, or nullptr
     // The effect's loaded chunk, or nullptr; the player keeps it.
     static Mix_Chunk* Chunk(int soundId);

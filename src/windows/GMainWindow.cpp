@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
 #include "engine/EngineServices.h"
 #include "game/Game.h"
+#include "game/WindowPicture.h"
+#include "platform/Translate.h"
 #include "game/objects/Tips.h"
+#include "platform/DeveloperMode.h"
 #include "resources/SaveReader.h"
 #include "windows/Globals.h"
 #include "windows/GWndHelp.h"
@@ -50,6 +53,11 @@ GMainWindow::GMainWindow(SDL_Surface* screen, int px, int py, int pw, int ph)
     }
     for (int i = 0; i < kButtonCount; ++i) {
         buttons[i] = AdoptControl(CreateControlFromClip<LClipButton>(kButtonClip[i], kWindowClickSound));
+    }
+    // The logo opens the web site for a click, but Tab passes it by: the
+    // site button, whose label says where it leads, is the keyboard's way.
+    if (buttons[kLogo] != nullptr) {
+        buttons[kLogo]->tabStop = false;
     }
 
     windowFont = std::make_unique<BitmapFont>(kClipWindowFont, kFontCharsetTips);
@@ -122,7 +130,7 @@ void GMainWindow::SettleGame()
 {
     // Nothing of a demonstration is saved; a game not yet started (or asked
     // to start over) is saved as finished and begins anew at the next start.
-    if (game->IsDemo() || game->NeedNewGame() || game->State() == Game::NEW_GAME) {
+    if (game->IsDemo() || game->NeedNewGame() || game->State() == GameState::NEW_GAME) {
         return;
     }
     if (!game->IsExiting()) {
@@ -155,6 +163,12 @@ void GMainWindow::CentreWindow(LEngine* child, bool inPlayArea) const
 
 void GMainWindow::OnTimer(int elapsedMs, int frameMs)
 {
+    if (siteNoteMs > 0) {
+        siteNoteMs -= elapsedMs;
+        if (siteNoteMs <= 0 && siteNote != nullptr) {
+            siteNote->SetVisible(false);
+        }
+    }
     if (!paused) {
         LEngine::OnTimer(elapsedMs, frameMs);
     }
@@ -195,22 +209,10 @@ LClipControl* GMainWindow::OnMouseMove(int mx, int my)
     return LEngine::OnMouseMove(mx, my);
 }
 
-int GMainWindow::OnRightDown(int mx, int my)
+int GMainWindow::OnRightDown(int, int)
 {
     if (paused) {
         SetPaused(false);
-        return 0;
-    }
-    if (game != nullptr) {
-        game->OnRightDown(mx, my);
-    }
-    return 0;
-}
-
-int GMainWindow::OnRightUp(int mx, int my)
-{
-    if (game != nullptr) {
-        game->OnRightUp(mx, my);
     }
     return 0;
 }
@@ -224,15 +226,6 @@ LClipControl* GMainWindow::OnLeftDown(int mx, int my)
     }
     if (taken == nullptr && game != nullptr) {
         game->OnLeftDown(mx, my);
-    }
-    return taken;
-}
-
-LClipControl* GMainWindow::OnLeftUp(int mx, int my)
-{
-    LClipControl* taken = LEngine::OnLeftUp(mx, my);
-    if (taken == nullptr && game != nullptr) {
-        game->OnLeftUp(mx, my);
     }
     return taken;
 }
@@ -264,22 +257,6 @@ int GMainWindow::OnKeyDown(int key, int modifiers)
     return 0;
 }
 
-int GMainWindow::OnWheelDown(int mx, int my)
-{
-    if (game != nullptr) {
-        game->OnWheelDown(mx, my);
-    }
-    return 0;
-}
-
-int GMainWindow::OnWheelUp(int mx, int my)
-{
-    if (game != nullptr) {
-        game->OnWheelUp(mx, my);
-    }
-    return 0;
-}
-
 void GMainWindow::OnActivate(bool gained)
 {
     if (!gained) {
@@ -289,14 +266,12 @@ void GMainWindow::OnActivate(bool gained)
 
 void GMainWindow::OnControlClick(LClipControl* c)
 {
-    if (game != nullptr) {
-        game->OnControlClick(c);
-    }
     if (c == nullptr) {
         return;
     }
     if (c == buttons[kLogo] || c == buttons[kSiteLink]) {
         SiteLink().OpenSite();
+        ShowSiteNote();
     } else if (c == buttons[kNewGame]) {
         AskNewGame();
     } else if (c == buttons[kOptions]) {
@@ -311,14 +286,6 @@ void GMainWindow::OnControlClick(LClipControl* c)
         Quit(kResultOk);
     } else if (c == buttons[kPlayers]) {
         ShowPlayers();
-    }
-}
-
-void GMainWindow::OnClipArrived(LClip* c, Waypoint p)
-{
-    (void)p;
-    if (game != nullptr) {
-        game->OnClipArrived(c);
     }
 }
 
@@ -347,6 +314,7 @@ void GMainWindow::StartPlayerGame()
     settings.saveFile = PlayerSaveFile();
     settings.showTips = Globals.ShowTips;
     settings.autoSave = Globals.AutoSave;
+    settings.developerKeys = DeveloperMode();
     stats = PlayerStats();
     SaveReader reader;
     if (SaveReader::Inspect(settings.saveFile) == SaveFileState::kGood && reader.Open(settings.saveFile)) {
@@ -386,11 +354,6 @@ void GMainWindow::SetPaused(bool p)
     if (pauseText != nullptr) {
         pauseText->SetVisible(p);
     }
-    if (p) {
-        game->Pause();
-    } else {
-        game->Resume();
-    }
 }
 
 void GMainWindow::ShowHelp()
@@ -408,12 +371,35 @@ void GMainWindow::ShowLevelMap(int level)
         map->Open(*Stack(), level);
 }
 
+void GMainWindow::ShowSiteNote()
+{
+    if (siteNote == nullptr) {
+        // In front of everything in the window, as the pause text.
+        siteNote = NewBlankPicture(this, kSiteNoteW, kSiteNoteH, kSiteNoteX, kSiteNoteY, -5000);
+    }
+    SDL_Surface* s = siteNote != nullptr ? siteNote->Surface() : nullptr;
+    if (s == nullptr) {
+        return;
+    }
+    // Drawn each time, in the language of the moment, on a light plate.
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 215));
+    if (windowFont != nullptr && windowFont->IsReady()) {
+        // TRANSLATORS: shown for a moment while the browser opens the game's web site.
+        windowFont->DrawCentered(s, (kSiteNoteH - windowFont->Height()) / 2, Tr(N_("Opening the web site…")),
+                                 -2);
+    }
+    siteNote->SetVisible(false);
+    siteNote->SetVisible(true);
+    siteNoteMs = kSiteNoteMs;
+}
+
 void GMainWindow::ShowOptions()
 {
     SetPaused(true);
     // The window only reads the settings here; they change after OK.
     options->Exchange(Globals.SoundVolume, Globals.MusicVolume, Globals.FullScreen, Globals.ShowTips,
                       Globals.SoundOn, Globals.MusicOn, Globals.Language, true);
+    options->ExchangeSharpPixels(Globals.SharpPixels, true);
     if (Stack() != nullptr)
         options->Attach(*Stack());
 }
@@ -506,7 +492,7 @@ void GMainWindow::OnChildClosed(LEngine* child, int result, int param)
     } else if (child == message) {
         if (result == kResultOk && message->Asked(kTextNewGame) && game != nullptr) {
             game->StopDemo();
-            game->SetState(Game::NEW_GAME);
+            game->SetState(GameState::NEW_GAME);
         }
     }
 }
@@ -517,6 +503,8 @@ void GMainWindow::ApplyOptions()
     const std::string wasLanguage = Globals.Language;
     options->Exchange(Globals.SoundVolume, Globals.MusicVolume, Globals.FullScreen, Globals.ShowTips,
                       Globals.SoundOn, Globals.MusicOn, Globals.Language, false);
+    // The shell's scaler follows the setting from the next frame on.
+    options->ExchangeSharpPixels(Globals.SharpPixels, false);
     if (game != nullptr && game->GetTips() != nullptr) {
         game->GetTips()->SetShown(Globals.ShowTips);
     }

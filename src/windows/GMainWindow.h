@@ -16,7 +16,7 @@
 #include <string>
 
 #include "engine/BitmapFont.h"
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/LClipButton.h"
 #include "engine/LEngine.h"
 #include "game/GameHost.h"
@@ -65,21 +65,16 @@ public:
     // The right or left button ends a pause (and goes nowhere else); otherwise
     // the left button goes to the controls first and then to the game.
     int OnRightDown(int mx, int my) override;
-    int OnRightUp(int mx, int my) override;
     LClipControl* OnLeftDown(int mx, int my) override;
-    LClipControl* OnLeftUp(int mx, int my) override;
     // Any key ends a pause and goes nowhere else; otherwise Tab and Shift+Tab
     // move the keyboard focus over the buttons and Enter presses the focused
     // one, SPACE pauses, F1 asks the game for the help page, and the key
     // reaches the game (the arrows and Enter of play take the keyboard focus
     // away from the buttons).
     int OnKeyDown(int key, int modifiers) override;
-    int OnWheelDown(int mx, int my) override;
-    int OnWheelUp(int mx, int my) override;
     // Losing the focus pauses the game.
     void OnActivate(bool gained) override;
     void OnControlClick(LClipControl* c) override;
-    void OnClipArrived(LClip* c, Waypoint p) override;
     // Base Attach, then a new Game (an old one is saved and destroyed), which
     // restores the saved game or starts a new one and opens the help page.
     // Starts paused when startPaused is set.
@@ -107,6 +102,9 @@ public:
 
     // --- the buttons' actions (each opening pauses the game first) ---
     void ShowOptions();
+    // Shows the short note that the web site is being opened, over the site
+    // button, for kSiteNoteMs: the browser may take a while to come up.
+    void ShowSiteNote();
     // Called after OK in the options when the language setting changed: the
     // shell makes the new language the game's (texts and pictures).
     std::function<void()> languageChanged;
@@ -140,6 +138,8 @@ public:
     bool quitRequested = false;              // waiting for the game to be ready to close
     LClip* pauseText = nullptr;              // adopted by this window; shown while paused
     std::unique_ptr<BitmapFont> windowFont;  // owned; lent to the options and message windows
+    std::unique_ptr<LClip> siteNote;         // owned, lent to this window: "Opening the web site..."
+    int siteNoteMs = 0;                      // how long the site note stays up yet
     GWndOptions* options = nullptr;          // the child windows, owned through children_
     GWndHelp* help = nullptr;
     GWndMap* map = nullptr;

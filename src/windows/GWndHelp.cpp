@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/BitmapFont.h"
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/ClipLib.h"
 #include "windows/Globals.h"
 #include "windows/WindowClips.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
 #include "engine/EngineServices.h"
@@ -89,7 +89,7 @@ void GWndIntro::OnTimer(int elapsedMs, int frameMs)
 
     // One draw per tick keeps the random sequence of the start-up as it was
     // designed; the value is not used.
-    (void)TheRandom().Next();
+    (void)EffectsRandom().Next();
 
     elapsed += elapsedMs;
     if (elapsed > kMinShowMs && ClipLib::IsComplete()) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
 #include "windows/WindowClips.h"
@@ -20,9 +20,12 @@ constexpr int kStationPeriodSpread = 251;  // a draw % this is added to the base
 // Stations per rain picture along the path before the last one.
 constexpr double kStationsPerRainPicture = 17.0;
 
+// What the station tip keeps clear of the map's edges, pixels.
+constexpr int kTipEdge = 12;
+
 int RandomStationPeriod()
 {
-    return kStationPeriodBase + TheRandom().Next() % kStationPeriodSpread;
+    return kStationPeriodBase + EffectsRandom().Next() % kStationPeriodSpread;
 }
 
 }  // namespace
@@ -45,6 +48,29 @@ int GWndMap::StationClipId(int station, int levelIndex)
     return kClipMapSun + 2 - static_cast<int>(station / -kStationsPerRainPicture);
 }
 
+int GWndMap::StationTipFrame(int station, int levelIndex)
+{
+    if (station < levelIndex) {
+        return kTipCleared;
+    }
+    return station == levelIndex ? kTipNow : kTipAhead;
+}
+
+int GWndMap::StationAt(int x, int y)
+{
+    int best = -1;
+    int bestSquare = kStationHitRadius * kStationHitRadius;
+    for (int i = 0; i < kStationCount; ++i) {
+        const int dx = x - kMapStations[i][0], dy = y - kMapStations[i][1];
+        const int square = dx * dx + dy * dy;
+        if (square <= bestSquare) {
+            best = i;
+            bestSquare = square;
+        }
+    }
+    return best;
+}
+
 void GWndMap::Open(WindowStack& stack, int levelIndex)
 {
     Attach(stack);
@@ -52,6 +78,9 @@ void GWndMap::Open(WindowStack& stack, int levelIndex)
     // Clips of an earlier opening go; the map is rebuilt for this level.
     RemoveAll();
     okButton = nullptr;
+    tip = nullptr;
+    tipStation_ = -1;
+    levelIndex_ = levelIndex;
     for (LClip*& s : stations) {
         s = nullptr;
     }
@@ -79,12 +108,62 @@ void GWndMap::Open(WindowStack& stack, int levelIndex)
     }
 
     okButton = AdoptControl(CreateControlFromClip<LClipButton>(kClipMapOk, kWindowClickSound));
+    tip = AdoptClip(ClipLib::CreateClip(kClipMapStationTip, false));
+    if (tip != nullptr) {
+        tip->Stop();
+        tip->SetVisible(false);
+    }
+}
+
+void GWndMap::ShowTip(int station)
+{
+    if (tip == nullptr) {
+        return;
+    }
+    const int cx = kMapStations[station][0], cy = kMapStations[station][1];
+    const int tipW = tip->PicW(), tipH = tip->PicH();
+    const int left = std::clamp(cx - tipW / 2, kTipEdge, kWindowWidth - kTipEdge - tipW);
+    int top = cy - kTipGap - tipH;
+    if (top < kTipEdge) {
+        top = cy + kTipGap;
+    }
+    tip->SetFrame(StationTipFrame(station, levelIndex_));
+    tip->SetPos(left, top);
+    tip->SetVisible(true);
+    tipStation_ = station;
+    tipMs_ = 0;
+}
+
+void GWndMap::HideTip()
+{
+    if (tip != nullptr) {
+        tip->SetVisible(false);
+    }
+    tipStation_ = -1;
+}
+
+LClipControl* GWndMap::OnLeftDown(int mx, int my)
+{
+    LClipControl* taken = GModalWindow::OnLeftDown(mx, my);
+    const int station = taken == nullptr ? StationAt(mx - x, my - y) : -1;
+    if (station >= 0) {
+        ShowTip(station);
+    } else {
+        HideTip();
+    }
+    return taken;
 }
 
 void GWndMap::OnTimer(int elapsedMs, int frameMs)
 {
     LEngine::OnTimer(elapsedMs, frameMs);
     Twinkle(elapsedMs);
+    if (tipStation_ >= 0) {
+        tipMs_ += elapsedMs;
+        if (tipMs_ >= kTipMs) {
+            HideTip();
+        }
+    }
 }
 
 void GWndMap::Twinkle(int elapsedMs)
@@ -109,7 +188,7 @@ void GWndMap::Twinkle(int elapsedMs)
     if (running > kMaxTwinkling) {
         return;
     }
-    LClip* picked = stations[TheRandom().Next() % kStationCount];
+    LClip* picked = stations[EffectsRandom().Next() % kStationCount];
     if (picked == nullptr || picked->UserValue() == kCurrentTimer) {
         return;
     }

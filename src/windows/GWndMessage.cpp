@@ -1,6 +1,6 @@
 #include "windows/GWndMessage.h"
 
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/ClipLib.h"
 #include "platform/Translate.h"
 #include "windows/WindowClips.h"

@@ -1,6 +1,6 @@
 #include "windows/GWndOptions.h"
 
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/ClipLib.h"
 #include "platform/Language.h"
 #include "windows/WindowClips.h"
@@ -63,6 +63,8 @@ GWndOptions::GWndOptions(SDL_Surface* screen, BitmapFont* windowFont, int px, in
     if (tipsBox != nullptr) {
         tipsBox->playsClickSound = false;
     }
+    // The scaling button comes before the language button, as on the page.
+    scalingButton = AdoptControl(CreateControlFromClip<LClipChoice>(kClipOptionsScaling, kWindowClickSound));
     languageButton = AdoptControl(
         CreateControlFromClip<LClipChoice>(kClipOptionsLanguage, kWindowClickSound));
 }
@@ -99,6 +101,17 @@ void GWndOptions::Exchange(int& soundVolume, int& musicVolume, bool& fullScreen,
         showTips = tipsBox->ticked;
     if (languageButton != nullptr)
         language = LanguageOfChoice(languageButton->Value());
+}
+
+void GWndOptions::ExchangeSharpPixels(bool& sharpPixels, bool toWindow)
+{
+    if (scalingButton == nullptr)
+        return;
+    // Value 0 fills the screen, 1 keeps sharp pixels.
+    if (toWindow)
+        scalingButton->SetValue(sharpPixels ? 1 : 0);
+    else
+        sharpPixels = scalingButton->Value() == 1;
 }
 
 void GWndOptions::Attach(WindowStack& stack)
@@ -157,13 +170,15 @@ int GWndOptions::OnKeyDown(int key, int modifiers)
                 return 0;
             }
         }
-        if (languageButton != nullptr && focused == languageButton) {
-            if (key == SDLK_RIGHT)
-                languageButton->Next();
-            else
-                languageButton->Previous();
-            Focus().Refresh();
-            return 0;
+        for (LClipChoice* choice : {scalingButton, languageButton}) {
+            if (choice != nullptr && focused == choice) {
+                if (key == SDLK_RIGHT)
+                    choice->Next();
+                else
+                    choice->Previous();
+                Focus().Refresh();
+                return 0;
+            }
         }
     }
     return GModalWindow::OnKeyDown(key, modifiers);
@@ -180,7 +195,7 @@ void GWndOptions::OnControlClick(LClipControl* c)
         Close(kResultCancel, 0);
     } else if (c == fullScreenBox || c == tipsBox) {
         static_cast<LClipCheckBox*>(c)->Toggle();
-    } else if (c == languageButton) {
-        languageButton->Next();
+    } else if (c == languageButton || c == scalingButton) {
+        static_cast<LClipChoice*>(c)->Next();
     }
 }

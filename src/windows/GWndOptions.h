@@ -1,5 +1,5 @@
 // The options window: music and sound volume sliders, full-screen and tips
-// boxes, the language button, OK and Cancel. Moving the music slider is heard at once (the music
+// boxes, the scaling and language buttons, OK and Cancel. Moving the music slider is heard at once (the music
 // player follows the slider every tick); the other values take effect only
 // when the main window copies them back after OK. OK and Enter close with
 // kResultOk, Cancel and Escape with kResultCancel; the window itself never
@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/BitmapFont.h"
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/LClipButton.h"
 #include "engine/LClipCheckBox.h"
 #include "engine/LClipChoice.h"
@@ -44,6 +44,10 @@ public:
     void Exchange(int& soundVolume, int& musicVolume, bool& fullScreen, bool& showTips, bool& soundOn,
                   bool& musicOn, std::string& language, bool toWindow);
 
+    // The scaling button both ways, as Exchange: sharp pixels (whole-number
+    // scaling) or filling the screen.
+    void ExchangeSharpPixels(bool& sharpPixels, bool toWindow);
+
     // Base Attach, then the backdrop picture.
     void Attach(WindowStack& stack) override;
     // The live music preview, then the base tick.
@@ -51,8 +55,8 @@ public:
     LClipControl* OnMouseMove(int mx, int my) override;
     LClipControl* OnLeftDown(int mx, int my) override;
     // Left and Right move the slider whose handle has the keyboard focus by
-    // kVolumeKeyStep, or turn the focused language button to the previous or
-    // next language; any other key as in every modal window.
+    // kVolumeKeyStep, or turn the focused language or scaling button to its
+    // previous or next value; any other key as in every modal window.
     int OnKeyDown(int key, int modifiers) override;
     void OnControlClick(LClipControl* c) override;
 
@@ -68,6 +72,7 @@ public:
     LClipButton* cancelButton = nullptr;     // adopted by this window (AdoptControl)
     LClipCheckBox* fullScreenBox = nullptr;  // adopted by this window (AdoptControl)
     LClipCheckBox* tipsBox = nullptr;        // adopted by this window (AdoptControl)
+    LClipChoice* scalingButton = nullptr;    // adopted by this window (AdoptControl)
     LClipChoice* languageButton = nullptr;   // adopted by this window (AdoptControl)
     int previewMusic = 0;                    // music volume last given to the music player
     bool previewMusicOn = false;             // music-on state last given to the music player

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/Utf8.h"
 #include "platform/Translate.h"

@@ -31,6 +31,7 @@ struct GlobalSettings {
     std::string Version = "1.0";  // "Globals.ver": the whole text of ver.txt
     int GameType = 1;             // "Globals.GameType": stored only
     std::string Language;         // "Globals.Language": a language code, "" follows the desktop
+    bool SharpPixels = false;     // "Globals.SharpPixels": whole-number scaling instead of filling the screen
     int CalmEffects = -1;         // "Globals.CalmEffects": 1 on, 0 off, -1 (no key) follows the desktop
 
     // Not stored: known while the game runs.
@@ -72,7 +73,7 @@ extern const char* const kSettingsFile;
 void LoadGlobals();
 
 // Writes "save/globals.sav": "Globals.ver", the seventeen settings, "Globals.GameType",
-// "Globals.Language".
+// "Globals.Language" and "Globals.SharpPixels" when they are set.
 // The file before is kept as "save/globals.sav.bak" (SaveWriter). A save that
 // fails leaves the file as it was, writes one log line with what the writer
 // ran into ("Settings not saved to save/globals.sav: " + SaveWriter::Failure())

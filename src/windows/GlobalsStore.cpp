@@ -103,6 +103,7 @@ void LoadGlobals()
     reader.Get(kPrefix, "GameType", Globals.GameType);
     GetSettings(reader, Globals);
     reader.Get(kPrefix, "Language", Globals.Language, true);
+    reader.Get(kPrefix, "SharpPixels", Globals.SharpPixels, true);
     bool calm = false;
     if (reader.Get(kPrefix, "CalmEffects", calm, true))
         Globals.CalmEffects = calm ? 1 : 0;
@@ -145,7 +146,10 @@ void PutAll(SaveWriter& writer)
     // as it was; older versions ignore the key.
     if (!Globals.Language.empty())
         writer.Put(kPrefix, "Language", Globals.Language);
-    // Likewise only a choice of the player's: without one the desktop decides.
+    // Likewise sharp pixels only when chosen: filling the screen is the default.
+    if (Globals.SharpPixels)
+        writer.Put(kPrefix, "SharpPixels", Globals.SharpPixels);
+    // And the calm effects: without a choice the desktop decides.
     if (Globals.CalmEffects >= 0)
         writer.Put(kPrefix, "CalmEffects", Globals.CalmEffects == 1);
 }

@@ -263,6 +263,38 @@ TEST(ScreenScalerTest, WholeFactorsGiveExactBlocks)
     }
 }
 
+// Sharp pixels: the largest whole factor that fits, centred, with wider
+// borders; an output smaller than the picture is still filtered down.
+TEST(ScreenScalerTest, SharpPixelsTakeTheLargestWholeFactorThatFits)
+{
+    struct Case {
+        int w, h;
+        double factor;  // expected
+        bool whole;
+    };
+    const Case cases[] = {
+        {800, 600, 1, true},   {1920, 1080, 1, true}, {1600, 1200, 2, true},  {2560, 1440, 2, true},
+        {3840, 2160, 3, true}, {1599, 1200, 1, true}, {640, 480, 0.8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        ScreenScaler scaler;
+        scaler.Configure(kGameW, kGameH, c.w, c.h, true);
+        EXPECT_DOUBLE_EQ(scaler.Factor(), c.factor);
+        EXPECT_EQ(scaler.IsWholeFactor(), c.whole);
+        const SDL_Rect& a = scaler.PictureArea();
+        EXPECT_EQ(a.w, static_cast<int>(std::lround(kGameW * c.factor)));
+        EXPECT_EQ(a.h, static_cast<int>(std::lround(kGameH * c.factor)));
+        EXPECT_EQ(a.x, (c.w - a.w) / 2);
+        EXPECT_EQ(a.y, (c.h - a.h) / 2);
+    }
+    // The same output without the choice fills it.
+    ScreenScaler fill;
+    fill.Configure(kGameW, kGameH, 3840, 2160);
+    EXPECT_DOUBLE_EQ(fill.Factor(), 3.6);
+    EXPECT_FALSE(fill.IsWholeFactor());
+}
+
 // Other factors filter: each output pixel is the bilinear mix of the four
 // game pixels around the point its centre falls on, (i + 0.5) / f - 0.5 in
 // game pixel units, held at the picture's edges. Computed here in floating

@@ -10,6 +10,7 @@
 #include "engine/EngineServices.h"
 #include "platform/BuildSettings.h"
 #include "resources/LMusic.h"
+#include "content/SoundTable.h"
 #include "resources/LSound.h"
 
 namespace {
@@ -18,7 +19,7 @@ namespace {
 TEST(SdlServicesTest, SoundAndMusicSettingsReachThePlayers)
 {
     ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_AUDIO));
-    if (!LSound::Init()) {
+    if (!LSound::Init(kSoundFiles, kSoundCount)) {
         LSound::Close();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         FAIL() << "the sound effects did not load: ../_800/Wav/*.ogg (generated into build/_800) missing or "

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TestKit.h"
+#include "windows/Globals.h"
 
 namespace {
 
@@ -60,6 +61,43 @@ TEST_F(SdlShellServicesTest, TheDummyDriverHasNoDesktopToKeepTheWindowOn)
     std::vector<SDL_Rect> areas = {SDL_Rect{1, 2, 3, 4}};
     services.UsableAreas(areas);
     EXPECT_TRUE(areas.empty());
+}
+
+// Full screen on a desktop larger than the picture: the picture fills it,
+// or with sharp pixels keeps the largest whole factor with wider borders.
+// The choice is followed from the next frame on, as the options set it.
+TEST_F(SdlShellServicesTest, SharpPixelsKeepAWholeFactorFromTheNextFrame)
+{
+    const bool was = Globals.SharpPixels;
+    Globals.SharpPixels = false;
+    SDL_Surface* screen = services.SetVideoMode(800, 600, true, 1);
+    ASSERT_NE(nullptr, screen) << SDL_GetError();
+    SDL_Surface* out = SDL_GetWindowSurface(services.Window());
+    ASSERT_NE(nullptr, out);
+    if (out->w < 1600 && out->h < 1200 && (out->w > 800 || out->h > 600)) {
+        // The picture's top-left corner on the window.
+        const int left = (out->w - 800) / 2, top = (out->h - 600) / 2;
+        services.Flip(screen);
+        int x = left, y = top;
+        services.WindowToGame(x, y);
+        EXPECT_GT(x + y, 0) << "filling the screen, the corner at factor 1 lies inside the picture";
+        Globals.SharpPixels = true;
+        services.Flip(screen);
+        x = left;
+        y = top;
+        services.WindowToGame(x, y);
+        EXPECT_EQ(0, x);
+        EXPECT_EQ(0, y);
+        x = left - 1;
+        y = top + 599;
+        services.WindowToGame(x, y);
+        EXPECT_EQ(0, x) << "the border maps to the picture's edge";
+        EXPECT_EQ(599, y);
+    } else {
+        ADD_FAILURE() << "the dummy desktop is " << out->w << "x" << out->h
+                      << ": this test needs one between 800 x 600 and 1600 x 1200";
+    }
+    Globals.SharpPixels = was;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // reached as "../_800/..." from the tests' working folder) and checks that
 // every picture decodes the way the game decodes it.
 
-#include "engine/ClipTable.h"
+#include "content/ClipTable.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,8 +1,7 @@
 // The generated tips font against the tips' texts in every language: the
-// bubbles justify every line but the last (the spare pixels go into the
-// blanks), so the font must leave few pixels to spare. No justified line of
-// any tip may open a gap wider than three blanks of that font, and every
-// character of every tip must have a glyph.
+// bubbles set every line left-aligned, so each line starts at the text
+// area's left edge, keeps plain one-blank gaps between its words and ends
+// within the area; every character of every tip must have a glyph.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -140,7 +139,8 @@ protected:
     }
 
     // Checks one text as a bubble shows it: a glyph for every character, and
-    // no gap wider than three blanks in any line as the paragraph is drawn.
+    // every line as the paragraph is drawn starting at the left edge, no gap
+    // wider than a blank, no ink past the text area.
     void Check(const std::string& where, const std::string& text)
     {
         const char* const end = text.data() + text.size();
@@ -153,23 +153,52 @@ protected:
         const std::string wrapped = twin->WrapText(text, width, kSpacing);
         const std::vector<std::string> lines = Lines(wrapped);
         const int step = twin->Height() + kLineGap;
-        SDL_Surface* target = SDL_CreateRGBSurface(0, width,
+        // Twice the text area across: a line that runs long shows its ink past it.
+        SDL_Surface* target = SDL_CreateRGBSurface(0, 2 * width,
                                                    step * static_cast<int>(lines.size()) + twin->Height(), 32,
                                                    0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000u);
         ASSERT_NE(target, nullptr) << SDL_GetError();
         SDL_FillRect(target, nullptr, 0);
         const SDL_Rect box = {0, 0, static_cast<Uint16>(width), static_cast<Uint16>(target->h)};
         twin->DrawParagraph(target, wrapped, &box, kSpacing, kLineGap);
+        wrappedTexts += lines.size() > 1 ? 1 : 0;
         for (size_t i = 0; i < lines.size(); ++i) {
-            const int gap = WidestGap(target, static_cast<int>(i) * step);
-            widest = std::max(widest, gap);
-            EXPECT_LE(gap, 3 * blank) << where << ", line \"" << lines[i] << "\"";
-            const bool spare = width - font->TextWidth(lines[i].c_str(), -1, kSpacing) - 5 > 0;
-            const bool last = i + 1 == lines.size();
-            justified += gap > blank ? 1 : 0;
-            heldPlain += !last && spare && lines[i].find(' ') != std::string::npos && gap <= blank ? 1 : 0;
+            const int y = static_cast<int>(i) * step;
+            const std::string& line = lines[i];
+            if (line.find_first_not_of(' ') == std::string::npos)
+                continue;
+            EXPECT_LE(WidestGap(target, y), blank) << where << ", line \"" << line << "\": a stretched gap";
+            // Leading blanks (the key tips keep eight) move the first word
+            // right by their width, nothing else does.
+            const size_t lead = line.find_first_not_of(' ');
+            EXPECT_EQ(FirstInk(target, y), static_cast<int>(lead) * blank)
+                << where << ", line \"" << line << "\": not at the left edge";
+            // The wrap counts each glyph's advance, which the negative
+            // spacing makes shorter than its ink: the last glyph may overhang
+            // by that much into the bubble's margin.
+            EXPECT_LT(LastInk(target, y), width - kSpacing)
+                << where << ", line \"" << line << "\": past the text area";
         }
         SDL_FreeSurface(target);
+    }
+
+    static const Uint32* Row(SDL_Surface* s, int y)
+    {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    }
+    static int FirstInk(SDL_Surface* s, int y)
+    {
+        for (int x = 0; x < s->w; ++x)
+            if (Row(s, y)[x] != 0)
+                return x;
+        return -1;
+    }
+    static int LastInk(SDL_Surface* s, int y)
+    {
+        for (int x = s->w - 1; x >= 0; --x)
+            if (Row(s, y)[x] != 0)
+                return x;
+        return -1;
     }
 
     // The widest run of empty columns between two inked ones in row y, as a
@@ -193,27 +222,18 @@ protected:
         return widestRun > 0 ? widestRun - kSpacing : 0;
     }
 
-    void Report(const char* what) const
-    {
-        std::printf(
-            "%s: %d justified lines, %d held plain; widest gap %d px, a blank %d px, text width %d px\n",
-            what, justified, heldPlain, widest, blank, width);
-    }
-
     SDL_Surface* strip = nullptr;
     SDL_Surface* twinStrip = nullptr;
     std::unique_ptr<BitmapFont> font;
     std::unique_ptr<BitmapFont> twin;  // measures the gaps
     int width = 0;
     int blank = 0;
-    int justified = 0;  // lines drawn with their gaps spread
-    int heldPlain = 0;  // lines with room to spread but drawn plainly: their gaps would grow too wide
-    int widest = 0;     // widest gap seen, px
+    int wrappedTexts = 0;  // texts of more than one line seen
 };
 
 }  // namespace
 
-TEST_F(TipsFont, JustifiedTipLinesKeepTheirGapsWithinThreeBlanks)
+TEST_F(TipsFont, TipLinesAreLeftAlignedWithPlainGaps)
 {
     Tips tips(nullptr);
     int tipsWithText = 0;
@@ -226,8 +246,7 @@ TEST_F(TipsFont, JustifiedTipLinesKeepTheirGapsWithinThreeBlanks)
         Check("tip " + std::to_string(id), text);
     }
     EXPECT_EQ(tipsWithText, 17);
-    EXPECT_GT(justified, 0) << "no tip wraps at all: the check would prove nothing";
-    Report("English tips");
+    EXPECT_GT(wrappedTexts, 0) << "no tip wraps at all: the check would prove nothing";
 }
 
 // Accents over capitals (É, Й) reach highest and the ogonek (ą) and the low
@@ -288,8 +307,7 @@ TEST_F(TipsFont, SampleSentencesOfEveryLanguageFitTheRule)
     for (const Sample& s : samples) {
         Check(s.language, s.text);
     }
-    EXPECT_GT(justified, 0);
-    Report("sample sentences");
+    EXPECT_GT(wrappedTexts, 0);
 }
 
 // Every tip as each catalog the build ships translates it.
@@ -318,5 +336,4 @@ TEST_F(TipsFont, EveryTipOfEveryShippedCatalogFitsTheRule)
         }
         std::printf("%s: %d tips translated\n", code.c_str(), translated);
     }
-    Report("catalogs");
 }

@@ -6,8 +6,8 @@
 // without a frame (a full-screen page) is all panel.
 
 #include "engine/BitmapFont.h"
-#include "engine/ClipId.h"
-#include "engine/ClipTable.h"
+#include "content/ClipId.h"
+#include "content/ClipTable.h"
 #include "engine/EngineConstants.h"
 #include "engine/FocusRing.h"
 #include "windows/GMainWindow.h"

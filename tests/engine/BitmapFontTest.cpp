@@ -1,6 +1,7 @@
 #include "engine/BitmapFont.h"
 #include "engine/SurfaceUtils.h"
 
+#include "content/ClipTable.h"
 #include "engine/ClipLib.h"
 #include "engine/ClipTestImages.h"
 #include "engine/LClip.h"
@@ -367,11 +368,11 @@ TEST_F(BitmapFontTest, WrapsUtf8WordsWhole)
     }
 }
 
-// Every line of a paragraph but the last is justified to the box.
-TEST_F(BitmapFontTest, ParagraphJustifiesAllButLastLine)
+// Every line of a paragraph starts at the box's left edge with plain gaps:
+// tips are left-aligned, never justified.
+TEST_F(BitmapFontTest, ParagraphLinesAreLeftAligned)
 {
-    // A blank 12 wide and the other glyphs 4, so a justified gap may grow
-    // to 3 * (12 + 1) pixels.
+    // A blank 12 wide and the other glyphs 4: a stretched gap would show.
     std::vector<int> widths(95, 4);
     widths[0] = 12;
     SDL_Surface* strip = Keep(MakeStrip(widths, 4));
@@ -379,15 +380,21 @@ TEST_F(BitmapFontTest, ParagraphJustifiesAllButLastLine)
     SDL_Surface* target = Keep(MakeTarget(40, 20));
     const SDL_Rect box = {0, 2, 40, 18};
     font.DrawParagraph(target, std::string("a b\0c d", 7), &box, 1, 2);
-    // Line 1 at y = 2: "a b" is 23 wide, 40 - 23 - 5 = 12 spare pixels in
-    // one gap, plus the one extra pixel of the first gap.
+    // Line 1 at y = 2, line 2 at y = 2 + 4 + 2: "b" and "d" one blank after
+    // their first letters (4 + 1, then 12 + 1).
     EXPECT_EQ(FirstColumnOfRed(target, 3, 0x20), 0);   // 'a'
-    EXPECT_EQ(FirstColumnOfRed(target, 3, 0x30), 31);  // 'b'
-    // Line 2 at y = 2 + 4 + 2, plain.
+    EXPECT_EQ(FirstColumnOfRed(target, 3, 0x30), 18);  // 'b'
     EXPECT_EQ(FirstColumnOfRed(target, 9, 0x40), 0);   // 'c'
     EXPECT_EQ(FirstColumnOfRed(target, 9, 0x50), 18);  // 'd'
     EXPECT_EQ(InkedColumns(target, 6), 0);
     EXPECT_EQ(InkedColumns(target, 11), 0);
+
+    // A box away from the target's corner: the lines start at its left edge.
+    SDL_Surface* inset = Keep(MakeTarget(40, 20));
+    const SDL_Rect right = {10, 0, 30, 20};
+    font.DrawParagraph(inset, std::string("a b\0c", 5), &right, 1, 2);
+    EXPECT_EQ(FirstColumnOfRed(inset, 1, 0x20), 10);
+    EXPECT_EQ(FirstColumnOfRed(inset, 7, 0x40), 10);
 
     // Without a box the paragraph fills the target from its top-left.
     SDL_Surface* whole = Keep(MakeTarget(40, 20));
@@ -425,7 +432,7 @@ TEST(BitmapFontDataTest, GameFontsMeasureAndDrawSampleText)
 {
     ASSERT_TRUE(cliptest::GeneratedDataPresent());
     ASSERT_TRUE(cliptest::EnsureVideo()) << SDL_GetError();
-    ClipLib::UseTable(nullptr, 0);
+    ClipLib::UseTable(GameClipTable());
     ASSERT_TRUE(LPackFile::Open("data.dat", kGameTitle));
 
     struct FontCase {

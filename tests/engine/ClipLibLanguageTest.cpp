@@ -2,6 +2,7 @@
 // language's folder of the pack where the pack has it, from the English
 // picture where it has not, and the cache follows a change of language.
 
+#include "content/ClipTable.h"
 #include "engine/ClipLib.h"
 
 #include "engine/ClipTestImages.h"
@@ -46,7 +47,7 @@ protected:
         testutil::WriteFile(pack, testutil::MakePack({{"../_800/Word.bmp", Picture(dir, kEnglishW)},
                                                       {"../_800/de/Word.bmp", Picture(dir, kGermanW)}}));
         ASSERT_TRUE(LPackFile::Open(pack, kGameTitle));
-        static const ClipDef kReserved = {"", "", 0, kClipNone, 0, 0, 0, 0, 0, "", "", "", 0};
+        static const ClipDef kReserved = {"", "", 0, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 0};
         table.assign(kClipTable, kClipTable + kClipCount);
         for (ClipDef& def : table) {
             def = kReserved;
@@ -56,13 +57,13 @@ protected:
             table[id].file = "../_800/Word.bmp";
             table[id].maskFile = "";
         }
-        ClipLib::UseTable(table.data(), kClipCount);
+        ClipLib::UseTable(ClipTableView{table.data(), kClipCount, kClipFocusRing});
     }
 
     void TearDown() override
     {
         ClipLib::SetPictureLanguage("");
-        ClipLib::UseTable(nullptr, 0);
+        ClipLib::UseTable(GameClipTable());
         LPackFile::Close();
     }
 

@@ -1,8 +1,11 @@
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
+#include "content/ClipTable.h"
 #include "engine/ClipLib.h"
 
 #include "engine/ClipTestImages.h"
+#include "engine/FocusRing.h"
 #include "engine/LClip.h"
+#include "engine/LEngine.h"
 #include "ServiceDoubles.h"
 #include "resources/LPackFile.h"
 #include "platform/BuildSettings.h"
@@ -61,7 +64,7 @@ protected:
         ASSERT_TRUE(cliptest::WriteBmp(rain, 8, 3, Stripes));
         ASSERT_TRUE(cliptest::WriteBmp(rainMask, 8, 3, Grey));
 
-        static const ClipDef kReserved = {"", "", 0, kClipNone, 0, 0, 0, 0, 0, "", "", "", 0};
+        static const ClipDef kReserved = {"", "", 0, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 0};
         table.assign(kClipTable, kClipTable + kClipCount);
         for (ClipDef& def : table) {
             def = kReserved;
@@ -71,12 +74,12 @@ protected:
         Use(129, mist, "");
         Use(130, mist, "");
         Use(146, rain, rainMask);
-        ClipLib::UseTable(table.data(), kClipCount);
+        ClipLib::UseTable(ClipTableView{table.data(), kClipCount, kClipFocusRing});
     }
 
     void TearDown() override
     {
-        ClipLib::UseTable(nullptr, 0);
+        ClipLib::UseTable(GameClipTable());
         exits.reset();
     }
 
@@ -339,6 +342,48 @@ TEST_F(ClipLibTest, PreloadFailureStopsLoading)
     EXPECT_NE(log.find("Error loading file " + rain + ". Please reinstall."), std::string::npos);
 }
 
+// The engine knows no picture of the game: it reads the table it is handed,
+// and with none every clip fails as a missing picture would.
+TEST(ClipLibTableTest, ReadsOnlyTheTableItIsHanded)
+{
+    ASSERT_TRUE(cliptest::EnsureVideo()) << SDL_GetError();
+    LPackFile::Close();
+    testkit::RecordingExit exits;
+    cliptest::TempDir dir;
+    const std::string ring = dir.File("ring.tga");
+    ASSERT_TRUE(cliptest::WriteTga(ring, 40, 40, Translucent));
+
+    ClipLib::UseTable(ClipTableView{});
+    EXPECT_TRUE(ClipLib::Init());
+    EXPECT_TRUE(ClipLib::IsComplete());
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ClipLib::CreateClip(0, false), nullptr);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exits.codes, std::vector<int>{-1});
+
+    // Two rows of another game; the second is its focus ring's source.
+    const ClipDef rows[2] = {
+        {"", "", 0, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 0},
+        {ring.c_str(), "", 1, kClipPreload, 5, 7, 3, 0, 0, "", "", "", 200},
+    };
+    LEngine window(testkit::Screen(), 0, 0, 800, 600, false);
+    for (int focusRow : {-1, 1}) {
+        SCOPED_TRACE(focusRow);
+        ClipLib::UseTable(ClipTableView{rows, 2, focusRow});
+        ASSERT_TRUE(ClipLib::Init());
+        EXPECT_TRUE(ClipLib::IsComplete());
+        EXPECT_EQ(ClipLib::Table().focusRingRow, focusRow);
+        std::unique_ptr<LClip> clip = ClipLib::CreateClip(1, false);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_DOUBLE_EQ(clip->X(), 5);
+        EXPECT_EQ(clip->Z(), 3);
+        FocusRing focus(&window, 0);
+        EXPECT_EQ(focus.Show(SDL_Rect{100, 100, 50, 30}), focusRow == 1);
+    }
+    ClipLib::UseTable(GameClipTable());
+    ClipLib::Shutdown();
+}
+
 // --- with the generated game data -------------------------------------------
 
 class ClipLibDataTest : public ::testing::Test {
@@ -347,7 +392,7 @@ protected:
     {
         ASSERT_TRUE(cliptest::GeneratedDataPresent());
         ASSERT_TRUE(cliptest::EnsureVideo()) << SDL_GetError();
-        ClipLib::UseTable(nullptr, 0);
+        ClipLib::UseTable(GameClipTable());
         exits = std::make_unique<testkit::RecordingExit>();
     }
 

@@ -140,7 +140,7 @@ TEST_F(GameBackgroundTest, FastForwardLeavesMistCloudAndArcAlone)
 {
     sky->SetPercent(30);
     sky->Cloud().Clip()->SetUserValue(7);  // tags the cloud picture
-    sky->SetVisible(false);
+    sky->SetAnimated(false);
     sky->SetPercent(90);
     EXPECT_EQ(sky->MistAlpha(), 105);
     EXPECT_EQ(MistAlphaAt(*sky->Mist(), 1, 1), 105);
@@ -151,7 +151,7 @@ TEST_F(GameBackgroundTest, FastForwardLeavesMistCloudAndArcAlone)
     EXPECT_TRUE(sky->Mist()->IsVisible());
 
     // A restored game: the level, then the saved percent once animated again.
-    sky->SetVisible(true);
+    sky->SetAnimated(true);
     sky->SetLevel(2);
     sky->SetPercent(90);
     EXPECT_EQ(sky->MistAlpha(), 15);

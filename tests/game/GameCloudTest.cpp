@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ClipId.h"
-#include "engine/ClipTable.h"
+#include "content/ClipId.h"
+#include "content/ClipTable.h"
 #include "engine/LClip.h"
 #include "game/SkyTestSupport.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "FieldTestSupport.h"
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
 #include "game/objects/DropHalo.h"
@@ -36,7 +36,7 @@ int TicksUntil(GameDrop& d, int state, int budget)
 
 class GameDropTest : public ::testing::Test {
 protected:
-    void SetUp() override { TheRandom().Seed(3); }
+    void SetUp() override { SeedRandom(3); }
 };
 
 TEST_F(GameDropTest, AColourDropFallsLandsAndRests)
@@ -55,7 +55,7 @@ TEST_F(GameDropTest, AColourDropFallsLandsAndRests)
     EXPECT_LT(TicksUntil(drop, GameDrop::RESTING, 200), 200);
     EXPECT_EQ(drop.PictureBase(), kClipDropResting);
     EXPECT_EQ(drop.Halo()->State(), DropHalo::kSettled);
-    EXPECT_FALSE(drop.IdleTimer().Stoped());
+    EXPECT_FALSE(drop.IdleTimer().IsStopped());
     EXPECT_GE(drop.IdleTimer().SignalVal(), 20000);
     EXPECT_LE(drop.IdleTimer().SignalVal(), 60000);
     int x = 0;
@@ -134,7 +134,7 @@ TEST_F(GameDropTest, RestingRefusesDeadAndTheWayToTheRainbow)
     GameDrop drop(Window(), true, BallsOnly());
     drop.Place(60, 525, 1, false);
     EXPECT_EQ(drop.State(), GameDrop::RESTING);
-    EXPECT_TRUE(drop.IdleTimer().Stoped());
+    EXPECT_TRUE(drop.IdleTimer().IsStopped());
     EXPECT_NE(drop.MistClip(), nullptr);
     EXPECT_TRUE(drop.SetState(GameDrop::HOVER_OK));
     EXPECT_FALSE(drop.SetState(GameDrop::HOVER_OK));
@@ -142,8 +142,7 @@ TEST_F(GameDropTest, RestingRefusesDeadAndTheWayToTheRainbow)
     EXPECT_EQ(drop.PictureBase(), kClipDropActiveBad);
     EXPECT_TRUE(drop.SetState(GameDrop::RESTING));
 
-    for (int s : {static_cast<int>(GameDrop::DEAD), static_cast<int>(GameDrop::TO_RAINBOW),
-                  static_cast<int>(GameDrop::PATH)}) {
+    for (GameDrop::DropState s : {GameDrop::DEAD, GameDrop::TO_RAINBOW, GameDrop::PATH}) {
         GameDrop d(Window(), true, BallsOnly());
         d.Place(60, 525, 1, false);
         d.SetState(s);
@@ -300,7 +299,7 @@ TEST_F(GameDropTest, WithoutAnimationEveryStateEndsAtOnce)
     GameDrop late(Window(), true, BallsOnly());
     late.Spawn(1, 60, 0, 525, true);
     Step(late);
-    late.SetVisible(false);
+    late.SetAnimated(false);
     EXPECT_LE(TicksUntil(late, GameDrop::RESTING, 10), 2);
 }
 

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "FieldTestSupport.h"
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
 #include "game/GameDrop.h"
+#include "game/model/TipId.h"
 #include "game/objects/Tips.h"
 #include "resources/SaveReader.h"
 #include "resources/SaveWriter.h"
@@ -29,7 +30,7 @@ class GameFieldTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TheRandom().Seed(7);
+        SeedRandom(7);
         field.Init(&game, 10);
     }
 
@@ -38,7 +39,7 @@ protected:
     {
         int r = GameField::kRows - static_cast<int>(kinds.size());
         for (int kind : kinds) {
-            std::unique_ptr<GameDrop> d(new GameDrop(Window(), field.Visible(), &game));
+            std::unique_ptr<GameDrop> d(new GameDrop(Window(), field.IsAnimated(), &game));
             d->Place(field.OriginX() + GameField::kCellW * c, GameField::kTop + GameField::kCellH * r, kind,
                      false);
             ASSERT_TRUE(field.Put(c, r, std::move(d)));
@@ -136,8 +137,8 @@ TEST_F(GameFieldTest, LandingRowIsAboveTheTopDrop)
 unsigned SeedForColumn(int want)
 {
     for (unsigned s = 1;; ++s) {
-        TheRandom().Seed(s);
-        if (TheRandom().Next() % 10 == want)
+        SeedRandom(s);
+        if (RulesRandom().Next() % 10 == want)
             return s;
     }
 }
@@ -148,13 +149,13 @@ TEST_F(GameFieldTest, FullColumnPassesTheDropToTheNearestColumnWithRoomLeftFirst
     for (int c = 0; c < 10; ++c)
         if (c != 3 && c != 5)
             Height(c, 10);
-    TheRandom().Seed(SeedForColumn(4));
+    SeedRandom(SeedForColumn(4));
     ASSERT_TRUE(field.AddDrop(100, 100, 0));  // minGap 100: no preferred columns
     EXPECT_EQ(Count(3), 1);
     EXPECT_EQ(Count(5), 0);
 
     // From column 9 the nearest with room is 5 (distance 4) before 3 (distance 6).
-    TheRandom().Seed(SeedForColumn(9));
+    SeedRandom(SeedForColumn(9));
     ASSERT_TRUE(field.AddDrop(100, 100, 0));
     EXPECT_EQ(Count(5), 1);
     EXPECT_FALSE(field.IsFull());
@@ -179,7 +180,7 @@ TEST_F(GameFieldTest, ABonusIsNeverBornOnABonus)
         Height(c, 10);
     Stack(0, {GameDrop::kBonusAddDrops});
     for (unsigned seed = 1; seed <= 20; ++seed) {
-        TheRandom().Seed(seed);
+        SeedRandom(seed);
         ASSERT_TRUE(field.AddDrop(100, 1, GameDrop::kBonusVertical));
         const int kind = field.At(0, 8)->Kind();
         EXPECT_GE(kind, 0);
@@ -272,8 +273,8 @@ TEST_F(GameFieldTest, ACoveredDropIsNeverPickedAndTheThirdClickGivesAHint)
             EXPECT_EQ(field.PickDrop(0, 9, badClicks), nullptr);
             ASSERT_EQ(game.tips->Displays().size(), 1u) << click;
             const int id = game.tips->Displays().front().id;
-            EXPECT_TRUE(id == GameField::kTipUpperLayer || id == GameField::kTipCovered) << id;
-            if (id == GameField::kTipUpperLayer)
+            EXPECT_TRUE(id == TipId::kUpperLayer || id == TipId::kCovered) << id;
+            if (id == TipId::kUpperLayer)
                 ++pointed;
             game.tips->HideAll();
         }
@@ -299,7 +300,7 @@ TEST_F(GameFieldTest, AWrongColourIsNeverPickedEvenOnTop)
         ASSERT_EQ(field.At(0, 9)->State(), GameDrop::HOVER_BAD);
         EXPECT_EQ(field.PickDrop(0, 9, badClicks), nullptr);
         if (!game.tips->Displays().empty()) {
-            EXPECT_EQ(game.tips->Displays().front().id, GameField::kTipMissing);
+            EXPECT_EQ(game.tips->Displays().front().id, TipId::kMissingColour);
             game.tips->HideAll();
             ++hints;
         }
@@ -382,7 +383,7 @@ TEST_F(GameFieldTest, VerticalLightningStrikesTopFirst200MsApart)
 TEST_F(GameFieldTest, AbsorbedBottomDropLetsTheColumnFallLowestFirst)
 {
     Stack(2, {0, 1, 2, 3});
-    field.AbsorbBottomRow(1);
+    field.AbsorbBottomRow();
     EXPECT_EQ(field.At(2, 9)->State(), GameDrop::ABSORBING);
     EXPECT_EQ(field.At(2, 9)->DelayTimer().SignalVal(), 1);
     EXPECT_FALSE(field.SettleDone());
@@ -415,7 +416,7 @@ TEST_F(GameFieldTest, TheBottomRowSinksInRandomOrder300MsApart)
 {
     for (int c = 0; c < 10; c += 2)
         Height(c, 2);
-    field.AbsorbBottomRow(1);
+    field.AbsorbBottomRow();
     std::vector<int> delays;
     for (int c = 0; c < 10; c += 2) {
         EXPECT_EQ(field.At(c, 8)->State(), GameDrop::RESTING);
@@ -619,7 +620,7 @@ TEST_F(GameFieldTest, LoadingStopsAtAMissingKeyOrAKindNoDropHas)
 
 TEST_F(GameFieldTest, WithoutAnimationEverythingSettlesWithinAFewTicks)
 {
-    field.SetVisible(false);
+    field.SetAnimated(false);
     // Uneven columns, a column being struck, the bottom row sinking, a
     // levelling step under way and new drops falling, all at once.
     Height(0, 7, 1);
@@ -628,7 +629,7 @@ TEST_F(GameFieldTest, WithoutAnimationEverythingSettlesWithinAFewTicks)
     Height(3, 4, 4);
     Height(5, 1, 5);
     field.StrikeColumn(2);
-    field.AbsorbBottomRow(1);
+    field.AbsorbBottomRow();
     ASSERT_TRUE(field.NeedsLevelling());
     field.LevelStep();
     for (int i = 0; i < 6; ++i)
@@ -659,6 +660,55 @@ TEST_F(GameFieldTest, ClearTakesEveryPictureOutOfTheWindow)
     EXPECT_TRUE(field.DetachedClips().empty());
     // Drops, mists and halo balls (back in their pool) have left the window.
     EXPECT_EQ(Window()->clips.size(), before);
+}
+
+// A column two drops from the top (eight of ten) and higher carries the warning
+// over its two top cells, behind the drops, one still frame; a lower column
+// none. It goes when the column drops under eight, and with a new level.
+TEST_F(GameFieldTest, ColumnsNearTheTopAreWarnedUntilTheyShrink)
+{
+    const int heights[10] = {0, 7, 8, 9, 10, 3, 8, 0, 1, 7};
+    for (int c = 0; c < 10; ++c)
+        Height(c, heights[c]);
+    Step(field, 20);
+    const ColumnWarnings& warnings = field.Warnings();
+    EXPECT_EQ(warnings.Count(), 4);
+    for (int c = 0; c < 10; ++c) {
+        const LClip* w = warnings.At(c);
+        ASSERT_EQ(w != nullptr, heights[c] >= 8) << "column " << c;
+        if (w == nullptr)
+            continue;
+        EXPECT_DOUBLE_EQ(w->X(), field.OriginX() + GameField::kCellW * c) << c;
+        EXPECT_DOUBLE_EQ(w->Y(), GameField::kTop) << c;
+        EXPECT_EQ(w->PicW(), GameField::kCellW) << c;
+        EXPECT_EQ(w->PicH(), 2 * GameField::kCellH) << c;
+        EXPECT_GT(w->Z(), GameDrop::kDepthDrop) << c;  // behind the drops
+        EXPECT_EQ(w->Mode(), CLIP_STOPPED) << c;       // one still frame: it cannot blink
+        EXPECT_TRUE(w->IsVisible()) << c;
+        EXPECT_TRUE(std::find(Window()->clips.begin(), Window()->clips.end(), w) != Window()->clips.end())
+            << c;
+    }
+    // Lightning empties column 3; column 2 hands its top drop to the tree.
+    field.StrikeColumn(3);
+    for (int t = 0; t < 120 && !field.StrikeDone(); ++t)  // nine drops, 200 ms apart
+        Step(field, 20);
+    ASSERT_EQ(Count(3), 0);
+    game.lower = 0;
+    game.upper = 0;
+    field.MarkTopLayer(0, 0);
+    field.Hover(2, 2, 0, 0);
+    int badClicks = 0;
+    const std::unique_ptr<GameDrop> picked = field.PickDrop(2, 2, badClicks);
+    ASSERT_NE(picked, nullptr);
+    Step(field, 20);
+    EXPECT_EQ(warnings.At(2), nullptr);
+    EXPECT_EQ(warnings.At(3), nullptr);
+    EXPECT_NE(warnings.At(4), nullptr);
+    EXPECT_NE(warnings.At(6), nullptr);
+    EXPECT_EQ(warnings.Count(), 2);
+
+    field.Init(&game, 11);
+    EXPECT_EQ(warnings.Count(), 0);
 }
 
 }  // namespace

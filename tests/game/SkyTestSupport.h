@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "KitAssert.h"
+#include "content/ClipTable.h"
 #include "engine/ClipLib.h"
 #include "engine/LEngine.h"
 #include "resources/LPackFile.h"
@@ -31,7 +32,7 @@ inline SDL_Surface* Screen()
 inline std::unique_ptr<LEngine> MakeWindow()
 {
     LPackFile::Close();
-    ClipLib::UseTable(nullptr, 0);
+    ClipLib::UseTable(GameClipTable());
     return std::unique_ptr<LEngine>(new LEngine(Screen(), 0, 0, 800, 600, false));
 }
 

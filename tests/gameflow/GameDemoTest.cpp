@@ -45,13 +45,13 @@ TEST(GameDemo, CursorClicksMovableDropsAndTheCloud)
             if (moving && !wasMoving) {
                 int x = 0, y = 0;
                 f.game->Demo().Target(x, y);
-                if (f.game->State() == Game::NO_MOVES) {
+                if (f.game->State() == GameState::NO_MOVES) {
                     const GameCloud& cloud = f.game->Background().Cloud();
                     EXPECT_EQ(x, cloud.CentreX());
                     EXPECT_EQ(y, cloud.CentreY());
                     ++cloudTargets;
                 } else if (x != GameField::kNoPoint) {
-                    EXPECT_EQ(f.game->State(), Game::PLAYER_TURN);
+                    EXPECT_EQ(f.game->State(), GameState::PLAYER_TURN);
                     GameDrop* d = DropAt(*f.game, x, y);
                     EXPECT_NE(d, nullptr);
                     if (d != nullptr) {
@@ -69,7 +69,7 @@ TEST(GameDemo, CursorClicksMovableDropsAndTheCloud)
     EXPECT_GE(cloudTargets, 1);
     // The level map is never asked for, nothing is saved, scores rise.
     EXPECT_TRUE(f.host.maps.empty());
-    EXPECT_TRUE(f.Entered(Game::DROP_TO_TREE));
+    EXPECT_TRUE(f.Entered(GameState::DROP_TO_TREE));
 }
 
 // A press ends the demonstration: the saved game comes back with the level
@@ -87,7 +87,7 @@ TEST_P(DemoEndTest, PressEndsTheDemonstration)
         f.game->OnKeyDown('1', 0xc0 | 0x3 | 0x300);
         f.Tick();
         f.CloseMap();
-        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN; }, 60000));
+        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == GameState::PLAYER_TURN; }, 60000));
         level = f.game->Level();
         f.game->Save();
     }
@@ -100,14 +100,14 @@ TEST_P(DemoEndTest, PressEndsTheDemonstration)
     EXPECT_FALSE(f.game->Demo().Cursor()->IsVisible());
     EXPECT_FALSE(f.game->Demo().Text()->IsVisible());
     if (saved) {
-        EXPECT_EQ(f.game->State(), Game::WINDOW_OPEN);
-        EXPECT_EQ(f.game->ReturnState(), Game::PLAYER_TURN);
+        EXPECT_EQ(f.game->State(), GameState::WINDOW_OPEN);
+        EXPECT_EQ(f.game->ReturnState(), GameState::PLAYER_TURN);
         EXPECT_EQ(f.host.maps, std::vector<int>{level});
         EXPECT_EQ(f.game->Level(), level);
         f.CloseMap();
-        EXPECT_EQ(f.game->State(), Game::PLAYER_TURN);
+        EXPECT_EQ(f.game->State(), GameState::PLAYER_TURN);
     } else {
-        EXPECT_EQ(f.game->State(), Game::NEW_GAME);
+        EXPECT_EQ(f.game->State(), GameState::NEW_GAME);
         EXPECT_EQ(f.game->Level(), 0);
     }
     gameflow::RemoveSave("gameflow_demoend");
@@ -126,10 +126,10 @@ TEST(GameDemo, Soak)
     f.game->StartDemo();
     size_t most = 0;
     int levels = 0, won = 0, lost = 0;
-    f.game->SetStateListener([&](int, int to) {
-        levels += to == Game::LEVEL_START;
-        won += to == Game::PRE_END_LEVEL_GOOD;
-        lost += to == Game::PRE_END_LEVEL_BAD;
+    f.game->SetStateListener([&](GameState, GameState to) {
+        levels += to == GameState::LEVEL_START;
+        won += to == GameState::PRE_END_LEVEL_GOOD;
+        lost += to == GameState::PRE_END_LEVEL_BAD;
     });
     const int ticks = minutes * 60 * 1000 / 20;
     for (int t = 0; t < ticks; ++t) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "GameFlowSupport.h"
 
@@ -11,7 +12,7 @@
 #include "game/GameBackground.h"
 #include "game/GameDrop.h"
 #include "game/GameField.h"
-#include "game/rules/LevelTable.h"
+#include "content/LevelTable.h"
 #include "game/objects/GameTarget.h"
 
 using gameflow::Fixture;
@@ -44,7 +45,7 @@ struct KeyCase {
     int modifiers;
     bool duringFill;      // pressed during the first filling instead of the player's turn
     bool duringAddDrops;  // pressed while a cloud click's drops come
-    int expected;         // state right after the key
+    GameState expected;   // state right after the key (NONE: unchanged)
 };
 
 class LightningKeyTest : public ::testing::TestWithParam<KeyCase> {};
@@ -54,44 +55,45 @@ TEST_P(LightningKeyTest, KeyFiresLightning)
     const KeyCase c = GetParam();
     Fixture f(21);
     if (c.duringFill) {
-        f.game->SetState(Game::NEW_GAME);
+        f.game->SetState(GameState::NEW_GAME);
         f.Tick();
         f.CloseMap();
         ASSERT_TRUE(f.RunUntil([&] { return f.game->Field().CountDrops() >= 30; }, 20000));
-        ASSERT_EQ(f.game->State(), Game::INITIAL_FILL);
+        ASSERT_EQ(f.game->State(), GameState::INITIAL_FILL);
     } else {
         ASSERT_TRUE(f.StartToPlayerTurn());
         if (c.duringAddDrops) {
             ClickCloud(f);
-            ASSERT_EQ(f.game->State(), Game::ADD_DROPS);
+            ASSERT_EQ(f.game->State(), GameState::ADD_DROPS);
         }
     }
     const int before = f.game->Field().CountDrops();
-    const int stateBefore = f.game->State();
+    const GameState stateBefore = f.game->State();
     f.game->OnKeyDown(c.key, c.modifiers);
-    EXPECT_EQ(f.game->State(), c.expected == -1 ? stateBefore : c.expected);
-    if (c.expected == Game::LIGHTNING_VERTICAL) {
+    EXPECT_EQ(f.game->State(), c.expected == GameState::NONE ? stateBefore : c.expected);
+    if (c.expected == GameState::LIGHTNING_VERTICAL) {
         EXPECT_TRUE(f.game->LightningVertical()->IsVisible());
         EXPECT_EQ(static_cast<int>(f.game->LightningVertical()->X()),
                   f.game->Field().OriginX() + 4 * GameField::kCellW);
         const int inColumn = GameField::kRows - f.game->Field().TopRow(4);
-        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() != Game::LIGHTNING_VERTICAL; }, 20000));
+        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() != GameState::LIGHTNING_VERTICAL; }, 20000));
         EXPECT_EQ(f.game->Field().CountDrops(), before - inColumn);
-    } else if (c.expected == Game::LIGHTNING_HORIZONTAL) {
+    } else if (c.expected == GameState::LIGHTNING_HORIZONTAL) {
         EXPECT_TRUE(f.game->LightningHorizontal()->IsVisible());
-        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() != Game::LIGHTNING_HORIZONTAL; }, 20000));
+        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() != GameState::LIGHTNING_HORIZONTAL; }, 20000));
         EXPECT_EQ(f.game->Field().CountDrops(), before - f.game->Field().Columns());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(GameFlow, LightningKeyTest,
-                         ::testing::Values(KeyCase{'e', 0, false, false, Game::LIGHTNING_VERTICAL},
-                                           KeyCase{'r', 0, false, false, Game::LIGHTNING_HORIZONTAL},
-                                           KeyCase{'e', 0, true, false, Game::LIGHTNING_VERTICAL},
-                                           KeyCase{'r', 0, true, false, Game::LIGHTNING_HORIZONTAL},
-                                           KeyCase{'e', 0, false, true, -1}, KeyCase{'r', 0, false, true, -1},
-                                           KeyCase{'e', 0xc0, false, false, -1},
-                                           KeyCase{'x', 0, false, false, -1}));
+                         ::testing::Values(KeyCase{'e', 0, false, false, GameState::LIGHTNING_VERTICAL},
+                                           KeyCase{'r', 0, false, false, GameState::LIGHTNING_HORIZONTAL},
+                                           KeyCase{'e', 0, true, false, GameState::LIGHTNING_VERTICAL},
+                                           KeyCase{'r', 0, true, false, GameState::LIGHTNING_HORIZONTAL},
+                                           KeyCase{'e', 0, false, true, GameState::NONE},
+                                           KeyCase{'r', 0, false, true, GameState::NONE},
+                                           KeyCase{'e', 0xc0, false, false, GameState::NONE},
+                                           KeyCase{'x', 0, false, false, GameState::NONE}));
 
 // Ctrl+Shift+Alt+1 skips the level and shows its number until the player's
 // turn; Ctrl+Shift+Alt+2 goes one level back.
@@ -100,23 +102,43 @@ TEST(GameFlow, DeveloperKeysSkipLevels)
     Fixture f(22);
     ASSERT_TRUE(f.StartToPlayerTurn());
     f.game->OnKeyDown('1', kAllMods);
-    EXPECT_EQ(f.game->State(), Game::NEXT_LEVEL);
+    EXPECT_EQ(f.game->State(), GameState::NEXT_LEVEL);
     EXPECT_EQ(f.game->Level(), 1);
     EXPECT_TRUE(f.game->Panel().LevelBox()->IsVisible());
     f.Tick();
     EXPECT_EQ(f.host.maps.back(), 1);
     f.CloseMap();
     EXPECT_EQ(f.game->Field().Columns(), LevelTable::Row(1).columns);
-    ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN; }, 60000));
+    ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == GameState::PLAYER_TURN; }, 60000));
     f.Tick();
     EXPECT_FALSE(f.game->Panel().LevelBox()->IsVisible());
 
     f.game->OnKeyDown('1', 0xc0 | 0x3);  // Alt missing
     EXPECT_EQ(f.game->Level(), 1);
     f.game->OnKeyDown('2', kAllMods);
-    EXPECT_EQ(f.game->State(), Game::NEXT_LEVEL);
+    EXPECT_EQ(f.game->State(), GameState::NEXT_LEVEL);
     EXPECT_EQ(f.game->Level(), 0);
     EXPECT_FALSE(f.game->Panel().LevelBox()->IsVisible());
+}
+
+// Without the developer setting (a player's game) the developer keys are
+// keys like any other: no lightning, no level skipped.
+TEST(GameFlow, DeveloperKeysNeedTheDeveloperSetting)
+{
+    Fixture f(22);
+    f.settings.developerKeys = false;
+    f.Recreate();
+    ASSERT_TRUE(f.StartToPlayerTurn());
+    const int drops = f.game->Field().CountDrops();
+    for (const std::pair<int, int>& key :
+         {std::pair<int, int>{'e', 0}, {'r', 0}, {'1', kAllMods}, {'2', kAllMods}}) {
+        SCOPED_TRACE(key.first);
+        EXPECT_EQ(f.game->OnKeyDown(key.first, key.second), 0);
+        f.Run(1000);
+        EXPECT_EQ(f.game->State(), GameState::PLAYER_TURN);
+        EXPECT_EQ(f.game->Level(), 0);
+        EXPECT_EQ(f.game->Field().CountDrops(), drops);
+    }
 }
 
 // Past the sixth level the map shows the next station, and the level is
@@ -124,7 +146,7 @@ TEST(GameFlow, DeveloperKeysSkipLevels)
 TEST(GameFlow, LevelsPastTheTableReplayTheLastRow)
 {
     Fixture f(27);
-    f.game->SetState(Game::NEW_GAME);
+    f.game->SetState(GameState::NEW_GAME);
     f.Tick();
     for (int i = 0; i < LevelTable::Count(); ++i) {
         f.CloseMap();
@@ -135,7 +157,7 @@ TEST(GameFlow, LevelsPastTheTableReplayTheLastRow)
     f.CloseMap();
     EXPECT_EQ(f.game->Level(), LevelTable::Count() - 1);
     EXPECT_EQ(f.game->Field().Columns(), LevelTable::Row(LevelTable::Count() - 1).columns);
-    EXPECT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN; }, 60000));
+    EXPECT_TRUE(f.RunUntil([&] { return f.game->State() == GameState::PLAYER_TURN; }, 60000));
 }
 
 // The birds sing now and then, each time one of the seven ambient sounds.
@@ -162,32 +184,34 @@ TEST(GameFlow, WinOnlyWhenTheSparkPathEnds)
     ASSERT_TRUE(f.StartToPlayerTurn());
     const int target = f.game->TargetDrops();
     while (f.game->Field().CountDrops() > target) {
-        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN; }, 60000));
+        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == GameState::PLAYER_TURN; }, 60000));
         f.game->OnKeyDown('e', 0);
         ASSERT_TRUE(f.RunUntil(
-            [&] { return f.game->State() == Game::PLAYER_TURN || f.game->State() == Game::NO_MOVES; },
+            [&] {
+                return f.game->State() == GameState::PLAYER_TURN || f.game->State() == GameState::NO_MOVES;
+            },
             60000));
     }
     EXPECT_EQ(f.game->Percent(), 100);
-    EXPECT_FALSE(f.Entered(Game::RAINBOW_SEGMENT));
+    EXPECT_FALSE(f.Entered(GameState::RAINBOW_SEGMENT));
     f.Run(5000);
-    EXPECT_FALSE(f.Entered(Game::PRE_END_LEVEL_GOOD));
+    EXPECT_FALSE(f.Entered(GameState::PRE_END_LEVEL_GOOD));
 
     // Play on: the win follows the first rainbow segment whose spark has
     // ended (drops added by the refill may delay it by further segments).
     int segments = 0;
-    f.game->SetStateListener([&](int, int to) {
+    f.game->SetStateListener([&](GameState, GameState to) {
         f.states.push_back(to);
-        if (to == Game::RAINBOW_SEGMENT)
+        if (to == GameState::RAINBOW_SEGMENT)
             ++segments;
-        if (to == Game::PRE_END_LEVEL_GOOD) {
+        if (to == GameState::PRE_END_LEVEL_GOOD) {
             EXPECT_GE(segments, 1);
         }
     });
     ASSERT_TRUE(f.RunUntil(
         [&] {
             f.PlayOnce();
-            return f.game->State() == Game::PRE_END_LEVEL_GOOD;
+            return f.game->State() == GameState::PRE_END_LEVEL_GOOD;
         },
         30 * 60 * 1000));
     EXPECT_EQ(f.game->Percent(), 100);
@@ -204,25 +228,26 @@ TEST(GameFlow, FullFlagIsSticky)
     }
     ASSERT_TRUE(field.IsFull());
     f.Run(3000);
-    ASSERT_EQ(f.game->State(), Game::PLAYER_TURN);
+    ASSERT_EQ(f.game->State(), GameState::PLAYER_TURN);
     f.game->OnKeyDown('e', 0);
     ASSERT_TRUE(f.RunUntil(
-        [&] { return f.game->State() == Game::PLAYER_TURN || f.game->State() == Game::NO_MOVES; }, 60000));
+        [&] { return f.game->State() == GameState::PLAYER_TURN || f.game->State() == GameState::NO_MOVES; },
+        60000));
     EXPECT_LT(field.CountDrops(), field.Columns() * GameField::kRows);
     EXPECT_TRUE(field.IsFull());
     ClickCloud(f);
-    ASSERT_EQ(f.game->State(), Game::ADD_DROPS);
-    ASSERT_TRUE(f.RunUntil([&] { return f.game->State() != Game::ADD_DROPS; }, 60000));
+    ASSERT_EQ(f.game->State(), GameState::ADD_DROPS);
+    ASSERT_TRUE(f.RunUntil([&] { return f.game->State() != GameState::ADD_DROPS; }, 60000));
     EXPECT_TRUE(f.game->LostFlag());
-    EXPECT_TRUE(f.Entered(Game::PRE_END_LEVEL_BAD));
+    EXPECT_TRUE(f.Entered(GameState::PRE_END_LEVEL_BAD));
 }
 
 // A bonus that reaches the cloud while a lightning or an ADD_DROPS wave
 // runs is lost without effect. Two bonuses leave together; the one nearer
 // the cloud fires first, the other arrives during its effect.
 struct BonusLostCase {
-    int first;       // kind of the bonus that fires
-    int firstState;  // the state it brings
+    int first;             // kind of the bonus that fires
+    GameState firstState;  // the state it brings
 };
 
 class BonusLostTest : public ::testing::TestWithParam<BonusLostCase> {};
@@ -247,23 +272,23 @@ TEST_P(BonusLostTest, SecondBonusIsDiscarded)
     f.game->OnMouseMove(x, y);
     f.Tick();
     f.game->OnClick(x, y);
-    ASSERT_EQ(f.game->State(), Game::DROP_TO_TREE);
+    ASSERT_EQ(f.game->State(), GameState::DROP_TO_TREE);
     ASSERT_EQ(f.game->FlightList().size(), 2u);
     ASSERT_TRUE(f.RunUntil([&] { return f.game->FlightList().empty(); }, 20000));
     EXPECT_TRUE(f.Entered(c.firstState));
-    EXPECT_FALSE(f.Entered(Game::LIGHTNING_VERTICAL));
+    EXPECT_FALSE(f.Entered(GameState::LIGHTNING_VERTICAL));
 }
 
 INSTANTIATE_TEST_SUITE_P(GameFlow, BonusLostTest,
                          ::testing::Values(BonusLostCase{GameDrop::kBonusHorizontal,
-                                                         Game::LIGHTNING_HORIZONTAL},
-                                           BonusLostCase{GameDrop::kBonusAddDrops, Game::ADD_DROPS}));
+                                                         GameState::LIGHTNING_HORIZONTAL},
+                                           BonusLostCase{GameDrop::kBonusAddDrops, GameState::ADD_DROPS}));
 
 // With no top drop the tree takes, ADD_ONE_DROP brings drops of the tree's
 // free-end colours, one at a time, until a move exists.
 TEST(GameFlow, AddOneDropBringsAcceptableColours)
 {
-    Fixture f(26);
+    Fixture f(27);
     ASSERT_TRUE(f.StartToPlayerTurn());
     GameField& field = f.game->Field();
     // The tree holds colour 3: it takes 2 or 4 next.
@@ -288,10 +313,10 @@ TEST(GameFlow, AddOneDropBringsAcceptableColours)
         }
     }
     std::vector<int> newKinds;  // the cloud's one drop, then the one-drop waves
-    ASSERT_EQ(f.game->State(), Game::PLAYER_TURN);
+    ASSERT_EQ(f.game->State(), GameState::PLAYER_TURN);
     ClickCloud(f);
-    ASSERT_EQ(f.game->State(), Game::ADD_DROPS);
-    for (int t = 0; t < 500 && f.game->State() != Game::PLAYER_TURN; ++t) {
+    ASSERT_EQ(f.game->State(), GameState::ADD_DROPS);
+    for (int t = 0; t < 500 && f.game->State() != GameState::PLAYER_TURN; ++t) {
         f.Tick();
         for (int col = 0; col < field.Columns(); ++col) {
             for (int row = 0; row < GameField::kRows; ++row) {
@@ -301,13 +326,13 @@ TEST(GameFlow, AddOneDropBringsAcceptableColours)
             }
         }
     }
-    ASSERT_TRUE(f.Entered(Game::ADD_ONE_DROP));
+    ASSERT_TRUE(f.Entered(GameState::ADD_ONE_DROP));
     ASSERT_GE(newKinds.size(), 2u);
     EXPECT_NE(newKinds[0], 2);
     EXPECT_NE(newKinds[0], 4);
     for (size_t i = 1; i < newKinds.size(); ++i)
         EXPECT_TRUE(newKinds[i] == 2 || newKinds[i] == 4) << newKinds[i];
-    EXPECT_EQ(f.game->State(), Game::PLAYER_TURN);
+    EXPECT_EQ(f.game->State(), GameState::PLAYER_TURN);
 }
 
 // A click that comes in the same frame as the move onto a drop (a tap, a
@@ -340,7 +365,7 @@ TEST_P(QuickClickTest, MoveAndClickInOneFrameCountAsAPausedClick)
     // The pointer was elsewhere long enough for every hover look to end.
     f.game->OnMouseMove(0, 0);
     f.Run(2000);
-    ASSERT_EQ(f.game->State(), Game::PLAYER_TURN);
+    ASSERT_EQ(f.game->State(), GameState::PLAYER_TURN);
     const GameDrop* drop = field.At(column, row);
     ASSERT_NE(drop, nullptr);
     ASSERT_NE(drop->State(), GameDrop::HOVER_OK);
@@ -352,11 +377,11 @@ TEST_P(QuickClickTest, MoveAndClickInOneFrameCountAsAPausedClick)
     f.game->OnClick(x, y);
 
     if (c.covered) {
-        EXPECT_EQ(f.game->State(), Game::PLAYER_TURN);
+        EXPECT_EQ(f.game->State(), GameState::PLAYER_TURN);
         EXPECT_EQ(field.At(column, row), drop);
         EXPECT_EQ(drop->State(), GameDrop::HOVER_BAD);
     } else {
-        EXPECT_EQ(f.game->State(), Game::DROP_TO_TREE);
+        EXPECT_EQ(f.game->State(), GameState::DROP_TO_TREE);
         EXPECT_EQ(field.At(column, row), nullptr);
     }
 }

@@ -95,7 +95,8 @@ Fixture::Fixture(unsigned seed, const char* player)
     Window();
     settings.dontShowBeginHelp = false;
     settings.saveFile = SaveFile(player);
-    TheRandom().Seed(seed);
+    settings.developerKeys = true;  // the tests drive the game with them
+    SeedRandom(seed);
     ClearSounds();
     Recreate();
 }
@@ -110,7 +111,7 @@ void Fixture::Recreate()
     game.reset();
     game.reset(new Game(Window(), &host, settings));
     states.clear();
-    game->SetStateListener([this](int, int to) { states.push_back(to); });
+    game->SetStateListener([this](GameState, GameState to) { states.push_back(to); });
 }
 
 void Fixture::Tick(int ms)
@@ -137,35 +138,35 @@ void Fixture::CloseHelp()
 
 bool Fixture::StartToPlayerTurn()
 {
-    game->SetState(Game::NEW_GAME);
+    game->SetState(GameState::NEW_GAME);
     Tick();
-    if (game->State() != Game::LEVEL_MAP)
+    if (game->State() != GameState::LEVEL_MAP)
         return false;
     CloseMap();
-    return RunUntil([this] { return game->State() == Game::PLAYER_TURN; }, 60000);
+    return RunUntil([this] { return game->State() == GameState::PLAYER_TURN; }, 60000);
 }
 
 void Fixture::PlayOnce()
 {
-    if (game->State() == Game::PLAYER_TURN) {
+    if (game->State() == GameState::PLAYER_TURN) {
         int x = 0, y = 0;
         game->Field().MovableDropPoint(false, x, y);
         if (x != GameField::kNoPoint) {
             // As a player does: point at the drop (it lights up), then click.
             game->OnMouseMove(x, y);
             Tick();
-            if (game->State() == Game::PLAYER_TURN)
+            if (game->State() == GameState::PLAYER_TURN)
                 game->OnClick(x, y);
             return;
         }
     }
-    if (game->State() == Game::PLAYER_TURN || game->State() == Game::NO_MOVES) {
+    if (game->State() == GameState::PLAYER_TURN || game->State() == GameState::NO_MOVES) {
         const GameCloud& cloud = game->Background().Cloud();
         game->OnClick(cloud.CentreX(), cloud.CentreY());
     }
 }
 
-bool Fixture::Entered(int state) const
+bool Fixture::Entered(GameState state) const
 {
     return std::find(states.begin(), states.end(), state) != states.end();
 }

@@ -70,12 +70,12 @@ struct Fixture {
     // saving).
     void Recreate();
     // States entered, in order (every change, also inside one tick).
-    bool Entered(int state) const;
+    bool Entered(GameState state) const;
 
     FakeHost host;
-    GameSettings settings;  // help at start off, the player's save file
+    GameSettings settings;  // help at start off, the player's save file, developer keys on
     std::unique_ptr<Game> game;
-    std::vector<int> states;
+    std::vector<GameState> states;
 };
 
 // The save file of player, and its removal.

@@ -15,7 +15,7 @@
 #include "game/GameBackground.h"
 #include "game/GameDrop.h"
 #include "game/GameField.h"
-#include "game/rules/LevelTable.h"
+#include "content/LevelTable.h"
 #include "game/objects/RingOffsetTable.h"
 #include "platform/Random.h"
 
@@ -62,7 +62,7 @@ int Digits(int n)
 TEST(GameFlow, NewGameReachesThePlayersTurn)
 {
     Fixture f(1);
-    EXPECT_EQ(f.game->State(), Game::NONE);
+    EXPECT_EQ(f.game->State(), GameState::NONE);
     ASSERT_TRUE(f.StartToPlayerTurn());
     ASSERT_EQ(f.host.maps.size(), 1u);
     EXPECT_EQ(f.host.maps[0], 0);
@@ -71,9 +71,10 @@ TEST(GameFlow, NewGameReachesThePlayersTurn)
     EXPECT_EQ(f.game->BeginDrops(), LevelTable::Row(0).BeginDrops());
     EXPECT_EQ(f.game->Field().CountDrops(), f.game->BeginDrops());
     EXPECT_EQ(f.game->Percent(), 0);
-    const std::vector<int> flow = {Game::NEW_GAME,     Game::LEVEL_MAP,          Game::LEVEL_START,
-                                   Game::INITIAL_FILL, Game::WAIT_FIRST_ON_TREE, Game::CHECK_MOVES,
-                                   Game::PLAYER_TURN};
+    const std::vector<GameState> flow = {GameState::NEW_GAME,           GameState::LEVEL_MAP,
+                                         GameState::LEVEL_START,        GameState::INITIAL_FILL,
+                                         GameState::WAIT_FIRST_ON_TREE, GameState::CHECK_MOVES,
+                                         GameState::PLAYER_TURN};
     EXPECT_EQ(f.states, flow);
     // The first filling starts with rain and the long thunder.
     const std::vector<int>& sounds = gameflow::Sounds();
@@ -86,11 +87,11 @@ TEST(GameFlow, NewGameReachesThePlayersTurn)
 // share the width the score's digits choose. The win comes when a rainbow
 // spark's path has ended with the drops down to the target; a click on the
 // won screens goes on to the next level at once.
-class WinTest : public ::testing::TestWithParam<int> {};
+class WinTest : public ::testing::TestWithParam<GameState> {};
 
 TEST_P(WinTest, SimplePlayerWinsTheFirstLevelAndAClickGoesOn)
 {
-    const int clickIn = GetParam();
+    const GameState clickIn = GetParam();
     Fixture f(7);
     ASSERT_TRUE(f.StartToPlayerTurn());
     int lastScore = -1;
@@ -106,17 +107,17 @@ TEST_P(WinTest, SimplePlayerWinsTheFirstLevelAndAClickGoesOn)
                 steps.insert(f.game->Panel().Step());
             }
             f.PlayOnce();
-            return f.game->State() == Game::PRE_END_LEVEL_GOOD;
+            return f.game->State() == GameState::PRE_END_LEVEL_GOOD;
         },
         30 * 60 * 1000);
-    ASSERT_TRUE(won) << "state " << f.game->State() << " percent " << f.game->Percent();
+    ASSERT_TRUE(won) << "state " << StateNumber(f.game->State()) << " percent " << f.game->Percent();
     EXPECT_EQ(steps, (std::set<int>{0, 1}));
     EXPECT_EQ(f.game->Percent(), 100);
     EXPECT_LE(f.game->Field().CountDrops(), f.game->TargetDrops());
     EXPECT_GE(f.game->Score(), 10);
-    EXPECT_TRUE(f.Entered(Game::DROP_TO_TREE));
-    EXPECT_TRUE(f.Entered(Game::RAINBOW_SEGMENT));
-    EXPECT_TRUE(f.Entered(Game::ADD_DROPS_AFTER_RAINBOW));
+    EXPECT_TRUE(f.Entered(GameState::DROP_TO_TREE));
+    EXPECT_TRUE(f.Entered(GameState::RAINBOW_SEGMENT));
+    EXPECT_TRUE(f.Entered(GameState::ADD_DROPS_AFTER_RAINBOW));
     EXPECT_TRUE(f.game->ClickToContinue()->IsVisible());
     EXPECT_FALSE(f.game->Panel().DropsLabel()->IsVisible());
     // Sent drops, a rainbow, the percent rising, the level won.
@@ -125,11 +126,11 @@ TEST_P(WinTest, SimplePlayerWinsTheFirstLevelAndAClickGoesOn)
         EXPECT_NE(std::find(sounds.begin(), sounds.end(), id), sounds.end()) << id;
     }
 
-    if (clickIn == Game::END_LEVEL_GOOD) {
+    if (clickIn == GameState::END_LEVEL_GOOD) {
         // The drops leave the field one by one, then the end screen waits
         // with the card of level 1 cleared, which stays put.
         EXPECT_EQ(f.game->GameOverPicture(), nullptr);
-        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::END_LEVEL_GOOD; }, 60000));
+        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == GameState::END_LEVEL_GOOD; }, 60000));
         EXPECT_TRUE(f.game->Field().IsEmpty());
         ASSERT_NE(f.game->GameOverPicture(), nullptr);
         f.Run(2000);
@@ -137,21 +138,20 @@ TEST_P(WinTest, SimplePlayerWinsTheFirstLevelAndAClickGoesOn)
         EXPECT_TRUE(f.game->GameOverPicture()->IsVisible());
     }
     f.game->OnClick(400, 300);
-    EXPECT_EQ(f.game->State(), Game::NEXT_LEVEL);
+    EXPECT_EQ(f.game->State(), GameState::NEXT_LEVEL);
     EXPECT_EQ(f.game->Level(), 1);
     f.Tick();
-    EXPECT_EQ(f.game->State(), Game::LEVEL_MAP);
+    EXPECT_EQ(f.game->State(), GameState::LEVEL_MAP);
     EXPECT_EQ(f.host.maps, (std::vector<int>{0, 1}));
     f.CloseMap();
-    EXPECT_EQ(f.game->State(), Game::LEVEL_START);
+    EXPECT_EQ(f.game->State(), GameState::LEVEL_START);
     EXPECT_EQ(f.game->Score(), 0);
     EXPECT_EQ(f.game->Percent(), 0);
     EXPECT_EQ(f.game->Field().Columns(), LevelTable::Row(1).columns);
 }
 
 INSTANTIATE_TEST_SUITE_P(GameFlow, WinTest,
-                         ::testing::Values(static_cast<int>(Game::PRE_END_LEVEL_GOOD),
-                                           static_cast<int>(Game::END_LEVEL_GOOD)));
+                         ::testing::Values(GameState::PRE_END_LEVEL_GOOD, GameState::END_LEVEL_GOOD));
 
 namespace {
 
@@ -160,7 +160,7 @@ bool PlayUntilLost(Fixture& f)
 {
     return f.RunUntil(
         [&] {
-            if (f.game->State() == Game::PLAYER_TURN || f.game->State() == Game::NO_MOVES) {
+            if (f.game->State() == GameState::PLAYER_TURN || f.game->State() == GameState::NO_MOVES) {
                 const GameCloud& cloud = f.game->Background().Cloud();
                 f.game->OnClick(cloud.CentreX(), cloud.CentreY());
             }
@@ -175,11 +175,11 @@ bool SkipTo(Fixture& f, int level)
     while (f.game->Level() < level) {
         f.game->OnKeyDown('1', 0xc0 | 0x3 | 0x300);
         f.Tick();
-        if (f.game->State() != Game::LEVEL_MAP)
+        if (f.game->State() != GameState::LEVEL_MAP)
             return false;
         f.CloseMap();
     }
-    return f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN; }, 60000);
+    return f.RunUntil([&] { return f.game->State() == GameState::PLAYER_TURN; }, 60000);
 }
 
 }  // namespace
@@ -188,9 +188,9 @@ bool SkipTo(Fixture& f, int level)
 // column once, the mist whitens a step per strike and once more on the end
 // screen, and the game steps back one level (a new game from the first).
 struct LostCase {
-    int level;      // level index played
-    bool click;     // leave the end screen by a click instead of the 30 s wait
-    int nextState;  // state right after leaving the end screen
+    int level;            // level index played
+    bool click;           // leave the end screen by a click instead of the 30 s wait
+    GameState nextState;  // state right after leaving the end screen
     int nextLevel;
 };
 
@@ -203,23 +203,23 @@ TEST_P(LostTest, OverflowStrikesEveryColumnAndStepsBack)
     ASSERT_TRUE(f.StartToPlayerTurn());
     ASSERT_TRUE(SkipTo(f, c.level));
     std::vector<int> struck;
-    f.game->SetStateListener([&](int from, int to) {
+    f.game->SetStateListener([&](GameState from, GameState to) {
         f.states.push_back(to);
-        if (from == Game::LIGHTNING_VERTICAL)
+        if (from == GameState::LIGHTNING_VERTICAL)
             struck.push_back(
                 (static_cast<int>(f.game->LightningVertical()->X()) - f.game->Field().OriginX()) /
                 GameField::kCellW);
     });
     f.states.clear();
     gameflow::ClearSounds();
-    ASSERT_TRUE(PlayUntilLost(f)) << "state " << f.game->State() << " drops " << f.game->Field().CountDrops()
-                                  << " full " << f.game->Field().IsFull();
+    ASSERT_TRUE(PlayUntilLost(f)) << "state " << StateNumber(f.game->State()) << " drops "
+                                  << f.game->Field().CountDrops() << " full " << f.game->Field().IsFull();
     EXPECT_TRUE(f.game->LostFlag());
     EXPECT_TRUE(f.game->Field().IsFull());
     const int columns = f.game->Field().Columns();
     const int whiteBefore = f.game->Background().Whiteness();
 
-    ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::END_LEVEL_BAD; }, 120000));
+    ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == GameState::END_LEVEL_BAD; }, 120000));
     // Strike, back to the lost state, strike …: one column at a time, each once.
     std::vector<int> sorted = struck;
     std::sort(sorted.begin(), sorted.end());
@@ -227,14 +227,14 @@ TEST_P(LostTest, OverflowStrikesEveryColumnAndStepsBack)
     for (int i = 0; i < columns; ++i)
         all[i] = i;
     EXPECT_EQ(sorted, all);
-    std::vector<int> expected;
+    std::vector<GameState> expected;
     for (int i = 0; i < columns; ++i) {
-        expected.push_back(Game::LIGHTNING_VERTICAL);
-        expected.push_back(Game::PRE_END_LEVEL_BAD);
+        expected.push_back(GameState::LIGHTNING_VERTICAL);
+        expected.push_back(GameState::PRE_END_LEVEL_BAD);
     }
-    expected.push_back(Game::END_LEVEL_BAD);
+    expected.push_back(GameState::END_LEVEL_BAD);
     ASSERT_GE(f.states.size(), expected.size());
-    EXPECT_EQ(std::vector<int>(f.states.end() - expected.size(), f.states.end()), expected);
+    EXPECT_EQ(std::vector<GameState>(f.states.end() - expected.size(), f.states.end()), expected);
     EXPECT_EQ(f.game->Background().Whiteness(), whiteBefore + 5 * (columns + 1));
     const std::vector<int>& sounds = gameflow::Sounds();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), 9), sounds.end());
@@ -251,15 +251,15 @@ TEST_P(LostTest, OverflowStrikesEveryColumnAndStepsBack)
     else
         f.Run(Game::kEndWaitMs + 20);
     EXPECT_EQ(f.game->Level(), c.nextLevel);
-    if (c.nextState == Game::NEW_GAME) {
-        EXPECT_TRUE(f.Entered(Game::NEW_GAME));
+    if (c.nextState == GameState::NEW_GAME) {
+        EXPECT_TRUE(f.Entered(GameState::NEW_GAME));
         EXPECT_EQ(f.game->Score(), 0);
     } else {
-        EXPECT_TRUE(f.Entered(Game::NEXT_LEVEL));
+        EXPECT_TRUE(f.Entered(GameState::NEXT_LEVEL));
     }
     // The map of the level to play next, then a fresh level.
     f.Tick();
-    EXPECT_EQ(f.game->State(), Game::LEVEL_MAP);
+    EXPECT_EQ(f.game->State(), GameState::LEVEL_MAP);
     EXPECT_EQ(f.host.maps.back(), c.nextLevel);
     f.CloseMap();
     EXPECT_EQ(f.game->GameOverPicture(), nullptr);
@@ -268,9 +268,9 @@ TEST_P(LostTest, OverflowStrikesEveryColumnAndStepsBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(GameFlow, LostTest,
-                         ::testing::Values(LostCase{0, false, Game::NEW_GAME, 0},
-                                           LostCase{0, true, Game::NEW_GAME, 0},
-                                           LostCase{2, true, Game::NEXT_LEVEL, 1}));
+                         ::testing::Values(LostCase{0, false, GameState::NEW_GAME, 0},
+                                           LostCase{0, true, GameState::NEW_GAME, 0},
+                                           LostCase{2, true, GameState::NEXT_LEVEL, 1}));
 
 // Level 4 and level 5 turn fixed drop numbers of their first filling into
 // bonus drops, and never one of the last 2 × columns drops.
@@ -294,13 +294,13 @@ TEST_P(BonusNumbersTest, FirstFillingBonusDropNumbers)
         f.game->Tick(20);
     }
     f.CloseMap();
-    ASSERT_EQ(f.game->State(), Game::LEVEL_START);
+    ASSERT_EQ(f.game->State(), GameState::LEVEL_START);
 
     std::set<GameDrop*> seen;
     std::vector<std::pair<int, int>> bonuses;
     std::set<int> onBonus;  // drop numbers that landed right on a bonus drop
     int number = 0;
-    while (f.game->State() == Game::LEVEL_START || f.game->State() == Game::INITIAL_FILL) {
+    while (f.game->State() == GameState::LEVEL_START || f.game->State() == GameState::INITIAL_FILL) {
         f.Tick();
         GameField& field = f.game->Field();
         for (int col = 0; col < field.Columns(); ++col) {
@@ -351,11 +351,13 @@ TEST_P(WaveTest, DropsPerCloudClick)
     std::vector<int> got;
     for (size_t i = 0; i < c.drops.size(); ++i) {
         ASSERT_TRUE(f.RunUntil(
-            [&] { return f.game->State() == Game::PLAYER_TURN || f.game->State() == Game::NO_MOVES; },
+            [&] {
+                return f.game->State() == GameState::PLAYER_TURN || f.game->State() == GameState::NO_MOVES;
+            },
             60000));
         const GameCloud& cloud = f.game->Background().Cloud();
         f.game->OnClick(cloud.CentreX(), cloud.CentreY());
-        ASSERT_EQ(f.game->State(), Game::ADD_DROPS);
+        ASSERT_EQ(f.game->State(), GameState::ADD_DROPS);
         got.push_back(f.game->SavedCounter(6).SignalVal());  // CounterNumberAddDrop
     }
     EXPECT_EQ(got, c.drops);
@@ -393,10 +395,10 @@ TEST(GameFlow, RingTableIsFilledOnce)
     EXPECT_LE(RingOffsetX(0, kRing15), 32);
     const std::vector<int> before = RingTable();
     f.Recreate();
-    TheRandom().Seed(3);
-    const int first = TheRandom().Next();
-    TheRandom().Seed(3);
+    SeedRandom(3);
+    const int first = EffectsRandom().Next();
+    SeedRandom(3);
     Game::PrepareRingTable();
-    EXPECT_EQ(TheRandom().Next(), first);
+    EXPECT_EQ(EffectsRandom().Next(), first);
     EXPECT_EQ(RingTable(), before);
 }

@@ -30,7 +30,8 @@ constexpr unsigned kSeed = 4242;
 // state, the tree's free ends, the tips on screen and the sounds played.
 std::string Look(Fixture& f)
 {
-    std::string s = "state " + std::to_string(f.game->State()) + " score " + std::to_string(f.game->Score());
+    std::string s = "state " + std::to_string(StateNumber(f.game->State())) + " score " +
+                    std::to_string(f.game->Score());
     GameField& field = f.game->Field();
     s += " drops";
     for (int r = 0; r < kFieldRows; ++r)
@@ -97,7 +98,7 @@ std::vector<std::string> Play(By by, const std::vector<int>& moves)
     KeyFocus plan;
     std::vector<std::string> looks;
     for (int key : moves) {
-        EXPECT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN; }, 20000));
+        EXPECT_TRUE(f.RunUntil([&] { return f.game->State() == GameState::PLAYER_TURN; }, 20000));
         int x = 0, y = 0;
         if (by == By::kKeys) {
             EXPECT_EQ(f.game->OnKeyDown(key, 0), 1);

@@ -29,7 +29,8 @@ constexpr uint32_t kStartMs = 1000;  // the clock at tick 0
 // the keyboard focus and its ring are.
 std::string Look(Fixture& f)
 {
-    std::string s = "state " + std::to_string(f.game->State()) + " score " + std::to_string(f.game->Score());
+    std::string s = "state " + std::to_string(StateNumber(f.game->State())) + " score " +
+                    std::to_string(f.game->Score());
     GameField& field = f.game->Field();
     s += " drops";
     for (int r = 0; r < kFieldRows; ++r)

@@ -24,7 +24,7 @@ bool PlayToWin(Fixture& f)
     return f.RunUntil(
         [&] {
             f.PlayOnce();
-            return f.game->State() == Game::PRE_END_LEVEL_GOOD;
+            return f.game->State() == GameState::PRE_END_LEVEL_GOOD;
         },
         30 * 60 * 1000);
 }
@@ -57,13 +57,13 @@ TEST(GameRecords, AWonLevelIsRecordedAndBeatingTheBestSaysSo)
     EXPECT_GE(stats.PlayMs(), r.fastestMs);
 
     // The end card comes with the badge, and both go when the next level starts.
-    ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::END_LEVEL_GOOD; }, 60000));
+    ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == GameState::END_LEVEL_GOOD; }, 60000));
     ASSERT_NE(nullptr, f.game->NewBestBadge());
     EXPECT_TRUE(f.game->NewBestBadge()->IsVisible());
     f.game->OnClick(400, 300);
     f.Tick();
     f.CloseMap();
-    EXPECT_EQ(Game::LEVEL_START, f.game->State());
+    EXPECT_EQ(GameState::LEVEL_START, f.game->State());
     EXPECT_EQ(nullptr, f.game->GameOverPicture());
     EXPECT_EQ(nullptr, f.game->NewBestBadge());
 
@@ -86,7 +86,7 @@ TEST(GameRecords, TheDemonstrationNeverCounts)
     f.Recreate();
     f.game->StartDemo();
     f.Run(3 * 60 * 1000);
-    ASSERT_TRUE(f.Entered(Game::DROP_TO_TREE)) << "the demonstration sent drops";
+    ASSERT_TRUE(f.Entered(GameState::DROP_TO_TREE)) << "the demonstration sent drops";
     f.game->StopDemo();
     EXPECT_EQ(0, stats.Total(PlayerStats::kGames));
     EXPECT_EQ(0, stats.Total(PlayerStats::kDropsSent));
@@ -138,7 +138,7 @@ TEST(CalmEffects, SofterFlashesAndNoBlinking)
     ASSERT_TRUE(f.StartToPlayerTurn());
     ASSERT_TRUE(f.RunUntil(
         [&] {
-            if (f.game->State() == Game::PLAYER_TURN || f.game->State() == Game::NO_MOVES)
+            if (f.game->State() == GameState::PLAYER_TURN || f.game->State() == GameState::NO_MOVES)
                 f.game->OnClick(f.game->Background().Cloud().CentreX(),
                                 f.game->Background().Cloud().CentreY());
             return f.game->LostFlag();
@@ -149,11 +149,11 @@ TEST(CalmEffects, SofterFlashesAndNoBlinking)
     int frames = 0;
     for (; frames < 500; ++frames) {
         f.Tick();
-        const int state = f.game->State();
-        if (state != Game::PRE_END_LEVEL_BAD && state != Game::END_LEVEL_BAD &&
-            state != Game::LIGHTNING_VERTICAL)
+        const GameState state = f.game->State();
+        if (state != GameState::PRE_END_LEVEL_BAD && state != GameState::END_LEVEL_BAD &&
+            state != GameState::LIGHTNING_VERTICAL)
             break;
-        ASSERT_TRUE(f.game->ClickToContinue()->IsVisible()) << "frame " << frames << " state " << state;
+        ASSERT_TRUE(f.game->ClickToContinue()->IsVisible()) << "frame " << frames << " state " << static_cast<int>(state);
     }
     EXPECT_GT(frames, 100);
     f.game.reset();

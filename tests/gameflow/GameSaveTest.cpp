@@ -20,7 +20,7 @@
 #include "game/GameBackground.h"
 #include "game/GameDrop.h"
 #include "game/GameField.h"
-#include "game/rules/LevelTable.h"
+#include "content/LevelTable.h"
 #include "game/objects/GameTarget.h"
 #include "resources/SaveReader.h"
 #include "resources/SaveWriter.h"
@@ -74,10 +74,10 @@ std::string FileBytes(const std::string& path)
 void PlaySome(Fixture& f, int moves)
 {
     for (int i = 0; i < moves; ++i) {
-        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN; }, 60000));
+        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == GameState::PLAYER_TURN; }, 60000));
         f.PlayOnce();
     }
-    ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN; }, 60000));
+    ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == GameState::PLAYER_TURN; }, 60000));
 }
 
 }  // namespace
@@ -107,7 +107,7 @@ TEST(GameSave, SavedTurnRestoresAndPlaysOn)
 
     f.Recreate();
     ASSERT_TRUE(f.game->Load());
-    EXPECT_EQ(f.game->State(), Game::PLAYER_TURN);
+    EXPECT_EQ(f.game->State(), GameState::PLAYER_TURN);
     EXPECT_EQ(f.game->Level(), level);
     EXPECT_EQ(f.game->Score(), score);
     EXPECT_EQ(f.game->Percent(), percent);
@@ -130,11 +130,11 @@ TEST(GameSave, SavedTurnRestoresAndPlaysOn)
 // after losing the first level); a won one at the next level's first turn.
 struct CloseCase {
     const char* name;
-    int level;       // level index played
-    int reach;       // PLAYER_TURN, the lost or the won screens
-    bool loads;      // the next start restores the saved game
-    int levelDelta;  // its level, relative to the closed one
-    int resumes;     // the state it resumes in
+    int level;          // level index played
+    GameState reach;    // PLAYER_TURN, the lost or the won screens
+    bool loads;         // the next start restores the saved game
+    int levelDelta;     // its level, relative to the closed one
+    GameState resumes;  // the state it resumes in
 };
 
 class CloseTest : public ::testing::TestWithParam<CloseCase> {};
@@ -148,25 +148,25 @@ TEST_P(CloseTest, ClosingSavesWhereTheNextStartGoesOn)
     // The developer key moves a level on; its map closes as the player's does.
     while (f.game->Level() < c.level) {
         f.game->OnKeyDown(SDLK_1, KMOD_CTRL | KMOD_SHIFT | KMOD_ALT);
-        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::LEVEL_MAP; }, 1000));
+        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == GameState::LEVEL_MAP; }, 1000));
         f.CloseMap();
-        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN; }, 60000));
+        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == GameState::PLAYER_TURN; }, 60000));
     }
-    if (c.reach == Game::PRE_END_LEVEL_BAD) {
+    if (c.reach == GameState::PRE_END_LEVEL_BAD) {
         ASSERT_TRUE(f.RunUntil(
             [&] {
-                if (f.game->State() == Game::PLAYER_TURN || f.game->State() == Game::NO_MOVES) {
+                if (f.game->State() == GameState::PLAYER_TURN || f.game->State() == GameState::NO_MOVES) {
                     const GameCloud& cloud = f.game->Background().Cloud();
                     f.game->OnClick(cloud.CentreX(), cloud.CentreY());
                 }
                 return f.game->LostFlag();
             },
             20 * 60 * 1000));
-    } else if (c.reach == Game::PRE_END_LEVEL_GOOD) {
+    } else if (c.reach == GameState::PRE_END_LEVEL_GOOD) {
         ASSERT_TRUE(f.RunUntil(
             [&] {
                 f.PlayOnce();
-                return f.game->State() == Game::PRE_END_LEVEL_GOOD;
+                return f.game->State() == GameState::PRE_END_LEVEL_GOOD;
             },
             30 * 60 * 1000));
     }
@@ -175,7 +175,7 @@ TEST_P(CloseTest, ClosingSavesWhereTheNextStartGoesOn)
     f.game->BeginClosing();
     EXPECT_TRUE(f.game->IsExiting());
     EXPECT_FALSE(f.game->IsAnimated());
-    EXPECT_TRUE(f.game->SavingText()->IsVisible() || c.reach != Game::PLAYER_TURN);
+    EXPECT_TRUE(f.game->SavingText()->IsVisible() || c.reach != GameState::PLAYER_TURN);
     // Closing runs fast: ready within a few seconds of game time, the
     // saving text up and the animation off all the way.
     bool stayedFast = true;
@@ -186,7 +186,7 @@ TEST_P(CloseTest, ClosingSavesWhereTheNextStartGoesOn)
         },
         5000));
     EXPECT_TRUE(stayedFast);
-    EXPECT_TRUE(f.game->SavingText()->IsVisible() || c.reach == Game::PRE_END_LEVEL_BAD);
+    EXPECT_TRUE(f.game->SavingText()->IsVisible() || c.reach == GameState::PRE_END_LEVEL_BAD);
     f.game->Save();
     EXPECT_TRUE(f.game->SaveFailure().empty()) << f.game->SaveFailure();
 
@@ -198,13 +198,13 @@ TEST_P(CloseTest, ClosingSavesWhereTheNextStartGoesOn)
         if (c.levelDelta != 0) {
             EXPECT_EQ(f.game->Score(), 0);
         }
-        if (c.resumes == Game::NEXT_LEVEL) {
+        if (c.resumes == GameState::NEXT_LEVEL) {
             // The level map of the level it went back to, then that level.
             f.host.maps.clear();
-            ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::LEVEL_MAP; }, 1000));
+            ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == GameState::LEVEL_MAP; }, 1000));
             ASSERT_EQ(f.host.maps, std::vector<int>{level + c.levelDelta});
             f.CloseMap();
-            ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == Game::PLAYER_TURN; }, 60000));
+            ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == GameState::PLAYER_TURN; }, 60000));
             EXPECT_EQ(f.game->Level(), level + c.levelDelta);
         }
         EXPECT_EQ(f.game->Field().Columns(), LevelTable::Row(level + c.levelDelta).columns);
@@ -214,10 +214,11 @@ TEST_P(CloseTest, ClosingSavesWhereTheNextStartGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(
     GameSave, CloseTest,
-    ::testing::Values(CloseCase{"turn", 0, Game::PLAYER_TURN, true, 0, Game::PLAYER_TURN},
-                      CloseCase{"lost_first", 0, Game::PRE_END_LEVEL_BAD, false, 0, Game::NONE},
-                      CloseCase{"lost_fourth", 3, Game::PRE_END_LEVEL_BAD, true, -1, Game::NEXT_LEVEL},
-                      CloseCase{"won", 0, Game::PRE_END_LEVEL_GOOD, true, 1, Game::PLAYER_TURN}),
+    ::testing::Values(CloseCase{"turn", 0, GameState::PLAYER_TURN, true, 0, GameState::PLAYER_TURN},
+                      CloseCase{"lost_first", 0, GameState::PRE_END_LEVEL_BAD, false, 0, GameState::NONE},
+                      CloseCase{"lost_fourth", 3, GameState::PRE_END_LEVEL_BAD, true, -1,
+                                GameState::NEXT_LEVEL},
+                      CloseCase{"won", 0, GameState::PRE_END_LEVEL_GOOD, true, 1, GameState::PLAYER_TURN}),
     [](const ::testing::TestParamInfo<CloseCase>& i) { return std::string(i.param.name); });
 
 // Percent is 100 whenever the starting drop count equals the target (no
@@ -233,7 +234,7 @@ TEST(GameSave, PercentIsFullWhenBeginDropsEqualTheTarget)
     ASSERT_TRUE(f.game->Load());
     ASSERT_EQ(f.game->BeginDrops(), f.game->TargetDrops());
     f.game->OnKeyDown('r', 0);
-    ASSERT_TRUE(f.RunUntil([&] { return f.game->State() != Game::LIGHTNING_HORIZONTAL; }, 20000));
+    ASSERT_TRUE(f.RunUntil([&] { return f.game->State() != GameState::LIGHTNING_HORIZONTAL; }, 20000));
     EXPECT_EQ(f.game->Percent(), 100);
     gameflow::RemoveSave("gameflow_percent");
 }
@@ -248,16 +249,18 @@ TEST(GameSave, DamagedSaveValuesAreKeptInRange)
     ASSERT_TRUE(f.StartToPlayerTurn());
     f.game->Save();
     EditSave(f, "Game.CurrentRound", "99");
-    for (int state : {5, static_cast<int>(Game::NONE), static_cast<int>(Game::LEVEL_MAP),
-                      static_cast<int>(Game::WINDOW_OPEN), static_cast<int>(Game::HELP)}) {
+    for (int state : {5, StateNumber(GameState::NONE), StateNumber(GameState::LEVEL_MAP),
+                      StateNumber(GameState::WINDOW_OPEN), StateNumber(GameState::HELP)}) {
         SCOPED_TRACE(state);
         EditSave(f, "Game.iGameState", std::to_string(state));
         f.Recreate();
         f.game->Load();
-        EXPECT_EQ(f.game->State(), Game::CHECK_MOVES);
+        EXPECT_EQ(f.game->State(), GameState::CHECK_MOVES);
         EXPECT_EQ(f.game->Level(), LevelTable::Count() - 1);
         EXPECT_TRUE(f.RunUntil(
-            [&] { return f.game->State() == Game::PLAYER_TURN || f.game->State() == Game::NO_MOVES; },
+            [&] {
+                return f.game->State() == GameState::PLAYER_TURN || f.game->State() == GameState::NO_MOVES;
+            },
             60000));
     }
     gameflow::RemoveSave("gameflow_damaged");
@@ -269,7 +272,7 @@ TEST(GameSave, MissingOrFinishedSaveIsNotRestored)
     gameflow::RemoveSave("gameflow_missing");
     Fixture f(35, "gameflow_missing");
     EXPECT_FALSE(f.game->Load());
-    f.game->SetState(Game::NEW_GAME);
+    f.game->SetState(GameState::NEW_GAME);
     f.game->Save();  // NEW_GAME marks the save finished
     f.Recreate();
     EXPECT_FALSE(f.game->Load());
@@ -283,28 +286,28 @@ TEST(GameSave, HelpAtStart)
     Fixture f(36, "gameflow_help");
     f.settings.dontShowBeginHelp = true;
     f.Recreate();
-    f.game->SetState(Game::NEW_GAME);
+    f.game->SetState(GameState::NEW_GAME);
     EXPECT_FALSE(f.game->OpenHelp());
     EXPECT_EQ(f.host.helps, 0);
     EXPECT_TRUE(f.game->OpenHelp());
     EXPECT_EQ(f.host.helps, 1);
-    EXPECT_EQ(f.game->State(), Game::HELP);
+    EXPECT_EQ(f.game->State(), GameState::HELP);
     EXPECT_FALSE(f.game->OpenHelp());  // already open
     f.Run(1000);
-    EXPECT_EQ(f.game->State(), Game::HELP);  // waits for the page to close
+    EXPECT_EQ(f.game->State(), GameState::HELP);  // waits for the page to close
     f.CloseHelp();
-    EXPECT_EQ(f.game->State(), Game::NEW_GAME);
+    EXPECT_EQ(f.game->State(), GameState::NEW_GAME);
     EXPECT_EQ(f.host.pauses.back(), false);
     // Shown again on the next request, and back again after it closes.
     EXPECT_TRUE(f.game->OpenHelp());
     EXPECT_EQ(f.host.helps, 2);
     f.CloseHelp();
-    EXPECT_EQ(f.game->State(), Game::NEW_GAME);
+    EXPECT_EQ(f.game->State(), GameState::NEW_GAME);
 
     // Without the setting the first request shows the page.
     f.settings.dontShowBeginHelp = false;
     f.Recreate();
-    f.game->SetState(Game::NEW_GAME);
+    f.game->SetState(GameState::NEW_GAME);
     EXPECT_TRUE(f.game->OpenHelp());
     EXPECT_EQ(f.host.helps, 3);
 }
@@ -367,7 +370,7 @@ TEST(GameSave, EarlierSaveFileLoadsAndIsWrittenBackUnchanged)
     }
     Fixture f(39, "gameflow_earlier");
     ASSERT_TRUE(f.game->Load());
-    EXPECT_EQ(f.game->State(), Game::PLAYER_TURN);
+    EXPECT_EQ(f.game->State(), GameState::PLAYER_TURN);
     EXPECT_EQ(f.game->Level(), 1);
     EXPECT_EQ(f.game->Score(), 12);
     EXPECT_EQ(f.game->Percent(), 39);
@@ -415,7 +418,7 @@ TEST(GameSave, FailedSaveIsReported)
         f.game->Save();
         const std::string log = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(log, "Game not saved to " + r.path + ": " + r.what + "\n");
-        EXPECT_EQ(f.game->State(), Game::PLAYER_TURN);
+        EXPECT_EQ(f.game->State(), GameState::PLAYER_TURN);
     }
     struct stat st = {};
     EXPECT_EQ(stat(asFolder.c_str(), &st), 0);
@@ -461,7 +464,7 @@ TEST(GameSave, APlayedGameIsSavedAsItGoes)
             return saves > 0;
         },
         100));
-    EXPECT_EQ(f.game->State(), Game::PLAYER_TURN);
+    EXPECT_EQ(f.game->State(), GameState::PLAYER_TURN);
     struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
 
@@ -480,7 +483,7 @@ TEST(GameSave, APlayedGameIsSavedAsItGoes)
     ASSERT_TRUE(f.RunUntil(
         [&] {
             tickAndSave();
-            if (f.game->State() == Game::PLAYER_TURN || f.game->State() == Game::NO_MOVES) {
+            if (f.game->State() == GameState::PLAYER_TURN || f.game->State() == GameState::NO_MOVES) {
                 const GameCloud& cloud = f.game->Background().Cloud();
                 f.game->OnClick(cloud.CentreX(), cloud.CentreY());
             }

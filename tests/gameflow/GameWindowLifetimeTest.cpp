@@ -25,10 +25,10 @@ struct PlayedGame {
         GameSettings settings;
         settings.dontShowBeginHelp = true;
         game = std::make_unique<Game>(window.get(), &host, settings);
-        game->SetState(Game::NEW_GAME);
+        game->SetState(GameState::NEW_GAME);
         Tick();
         game->OnMapClosed();
-        for (int t = 0; t < 60000 && game->State() != Game::PLAYER_TURN; t += 20)
+        for (int t = 0; t < 60000 && game->State() != GameState::PLAYER_TURN; t += 20)
             Tick();
     }
     void Tick()
@@ -52,7 +52,7 @@ TEST(GameWindowLifetime, GameAndWindowMayGoInEitherOrder)
     for (const bool windowFirst : {false, true}) {
         SCOPED_TRACE(windowFirst ? "window first" : "game first");
         PlayedGame p;
-        ASSERT_EQ(p.game->State(), Game::PLAYER_TURN);
+        ASSERT_EQ(p.game->State(), GameState::PLAYER_TURN);
         const LClip* cloud = p.game->Background().Cloud().Clip();
         ASSERT_NE(cloud, nullptr);
         ASSERT_EQ(cloud->Window(), p.window.get());

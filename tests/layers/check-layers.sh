@@ -4,7 +4,7 @@
 # the layers before it in this list.
 set -euo pipefail
 src=${1:-$(dirname "$0")/../../src}
-layers=(platform resources engine game windows app)
+layers=(platform resources engine content game windows app)
 
 rank() {
   local i
@@ -42,10 +42,11 @@ while IFS= read -r file; do
   done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" || true)
 done < <(find . -name '*.h' -o -name '*.cpp' | sed 's#^\./##' | sort)
 
-# The rules of play (game/rules, the library raintree_gamerules) sit below the
-# rest of the game: they build and are tested without clips, SDL or the
-# engine. They include their own headers, the layers below the engine, and
-# the game's figures (game/GameConstants.h, constants only).
+# The model of play (game/model, the library raintree_gamerules) sits below
+# the rest of the game: it builds and is tested without clips, SDL or the
+# engine. It includes its own headers, the layers below the engine, the
+# level and sound tables, and the game's figures (game/GameConstants.h,
+# constants only).
 while IFS= read -r file; do
   while IFS= read -r line; do
     if grep -Eq '#[[:space:]]*include[[:space:]]*<SDL' <<<"$line"; then
@@ -56,14 +57,14 @@ while IFS= read -r file; do
     grep -Eq '#[[:space:]]*include[[:space:]]*"' <<<"$line" || continue
     header=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1/' <<<"$line")
     case "$header" in
-    game/rules/* | platform/* | resources/* | game/GameConstants.h) ;;
+    game/model/* | platform/* | resources/* | content/LevelTable.h | content/SoundTable.h | game/GameConstants.h) ;;
     *)
       echo "$file: the rules include \"$header\", above the rules"
       status=1
       ;;
     esac
   done < <(grep -E '^[[:space:]]*#[[:space:]]*include' "$file" || true)
-done < <(find game/rules -name '*.h' -o -name '*.cpp' 2>/dev/null | sort)
+done < <(find game/model -name '*.h' -o -name '*.cpp' 2>/dev/null | sort)
 
 if [ "$status" -eq 0 ]; then
   echo "layers: no upward include in $(find . -name '*.h' -o -name '*.cpp' | wc -l) files"

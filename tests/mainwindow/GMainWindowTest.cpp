@@ -65,7 +65,7 @@ protected:
         ASSERT_TRUE(windowtest::GeneratedDataPresent());
         ASSERT_TRUE(loaded) << "the video mode or a clip-table row failed to load";
         saved = Globals;
-        TheRandom().Seed(7);
+        SeedRandom(7);
         Globals.PlayerName = "MainWindowTest";
         Globals.DontShowBeginHelp = true;  // most cases start without the help page
         inactive = false;
@@ -214,7 +214,7 @@ TEST_F(GMainWindowTest, AttachStartsTheGameWithHelpOrPaused)
         if (!c.helpOpen) {
             // No tick reaches a paused game: a new game waits for the level map.
             Tick();
-            EXPECT_EQ(win->game->State() == Game::NEW_GAME, c.paused);
+            EXPECT_EQ(win->game->State() == GameState::NEW_GAME, c.paused);
         }
         delete win;
         win = nullptr;
@@ -240,7 +240,7 @@ TEST_F(GMainWindowTest, HelpClosedReadsTheBoxBackUnlessCancelled)
     };
     Open();
     ASSERT_EQ(windows.Top(), win);  // the setting kept the page away at start
-    const int state = win->game->State();
+    const GameState state = win->game->State();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "result " << c.result << " ticked " << c.ticked);
         Globals.DontShowBeginHelp = c.before;
@@ -257,7 +257,7 @@ TEST_F(GMainWindowTest, HelpClosedReadsTheBoxBackUnlessCancelled)
     ASSERT_TRUE(win->game->OpenHelp());
     win->OnChildClosed(win->options, kResultCancel, 0);
     win->OnChildClosed(win->message, kResultCancel, 0);
-    EXPECT_EQ(win->game->State(), Game::HELP);
+    EXPECT_EQ(win->game->State(), GameState::HELP);
 }
 
 // Any key or mouse button ends the pause and goes nowhere else.
@@ -290,7 +290,7 @@ TEST_F(GMainWindowTest, AnyKeyOrButtonOnlyEndsThePause)
         EXPECT_FALSE(win->IsPaused());
         EXPECT_FALSE(win->pauseText->IsVisible());
         EXPECT_EQ(windows.Top(), win);  // F1 did not open the help page
-        EXPECT_EQ(win->game->State(), Game::NEW_GAME);
+        EXPECT_EQ(win->game->State(), GameState::NEW_GAME);
     }
     // The next F1 opens it (pausing again).
     win->OnKeyDown(SDLK_F1, 0);
@@ -409,8 +409,8 @@ TEST_F(GMainWindowTest, NewGameQuestion)
             win->map->OnKeyDown(SDLK_RETURN, 0);
         }
         ASSERT_EQ(windows.Top(), win);
-        const int before = win->game->State();
-        ASSERT_NE(before, Game::NEW_GAME);
+        const GameState before = win->game->State();
+        ASSERT_NE(before, GameState::NEW_GAME);
 
         win->AskNewGame();
         ASSERT_EQ(windows.Top(), win->message);
@@ -419,7 +419,7 @@ TEST_F(GMainWindowTest, NewGameQuestion)
         win->message->OnKeyDown(c.key, 0);
         EXPECT_EQ(windows.Top(), win);
         EXPECT_FALSE(win->IsPaused());
-        EXPECT_EQ(win->game->State(), c.newGame ? static_cast<int>(Game::NEW_GAME) : before);
+        EXPECT_EQ(win->game->State(), c.newGame ? GameState::NEW_GAME : before);
         EXPECT_FALSE(win->game->IsDemo());
         delete win;
         win = nullptr;
@@ -502,10 +502,10 @@ TEST_F(GMainWindowTest, DestructionOnTheWonScreenSavesTheNextLevel)
     Tick();
     ASSERT_EQ(windows.Top(), win->map);
     win->map->OnKeyDown(SDLK_RETURN, 0);
-    for (int ms = 0; ms < 60000 && win->game->State() != Game::PLAYER_TURN; ms += 20) {
+    for (int ms = 0; ms < 60000 && win->game->State() != GameState::PLAYER_TURN; ms += 20) {
         Tick();
     }
-    ASSERT_EQ(win->game->State(), Game::PLAYER_TURN);
+    ASSERT_EQ(win->game->State(), GameState::PLAYER_TURN);
     delete win;
     win = nullptr;
 
@@ -515,7 +515,7 @@ TEST_F(GMainWindowTest, DestructionOnTheWonScreenSavesTheNextLevel)
     SaveWriter writer;
     ASSERT_TRUE(writer.Open(PlayerSaveFile()));
     for (const auto& e : reader.Entries()) {
-        std::string v = e.first == "Game.iGameState"     ? std::to_string(Game::END_LEVEL_GOOD)
+        std::string v = e.first == "Game.iGameState" ? std::to_string(StateNumber(GameState::END_LEVEL_GOOD))
                         : e.first == "Game.CurrentRound" ? "2"
                                                          : e.second;
         writer.Put("", e.first, v);
@@ -525,14 +525,14 @@ TEST_F(GMainWindowTest, DestructionOnTheWonScreenSavesTheNextLevel)
     Open();
     ASSERT_EQ(windows.Top(), win->map);
     win->map->OnKeyDown(SDLK_RETURN, 0);
-    ASSERT_EQ(win->game->State(), Game::END_LEVEL_GOOD);
+    ASSERT_EQ(win->game->State(), GameState::END_LEVEL_GOOD);
     delete win;
     win = nullptr;
 
     Open();
     EXPECT_EQ(win->game->Level(), 3);
-    EXPECT_EQ(win->game->State(), Game::WINDOW_OPEN);
-    EXPECT_EQ(win->game->ReturnState(), Game::PLAYER_TURN);
+    EXPECT_EQ(win->game->State(), GameState::WINDOW_OPEN);
+    EXPECT_EQ(win->game->ReturnState(), GameState::PLAYER_TURN);
     EXPECT_EQ(windows.Top(), win->map);
 }
 
@@ -546,6 +546,9 @@ TEST_F(GMainWindowTest, ButtonActions)
         Click(win->buttons[i]);
         const bool siteButton = i == GMainWindow::kLogo || i == GMainWindow::kSiteLink;
         EXPECT_EQ(link.opened, siteButton ? 1 : 0);
+        // The site's note shows while the browser comes up.
+        const bool noteShown = win->siteNote != nullptr && win->siteNote->IsVisible();
+        EXPECT_EQ(noteShown, siteButton);
         LEngine* opened = i == GMainWindow::kNewGame   ? static_cast<LEngine*>(win->message)
                           : i == GMainWindow::kOptions ? static_cast<LEngine*>(win->options)
                           : i == GMainWindow::kHelp    ? static_cast<LEngine*>(win->help)
@@ -565,16 +568,33 @@ TEST_F(GMainWindowTest, ButtonActions)
 
 }  // namespace
 
-// Tab walks the eight buttons top to bottom with a ring around the focused
-// one; Enter presses it. The arrows give the keyboard to the field, Tab
+// The note over the site button stays up for kSiteNoteMs, then goes.
+TEST_F(GMainWindowTest, SiteNoteShowsForAMoment)
+{
+    Open();
+    Click(win->buttons[GMainWindow::kSiteLink]);
+    ASSERT_NE(win->siteNote, nullptr);
+    EXPECT_TRUE(win->siteNote->IsVisible());
+    EXPECT_EQ(int(win->siteNote->X()), kSiteNoteX);
+    EXPECT_EQ(link.opened, 1);
+    win->OnTimer(kSiteNoteMs - 20, 20);
+    EXPECT_TRUE(win->siteNote->IsVisible());
+    win->OnTimer(20, 20);
+    EXPECT_FALSE(win->siteNote->IsVisible());
+}
+
+// Tab walks the seven buttons top to bottom with a ring around the focused
+// one, past the logo (a picture that opens the site too, not a Tab stop);
+// Enter presses it. The arrows give the keyboard to the field, Tab
 // takes it back; a key while paused only ends the pause.
 TEST_F(GMainWindowTest, TabAndEnterWorkTheButtons)
 {
     Open();
-    // Top to bottom: logo, new game, options, demonstration, help, players, quit, site link.
+    // Top to bottom: new game, options, demonstration, help, players, quit,
+    // site link, then round to new game.
     const GMainWindow::ButtonIndex order[] = {
-        GMainWindow::kLogo, GMainWindow::kNewGame, GMainWindow::kOptions, GMainWindow::kDemo,
-        GMainWindow::kHelp, GMainWindow::kPlayers, GMainWindow::kQuit,    GMainWindow::kSiteLink};
+        GMainWindow::kNewGame, GMainWindow::kOptions, GMainWindow::kDemo,     GMainWindow::kHelp,
+        GMainWindow::kPlayers, GMainWindow::kQuit,    GMainWindow::kSiteLink, GMainWindow::kNewGame};
     for (GMainWindow::ButtonIndex b : order) {
         win->OnKeyDown(SDLK_TAB, 0);
         ASSERT_EQ(win->Focus().Focused(), win->buttons[b]) << b;
@@ -583,6 +603,7 @@ TEST_F(GMainWindowTest, TabAndEnterWorkTheButtons)
         EXPECT_EQ(int(ring->X()), int(win->buttons[b]->X()) - FocusRing::kMargin) << b;
         EXPECT_EQ(ring->PicH(), win->buttons[b]->PicH() + 2 * FocusRing::kMargin) << b;
     }
+    win->OnKeyDown(SDLK_TAB, KMOD_LSHIFT);
     win->OnKeyDown(SDLK_TAB, KMOD_LSHIFT);
     EXPECT_EQ(win->Focus().Focused(), win->buttons[GMainWindow::kQuit]);
 
@@ -606,13 +627,13 @@ TEST_F(GMainWindowTest, TabAndEnterWorkTheButtons)
     ASSERT_EQ(windows.Top(), win);
 
     // In the player's turn an arrow gives the keyboard to the field.
-    win->game->SetState(Game::NEW_GAME);
-    for (int t = 0; t < 3000 && win->game->State() != Game::PLAYER_TURN; ++t) {
+    win->game->SetState(GameState::NEW_GAME);
+    for (int t = 0; t < 3000 && win->game->State() != GameState::PLAYER_TURN; ++t) {
         if (windows.Top() != win)
             windows.Top()->OnKeyDown(SDLK_RETURN, 0);  // the level map
         Tick();
     }
-    ASSERT_EQ(win->game->State(), Game::PLAYER_TURN);
+    ASSERT_EQ(win->game->State(), GameState::PLAYER_TURN);
     win->OnKeyDown(SDLK_TAB, 0);
     ASSERT_NE(win->Focus().Focused(), nullptr);
     win->OnKeyDown(SDLK_RIGHT, 0);
@@ -645,6 +666,7 @@ TEST_F(GMainWindowTest, OptionsByKeys)
                                    o->soundSlider->handle.get(),
                                    o->fullScreenBox,
                                    o->tipsBox,
+                                   o->scalingButton,
                                    o->languageButton,
                                    o->okButton,
                                    o->cancelButton};
@@ -678,6 +700,10 @@ TEST_F(GMainWindowTest, OptionsByKeys)
     EXPECT_FALSE(o->tipsBox->ticked);
 
     o->OnKeyDown(SDLK_TAB, 0);
+    ASSERT_EQ(o->Focus().Focused(), o->scalingButton);
+    o->OnKeyDown(SDLK_RIGHT, 0);  // sharp pixels, the window stays
+    EXPECT_EQ(o->scalingButton->Value(), 1);
+    o->OnKeyDown(SDLK_TAB, 0);
     ASSERT_EQ(o->Focus().Focused(), o->languageButton);
     o->OnKeyDown(SDLK_RETURN, 0);  // the next language, the window stays
     EXPECT_EQ(windows.Top(), o);
@@ -690,6 +716,7 @@ TEST_F(GMainWindowTest, OptionsByKeys)
     EXPECT_TRUE(Globals.ShowTips);
     EXPECT_EQ(Globals.MusicVolume, 64);
     EXPECT_EQ(Globals.Language, "");
+    EXPECT_FALSE(Globals.SharpPixels);
 
     // Opened again with the pointer moved: no focus, Enter is OK.
     win->ShowOptions();
@@ -734,7 +761,7 @@ TEST_F(GMainWindowTest, ChildWindowsByKeys)
     ASSERT_EQ(windows.Top(), win->message);
     win->message->OnKeyDown(SDLK_TAB, KMOD_LSHIFT);  // from the right: No
     ASSERT_EQ(win->message->Focus().Focused(), win->message->noButton);
-    const int state = win->game->State();
+    const GameState state = win->game->State();
     win->message->OnKeyDown(SDLK_RETURN, 0);
     EXPECT_EQ(windows.Top(), win);
     EXPECT_EQ(win->game->State(), state);  // No: the game goes on
@@ -756,9 +783,9 @@ TEST_F(GMainWindowTest, TwoPlayersTakeTurnsWithTheirOwnGames)
     Open();
     Tick();
     win->map->OnKeyDown(SDLK_RETURN, 0);
-    for (int ms = 0; ms < 60000 && win->game->State() != Game::PLAYER_TURN; ms += 20)
+    for (int ms = 0; ms < 60000 && win->game->State() != GameState::PLAYER_TURN; ms += 20)
         Tick();
-    ASSERT_EQ(win->game->State(), Game::PLAYER_TURN);
+    ASSERT_EQ(win->game->State(), GameState::PLAYER_TURN);
     delete win;
     win = nullptr;
     const std::string first = PlayerSaveFile();

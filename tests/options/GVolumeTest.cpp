@@ -1,4 +1,4 @@
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "windows/GVolume.h"
 
 #include <gtest/gtest.h>

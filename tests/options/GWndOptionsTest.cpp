@@ -1,4 +1,4 @@
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "windows/GWndOptions.h"
 
 #include "platform/Language.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/BitmapFont.h"
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "windows/WindowTestSupport.h"
 
 namespace optionstest {

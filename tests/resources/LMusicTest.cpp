@@ -52,7 +52,7 @@ protected:
         ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_AUDIO)) << SDL_GetError();
         ASSERT_EQ(0, Mix_OpenAudio(LSound::kFrequency, AUDIO_S16LSB, 2, LSound::kBufferSamples))
             << Mix_GetError();
-        TheRandom().Seed(7);
+        SeedRandom(7);
     }
     void TearDown() override
     {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "content/SoundTable.h"
 #include "resources/DiskAudio.h"
 #include "resources/LPackFile.h"
 #include "resources/ResourceTestUtil.h"
@@ -53,12 +54,13 @@ Bytes MakeWav(double seconds)
     return b;
 }
 
-// The 22 effects in a pack: the first three long (10 s), the rest short.
+// The game's sound table (content/SoundTable.h) is the fixture: its effects
+// in a pack, the first three long (10 s), the rest short.
 std::vector<PackEntry> SilentEffects()
 {
     std::vector<PackEntry> entries;
-    for (int id = 0; id < LSound::kCount; ++id)
-        entries.push_back({LSound::FileName(id), MakeWav(id < 3 ? 10.0 : 0.05)});
+    for (int id = 0; id < kSoundCount; ++id)
+        entries.push_back({kSoundFiles[id], MakeWav(id < 3 ? 10.0 : 0.05)});
     return entries;
 }
 
@@ -84,7 +86,7 @@ protected:
     void InitWithSilentEffects()
     {
         OpenPack(SilentEffects());
-        ASSERT_TRUE(LSound::Init());
+        ASSERT_TRUE(LSound::Init(kSoundFiles, kSoundCount));
     }
 
     testutil::TempDir dir_;
@@ -112,32 +114,36 @@ double ChunkPeakDb(const Mix_Chunk* chunk)
 TEST_F(LSoundTest, GeneratedEffectsLoadAndPlay)
 {
     LPackFile::Close();
-    ASSERT_TRUE(LSound::Init());
+    ASSERT_TRUE(LSound::Init(kSoundFiles, kSoundCount));
     EXPECT_TRUE(LSound::IsReady());
-    for (int id = 0; id < LSound::kCount; ++id) {
+    for (int id = 0; id < kSoundCount; ++id) {
         const Mix_Chunk* chunk = LSound::Chunk(id);
         ASSERT_NE(nullptr, chunk) << LSound::FileName(id);
         EXPECT_NEAR(-21.0, ChunkPeakDb(chunk), 0.6) << LSound::FileName(id);
         EXPECT_EQ(-1, LSound::LastChannel(id));
     }
-    EXPECT_LT(ChunkSeconds(LSound::Chunk(kSoundClickBt)), 0.15);
+    EXPECT_LT(ChunkSeconds(LSound::Chunk(kSoundButtonClick)), 0.15);
     for (int id = kSoundCricket; id <= kSoundWoodlark; ++id) {
         EXPECT_GE(ChunkSeconds(LSound::Chunk(id)), 1.0) << LSound::FileName(id);
         EXPECT_LE(ChunkSeconds(LSound::Chunk(id)), 3.0) << LSound::FileName(id);
     }
 
-    int channel = LSound::Play(kSoundClickBt, 0);
+    int channel = LSound::Play(kSoundButtonClick, 0);
     EXPECT_GE(channel, 0);
-    EXPECT_EQ(channel, LSound::LastChannel(kSoundClickBt));
+    EXPECT_EQ(channel, LSound::LastChannel(kSoundButtonClick));
 }
 
-TEST_F(LSoundTest, TableNamesTheFilesUnderWav)
+TEST_F(LSoundTest, PlayerKeepsTheTableItWasGiven)
 {
-    EXPECT_STREQ("../_800/Wav/Rain.ogg", LSound::FileName(kSoundRain));
-    EXPECT_STREQ("../_800/Wav/ClickBt.ogg", LSound::FileName(kSoundClickBt));
-    EXPECT_STREQ("../_800/Wav/Woodlark.ogg", LSound::FileName(kSoundWoodlark));
-    EXPECT_STREQ("../_800/Wav/DropLife.ogg", LSound::FileName(kSoundDropLife));
-    EXPECT_EQ(nullptr, LSound::FileName(LSound::kCount));
+    const char* const files[] = {"../_800/Wav/Rain.ogg", "../_800/Wav/Tips.ogg"};
+    LPackFile::Close();
+    ASSERT_TRUE(LSound::Init(files, 2));
+    EXPECT_EQ(2, LSound::Count());
+    EXPECT_STREQ("../_800/Wav/Tips.ogg", LSound::FileName(1));
+    EXPECT_EQ(nullptr, LSound::FileName(2));
+    EXPECT_EQ(nullptr, LSound::Chunk(2));
+    EXPECT_EQ(-1, LSound::Play(2, 2));
+    EXPECT_GE(LSound::Play(1, 2), 0);
 }
 
 TEST_F(LSoundTest, ModeZeroRestartsOnItsOwnChannel)
@@ -204,7 +210,7 @@ TEST_F(LSoundTest, SetVolumeForOneAllOrNone)
     // An id outside the table only stores the value.
     LSound::SetVolume(55, 40);
     EXPECT_EQ(55, LSound::Volume());
-    for (int id = 0; id < LSound::kCount; ++id)
+    for (int id = 0; id < kSoundCount; ++id)
         EXPECT_EQ(id == kSoundTips ? 90 : 20, Mix_VolumeChunk(LSound::Chunk(id), -1));
 }
 
@@ -212,7 +218,7 @@ TEST_F(LSoundTest, IdsOutsideTheTablePlayNothing)
 {
     InitWithSilentEffects();
     EXPECT_EQ(-1, LSound::Play(-1, 2));
-    EXPECT_EQ(-1, LSound::Play(LSound::kCount, 0));
+    EXPECT_EQ(-1, LSound::Play(kSoundCount, 0));
     EXPECT_EQ(0, Mix_Playing(-1));
 }
 
@@ -240,7 +246,7 @@ TEST_F(LSoundTest, NoFreeChannelIsReportedOnce)
 
     // The mixer opened again logs it again.
     LSound::Close();
-    ASSERT_TRUE(LSound::Init());
+    ASSERT_TRUE(LSound::Init(kSoundFiles, kSoundCount));
     for (int i = 0; i < channels; ++i)
         ASSERT_GE(LSound::Play(kSoundRain, 2), 0);
     testing::internal::CaptureStderr();
@@ -254,7 +260,7 @@ TEST_F(LSoundTest, MissingEffectStopsLoadingAndSilencesTheGame)
     entries.erase(entries.begin() + kSoundTips);
     OpenPack(entries);
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(LSound::Init());
+    EXPECT_FALSE(LSound::Init(kSoundFiles, kSoundCount));
     EXPECT_EQ("Error(LSound::Init()):  Unable to load file: ../_800/Wav/Tips.ogg\n",
               testing::internal::GetCapturedStderr());
     EXPECT_FALSE(LSound::IsReady());
@@ -271,7 +277,7 @@ TEST_F(LSoundTest, UndecodableEffectIsReported)
     entries[kSoundRain].data = testutil::ToBytes("not a sound at all");
     OpenPack(entries);
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(LSound::Init());
+    EXPECT_FALSE(LSound::Init(kSoundFiles, kSoundCount));
     EXPECT_EQ(0u,
               testing::internal::GetCapturedStderr().find("Unable to load WAV file ../_800/Wav/Rain.ogg: "));
     EXPECT_EQ(-1, LSound::Play(kSoundRain, 0));
@@ -286,7 +292,7 @@ TEST_F(LSoundTest, CloseThenInitAgain)
     EXPECT_EQ(nullptr, LSound::Chunk(kSoundRain));
     EXPECT_EQ(-1, LSound::Play(kSoundRain, 2));
     LSound::Close();  // twice is harmless
-    ASSERT_TRUE(LSound::Init());
+    ASSERT_TRUE(LSound::Init(kSoundFiles, kSoundCount));
     EXPECT_EQ(-1, LSound::LastChannel(kSoundRain));
     EXPECT_GE(LSound::Play(kSoundRain, 0), 0);
 }
@@ -600,7 +606,7 @@ protected:
 TEST_F(LSoundMixTest, EffectsStartedTogetherNeverReachFullScale)
 {
     LPackFile::Close();
-    ASSERT_TRUE(LSound::Init());
+    ASSERT_TRUE(LSound::Init(kSoundFiles, kSoundCount));
     LSound::SetVolume(MIX_MAX_VOLUME, -1);
     disk_.Count();
     const SDL_AudioDeviceID device = testutil::DiskAudio::Device();

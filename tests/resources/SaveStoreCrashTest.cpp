@@ -42,7 +42,7 @@ TEST(SaveStoreCrash, EveryKillLeavesTheOldOrTheNewFile)
     testutil::TempDir dir(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
     ASSERT_FALSE(dir.Path().empty());
     const std::string path = dir / "game.sav";
-    TheRandom().Seed(20261215);
+    SeedRandom(20261215);
     long lastSeen = 0;  // highest generation the child reported complete
     const int kKills = 200;
 
@@ -60,13 +60,13 @@ TEST(SaveStoreCrash, EveryKillLeavesTheOldOrTheNewFile)
         // Let it complete 0-2 saves, then kill it after a random amount of work
         // of our own, so the kill lands anywhere inside the next save.
         long generation = 0;
-        const int waitFor = TheRandom().Next() % 3;
+        const int waitFor = EffectsRandom().Next() % 3;
         for (int i = 0; i < waitFor; ++i)
             ASSERT_EQ(read(fds[0], &generation, sizeof(generation)),
                       static_cast<ssize_t>(sizeof(generation)));
         long completed = generation;
         volatile unsigned spin = 0;
-        const unsigned spinFor = static_cast<unsigned>(TheRandom().Next()) % 400000;
+        const unsigned spinFor = static_cast<unsigned>(EffectsRandom().Next()) % 400000;
         for (unsigned i = 0; i < spinFor; ++i)
             spin = spin + i;
         ASSERT_EQ(kill(pid, SIGKILL), 0);

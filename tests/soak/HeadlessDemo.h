@@ -80,7 +80,7 @@ public:
         window_->target = TheMainLoop().State().screen;
         window_->FullRedraw();
         Windows().DirtyRects().clear();
-        TheRandom().Seed(20240601);
+        SeedRandom(20240601);
         if (requestDemo) {
             window_->RequestDemo();
         }

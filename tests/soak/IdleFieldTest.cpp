@@ -101,11 +101,11 @@ TEST_P(IdleFieldTest, LooksTheSameAfterFifteenIdleMinutes)
         frame();
     }
     int turnFrames = 0;
-    while (window->game->State() != Game::PLAYER_TURN && turnFrames < 3000) {
+    while (window->game->State() != GameState::PLAYER_TURN && turnFrames < 3000) {
         frame();
         ++turnFrames;
     }
-    ASSERT_EQ(window->game->State(), Game::PLAYER_TURN);
+    ASSERT_EQ(window->game->State(), GameState::PLAYER_TURN);
 
     FieldLook early, late;
     const long earlyFrame = 90000 / kFrameMs;
@@ -122,7 +122,7 @@ TEST_P(IdleFieldTest, LooksTheSameAfterFifteenIdleMinutes)
             SDL_SaveBMP(TheMainLoop().State().screen, name.c_str());
         }
     }
-    EXPECT_EQ(window->game->State(), Game::PLAYER_TURN);
+    EXPECT_EQ(window->game->State(), GameState::PLAYER_TURN);
     InstallClock(previous);
     std::printf("idle field, tips %s: saturation %.4f -> %.4f, grey %.4f -> %.4f after %.1f minutes\n",
                 tips ? "on" : "off", early.saturation, late.saturation, early.grey, late.grey, minutes);

@@ -3,7 +3,7 @@
 #   tests/web/run.sh build [--build-only | --test-only]
 # builds scripts/build-web.sh's folder (build-web, from the native build's
 # data in BUILD_DIR), installs the pinned playwright-core (npm ci) and plays
-# the game's eight steps at two page sizes (tests/web/web-test.js), with a
+# the game's steps at two page sizes (tests/web/web-test.js), with a
 # screenshot of each step under BUILD_DIR/web-test/. --build-only and
 # --test-only split the two halves, so that the build can run beside other
 # work and the test alone.

@@ -11,6 +11,10 @@
 //   7. offline, a reload still starts the game and it plays;
 //   8. the page's audio context runs after the first click (suspended
 //      before any input, as a player's browser starts it);
+//   9. music plays: the page's sound output is heard through four quiet
+//      seconds of play, not only in the blips of the sound effects;
+//  10. a game pad (the browser's Gamepad API, given a pad the way a
+//      browser reports one) sends a drop with Right and A;
 // and once, at 800x600, a browser that refuses storage: the game plays on
 // and the page and the console say why.
 //
@@ -209,6 +213,70 @@ class SizeRun {
     return [left + CELL_W * column + CELL_W / 2, FIELD_TOP + CELL_H * row + CELL_H / 2];
   }
 
+  // The page's sound output over `seconds`: SDL's audio node is listened
+  // to through an analyser beside the speakers. Returns the share of tenth
+  // seconds louder than -50 dBFS and the loudest tenth in dBFS.
+  async listen(seconds) {
+    return this.page.evaluate(async (seconds) => {
+      const sdl = window.Module && window.Module.SDL2;
+      if (!sdl || !sdl.audioContext || !sdl.audio || !sdl.audio.scriptProcessorNode) return null;
+      const analyser = sdl.audioContext.createAnalyser();
+      analyser.fftSize = 2048;
+      sdl.audio.scriptProcessorNode.connect(analyser);
+      const samples = new Float32Array(analyser.fftSize);
+      let heard = 0;
+      let loudest = -Infinity;
+      const windows = Math.round(seconds * 10);
+      for (let i = 0; i < windows; ++i) {
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        analyser.getFloatTimeDomainData(samples);
+        let sum = 0;
+        for (const v of samples) sum += v * v;
+        const db = 10 * Math.log10(sum / samples.length + 1e-20);
+        if (db > -50) heard++;
+        loudest = Math.max(loudest, db);
+      }
+      sdl.audio.scriptProcessorNode.disconnect(analyser);
+      return { share: heard / windows, loudest };
+    }, seconds);
+  }
+
+  // A standard game pad, reported the way a browser reports one: the
+  // navigator lists it and the window hears "gamepadconnected". Its
+  // buttons are then pressed by changing its state and its timestamp, as a
+  // browser does between two polls.
+  async connectPad() {
+    await this.page.evaluate(() => {
+      const buttons = [];
+      for (let i = 0; i < 17; ++i) buttons.push({ pressed: false, touched: false, value: 0 });
+      const pad = {
+        id: "Virtual pad (STANDARD GAMEPAD Vendor: 0000 Product: 0000)",
+        index: 0, connected: true, mapping: "standard", timestamp: performance.now(),
+        axes: [0, 0, 0, 0], buttons,
+      };
+      window.testPad = pad;
+      navigator.getGamepads = () => [pad, null, null, null];
+      const event = new Event("gamepadconnected");
+      Object.defineProperty(event, "gamepad", { value: pad });
+      window.dispatchEvent(event);
+    });
+  }
+
+  async padButton(button, down) {
+    await this.page.evaluate(([button, down]) => {
+      const pad = window.testPad;
+      pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+      pad.timestamp = performance.now();
+    }, [button, down]);
+  }
+
+  async padPress(button) {
+    await this.padButton(button, true);
+    await sleep(150);
+    await this.padButton(button, false);
+    await sleep(150);
+  }
+
   async audioState() {
     return this.page.evaluate(() => {
       const sdl = window.Module && window.Module.SDL2;
@@ -249,7 +317,7 @@ class SizeRun {
       await this.context.close();
     }
     // Steps never reached count as failed.
-    while (this.results.length < 8) this.results.push(false);
+    while (this.results.length < 10) this.results.push(false);
     return this.results;
   }
 
@@ -310,6 +378,16 @@ class SizeRun {
       return `audio context ${audioBefore} before the first click, ${after} after it`;
     });
 
+    await this.step(9, "music", async () => {
+      await this.settledRows(30);
+      const heard = await this.listen(4);
+      if (!heard) throw new StepFailed("the page has no SDL audio node to listen to");
+      if (heard.share < 0.9) {
+        throw new StepFailed(`sound in ${Math.round(heard.share * 100)} % of the tenths, loudest ${heard.loudest.toFixed(1)} dBFS`);
+      }
+      return `sound in ${Math.round(heard.share * 100)} % of 40 tenths of quiet play, loudest ${heard.loudest.toFixed(1)} dBFS`;
+    });
+
     await this.step(4, "keys", async () => {
       const from = score;
       score = await this.sendDrop(from, async () => {
@@ -328,6 +406,18 @@ class SizeRun {
         await this.tap(...this.cellCentre(column, rows[column]));
       });
       return `a tap: the score went from ${from} to ${score}`;
+    });
+
+    await this.step(10, "pad", async () => {
+      const from = score;
+      await this.connectPad();
+      await sleep(500);
+      // The standard layout's d-pad right is button 15, A is button 0.
+      score = await this.sendDrop(from, async () => {
+        await this.padPress(15);
+        await this.padPress(0);
+      });
+      return `a pad's Right and A: the score went from ${from} to ${score}`;
     });
 
     await this.step(6, "reopen", async () => {

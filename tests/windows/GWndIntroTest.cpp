@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/ClipLib.h"
-#include "engine/ClipTable.h"
+#include "content/ClipTable.h"
 #include "engine/EngineServices.h"
 #include "ServiceDoubles.h"
 #include "resources/LPackFile.h"
@@ -66,7 +66,7 @@ protected:
     {
         ASSERT_TRUE(windowtest::GeneratedDataPresent());
         ASSERT_TRUE(windowtest::EnsureVideo()) << SDL_GetError();
-        ClipLib::UseTable(nullptr, 0);
+        ClipLib::UseTable(GameClipTable());
         exits = std::make_unique<testkit::RecordingExit>();
         clock = std::make_unique<RowClock>();
     }
@@ -74,7 +74,7 @@ protected:
     {
         clock.reset();
         exits.reset();
-        ClipLib::UseTable(nullptr, 0);
+        ClipLib::UseTable(GameClipTable());
         ClipLib::Shutdown();
         LPackFile::Close();
     }
@@ -253,7 +253,7 @@ TEST_F(GWndIntroTest, LoadFailureEndsTheProgram)
     ASSERT_TRUE(ClipPreloads(table[broken]));
     table[broken].file = "../_800/Interface/Map/no_such_picture.jpg";
     table[broken].maskFile = "";
-    ClipLib::UseTable(table.data(), kClipCount);
+    ClipLib::UseTable(ClipTableView{table.data(), kClipCount, kClipFocusRing});
     // Time passes with each reading, also while a row fails to load.
     clock->readMs = 1;
     ASSERT_TRUE(ClipLib::Init());

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ClipTableFixture::SetUp());
-        TheRandom().Seed(7);
+        SeedRandom(7);
         map = new GWndMap(nullptr, 0, 0, 800, 600);
     }
     void TearDown() override
@@ -41,7 +41,8 @@ TEST_F(GWndMapTest, OpenShowsTheMapForTheFirstLevel)
     EXPECT_EQ(windows.Top(), map);
     EXPECT_EQ(map->parent, root);
     ASSERT_NE(map->okButton, nullptr);
-    EXPECT_EQ(map->clips.size(), static_cast<size_t>(GWndMap::kStationCount + 1));
+    // The stations, the button and the hidden station tip.
+    EXPECT_EQ(map->clips.size(), static_cast<size_t>(GWndMap::kStationCount + 2));
     EXPECT_DOUBLE_EQ(map->okButton->X(), 516);
     EXPECT_DOUBLE_EQ(map->okButton->Y(), 504);
 
@@ -92,7 +93,7 @@ TEST_F(GWndMapTest, StationsForTheLastLevelAndBeyond)
     // Past the last level: every station is a sun and none is current. The
     // reopened map holds only the new clips.
     map->Open(windows, 51);
-    EXPECT_EQ(map->clips.size(), static_cast<size_t>(GWndMap::kStationCount + 1));
+    EXPECT_EQ(map->clips.size(), static_cast<size_t>(GWndMap::kStationCount + 2));
     for (int i = 0; i < GWndMap::kStationCount; ++i) {
         EXPECT_EQ(map->stations[i]->Image(), ImageOf(117)) << i;
         EXPECT_NE(map->stations[i]->UserValue(), GWndMap::kCurrentTimer) << i;
@@ -134,6 +135,68 @@ TEST_F(GWndMapTest, ClosesWithTheRightResult)
 
 // At most three stations twinkle at a time, each for 2000 ms; the current
 // station never twinkles.
+// A press on a station shows what it is, for the level the map opened
+// with, in a tip inside the map; a press beside every station, the OK
+// button or the tip's time running out hides it.
+TEST_F(GWndMapTest, ClickedStationSaysWhatItIs)
+{
+    map->Open(windows, 20);
+    ASSERT_NE(map->tip, nullptr);
+    EXPECT_FALSE(map->tip->IsVisible());
+    EXPECT_EQ(map->TipStation(), -1);
+
+    struct Press {
+        int x, y;     // window point pressed
+        int station;  // the station it is on, -1 none
+        int frame;    // the tip's frame when on a station
+    };
+    const Press presses[] = {
+        {kMapStations[3][0], kMapStations[3][1], 3, GWndMap::kTipCleared},
+        {kMapStations[20][0] + 10, kMapStations[20][1] - 10, 20, GWndMap::kTipNow},
+        {kMapStations[50][0], kMapStations[50][1] + 5, 50, GWndMap::kTipAhead},  // the top station: tip below
+        {kMapStations[35][0] - 5, kMapStations[35][1], 35, GWndMap::kTipAhead},  // at the left edge
+        {760, 560, -1, 0},                                                       // open meadow
+        {kMapStations[0][0] + GWndMap::kStationHitRadius + 1, kMapStations[0][1], -1, 0},
+    };
+    for (const Press& p : presses) {
+        EXPECT_EQ(GWndMap::StationAt(p.x, p.y), p.station) << p.x << "," << p.y;
+        map->OnLeftDown(p.x, p.y);
+        map->OnLeftUp(p.x, p.y);
+        EXPECT_EQ(map->TipStation(), p.station) << p.x << "," << p.y;
+        EXPECT_EQ(map->tip->IsVisible(), p.station >= 0) << p.x << "," << p.y;
+        if (p.station < 0)
+            continue;
+        EXPECT_EQ(map->tip->Frame(), p.frame) << p.station;
+        // Inside the map, and clear of the station's centre.
+        const int left = static_cast<int>(map->tip->X()), top = static_cast<int>(map->tip->Y());
+        EXPECT_GE(left, 0) << p.station;
+        EXPECT_GE(top, 0) << p.station;
+        EXPECT_LE(left + map->tip->PicW(), 800) << p.station;
+        EXPECT_LE(top + map->tip->PicH(), 600) << p.station;
+        const int cy = kMapStations[p.station][1];
+        EXPECT_TRUE(top + map->tip->PicH() < cy || top > cy) << p.station;
+    }
+    // Between two stations within reach of both (47 at 13 px, 46 at 19 px):
+    // the press goes to the nearer one.
+    EXPECT_EQ(GWndMap::StationAt(286, 163), 47);
+    EXPECT_EQ(GWndMap::StationAt(293, 158), 46);
+
+    map->OnLeftDown(kMapStations[5][0], kMapStations[5][1]);
+    for (int ms = 0; ms + 20 < GWndMap::kTipMs; ms += 20)
+        map->Tick(20, 20);
+    EXPECT_TRUE(map->tip->IsVisible());
+    map->Tick(20, 20);
+    EXPECT_FALSE(map->tip->IsVisible());
+    EXPECT_EQ(map->TipStation(), -1);
+
+    // The OK button is no station: its press hides the tip and it still closes.
+    map->OnLeftDown(kMapStations[5][0], kMapStations[5][1]);
+    map->OnLeftDown(558, 522);
+    EXPECT_FALSE(map->tip->IsVisible());
+    map->OnLeftUp(558, 522);
+    EXPECT_NE(windows.Top(), map);
+}
+
 TEST_F(GWndMapTest, TwinkleStep)
 {
     map->Open(windows, 20);

@@ -11,7 +11,7 @@
 #include "TestKit.h"
 #include "WindowTestSupport.h"
 #include "engine/BitmapFont.h"
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/FontCharsets.h"
 #include "windows/Globals.h"
 #include "windows/WindowConstants.h"

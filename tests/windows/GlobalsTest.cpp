@@ -133,6 +133,32 @@ TEST_F(SettingsTest, SavedFileHoldsExactlyTheTwentyKeysInOrder)
     EXPECT_EQ("pt_BR", Globals.Language);
 }
 
+// Sharp pixels are written only when chosen, after the language, and come
+// back; a file without the key fills the screen.
+TEST_F(SettingsTest, SharpPixelsAreKeptOnlyWhenChosen)
+{
+    SaveGlobals();
+    for (const auto& e : ReadSettings())
+        EXPECT_NE("Globals.SharpPixels", e.first);
+    Globals.SharpPixels = true;
+    SaveGlobals();
+    const Entries entries = ReadSettings();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ("Globals.SharpPixels", entries.back().first);
+    Globals = GlobalSettings();
+    LoadGlobals();
+    EXPECT_TRUE(Globals.SharpPixels);
+
+    // Back to filling the screen: the key goes from the file again.
+    Globals.SharpPixels = false;
+    SaveGlobals();
+    for (const auto& e : ReadSettings())
+        EXPECT_NE("Globals.SharpPixels", e.first);
+    Globals = GlobalSettings();
+    LoadGlobals();
+    EXPECT_FALSE(Globals.SharpPixels);
+}
+
 // The language names a folder of pictures: a stored code the game does not
 // have follows the desktop instead, with one log line. A file from before the
 // setting existed follows the desktop too.

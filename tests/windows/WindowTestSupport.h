@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "KitAssert.h"
+#include "content/ClipTable.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineServices.h"
 #include "engine/LEngine.h"
@@ -37,7 +38,7 @@ inline ::testing::AssertionResult GeneratedDataPresent()
 // Loads every row of the game's clip table; false on the first failure.
 inline bool LoadWholeClipTable()
 {
-    ClipLib::UseTable(nullptr, 0);
+    ClipLib::UseTable(GameClipTable());
     return testkit::LoadWholeClipTable();
 }
 

@@ -1,6 +1,7 @@
 #include "AssetRegistry.h"
 
 #include "AssetWriter.h"
+#include "content/ClipTable.h"
 
 #include <algorithm>
 #include <atomic>
@@ -18,12 +19,17 @@ std::vector<AssetGenerator>& Registry()
     return generators;
 }
 
-void AddOrDie(AssetGenerator g, const char* clipIds)
+void AddOrDie(AssetGenerator g, std::initializer_list<ClipRange> rows)
 {
-    if (!AssetRegistry::ParseIds(clipIds, &g.clipIds)) {
-        std::fprintf(stderr, "assetgen: generator %s has a malformed id list \"%s\"\n", g.name.c_str(),
-                     clipIds);
-        std::abort();
+    for (const ClipRange& range : rows) {
+        if (range.first < 0 || range.last < range.first || range.last >= kClipCount) {
+            std::fprintf(stderr,
+                         "assetgen: generator %s claims the rows %d to %d, not a range of the clip table\n",
+                         g.name.c_str(), static_cast<int>(range.first), static_cast<int>(range.last));
+            std::abort();
+        }
+        for (int id = range.first; id <= range.last; ++id)
+            g.clipIds.push_back(id);
     }
     AssetRegistry::Add(g);
 }
@@ -71,30 +77,24 @@ bool AssetRegistry::ParseIds(const std::string& idList, std::vector<int>* ids)
     return true;
 }
 
-AssetRegistration::AssetRegistration(const char* name, const char* clipIds, AssetFn fn)
-{
-    AssetGenerator g;
-    g.name = name;
-    g.fn = fn;
-    AddOrDie(g, clipIds);
-}
-
-AssetRegistration::AssetRegistration(const char* name, const char* clipIds, AssetFn fn, bool withWords)
+AssetRegistration::AssetRegistration(const char* name, AssetFn fn, bool withWords,
+                                     std::initializer_list<ClipRange> rows)
 {
     AssetGenerator g;
     g.name = name;
     g.fn = fn;
     g.withWords = withWords;
-    AddOrDie(g, clipIds);
+    AddOrDie(g, rows);
 }
 
-AssetRegistration::AssetRegistration(const char* name, const char* clipIds, int parts, AssetPartFn fn)
+AssetRegistration::AssetRegistration(const char* name, int parts, AssetPartFn fn,
+                                     std::initializer_list<ClipRange> rows)
 {
     AssetGenerator g;
     g.name = name;
     g.parts = parts;
     g.partFn = fn;
-    AddOrDie(g, clipIds);
+    AddOrDie(g, rows);
 }
 
 bool RunAllGenerators(AssetWriter& out, int threads, const std::vector<ArtLanguage::Language>& languages)

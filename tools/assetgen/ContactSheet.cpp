@@ -2,7 +2,7 @@
 
 #include "Paint.h"
 #include "PictureReader.h"
-#include "engine/ClipTable.h"
+#include "content/ClipTable.h"
 
 #include <algorithm>
 #include <cstdio>

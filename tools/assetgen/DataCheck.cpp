@@ -3,7 +3,7 @@
 #include "AssetRegistry.h"
 #include "AssetWriter.h"
 #include "Paint.h"
-#include "engine/ClipTable.h"
+#include "content/ClipTable.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,7 +2,7 @@
 
 #include "Paint.h"
 #include "PictureReader.h"
-#include "engine/ClipTable.h"
+#include "content/ClipTable.h"
 #include "windows/MapStations.h"
 
 #include <algorithm>
@@ -71,27 +71,28 @@ bool WriteMockScreen(const std::string& dataDir, const std::string& pngPath, int
         add(id, frame, d.x - d.alignX, d.y - d.alignY, d.z);
     };
     // Frame pictures, buttons and logos as the main window adds them.
-    for (int id : {61, 62, 63, 64, 65, 66})
+    for (int id = kClipFrameFirst; id <= kClipFrameLast; ++id)
         addRow(id, 0);
-    for (int id : {74, 75, 67, 71, 69, 73, 72})
+    for (int id : {kClipButtonLogo, kClipButtonSiteLink, kClipButtonNewGame, kClipButtonOptions,
+                   kClipButtonDemo, kClipButtonHelp, kClipButtonQuit})
         addRow(id, 0);
-    addRow(60, 0);
+    addRow(kClipSmallEmblem, 0);
     // The panel: score box, "drops", the count box, slash and target box.
-    add(136, 0, 163, 550, -24);
-    addRow(138, 0);
-    add(136, 1, 499, 552, -24);
-    add(136, 2, 569, 550, -24);
-    addRow(140, 0);
+    add(kClipPanelBox, 0, 163, 550, -24);
+    addRow(kClipDropsLabel, 0);
+    add(kClipPanelBox, 1, 499, 552, -24);
+    add(kClipPanelBox, 2, 569, 550, -24);
+    addRow(kClipSlash, 0);
     // The rainbow arc and the cloud for the percent.
     Layer arc;
-    arc.id = 146;
-    arc.x = kClipTable[146].x;
-    arc.y = kClipTable[146].y;
-    arc.z = kClipTable[146].z;
+    arc.id = kClipRain;
+    arc.x = kClipTable[kClipRain].x;
+    arc.y = kClipTable[kClipRain].y;
+    arc.z = kClipTable[kClipRain].z;
     arc.revealPercent = percent;
     layers.push_back(arc);
     if (percent < 100)
-        addRow(147 + std::max(0, percent) * 6 / 100, 0);
+        addRow(kClipCloudFirst + std::max(0, percent) * (kClipCloudLast - kClipCloudFirst + 1) / 100, 0);
     // A field of 11 columns with resting drops, a few on the tree, markers elsewhere.
     Rng rng(7);
     const int columns = 11, originX = (570 - 45 * columns) / 2;
@@ -99,15 +100,17 @@ bool WriteMockScreen(const std::string& dataDir, const std::string& pngPath, int
         const int top = 4 + rng.Int(0, 3);
         for (int r = top; r < 10; ++r) {
             const int colour = rng.Int(0, 6);
-            add(r == top ? 174 + colour : 181 + colour, 0, originX + 45 * c, 210 + 35 * r, -10);
+            add((r == top ? kClipDropResting : kClipDropCovered) + colour, 0, originX + 45 * c, 210 + 35 * r,
+                -10);
         }
     }
     const int slots[7][2] = {{558, 181}, {581, 225}, {599, 269}, {609, 310},
                              {619, 354}, {626, 400}, {635, 445}};
     for (int i = 0; i < 7; ++i) {
-        add(202 + i, 7, slots[i][0] - kClipTable[202 + i].alignX, slots[i][1], -9);
+        add(kClipTargetMarkerFirst + i, 7, slots[i][0] - kClipTable[kClipTargetMarkerFirst + i].alignX,
+            slots[i][1], -9);
         if (i >= 2 && i <= 4)
-            add(174 + i, 0, slots[i][0], slots[i][1], -10);
+            add(kClipDropResting + i, 0, slots[i][0], slots[i][1], -10);
     }
 
     std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.z > b.z; });
@@ -118,7 +121,8 @@ bool WriteMockScreen(const std::string& dataDir, const std::string& pngPath, int
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
     // The landscape is stamped into the window background, the mist lies over it.
-    const int landscape = 8 + std::clamp(level, 0, 51);
+    const int landscape = kClipLandscapeFirst +
+                          std::clamp(level, 0, kClipLandscapeLast - kClipLandscapeFirst);
     SurfacePtr sky = ReadPicture(Local(dataDir, kClipTable[landscape].file), "");
     if (sky) {
         cairo_set_source_surface(cr, sky.get(), 0, 0);
@@ -213,49 +217,52 @@ bool WriteMockWindow(const std::string& dataDir, const std::string& pngPath, con
     CairoPtr crp = NewContext(screen.get());
     cairo_t* cr = crp.get();
     if (window == "options") {
-        BlitRow(cr, dataDir, 92, 0);
-        BlitRow(cr, dataDir, 93, 0);
-        BlitRow(cr, dataDir, 94, 0);
+        BlitRow(cr, dataDir, kClipOptionsBackground, 0);
+        BlitRow(cr, dataDir, kClipOptionsMusicBand, 0);
+        BlitRow(cr, dataDir, kClipOptionsSoundBand, 0);
         // Sliders: bar, then the handle 5 pixels in and 13 above, at a third of the range.
-        for (int bar : {99, 102}) {
+        const ClipId sliders[2][2] = {{kClipOptionsMusicBar, kClipOptionsMusicHandle},
+                                      {kClipOptionsSoundBar, kClipOptionsSoundHandle}};
+        for (const auto& slider : sliders) {
+            const ClipId bar = slider[0], handle = slider[1];
             BlitRow(cr, dataDir, bar, 0);
-            const int range = Width(dataDir, bar) - Width(dataDir, bar + 1) - 5;
-            Blit(cr, dataDir, bar + 1, 0, kClipTable[bar].x + 5 + range / 3, kClipTable[bar].y - 13);
+            const int range = Width(dataDir, bar) - Width(dataDir, handle) - 5;
+            Blit(cr, dataDir, handle, 0, kClipTable[bar].x + 5 + range / 3, kClipTable[bar].y - 13);
         }
-        BlitRow(cr, dataDir, 97, 0);
-        BlitRow(cr, dataDir, 98, 3);
-        BlitRow(cr, dataDir, 95, 0);
-        BlitRow(cr, dataDir, 96, 0);
+        BlitRow(cr, dataDir, kClipOptionsFullScreenBox, 0);
+        BlitRow(cr, dataDir, kClipOptionsTipsBox, 3);
+        BlitRow(cr, dataDir, kClipOptionsOk, 0);
+        BlitRow(cr, dataDir, kClipOptionsCancel, 0);
     } else if (window == "message") {
-        BlitRow(cr, dataDir, 125, 0);
-        BlitRow(cr, dataDir, 108, 0);
-        BlitRow(cr, dataDir, 109, 0);
-        BlitRow(cr, dataDir, 110, 0);
+        BlitRow(cr, dataDir, kClipMessageBackground, 0);
+        BlitRow(cr, dataDir, kClipMessageHeaderNewGame, 0);
+        BlitRow(cr, dataDir, kClipMessageYesNewGame, 0);
+        BlitRow(cr, dataDir, kClipMessageNoNewGame, 0);
     } else if (window == "help") {
-        BlitRow(cr, dataDir, 114, 0);
-        BlitRow(cr, dataDir, 113, 0);
-        BlitRow(cr, dataDir, 115, 0);
+        BlitRow(cr, dataDir, kClipHelpBackground, 0);
+        BlitRow(cr, dataDir, kClipHelpDontShow, 0);
+        BlitRow(cr, dataDir, kClipHelpOk, 0);
     } else if (window == "map") {
-        BlitRow(cr, dataDir, 116, 0);
+        BlitRow(cr, dataDir, kClipMapBackground, 0);
         for (int i = 0; i < 51; ++i) {
-            int id = 117;
+            int id = kClipMapSun;
             if (i == level)
-                id = 118;
+                id = kClipMapSunActive;
             else if (i > level)
-                id = i == 50 ? 122 : 117 + 2 - int(i / -17.0);
+                id = i == 50 ? kClipMapRain4 : kClipMapSun + 2 - int(i / -17.0);
             const int fw = Width(dataDir, id), fh = Height(dataDir, id);
             Blit(cr, dataDir, id, i % 2, kMapStations[i][0] - fw / 2, kMapStations[i][1] - fh / 2);
         }
-        BlitRow(cr, dataDir, 123, 0);
+        BlitRow(cr, dataDir, kClipMapOk, 0);
     } else if (window == "intro") {
-        BlitRow(cr, dataDir, 1, 0);
-        BlitRow(cr, dataDir, 3, 0);
-        BlitRow(cr, dataDir, 4, 0);
-        BlitRow(cr, dataDir, 6, 0);
+        BlitRow(cr, dataDir, kClipIntroBackground, 0);
+        BlitRow(cr, dataDir, kClipIntroLogo, 0);
+        BlitRow(cr, dataDir, kClipIntroText, 0);
+        BlitRow(cr, dataDir, kClipIntroTextFull, 0);
         // The drop as it hangs ready (frame 10) and, lower down, falling (frame 12) and splashing (frame 19).
-        BlitRow(cr, dataDir, 7, 10);
-        Blit(cr, dataDir, 7, 12, kClipTable[7].x, 380);
-        Blit(cr, dataDir, 7, 19, kClipTable[7].x + 90, 500);
+        BlitRow(cr, dataDir, kClipIntroDrop, 10);
+        Blit(cr, dataDir, kClipIntroDrop, 12, kClipTable[kClipIntroDrop].x, 380);
+        Blit(cr, dataDir, kClipIntroDrop, 19, kClipTable[kClipIntroDrop].x + 90, 500);
     } else {
         std::fprintf(stderr, "assetgen: unknown window \"%s\"\n", window.c_str());
         return false;

@@ -249,6 +249,24 @@ std::string FitWords(cairo_t* cr, const char* english, double size, double maxWi
     return text;
 }
 
+WordGroup::WordGroup(cairo_t* cr, const char* group, const std::vector<Item>& items, double size, bool bold,
+                     double minSize)
+    : cr_(cr), bold_(bold)
+{
+    const FontAtSize font = [bold](cairo_t* c, double px) { SelectFont(c, px, bold); };
+    for (const Item& item : items)
+        labels_.push_back({Tr(item.english), item.maxWidth});
+    size_ = TextFit::FitGroup(cr, labels_, size, minSize, font);
+    for (const TextFit::Label& label : labels_)
+        TextFit::NoteGroupLine(cr, group, label, size, size_, minSize, font);
+}
+
+const std::string& WordGroup::Use(size_t i) const
+{
+    SelectFont(cr_, size_, bold_);
+    return labels_.at(i).text;
+}
+
 namespace {
 
 double StartX(cairo_t* cr, const std::string& text, double x, TextAlign align)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Small drawing helpers shared by the picture generators: owned cairo
 // handles, frame strips, colours, soft blur, a seeded random source and text.
@@ -90,5 +91,29 @@ double TextWidth(cairo_t* cr, const std::string& text);
 // maxWidth, recorded in the fit log. Returns the text to draw.
 std::string FitWords(cairo_t* cr, const char* english, double size, double maxWidth, bool bold,
                      double minSize = kMinTextPx);
+
+// A row of labels that share one size: the translations of the English
+// texts, each with the room across it has, set at the largest size from
+// `size` down to minSize at which all of them fit, and recorded in the fit
+// log as `group`. Draw them in the order given, each after Use(i), which
+// sets the font to the row's size.
+class WordGroup {
+public:
+    struct Item {
+        const char* english;
+        double maxWidth;
+    };
+    WordGroup(cairo_t* cr, const char* group, const std::vector<Item>& items, double size, bool bold,
+              double minSize = kMinTextPx);
+    // Sets cr's font to the row's size and returns label i's text.
+    const std::string& Use(size_t i) const;
+    double Size() const { return size_; }
+
+private:
+    cairo_t* cr_;  // borrowed for the group's life
+    std::vector<TextFit::Label> labels_;
+    double size_ = 0;
+    bool bold_ = false;
+};
 
 #endif

@@ -85,8 +85,28 @@ void TextFit::NoteLine(cairo_t* cr, const std::string& text, double size, double
     r.minSize = minSize;
     r.width = Width(cr, text);
     r.maxWidth = maxWidth;
+    r.ownSize = size;
     gPending.records.push_back(r);
     gPending.words = true;
+}
+
+double TextFit::FitGroup(cairo_t* cr, const std::vector<Label>& labels, double size, double minSize,
+                         const FontAtSize& font)
+{
+    for (const Label& label : labels)
+        size = std::min(size, FitSize(cr, label.text, size, minSize, label.maxWidth, font));
+    font(cr, size);
+    return size;
+}
+
+void TextFit::NoteGroupLine(cairo_t* cr, const std::string& group, const Label& label, double startSize,
+                            double size, double minSize, const FontAtSize& font)
+{
+    const double own = FitSize(cr, label.text, startSize, minSize, label.maxWidth, font);
+    font(cr, size);
+    NoteLine(cr, label.text, size, minSize, label.maxWidth);
+    gPending.records.back().group = group;
+    gPending.records.back().ownSize = own;
 }
 
 TextFit::Block TextFit::FitBlock(cairo_t* cr, const std::string& text, double size, double minSize,
@@ -113,6 +133,7 @@ TextFit::Block TextFit::FitBlock(cairo_t* cr, const std::string& text, double si
     r.height = BlockHeight(b.lines.size(), b.size, step);
     r.maxHeight = maxHeight;
     r.lines = int(b.lines.size());
+    r.ownSize = b.size;
     gPending.records.push_back(r);
     gPending.words = true;
     return b;

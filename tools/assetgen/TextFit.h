@@ -26,6 +26,11 @@ struct FitRecord {
     double width = 0, maxWidth = 0;    // widest line and the room across
     double height = 0, maxHeight = 0;  // a block of lines and its room (0: one line)
     int lines = 1;
+    // Labels of one row of controls share one size per language, the
+    // largest at which all of them fit: the group's name ("" for a text on
+    // its own) and the size this text alone would have fitted.
+    std::string group;
+    double ownSize = 0;
 };
 
 // Sets the font of cr to a size (the caller's face and weight).
@@ -41,6 +46,21 @@ public:
 
     // Records one line of text as drawn with cr's current font.
     static void NoteLine(cairo_t* cr, const std::string& text, double size, double minSize, double maxWidth);
+
+    // One label of a group and the room across it has.
+    struct Label {
+        std::string text;
+        double maxWidth = 0;
+    };
+    // The one size of a group of labels: the largest from `size` down to
+    // minSize at which every label fits its room (minSize when one never
+    // does). Records nothing.
+    static double FitGroup(cairo_t* cr, const std::vector<Label>& labels, double size, double minSize,
+                           const FontAtSize& font);
+    // Records one label of `group` drawn at the group's size, with the size
+    // it alone would have fitted from startSize; leaves cr's font at `size`.
+    static void NoteGroupLine(cairo_t* cr, const std::string& group, const Label& label, double startSize,
+                              double size, double minSize, const FontAtSize& font);
 
     // Lines of a block of text set into maxWidth x maxHeight, the first
     // baseline one `size` below the block's top, lines `step` x size apart.

@@ -68,7 +68,9 @@ void PruneStaleFiles(const AssetWriter& out)
 
 // The fit log beside the data folder, one text a line, tab-separated:
 // language, picture, size, smallest size, width, room across, height, room
-// down (0 for one line), lines, the text (line breaks as "\n").
+// down (0 for one line), lines, the group of labels that share a size ("-"
+// for none), the size the text alone would have, the text (line breaks as
+// "\n").
 void WriteFitLog(const AssetWriter& out)
 {
     std::ofstream log(out.OutDir() + ".fitlog", std::ios::trunc);
@@ -78,7 +80,7 @@ void WriteFitLog(const AssetWriter& out)
             text += c == '\n' ? std::string("\\n") : std::string(1, c == '\t' ? ' ' : c);
         log << r.language << '\t' << r.picture << '\t' << r.size << '\t' << r.minSize << '\t' << r.width
             << '\t' << r.maxWidth << '\t' << r.height << '\t' << r.maxHeight << '\t' << r.lines << '\t'
-            << text << '\n';
+            << (r.group.empty() ? std::string("-") : r.group) << '\t' << r.ownSize << '\t' << text << '\n';
     }
 }
 

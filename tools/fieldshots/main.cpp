@@ -31,7 +31,7 @@
 #include "ShotPng.h"
 #include "TestKit.h"
 
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
@@ -161,7 +161,10 @@ int main(int argc, char** argv)
     SDL_Surface* screen = testkit::OpenScreen();
     if (screen == nullptr || !testkit::LoadWholeClipTable())
         return 1;
-    TheRandom().Seed(11);
+    // Seed 12: the two late bonus drops land in columns of their own (with 11
+    // the second lands on the first and turns into a colour, and no bonus
+    // rises for 07_bonus_to_cloud.png).
+    SeedRandom(12);
     FillRingOffsetTable();
 
     LEngine* w = new LEngine(screen, 0, 0, 800, 600, false);
@@ -274,7 +277,7 @@ int main(int argc, char** argv)
     LClip* gor = w->AdoptClip(ClipLib::CreateClip(kLightHorizontal, false));
     gor->SetFrame(0);
     w->InvalidateOrder();
-    field.AbsorbBottomRow(1);
+    field.AbsorbBottomRow();
     s.Run(900);
     s.Shoot(screen, "10_horizontal.png");
     s.Settle(10000);

@@ -23,7 +23,7 @@
 #include "ShotPng.h"
 #include "TestKit.h"
 
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
@@ -92,7 +92,10 @@ struct Shots {
         WriteSurfacePng(screen, gOut + "/" + name);
     }
     void CloseMap() { game->OnMapClosed(); }
-    bool InTurn() const { return game->State() == Game::PLAYER_TURN || game->State() == Game::NO_MOVES; }
+    bool InTurn() const
+    {
+        return game->State() == GameState::PLAYER_TURN || game->State() == GameState::NO_MOVES;
+    }
     void ClickCloud()
     {
         const GameCloud& c = game->Background().Cloud();
@@ -101,13 +104,13 @@ struct Shots {
     // The simple player: an acceptable top drop, else the cloud.
     void PlayOnce()
     {
-        if (game->State() == Game::PLAYER_TURN) {
+        if (game->State() == GameState::PLAYER_TURN) {
             int x = 0, y = 0;
             game->Field().MovableDropPoint(false, x, y);
             if (x != GameField::kNoPoint) {
                 game->OnMouseMove(x, y);
                 Tick();
-                if (game->State() == Game::PLAYER_TURN)
+                if (game->State() == GameState::PLAYER_TURN)
                     game->OnClick(x, y);
                 return;
             }
@@ -128,7 +131,7 @@ int main(int argc, char** argv)
     SDL_Surface* screen = testkit::OpenScreen();
     if (screen == nullptr || !testkit::LoadWholeClipTable())
         return 1;
-    TheRandom().Seed(5);
+    SeedRandom(5);
     Game::PrepareRingTable();
     InstallClock(&gClock);
 
@@ -136,7 +139,9 @@ int main(int argc, char** argv)
     for (int id = kClipFrameFirst; id <= kClipFrameLast; ++id)
         w->AdoptClip(ClipLib::CreateClip(id, false));
     ShotHost host;
-    Game* game = new Game(w, &host, GameSettings());
+    GameSettings settings;
+    settings.developerKeys = true;  // the lightning shots are fired by the developer keys
+    Game* game = new Game(w, &host, settings);
     Shots s{w, game, screen};
     int fails = 0;
     auto need = [&](bool ok, const char* what) {
@@ -147,13 +152,13 @@ int main(int argc, char** argv)
         return ok;
     };
 
-    game->SetState(Game::NEW_GAME);
+    game->SetState(GameState::NEW_GAME);
     s.Tick();
     s.CloseMap();
     s.Run(3000);
     s.Shoot("01_level_start.png");
 
-    if (need(s.RunUntil([&] { return game->State() == Game::PLAYER_TURN; }, 60000), "turn")) {
+    if (need(s.RunUntil([&] { return game->State() == GameState::PLAYER_TURN; }, 60000), "turn")) {
         int x = 0, y = 0;
         game->Field().MovableDropPoint(false, x, y);
         game->OnMouseMove(x, y);
@@ -174,7 +179,7 @@ int main(int argc, char** argv)
     bool rainbow = s.RunUntil(
         [&] {
             s.PlayOnce();
-            return game->State() == Game::ADD_DROPS_AFTER_RAINBOW;
+            return game->State() == GameState::ADD_DROPS_AFTER_RAINBOW;
         },
         10 * 60 * 1000);
     if (need(rainbow, "rainbow")) {
@@ -185,13 +190,13 @@ int main(int argc, char** argv)
     // No move left: the player waits instead of clicking the cloud.
     bool noMoves = s.RunUntil(
         [&] {
-            if (game->State() == Game::PLAYER_TURN) {
+            if (game->State() == GameState::PLAYER_TURN) {
                 int x = 0, y = 0;
                 game->Field().MovableDropPoint(false, x, y);
                 if (x != GameField::kNoPoint)
                     s.PlayOnce();
             }
-            return game->State() == Game::NO_MOVES;
+            return game->State() == GameState::NO_MOVES;
         },
         10 * 60 * 1000);
     if (need(noMoves, "no moves")) {
@@ -202,13 +207,13 @@ int main(int argc, char** argv)
     bool won = s.RunUntil(
         [&] {
             s.PlayOnce();
-            return game->State() == Game::PRE_END_LEVEL_GOOD;
+            return game->State() == GameState::PRE_END_LEVEL_GOOD;
         },
         30 * 60 * 1000);
     if (need(won, "won")) {
         s.Run(1500);
         s.Shoot("07_won.png");
-        if (need(s.RunUntil([&] { return game->State() == Game::END_LEVEL_GOOD; }, 60000), "won end")) {
+        if (need(s.RunUntil([&] { return game->State() == GameState::END_LEVEL_GOOD; }, 60000), "won end")) {
             s.RunUntil([&] { return game->ClickToContinue()->IsVisible(); }, 2000);
             s.Shoot("08_won_end.png");
         }
@@ -227,7 +232,7 @@ int main(int argc, char** argv)
     if (need(lost, "lost")) {
         s.Run(900);
         s.Shoot("09_lost.png");
-        if (need(s.RunUntil([&] { return game->State() == Game::END_LEVEL_BAD; }, 60000), "lost end")) {
+        if (need(s.RunUntil([&] { return game->State() == GameState::END_LEVEL_BAD; }, 60000), "lost end")) {
             s.RunUntil([&] { return game->ClickToContinue()->IsVisible(); }, 2000);
             s.Shoot("10_lost_end.png");
         }
@@ -241,9 +246,9 @@ int main(int argc, char** argv)
         s.Shoot("11_demo.png");
     }
     game->OnLeftDown(300, 300);
-    s.RunUntil([&] { return game->State() == Game::LEVEL_MAP; }, 1000);
+    s.RunUntil([&] { return game->State() == GameState::LEVEL_MAP; }, 1000);
     s.CloseMap();
-    s.RunUntil([&] { return game->State() == Game::INITIAL_FILL; }, 5000);
+    s.RunUntil([&] { return game->State() == GameState::INITIAL_FILL; }, 5000);
     s.Run(1000);
     game->BeginClosing();
     s.Tick();

@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     Run(1000);
     Shoot("02_map.png");
     win->map->OnKeyDown(13, 0);
-    for (int t = 0; t < 60000 && win->game->State() != Game::PLAYER_TURN; t += kFrameMs)
+    for (int t = 0; t < 60000 && win->game->State() != GameState::PLAYER_TURN; t += kFrameMs)
         Frame();
     Run(1000);
     Shoot("03_play.png");

@@ -4,7 +4,7 @@
 //   halo_states.png                      a drop with its halo in each of the ten states
 //   sparks.png                           spark bursts, forward and backward
 //   tip_placement_<n>.png                a tip bubble of each placement the tip table uses
-//   tips_sheet.png                       the bubble of every tip with a text, justified as shown
+//   tips_sheet.png                       the bubble of every tip with a text, left-aligned as shown
 // Usage (from build/game): objectshots [output folder, default ../shots/objects]
 #include <SDL.h>
 
@@ -19,7 +19,7 @@
 #include "TestKit.h"
 
 #include "engine/BitmapFont.h"
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
@@ -240,7 +240,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Error loading the clip table.\n");
         return 1;
     }
-    TheRandom().Seed(20261215);
+    SeedRandom(20261215);
     FillRingOffsetTable();
 
     SparkPool sparks;

@@ -28,7 +28,7 @@
 
 #include "app/LanguageChoice.h"
 #include "app/TextResources.h"
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
@@ -108,7 +108,7 @@ void AddPlayer(PlayerRegistry& registry, const std::string& name, int level, int
         return;
     writer.Put("Game.", "CurrentRound", level);
     writer.Put("Game.", "NeedNewGame", false);
-    writer.Put("Game.", "iGameState", static_cast<int>(Game::NEXT_LEVEL));
+    writer.Put("Game.", "iGameState", static_cast<int>(GameState::NEXT_LEVEL));
     stats.Put(writer);
     writer.Commit();
 }
@@ -140,18 +140,18 @@ void ShootNewBest()
         w->OnTimer(kFrameMs, kFrameMs);
         game->Tick(kFrameMs);
     };
-    game->SetState(Game::NEW_GAME);
+    game->SetState(GameState::NEW_GAME);
     tick();
     game->OnMapClosed();
-    for (int t = 0; t < 30 * 60 * 1000 && game->State() != Game::END_LEVEL_GOOD; t += kFrameMs) {
-        const int state = game->State();
-        if (state == Game::PLAYER_TURN) {
+    for (int t = 0; t < 30 * 60 * 1000 && game->State() != GameState::END_LEVEL_GOOD; t += kFrameMs) {
+        const GameState state = game->State();
+        if (state == GameState::PLAYER_TURN) {
             int x = 0, y = 0;
             game->Field().MovableDropPoint(false, x, y);
             if (x == GameField::kNoPoint)
                 x = game->Background().Cloud().CentreX(), y = game->Background().Cloud().CentreY();
             game->OnClick(x, y);
-        } else if (state == Game::NO_MOVES) {
+        } else if (state == GameState::NO_MOVES) {
             game->OnClick(game->Background().Cloud().CentreX(), game->Background().Cloud().CentreY());
         }
         tick();
@@ -161,7 +161,7 @@ void ShootNewBest()
     w->needFullRedraw = true;
     w->Render();
     WriteSurfacePng(gScreen, gOut + "/07_new_best.png");
-    std::printf("end card: %s, new best %s\n", game->State() == Game::END_LEVEL_GOOD ? "won" : "not reached",
+    std::printf("end card: %s, new best %s\n", game->State() == GameState::END_LEVEL_GOOD ? "won" : "not reached",
                 game->NewBestBadge() != nullptr ? "shown" : "not shown");
     delete game;
     delete w;
@@ -196,12 +196,13 @@ std::vector<double> Brightness(SDL_Surface* s, SDL_Rect r)
 // returns that figure.
 double ShootFlash(bool calm, const char* name)
 {
-    TheRandom().Seed(11);
+    SeedRandom(11);
     LEngine* w = new LEngine(gScreen, 0, 0, 800, 600, false);
     for (int id = kClipFrameFirst; id <= kClipFrameLast; ++id)
         w->AdoptClip(ClipLib::CreateClip(id, false));
     GameSettings settings;
     settings.calmEffects = calm;
+    settings.developerKeys = true;  // E fires the lightning
     ShotHost host;
     Game* game = new Game(w, &host, settings);
     auto render = [&] {
@@ -213,10 +214,10 @@ double ShootFlash(bool calm, const char* name)
         game->Tick(kFrameMs);
         render();
     };
-    game->SetState(Game::NEW_GAME);
+    game->SetState(GameState::NEW_GAME);
     frame();
     game->OnMapClosed();
-    for (int t = 0; t < 60000 && game->State() != Game::PLAYER_TURN; t += kFrameMs)
+    for (int t = 0; t < 60000 && game->State() != GameState::PLAYER_TURN; t += kFrameMs)
         frame();
     for (int t = 0; t < 1000; t += kFrameMs)
         frame();
@@ -281,7 +282,7 @@ int main(int argc, char** argv)
     Run(500);
     if (gWindows.Top() == win->map)
         win->map->OnKeyDown(SDLK_RETURN, 0);
-    for (int t = 0; t < 30000 && win->game != nullptr && win->game->State() != Game::PLAYER_TURN;
+    for (int t = 0; t < 30000 && win->game != nullptr && win->game->State() != GameState::PLAYER_TURN;
          t += kFrameMs)
         Run(kFrameMs);
     Run(500);

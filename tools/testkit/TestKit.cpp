@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "content/ClipTable.h"
 #include "engine/SurfaceUtils.h"
 #include "engine/ClipLib.h"
 
@@ -84,6 +85,7 @@ SDL_Surface* Screen()
 
 bool LoadWholeClipTable()
 {
+    ClipLib::UseTable(GameClipTable());
     return ClipLib::Init() && LoadRemainingClipRows();
 }
 

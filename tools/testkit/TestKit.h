@@ -60,9 +60,10 @@ SDL_Surface* OpenScreen();
 // The screen OpenScreen made, or null before it.
 SDL_Surface* Screen();
 
-// Loads every row of the clip table in use (ClipLib::Init, then LoadNext
-// until complete), as the loading window does over its seconds. False on the
-// first row that fails.
+// Hands the clip library the game's clip table (content/ClipTable.h) and
+// loads every row (ClipLib::Init, then LoadNext until complete), as the
+// start-up and the loading window do over its seconds. False on the first
+// row that fails.
 bool LoadWholeClipTable();
 // Loads the rows Init left for the loading window (after the game's own
 // start-up ran Init). False on the first row that fails.

@@ -17,7 +17,7 @@
 #include "ShotPng.h"
 #include "TestKit.h"
 
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
@@ -98,7 +98,7 @@ int main(int argc, char** argv)
     SDL_Surface* screen = testkit::OpenScreen();
     if (screen == nullptr || !testkit::LoadWholeClipTable())
         return 1;
-    TheRandom().Seed(7);
+    SeedRandom(7);
     FillRingOffsetTable();
 
     LEngine* w = new LEngine(screen, 0, 0, 800, 600, false);

@@ -2,7 +2,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
+#include "content/ClipTable.h"
 #include "engine/ClipLib.h"
 #include "engine/WindowStack.h"
 #include "windows/Globals.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     const std::string out = argc > 1 ? argv[1] : ".";
     SDL_Surface* screen = testkit::OpenScreen();
     LoadVersion();
+    ClipLib::UseTable(GameClipTable());
     if (screen == nullptr || !ClipLib::Init()) {
         std::fprintf(stderr, "windowshots: no video mode or no game data (run from build/game)\n");
         return 1;

@@ -103,9 +103,9 @@ void DropHalo::ColourBall(HaloBall& b)
 {
     const int c = drop_ != nullptr ? drop_->HaloColour() : 0;
     if (b.ring == 0)
-        b.variant = TheRandom().Next() % 3 + 2 * c - 2;
+        b.variant = EffectsRandom().Next() % 3 + 2 * c - 2;
     else if (b.ring == 1)
-        b.variant = (TheRandom().Next() % 2 == 0) ? 2 * c + 1 : 2 * c - 1;
+        b.variant = (EffectsRandom().Next() % 2 == 0) ? 2 * c + 1 : 2 * c - 1;
     LClip* clip = b.clip.get();
     const int frames = clip->Image() != nullptr ? clip->Image()->frameCount : 0;
     // For colour 0 the group can be −1 or −2; a negative step wraps to the
@@ -130,14 +130,14 @@ void DropHalo::AddBall(int a, bool inFront)
     b->vx = 0.0;
     b->vy = 0.0;
     if (a == -1)
-        a = TheRandom().Next() % kRingAngles;
-    a += TheRandom().Next() % 6 - 3;
+        a = EffectsRandom().Next() % kRingAngles;
+    a += EffectsRandom().Next() % 6 - 3;
     if (a < 0 || a >= kRingAngles)
-        a = TheRandom().Next() % kRingAngles;
+        a = EffectsRandom().Next() % kRingAngles;
     b->angle = a;
-    b->layer = inFront ? -1 : ((TheRandom().Next() % 2 == 1) ? -1 : 1);
-    b->variant = TheRandom().Next() % kColourGroups;
-    b->ring = TheRandom().Next() % 5;
+    b->layer = inFront ? -1 : ((EffectsRandom().Next() % 2 == 1) ? -1 : 1);
+    b->variant = EffectsRandom().Next() % kColourGroups;
+    b->ring = EffectsRandom().Next() % 5;
     ColourBall(*b);
     balls_.push_back(b);
 }
@@ -146,7 +146,7 @@ void DropHalo::RemoveRandomBall()
 {
     if (balls_.empty())
         return;
-    const size_t i = static_cast<size_t>(TheRandom().Next()) % balls_.size();
+    const size_t i = static_cast<size_t>(EffectsRandom().Next()) % balls_.size();
     GiveBack(*balls_[i]);
     balls_.erase(balls_.begin() + static_cast<long>(i));
     // The others turn a quarter step so that the gap does not show.
@@ -167,7 +167,7 @@ void DropHalo::Start(double x, double y, HaloDrop* drop, int row)
     for (int i = 0; i < n; ++i)
         AddBall(i * kRingAngles / n, n < 4);
     needsUpdate_ = true;
-    refillTimer_.Start(kStartRefillBase + TheRandom().Next() % kStartRefillRange, true);
+    refillTimer_.Start(kStartRefillBase + EffectsRandom().Next() % kStartRefillRange, true);
 }
 
 void DropHalo::Settle()
@@ -221,8 +221,8 @@ void DropHalo::Chain()
             continue;
         b->vx = 0.0;
         b->vy = 0.0;
-        b->angle = TheRandom().Next() % kRingAngles;
-        b->ring = TheRandom().Next() % 2;
+        b->angle = EffectsRandom().Next() % kRingAngles;
+        b->ring = EffectsRandom().Next() % 2;
         ColourBall(*b);
         balls_.push_back(b);
     }
@@ -231,13 +231,13 @@ void DropHalo::Chain()
     kept.reserve(balls_.size());
     for (HaloBall* b : balls_) {
         if (b->ring > 1) {
-            b->ring = TheRandom().Next() % 2;
+            b->ring = EffectsRandom().Next() % 2;
             ColourBall(*b);
         }
         b->clip->SetDepth(kChainDepth);
         int lo;
         int hi;
-        if ((b->ring != 0 || TheRandom().Next() % 2 == 0) && b->variant >= c) {
+        if ((b->ring != 0 || EffectsRandom().Next() % 2 == 0) && b->variant >= c) {
             if (c == 6) {
                 GiveBack(*b);
                 continue;
@@ -252,7 +252,7 @@ void DropHalo::Chain()
             lo = 23;
             hi = 27;
         }
-        int a = lo + TheRandom().Next() % (hi - lo + 1);
+        int a = lo + EffectsRandom().Next() % (hi - lo + 1);
         if (b->variant > 6)
             a += 3;
         b->angle = WrapAngle(a);
@@ -279,7 +279,7 @@ void DropHalo::ToRainbow(const BandQuad& q)
     const int width = right - left;
 
     for (HaloBall* b : balls_) {
-        const int a = width != 0 ? TheRandom().Next() % width : 0;
+        const int a = width != 0 ? EffectsRandom().Next() % width : 0;
         const int yl = tly + (bly - tly) * b->variant / kColourGroups;
         const int yr = try_ + (bry - try_) * b->variant / kColourGroups;
         // A band of no width has one point per colour: its left edge.
@@ -294,7 +294,7 @@ void DropHalo::Flight()
     if (!Enter(kFlight))
         return;
     for (HaloBall* b : balls_)
-        b->clip->SetDepth(-14 + TheRandom().Next() % 3);
+        b->clip->SetDepth(-14 + EffectsRandom().Next() % 3);
     if (engine_ != nullptr)
         engine_->InvalidateOrder();
     SetSpring(0.06, 0.1);
@@ -395,7 +395,7 @@ void DropHalo::RefillStep(int elapsedMs)
     const bool refills = (state_ >= kStarted && state_ <= kHoverOk) || state_ == kToRainbow ||
                          state_ == kFlight;
     if (refills && refillTimer_.Step(elapsedMs)) {
-        refillTimer_.Start(kStartRefillBase + TheRandom().Next() % kRefillRange, true);
+        refillTimer_.Start(kStartRefillBase + EffectsRandom().Next() % kRefillRange, true);
         // A drop that sank deeper carries fewer balls; one that rose gets more.
         const int target = HaloBallCount(drop_ != nullptr ? drop_->HaloRow() : 0);
         const int m = BallCount();
@@ -444,10 +444,10 @@ int DropHalo::BallRing(HaloBall& b, int step, int colour)
         ring = b.variant == colour ? kRing15 : kRing20;
         break;
     case kFlight: {
-        if (TheRandom().Next() % 2 == 0)
+        if (EffectsRandom().Next() % 2 == 0)
             b.angle = WrapAngle(b.angle + 1);
         static const int kJitterRings[3] = {kRing15, kRing10, kRing20};
-        ring = kJitterRings[TheRandom().Next() % 3];
+        ring = kJitterRings[EffectsRandom().Next() % 3];
         break;
     }
     default:

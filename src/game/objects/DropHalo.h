@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "game/rules/GameCounter.h"
+#include "game/model/GameCounter.h"
 #include "game/objects/RainCurves.h"
 
 class BallPool;

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineServices.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
 #include "game/GameConstants.h"
 #include "game/objects/ObjectSettings.h"
-#include "resources/LSound.h"
+#include "content/SoundTable.h"
 #include "game/WindowPicture.h"
 
 namespace {

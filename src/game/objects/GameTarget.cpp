@@ -8,6 +8,7 @@
 #include "game/GameConstants.h"
 #include "game/GameDrop.h"
 #include "game/RunningGame.h"
+#include "game/model/TipId.h"
 #include "game/objects/DropHalo.h"
 #include "game/objects/TargetMarker.h"
 #include "game/objects/Tips.h"
@@ -166,7 +167,7 @@ bool GameTarget::Accept(std::unique_ptr<GameDrop>& drop)
     }
     GameDrop& landing = *drop;
     slots_[slot] = std::move(drop);
-    landing.SetVisible(visible_);
+    landing.SetAnimated(visible_);
     landing.FlyToTree(kSlotX[slot], kSlotY[slot]);
     state_ = kLanding;
     return true;
@@ -198,7 +199,7 @@ void GameTarget::RequestTreeTip(int i, bool showTip, bool force)
     if (tips == nullptr || !showTip || Marker(i) == nullptr) {
         return;
     }
-    tips->Show(kTipTree, markers_[i]->CentreX(), markers_[i]->CentreY(), nullptr, force);
+    tips->Show(TipId::kTree, markers_[i]->CentreX(), markers_[i]->CentreY(), nullptr, force);
 }
 
 void GameTarget::UpdateHighlights(bool showTip, bool force)
@@ -210,11 +211,11 @@ void GameTarget::UpdateHighlights(bool showTip, bool force)
         right = kSlots;  // no slot below the run
     }
     if (Tips* tips = RunningTips()) {
-        tips->Hide(kTipTree);
+        tips->Hide(TipId::kTree);
     }
     const int count = static_cast<int>(markers_.size());
     if (left == kTreeEmpty) {
-        const int n = TheRandom().Next() % kSlots;
+        const int n = EffectsRandom().Next() % kSlots;
         for (int i = 0; i < count; ++i) {
             markers_[i]->Pulse();
             if (i == n) {
@@ -259,7 +260,7 @@ void GameTarget::EnterCollecting()
 {
     state_ = kCollecting;
     if (Tips* tips = RunningTips()) {
-        tips->Show(kTipRainbow, kRainbowX, kRainbowY, nullptr, false);
+        tips->Show(TipId::kRainbow, kRainbowX, kRainbowY, nullptr, false);
     }
     for (int i = 0; i < SlotCount(); ++i) {
         const double speed = DistanceToRainbow(i) * kCollectSpeed + (visible_ ? 0.0 : kHiddenBoost);
@@ -331,7 +332,7 @@ void GameTarget::SetVisible(bool v)
     }
     for (const auto& d : slots_) {
         if (d != nullptr) {
-            d->SetVisible(v);
+            d->SetAnimated(v);
             d->ShowClips(v);
         }
     }

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "resources/LSound.h"
+#include "content/SoundTable.h"
+#include "game/model/DropKind.h"
 
 class SaveReader;
 class SaveWriter;
@@ -37,13 +38,11 @@ public:
     };
 
     static constexpr int kSlots = 7;
-    static constexpr int kTreeEmpty = -1000000;  // any colour may start the run
-    static constexpr int kTreeFull = -1000001;   // the run is complete
+    static constexpr int kTreeEmpty = TreeEnd::kEmpty;  // any colour may start the run
+    static constexpr int kTreeFull = TreeEnd::kFull;    // the run is complete
     static constexpr int kRainbowX = 560;
     static constexpr int kRainbowY = 330;
     static constexpr int kDropDepth = -10;                   // drops on their way to the rainbow point
-    static constexpr int kTipTree = 1;                       // "put a drop here"
-    static constexpr int kTipRainbow = 3;                    // the seven colours go to the rainbow
     static constexpr int kSoundRainbow = kSoundCommonDrops;  // the seven go to the rainbow
     static constexpr double kCollectSpeed = 0.0001;          // times the distance, per 30 ms
     static constexpr double kReturnSpeed = 0.00002;
@@ -92,11 +91,6 @@ public:
     void SendToRainbow();
     // Appends the collected halo balls to out (the tree keeps its list).
     void TakeCollectedBalls(std::vector<HaloBall*>& out) const;
-    static void RainbowPoint(int& x, int& y)
-    {
-        x = kRainbowX;
-        y = kRainbowY;
-    }
     // The pointer over a resting slot drop makes it sparkle.
     void OnMouseMove(int x, int y);
     void FadeMarkers();

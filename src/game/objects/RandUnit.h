@@ -3,7 +3,7 @@
 
 #include "platform/Random.h"
 
-// A random fraction in [0, 1] from one draw of the game's sequence. The
+// A random fraction in [0, 1] from one draw of the effects' sequence. The
 // motion rules of the halo and the sparks are tuned for a 15-bit generator
 // (a draw divided by 32767); the sequence draws 31 bits, so only the low 15
 // bits are used
@@ -11,7 +11,7 @@
 // pixels per tick.
 inline double RandUnit()
 {
-    return (TheRandom().Next() & 0x7FFF) / 32767.0;
+    return (EffectsRandom().Next() & 0x7FFF) / 32767.0;
 }
 
 #endif  // GAME_OBJECTS_RANDUNIT_H

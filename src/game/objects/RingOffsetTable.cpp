@@ -21,7 +21,7 @@ constexpr int kJitter = 6;       // a draw % 6 added to every value
 int Offset(double product)
 {
     int v = static_cast<int>(product) + kRingCentre;
-    return v + TheRandom().Next() % kJitter;
+    return v + EffectsRandom().Next() % kJitter;
 }
 
 }  // namespace

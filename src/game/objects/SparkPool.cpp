@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
@@ -90,8 +90,8 @@ void SparkPool::Release(Spark& s)
 
 void SparkPool::Burst(int c, double x, double y, bool keepTime, bool reverse, int n)
 {
-    const int d = (n / 3 > 0) ? TheRandom().Next() % (n / 3) : 0;
-    n = (TheRandom().Next() % 2 == 1) ? n + d : n - d;
+    const int d = (n / 3 > 0) ? EffectsRandom().Next() % (n / 3) : 0;
+    n = (EffectsRandom().Next() % 2 == 1) ? n + d : n - d;
 
     for (int i = 0; i < n; ++i) {
         Spark* s = Acquire();
@@ -117,7 +117,7 @@ void SparkPool::Burst(int c, double x, double y, bool keepTime, bool reverse, in
                 target += frames;
         }
         s->targetStep = target;
-        clip->SetPeriod(100 + TheRandom().Next() % 101);
+        clip->SetPeriod(100 + EffectsRandom().Next() % 101);
         clip->Play(reverse ? CLIP_PLAY_BACKWARD : CLIP_PLAY_FORWARD);
         s->vx = RandUnit() - 0.5;
         s->vy = RandUnit() * 0.5;
@@ -147,8 +147,8 @@ void SparkPool::Tick()
             const bool keep = s.keepTime;
             const double px = clip->X();
             const double py = clip->Y();
-            for (int bursts = 0; bursts < TheRandom().Next() % 3 + 1; ++bursts) {
-                int child = c + ((TheRandom().Next() % 2 == 1) ? 1 : -1);
+            for (int bursts = 0; bursts < EffectsRandom().Next() % 3 + 1; ++bursts) {
+                int child = c + ((EffectsRandom().Next() % 2 == 1) ? 1 : -1);
                 if (child < 0)
                     child = kColourGroups - 1;
                 Burst(child, px, py, keep, false, 3);

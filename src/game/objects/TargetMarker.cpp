@@ -1,6 +1,6 @@
 #include "game/objects/TargetMarker.h"
 
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
 #include "engine/LClip.h"

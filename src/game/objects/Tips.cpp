@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/BitmapFont.h"
-#include "engine/ClipId.h"
+#include "content/ClipId.h"
 #include "engine/ClipLib.h"
 #include "engine/EngineConstants.h"
 #include "engine/EngineServices.h"
@@ -20,7 +20,7 @@
 #include "platform/Translate.h"
 #include "resources/SaveReader.h"
 #include "resources/SaveWriter.h"
-#include "resources/LSound.h"
+#include "content/SoundTable.h"
 
 namespace {
 
@@ -38,11 +38,11 @@ constexpr int kPlayAreaRight = kPlayAreaLeft + kPlayAreaWidth;  // 585
 // clang-format off
 const TipRecord kTable[Tips::kTipCount] = {
     { 0, 6, 0, 0, 11, nullptr, 0, 0, 1, false, Tips::kNever },
-    { 1, 3, 3, 6, 1, N_("A pulsating cloud shows that you can place the drop of the proper color on it."),
+    { 1, 3, 3, 6, 1, N_("A pulsating cloud shows that you can place the drop of the proper colour on it."),
       0, 0, -1, false, Tips::kNever },
-    { 2, 1, 2, 5, 1, N_("This drop may be sent to the tree. Click the left mouse button."),
+    { 2, 1, 2, 5, 1, N_("This drop may be sent to the tree. Click it or press Enter."),
       0, 0, -1, false, Tips::kNever },
-    { 3, 3, 1, 2, 1, N_("All the 7 drops have been collected - they go to a rainbow."),
+    { 3, 3, 1, 2, 1, N_("All seven colours have been collected: they go to the rainbow."),
       0, 0, -1, false, Tips::kNever },
     { 4, 3, 2, 4, 1, N_("Only the upper layer drops may be sent to the tree."),
       0, 0, -1, false, Tips::kNever },
@@ -52,24 +52,24 @@ const TipRecord kTable[Tips::kTipCount] = {
       0, 0, -1, false, Tips::kNever },
     { 7, 2, 1, 2, 1, N_("Bonus - new drops will be added from a cloud."),
       0, 0, -1, false, Tips::kNever },
-    { 8, 2, 1, 1, 1, N_("Clicking on the cloud makes it possible to add the drops."),
+    { 8, 2, 1, 1, 1, N_("Choose the cloud to add more drops."),
       0, 0, -1, false, Tips::kNever },
-    { 9, 1, 1, 3, 1, N_("Current amount of drops in the field."),
+    { 9, 1, 1, 3, 1, N_("The number of drops in the field now."),
       0, 0, -1, false, Tips::kNever },
-    { 10, 1, 1, 3, 1, N_("The amount of drops in the field, necessary to complete the level."),
+    { 10, 1, 1, 3, 1, N_("The target: clear the field down to this many drops to complete the level."),
       0, 0, -1, false, Tips::kNever },
-    { 11, 0, 0, 0, 0, N_("This drop is covered from the top. It can not be moved to the tree."),
+    { 11, 0, 0, 0, 0, N_("This drop is covered from the top. It cannot go to the tree."),
       0, 0, -1, false, Tips::kNever },
-    { 12, 0, 0, 0, 0, N_("This drop can not be moved to the tree now. Missing color."),
+    { 12, 0, 0, 0, 0, N_("This drop cannot go to the tree now: its colour does not fit."),
       0, 0, -1, false, Tips::kNever },
     // TRANSLATORS: keep the eight blanks at the start of these two tips.
     { 13, 6, 1, 1, 1, N_("        SPACE - pause game."), 0, 0, -1, false, Tips::kNever },
     { 14, 6, 1, 1, 1, N_("        F1 - Help window."), 0, 0, -1, false, Tips::kNever },
     { 15, 6, 1, 1, 1, N_("You may disable tips in options."), 0, 0, -1, false, Tips::kNever },
-    { 16, 6, 1, 2, 1, N_("The purpose of the game is to build a rainbow across all the sky."),
+    { 16, 6, 1, 2, 1, N_("The aim of the game is to build a rainbow across the whole sky."),
       0, 0, -1, false, Tips::kNever },
     { 17, 6, 1, 1, 1, nullptr, 0, 0, -1, false, Tips::kNever },
-    { 18, 6, 7, 7, 1, N_("Click to play current level."), 0, 0, -1, false, Tips::kNever },
+    { 18, 6, 7, 7, 1, N_("Click or press Enter to play the current level."), 0, 0, -1, false, Tips::kNever },
 };
 // clang-format on
 

@@ -46,7 +46,7 @@ class DropHaloTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        TheRandom().Seed(1234);
+        SeedRandom(1234);
         FillRingOffsetTable();
         engine = objfix::Window();
         pool.reset(new BallPool(engine, BallPool::kBalls));  // as a game makes it

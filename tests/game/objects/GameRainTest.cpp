@@ -6,7 +6,7 @@
 #include "engine/LClip.h"
 #include "engine/SurfaceUtils.h"
 #include "game/objects/ObjectSettings.h"
-#include "resources/LSound.h"
+#include "content/SoundTable.h"
 #include "game/objects/RainCurves.h"
 #include "ServiceDoubles.h"
 

@@ -211,7 +211,7 @@ TEST_F(GameTargetTest, ARunEndingAtTheBottomPulsesOnlyAboveIt)
 TEST_F(GameTargetTest, AnEmptyTreePulsesEveryMarkerWithOneTip)
 {
     StartGame();
-    TheRandom().Seed(5);
+    SeedRandom(5);
     tree->ShowHint(false);  // Born: no hint yet
     EXPECT_TRUE(tips->Displays().empty());
     Settle();

@@ -17,7 +17,7 @@ TEST(HaloMath, BallCountByRow)
 
 TEST(HaloMath, SpringSettlesExactlyOnTheTarget)
 {
-    TheRandom().Seed(5);
+    SeedRandom(5);
     const struct {
         double k, damping;
     } springs[] = {{0.1, 0.3}, {0.04, 0.1}, {0.02, 0.1}, {0.06, 0.1}};

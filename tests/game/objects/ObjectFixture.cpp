@@ -8,7 +8,7 @@
 
 #include "TestKit.h"
 #include "engine/ClipLib.h"
-#include "engine/ClipTable.h"
+#include "content/ClipTable.h"
 #include "engine/LEngine.h"
 #include "game/objects/RainCurves.h"
 
@@ -140,7 +140,7 @@ void Install()
     Fill(bubble, 0, 0, 80);
     SetRow(214, Keep(Save(bubble, "bubble.bmp")), Keep(SaveMask(300, 120, 255, "bubble_mask.bmp")));
 
-    ClipLib::UseTable(gTable, kClipCount);
+    ClipLib::UseTable(ClipTableView{gTable, kClipCount, kClipFocusRing});
 }
 
 SDL_Surface* Screen()

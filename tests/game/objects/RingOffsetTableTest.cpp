@@ -8,7 +8,7 @@
 
 TEST(RingOffsetTable, RingsAroundTheCentreWithJitter)
 {
-    TheRandom().Seed(7);
+    SeedRandom(7);
     FillRingOffsetTable();
     const double radii[4] = {15, 10, 20, 3};
     for (int k = 0; k < kRingAngles; ++k) {
@@ -28,16 +28,16 @@ TEST(RingOffsetTable, RingsAroundTheCentreWithJitter)
 
 TEST(RingOffsetTable, OneDrawPerValueInColumnOrder)
 {
-    TheRandom().Seed(11);
+    SeedRandom(11);
     FillRingOffsetTable();
-    TheRandom().Seed(11);
+    SeedRandom(11);
     // Angle 0: cos 1, sin 0, so the row is 15, 0, 10, 0, 20, 0, 3, 0 plus 12 plus jitter.
     const int base[8] = {27, 12, 22, 12, 32, 12, 15, 12};
     for (int col = 0; col < 8; ++col)
-        EXPECT_EQ(base[col] + TheRandom().Next() % 6,
+        EXPECT_EQ(base[col] + EffectsRandom().Next() % 6,
                   col % 2 == 0 ? RingOffsetX(0, col / 2) : RingOffsetY(0, col / 2))
             << col;
     // The draws continue into row 1.
     const double a = 6.283185307179586 / 36;
-    EXPECT_EQ(static_cast<int>(std::cos(a) * 15) + 12 + TheRandom().Next() % 6, RingOffsetX(1, kRing15));
+    EXPECT_EQ(static_cast<int>(std::cos(a) * 15) + 12 + EffectsRandom().Next() % 6, RingOffsetX(1, kRing15));
 }

@@ -30,7 +30,7 @@ class SparkPoolTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        TheRandom().Seed(99);
+        SeedRandom(99);
         engine = objfix::Window();
         pool.Create(engine, 200);
     }

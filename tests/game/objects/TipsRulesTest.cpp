@@ -7,7 +7,7 @@
 
 #include "game/RunningGame.h"
 #include "game/objects/ObjectSettings.h"
-#include "resources/LSound.h"
+#include "content/SoundTable.h"
 #include "ServiceDoubles.h"
 #include "resources/SaveReader.h"
 #include "resources/SaveWriter.h"
@@ -70,7 +70,7 @@ TEST_F(TipsRules, TableHoldsTheTexts)
 {
     EXPECT_STREQ("        SPACE - pause game.", tips.Tip(13)->text);
     EXPECT_STREQ("        F1 - Help window.", tips.Tip(14)->text);
-    EXPECT_STREQ("This drop can not be moved to the tree now. Missing color.", tips.Tip(12)->text);
+    EXPECT_STREQ("This drop cannot go to the tree now: its colour does not fit.", tips.Tip(12)->text);
     EXPECT_EQ(nullptr, tips.Tip(0)->text);
     EXPECT_EQ(nullptr, tips.Tip(19));
     EXPECT_EQ(nullptr, tips.Tip(-1));

@@ -517,28 +517,28 @@ double PeakDb(const std::vector<float>& s)
 const std::vector<EffectRecipe>& EffectRecipes()
 {
     static const std::vector<EffectRecipe> recipes = {
-        {"Wav/Rain.ogg", MakeRain},
-        {"Wav/MoveSide.ogg", MakeMoveSide},
-        {"Wav/Tips.ogg", MakeTips},
-        {"Wav/ActiveOk.ogg", MakeActiveOk},
-        {"Wav/ClickBt.ogg", MakeClickBt},
-        {"Wav/Light.ogg", MakeLight},
-        {"Wav/LightLong.ogg", MakeLightLong},
-        {"Wav/LightGor.ogg", MakeLightGor},
-        {"Wav/ActiveBad.ogg", MakeActiveBad},
-        {"Wav/BadGameOver.ogg", MakeBadGameOver},
-        {"Wav/AddRain.ogg", MakeAddRain},
-        {"Wav/Targeted.ogg", MakeTargeted},
-        {"Wav/CommonDrops.ogg", MakeCommonDrops},
-        {"Wav/RemoveRain.ogg", MakeRemoveRain},
-        {"Wav/Cricket.ogg", MakeCricket},
-        {"Wav/Eagle.ogg", MakeEagle},
-        {"Wav/Hawk.ogg", MakeHawk},
-        {"Wav/Meadowlark.ogg", MakeMeadowlark},
-        {"Wav/Oriole.ogg", MakeOriole},
-        {"Wav/Skylark.ogg", MakeSkylark},
-        {"Wav/Woodlark.ogg", MakeWoodlark},
-        {"Wav/DropLife.ogg", MakeDropLife},
+        {kSoundRain, MakeRain},
+        {kSoundMoveSide, MakeMoveSide},
+        {kSoundTips, MakeTips},
+        {kSoundActiveOk, MakeActiveOk},
+        {kSoundButtonClick, MakeClickBt},
+        {kSoundLight, MakeLight},
+        {kSoundLightLong, MakeLightLong},
+        {kSoundLightGor, MakeLightGor},
+        {kSoundActiveBad, MakeActiveBad},
+        {kSoundBadGameOver, MakeBadGameOver},
+        {kSoundAddRain, MakeAddRain},
+        {kSoundTargeted, MakeTargeted},
+        {kSoundCommonDrops, MakeCommonDrops},
+        {kSoundRemoveRain, MakeRemoveRain},
+        {kSoundCricket, MakeCricket},
+        {kSoundEagle, MakeEagle},
+        {kSoundHawk, MakeHawk},
+        {kSoundMeadowlark, MakeMeadowlark},
+        {kSoundOriole, MakeOriole},
+        {kSoundSkylark, MakeSkylark},
+        {kSoundWoodlark, MakeWoodlark},
+        {kSoundDropLife, MakeDropLife},
     };
     return recipes;
 }
@@ -561,7 +561,7 @@ bool EncodeEffect(const EffectRecipe& recipe, std::vector<uint8_t>& ogg)
         std::vector<float> decoded;
         int rate = 0;
         if (!DecodeOggVorbis(attempt, decoded, rate)) {
-            fprintf(stderr, "assetgen: %s does not decode\n", recipe.file);
+            fprintf(stderr, "assetgen: %s does not decode\n", recipe.File());
             return false;
         }
         double error = PeakDb(decoded) - kPeakDb;

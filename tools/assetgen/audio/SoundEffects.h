@@ -5,17 +5,20 @@
 #include <vector>
 
 #include "audio/Synth.h"
+#include "content/SoundTable.h"
 
 namespace audio {
 
-// One effect of the game's sound table: the file it is written to (relative
-// to the data folder) and the function that synthesises its samples.
+// One effect of the game's sound table: its id, whose row names the file it
+// is written to, and the function that synthesises its samples.
 struct EffectRecipe {
-    const char* file;  // e.g. "Wav/Rain.ogg"
+    SoundId sound;
     Buffer (*make)();  // raw samples at kRate, before levelling
+
+    const char* File() const { return kSoundFiles[sound]; }
 };
 
-// The 22 effects in sound-id order (0 Rain … 21 DropLife).
+// Every effect of the sound table, in sound-id order.
 const std::vector<EffectRecipe>& EffectRecipes();
 
 // Synthesises one effect, levels its peak to about -21 dBFS (measured on the

@@ -6,7 +6,7 @@
 #include "AssetRegistry.h"
 #include "AssetWriter.h"
 #include "Paint.h"
-#include "engine/ClipTable.h"
+#include "content/ClipTable.h"
 
 #include <cmath>
 #include <string>
@@ -121,4 +121,4 @@ bool WriteClouds(AssetWriter& out)
 
 }  // namespace
 
-ASSETGEN_REGISTER(scene_clouds, "147-152", WriteClouds);
+ASSETGEN_REGISTER(scene_clouds, WriteClouds, ClipRange(kClipCloudFirst, kClipCloudLast));

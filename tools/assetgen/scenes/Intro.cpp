@@ -259,6 +259,7 @@ bool WriteIntroTexts(AssetWriter& out)
 
 }  // namespace
 
-ASSETGEN_REGISTER(scene_intro_background, "1", WriteIntroBackground);
-ASSETGEN_REGISTER(scene_intro_drop, "7", WriteIntroDrop);
-ASSETGEN_REGISTER_WORDS(scene_intro_texts, "2,4,6", WriteIntroTexts);
+ASSETGEN_REGISTER(scene_intro_background, WriteIntroBackground, ClipRange(kClipIntroBackground));
+ASSETGEN_REGISTER(scene_intro_drop, WriteIntroDrop, ClipRange(kClipIntroDrop));
+ASSETGEN_REGISTER_WORDS(scene_intro_texts, WriteIntroTexts, ClipRange(kClipIntroTitle),
+                        ClipRange(kClipIntroText), ClipRange(kClipIntroTextFull));

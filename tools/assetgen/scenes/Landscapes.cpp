@@ -687,4 +687,5 @@ bool WriteLandscape(AssetWriter& out, int part)
 
 }  // namespace
 
-ASSETGEN_REGISTER_PARTS(scene_landscapes, "8-59", 52, WriteLandscape);
+ASSETGEN_REGISTER_PARTS(scene_landscapes, 52, WriteLandscape,
+                        ClipRange(kClipLandscapeFirst, kClipLandscapeLast));

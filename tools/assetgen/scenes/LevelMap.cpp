@@ -1,5 +1,6 @@
 // The level map (clips 116-122): a landscape with a winding path through the
-// 51 station centres, each numbered beside its picture, a legend of the marks,
+// 51 station centres, each station on a badge that carries its number, a
+// legend of the marks,
 // and the station pictures: suns for finished levels, a glowing animated sun
 // for the current one, and rain clouds that grow heavier further along the
 // path. The map fills the whole screen; what it draws keeps kEdge pixels from
@@ -245,12 +246,32 @@ private:
     std::vector<unsigned char> grid_;
 };
 
-// Numbers the levels on the trail: a small badge beside every station, off
-// the path where there is room, never under another badge, the legend, the
-// OK button or a station picture: the station's own, whichever it shows (a
-// sun, the animated sun or its rain cloud), and its neighbours' suns and
-// clouds. Where the stations crowd, a neighbour's animated sun may sweep a
-// ray over a badge, but never its body. False when a station found no place.
+// True when the segments p0-p1 and q0-q1 cross.
+bool Crosses(const double p0[2], const double p1[2], const double q0[2], const double q1[2])
+{
+    auto side = [](const double a[2], const double b[2], const double c[2]) {
+        return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+    };
+    const double d1 = side(q0, q1, p0), d2 = side(q0, q1, p1), d3 = side(p0, p1, q0), d4 = side(p0, p1, q1);
+    return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
+}
+
+// Colours of a station's badge: a white plate with a violet rim.
+const Rgb kBadgeFill = Hex(0xFFFFFF);
+const Rgb kBadgeRim = Hex(0x8E86CC);
+constexpr double kPlateRadius = 16;  // the round plate each station stands on, pixels
+constexpr double kNeckWidth = 5;     // the band that joins the plate to its number tag, pixels
+
+// Numbers the levels on the trail. Every station stands on a round badge
+// plate, and its number sits on a tag that grows out of that plate, joined
+// to it by a short neck, so a number can only belong to the one station it
+// hangs from. The tag goes off the path where there is room, never under
+// another tag, the legend, the OK button or a station picture: the
+// station's own, whichever it shows (a sun, the animated sun or its rain
+// cloud), and its neighbours' suns and clouds; its neck passes no other
+// station and crosses no other neck. Where the stations crowd, a
+// neighbour's animated sun may sweep a ray over a tag, but never its body.
+// False when a station found no place.
 bool NumberStations(cairo_t* cr)
 {
     const Footprint sun = FootprintOf(SunStrip().get(), 2), active = FootprintOf(ActiveSunStrip().get(), 7);
@@ -285,6 +306,27 @@ bool NumberStations(cairo_t* cr)
         double w, h;
         int room;  // free places before any badge is placed
     };
+    struct Neck {
+        double from[2], to[2];
+    };
+    std::vector<Neck> necks;
+    // The neck from the station's centre to the tag's nearest point keeps
+    // clear of the other stations and of the necks already drawn.
+    auto neckFree = [&](int station, const Box& b) {
+        const double cx = kMapStations[station][0], cy = kMapStations[station][1];
+        const double tx = std::clamp(cx, b.x0, b.x1), ty = std::clamp(cy, b.y0, b.y1);
+        const double from[2] = {cx, cy}, to[2] = {tx, ty};
+        for (const Neck& n : necks)
+            if (Crosses(from, to, n.from, n.to))
+                return false;
+        for (int k = 0; k <= 16; ++k) {
+            const double px = cx + (tx - cx) * k / 16, py = cy + (ty - cy) * k / 16;
+            for (int j = 0; j < 51; ++j)
+                if (j != station && std::hypot(kMapStations[j][0] - px, kMapStations[j][1] - py) < 19)
+                    return false;
+        }
+        return true;
+    };
     // Looks at the places in rings around the station; returns how many are
     // free and the nearest of them in best. A place on the path counts as 10
     // pixels further away, one nearer to another station as 15.
@@ -302,7 +344,7 @@ bool NumberStations(cairo_t* cr)
                 const Box b{left, top, left + badge.w, top + badge.h};
                 if (b.x0 < kEdge || b.y0 < kEdge || b.x1 > 800 - kEdge || b.y1 > 600 - kEdge)
                     continue;
-                if (blocked.Hits(b, 1) || own.Hits(b, 1))
+                if (blocked.Hits(b, 1) || own.Hits(b, 1) || !neckFree(badge.station, b))
                     continue;
                 double cost = r + (path.Hits(b, 0) ? 10 : 0);
                 const double bx = (b.x0 + b.x1) / 2, by = (b.y0 + b.y1) / 2;
@@ -330,6 +372,12 @@ bool NumberStations(cairo_t* cr)
     // The stations with the least room choose first.
     std::stable_sort(badges.begin(), badges.end(),
                      [](const Badge& a, const Badge& b) { return a.room < b.room; });
+    struct Placed {
+        int station;
+        Box at;
+        const Badge* badge;
+    };
+    std::vector<Placed> placed;
     bool ok = true;
     for (const Badge& badge : badges) {
         Box at{};
@@ -339,15 +387,40 @@ bool NumberStations(cairo_t* cr)
             continue;
         }
         blocked.Add({at.x0 - 1, at.y0 - 1, at.x1 + 1, at.y1 + 1});
-        RoundedRect(cr, at.x0 + 0.5, at.y0 + 0.5, badge.w - 1, badge.h - 1, (badge.h - 1) / 2);
-        SetColour(cr, Hex(0xFFFFFF), 0.85);
-        cairo_fill_preserve(cr);
-        SetColour(cr, Hex(0x8E86CC), 0.8);
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
-        SetColour(cr, Hex(0x4A5490));
-        DrawText(cr, badge.label, (at.x0 + at.x1) / 2, at.y1 - 3, TextAlign::Centre);
+        const double cx = kMapStations[badge.station][0], cy = kMapStations[badge.station][1];
+        necks.push_back({{cx, cy}, {std::clamp(cx, at.x0, at.x1), std::clamp(cy, at.y0, at.y1)}});
+        placed.push_back({badge.station, at, &badge});
     }
+    // Each badge in one piece: the plate, the neck and the tag are outlined
+    // together in the rim colour, then filled white, so the outline runs
+    // round the whole shape and never between its parts.
+    auto shape = [&](const Placed& p, double grow) {
+        const double cx = kMapStations[p.station][0], cy = kMapStations[p.station][1];
+        const Box& at = p.at;
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, cy, kPlateRadius + grow, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_set_line_width(cr, kNeckWidth + 2 * grow);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_move_to(cr, cx, cy);
+        cairo_line_to(cr, (at.x0 + at.x1) / 2, (at.y0 + at.y1) / 2);
+        cairo_stroke(cr);
+        RoundedRect(cr, at.x0 + 0.5 - grow, at.y0 + 0.5 - grow, p.badge->w - 1 + 2 * grow,
+                    p.badge->h - 1 + 2 * grow, (p.badge->h - 1) / 2 + grow);
+        cairo_fill(cr);
+    };
+    for (const Placed& p : placed) {
+        SetColour(cr, kBadgeRim, 0.8);
+        shape(p, 1.2);
+    }
+    for (const Placed& p : placed) {
+        SetColour(cr, kBadgeFill, 0.9);
+        shape(p, 0);
+    }
+    SelectFont(cr, 10, true);
+    SetColour(cr, Hex(0x4A5490));
+    for (const Placed& p : placed)
+        DrawText(cr, p.badge->label, (p.at.x0 + p.at.x1) / 2, p.at.y1 - 3, TextAlign::Centre);
     return ok;
 }
 
@@ -368,11 +441,15 @@ void Legend(cairo_t* cr)
     // The lines run from beside their pictures to the legend's rim.
     const double room = b.x1 - textX - 8;
     SetColour(cr, Hex(0x4A5490));
-    DrawText(cr, FitWords(cr, N_("The level you play now"), 16, room, false), textX, b.y0 + 36,
-             TextAlign::Left);
-    DrawText(cr, FitWords(cr, N_("A level you have cleared"), 16, room, false), textX, b.y0 + 78,
-             TextAlign::Left);
-    DrawText(cr, FitWords(cr, N_("Levels still ahead"), 16, room, false), textX, b.y0 + 118, TextAlign::Left);
+    // The three lines share one size.
+    const WordGroup lines(cr, "map-legend",
+                          {{N_("The level you play now"), room},
+                           {N_("A level you have cleared"), room},
+                           {N_("Levels still ahead"), room}},
+                          16, false);
+    DrawText(cr, lines.Use(0), textX, b.y0 + 36, TextAlign::Left);
+    DrawText(cr, lines.Use(1), textX, b.y0 + 78, TextAlign::Left);
+    DrawText(cr, lines.Use(2), textX, b.y0 + 118, TextAlign::Left);
     SetColour(cr, Hex(0x4A5490), 0.8);
     DrawText(cr, FitWords(cr, N_("Chase the rain to the mountain top!"), 13, b.x1 - b.x0 - 16, false),
              (b.x0 + b.x1) / 2, b.y1 - 14, TextAlign::Centre);
@@ -472,7 +549,7 @@ bool WriteMapBackground(AssetWriter& out)
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
-    // A soft pad under every station.
+    // A soft glow under every station's badge.
     for (const auto& st : kMapStations)
         Glow(cr, st[0], st[1], 22, Hex(0xFFFBEA), 0.55);
     bool ok = NumberStations(cr);
@@ -499,7 +576,31 @@ bool WriteStations(AssetWriter& out)
     return ok;
 }
 
+// The tip a click on a station shows (kClipMapStationTip): a small white bubble in
+// three frames, what a station is: a level cleared, the level played now, a
+// level still ahead. The frames' order is the map window's.
+constexpr int kTipW = 220, kTipH = 30;
+
+bool WriteStationTip(AssetWriter& out)
+{
+    const char* const texts[3] = {N_("A level you have cleared"), N_("The level you play now"),
+                                  N_("A level still ahead")};
+    SurfacePtr s = MakeStrip(kTipW, kTipH, 3, [&](cairo_t* cr, int frame) {
+        RoundedRect(cr, 1.5, 1.5, kTipW - 3, kTipH - 3, 10);
+        SetColour(cr, Hex(0xFFFFFF), 0.94);
+        cairo_fill_preserve(cr);
+        SetColour(cr, Hex(0x8E86CC), 0.9);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        SetColour(cr, Hex(0x4A5490));
+        DrawText(cr, FitWords(cr, texts[frame], 14, kTipW - 16, false), kTipW / 2.0, kTipH / 2.0 + 5,
+                 TextAlign::Centre);
+    });
+    return out.WriteTga("Interface/Map/stationTip.tga", s.get());
+}
+
 }  // namespace
 
-ASSETGEN_REGISTER_WORDS(scene_map_background, "116", WriteMapBackground);
-ASSETGEN_REGISTER(scene_map_stations, "117-122", WriteStations);
+ASSETGEN_REGISTER_WORDS(scene_map_station_tip, WriteStationTip, ClipRange(kClipMapStationTip));
+ASSETGEN_REGISTER_WORDS(scene_map_background, WriteMapBackground, ClipRange(kClipMapBackground));
+ASSETGEN_REGISTER(scene_map_stations, WriteStations, ClipRange(kClipMapSun, kClipMapRain4));

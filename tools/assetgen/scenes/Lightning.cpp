@@ -127,4 +127,4 @@ bool WriteLightning(AssetWriter& out)
 
 }  // namespace
 
-ASSETGEN_REGISTER(scene_lightning, "131,132", WriteLightning);
+ASSETGEN_REGISTER(scene_lightning, WriteLightning, ClipRange(kClipLightVertical, kClipLightHorizontal));

@@ -363,5 +363,6 @@ bool WriteLogos(AssetWriter& out)
 
 }  // namespace
 
-ASSETGEN_REGISTER(scene_main_frame, "61-66", WriteFrame);
-ASSETGEN_REGISTER(scene_logos, "3,74,78,60", WriteLogos);
+ASSETGEN_REGISTER(scene_main_frame, WriteFrame, ClipRange(kClipFrameFirst, kClipFrameLast));
+ASSETGEN_REGISTER(scene_logos, WriteLogos, ClipRange(kClipIntroLogo), ClipRange(kClipButtonLogo),
+                  ClipRange(kClipGameLogo), ClipRange(kClipSmallEmblem));

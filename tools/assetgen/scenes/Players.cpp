@@ -215,4 +215,6 @@ bool WritePlayers(AssetWriter& out)
 
 }  // namespace
 
-ASSETGEN_REGISTER_WORDS(scene_players_window, "218-223,226-230", WritePlayers);
+ASSETGEN_REGISTER_WORDS(scene_players_window, WritePlayers,
+                        ClipRange(kClipPlayersBackground, kClipPlayersBack),
+                        ClipRange(kClipButtonPlayers, kClipNewBest));

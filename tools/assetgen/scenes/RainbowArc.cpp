@@ -16,6 +16,10 @@ namespace {
 constexpr int kArcWidth = 712;
 constexpr int kArcHeight = 400;
 constexpr int kSmooth = 14;  // half-width of the edge smoothing, pixels
+// The arc fades out over this length of its middle line at each end, so it
+// never stops in a straight cut: at the tree, where the band is steep, and
+// at the picture's left edge, where it leaves the screen.
+constexpr double kEndFade = 44;  // pixels along the band
 
 // Edge curve per column, in doubles, with its corners rounded by a moving
 // average so the band reads as an arc rather than a polyline.
@@ -47,6 +51,13 @@ bool WriteRainbowArc(AssetWriter& out)
 {
     const std::vector<double> top = SmoothEdge(RainCurveB);
     const std::vector<double> bottom = SmoothEdge(RainCurveA);
+    // The length of the band's middle line from the left edge to each column.
+    std::vector<double> along(kArcWidth, 0.0);
+    for (int x = 1; x < kArcWidth; ++x) {
+        const double dy = (top[x] + bottom[x] - top[x - 1] - bottom[x - 1]) / 2;
+        along[x] = along[x - 1] + std::hypot(1.0, dy);
+    }
+    const double length = along[kArcWidth - 1];
     Rgb stripes[7];
     for (int i = 0; i < 7; ++i)
         stripes[i] = Lighten(RainbowColour(i), 0.12);
@@ -74,12 +85,13 @@ bool WriteRainbowArc(AssetWriter& out)
             const double sheen = 0.12 * std::pow(std::sin((pos - std::floor(pos)) * M_PI), 4);
             c = Lighten(c, sheen);
             // Opacity: feathered edges (the top edge only where it is on the
-            // picture), a gentle rise at the far right where the arc meets the tree.
+            // picture) and both ends faded along the band.
             double alpha = 0.80;
             alpha *= Smoothstep(a + 2, a - 3, yc);
             if (b > 1)
                 alpha *= Smoothstep(b - 2, b + 3, yc);
-            alpha *= Smoothstep(kArcWidth + 2, kArcWidth - 10, x);
+            alpha *= Smoothstep(length, length - kEndFade, along[x]);
+            alpha *= Smoothstep(0, kEndFade, along[x]);
             const int ai = int(std::lround(alpha * 255));
             if (ai <= 0)
                 continue;
@@ -93,4 +105,4 @@ bool WriteRainbowArc(AssetWriter& out)
 
 }  // namespace
 
-ASSETGEN_REGISTER(scene_rainbow_arc, "146", WriteRainbowArc);
+ASSETGEN_REGISTER(scene_rainbow_arc, WriteRainbowArc, ClipRange(kClipRain));

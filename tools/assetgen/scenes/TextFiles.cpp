@@ -22,4 +22,4 @@ bool WriteTextFiles(AssetWriter& out)
 
 }  // namespace
 
-ASSETGEN_REGISTER(text_files, "", WriteTextFiles);
+ASSETGEN_REGISTER_FILES(text_files, WriteTextFiles);

@@ -77,6 +77,8 @@ cairo_surface_t* DrawCheckBox();  // 6 frames
 // The options' language button: three looks (normal, pressed, hover) for
 // each choice, "from the desktop" first, then every language by its own name.
 cairo_surface_t* DrawLanguageButton();
+// The options' scaling button: "Fill the screen", "Sharp pixels", three looks each.
+cairo_surface_t* DrawScalingButton();
 cairo_surface_t* DrawSliderBar();
 cairo_surface_t* DrawSliderHandle();  // 2 frames
 cairo_surface_t* DrawSliderFill();

@@ -55,7 +55,8 @@ bool DrawFonts(AssetWriter& out)
     cairo_surface_destroy(mask);
     return ok;
 }
-ASSETGEN_REGISTER(sprite_fonts, "0,124,135,213", DrawFonts);
+ASSETGEN_REGISTER(sprite_fonts, DrawFonts, ClipRange(kClipSmallFont), ClipRange(kClipWindowFont),
+                  ClipRange(kClipScoreFont), ClipRange(kClipTipsFont));
 
 // One part per drop colour: the seven picture families of that colour.
 bool DrawDropColour(AssetWriter& out, int c)
@@ -69,13 +70,14 @@ bool DrawDropColour(AssetWriter& out, int c)
     ok = Tga(out, Numbered("Game/ActiveBad", c, ".tga"), DrawActiveBad(c)) && ok;
     return ok;
 }
-ASSETGEN_REGISTER_PARTS(sprite_drops, "153-201", 7, DrawDropColour);
+ASSETGEN_REGISTER_PARTS(sprite_drops, 7, DrawDropColour, ClipRange(kClipDropBorn, kClipDropLast));
 
 bool DrawMarkers(AssetWriter& out, int c)
 {
     return Tga(out, Numbered("Game/DropTargetBorn", c, ".tga"), DrawTargetMarker(c));
 }
-ASSETGEN_REGISTER_PARTS(sprite_markers, "202-208", 7, DrawMarkers);
+ASSETGEN_REGISTER_PARTS(sprite_markers, 7, DrawMarkers,
+                        ClipRange(kClipTargetMarkerFirst, kClipTargetMarkerLast));
 
 bool DrawEffects(AssetWriter& out)
 {
@@ -88,7 +90,8 @@ bool DrawEffects(AssetWriter& out)
     ok = Tga(out, "Game/SmallBalls.tga", DrawSmallBalls()) && ok;
     return ok;
 }
-ASSETGEN_REGISTER(sprite_effects, "128-130,141-145", DrawEffects);
+ASSETGEN_REGISTER(sprite_effects, DrawEffects, ClipRange(kClipMist, kClipMistVanish),
+                  ClipRange(kClipSmallBalls, kClipIndicator));
 
 bool DrawTips(AssetWriter& out)
 {
@@ -99,7 +102,8 @@ bool DrawTips(AssetWriter& out)
     ok = JpegMask(out, "Game/TipsBackground", DrawTipsBubble()) && ok;
     return ok;
 }
-ASSETGEN_REGISTER(sprite_tips, "209-212,214", DrawTips);
+ASSETGEN_REGISTER(sprite_tips, DrawTips, ClipRange(kClipTipsArrowLeft, kClipTipsArrowDown),
+                  ClipRange(kClipTipsBackground));
 
 bool DrawButtons(AssetWriter& out)
 {
@@ -126,7 +130,13 @@ bool DrawButtons(AssetWriter& out)
         ok = JpegMask(out, it.stem, DrawButton(it.id)) && ok;
     return ok;
 }
-ASSETGEN_REGISTER_WORDS(sprite_buttons, "67,69-73,75-77,95,96,106,107,109,110,123,224,225", DrawButtons);
+ASSETGEN_REGISTER_WORDS(sprite_buttons, DrawButtons, ClipRange(kClipButtonNewGame),
+                        ClipRange(kClipButtonDemo, kClipButtonHelp),
+                        ClipRange(kClipButtonSiteLink, kClipSpareOkLast),
+                        ClipRange(kClipOptionsOk, kClipOptionsCancel),
+                        ClipRange(kClipMessageYesQuit, kClipMessageNoQuit),
+                        ClipRange(kClipMessageYesNewGame, kClipMessageNoNewGame), ClipRange(kClipMapOk),
+                        ClipRange(kClipPlayersYes, kClipPlayersNo));
 
 bool DrawControls(AssetWriter& out)
 {
@@ -136,13 +146,15 @@ bool DrawControls(AssetWriter& out)
     ok = JpegMask(out, "Interface/Options/slider_fon", DrawSliderFill()) && ok;
     return ok;
 }
-ASSETGEN_REGISTER(sprite_controls, "80,97-104,113", DrawControls);
+ASSETGEN_REGISTER(sprite_controls, DrawControls, ClipRange(kClipSpareCheckBox),
+                  ClipRange(kClipOptionsFullScreenBox, kClipOptionsSoundFill), ClipRange(kClipHelpDontShow));
 
 bool DrawLanguage(AssetWriter& out)
 {
-    return JpegMask(out, "Interface/Options/language", DrawLanguageButton());
+    const bool ok = JpegMask(out, "Interface/Options/language", DrawLanguageButton());
+    return JpegMask(out, "Interface/Options/scaling", DrawScalingButton()) && ok;
 }
-ASSETGEN_REGISTER_WORDS(sprite_language, "217", DrawLanguage);
+ASSETGEN_REGISTER_WORDS(sprite_language, DrawLanguage, ClipRange(kClipOptionsLanguage, kClipOptionsScaling));
 
 bool DrawPanel(AssetWriter& out)
 {
@@ -161,7 +173,9 @@ bool DrawPanel(AssetWriter& out)
     cairo_surface_destroy(over);
     return ok;
 }
-ASSETGEN_REGISTER_WORDS(sprite_panel, "126,127,133,134,136-140,215,216", DrawPanel);
+ASSETGEN_REGISTER_WORDS(sprite_panel, DrawPanel, ClipRange(kClipDemoCursor, kClipDemoText),
+                        ClipRange(kClipCloudPrompt, kClipSaving), ClipRange(kClipPanelBox, kClipSlash),
+                        ClipRange(kClipPauseText, kClipFocusRing));
 
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length)
 {
@@ -186,6 +200,6 @@ bool DrawIcons(AssetWriter& out)
     }
     return ok;
 }
-ASSETGEN_REGISTER(sprite_icons, "", DrawIcons);
+ASSETGEN_REGISTER_FILES(sprite_icons, DrawIcons);
 
 }  // namespace

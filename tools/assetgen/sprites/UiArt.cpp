@@ -135,7 +135,7 @@ ButtonLook LookOf(ButtonId id)
     case ButtonId::Quit:
         return {N_("Quit"), 795 - 726, 34};
     case ButtonId::SiteLink:
-        return {N_("Our site"), 795 - 694, 26};
+        return {N_("Open web site"), 795 - 694, 26};
     case ButtonId::Ok:  // at x 714 on the help page: ends 8 px before the screen's edge
         return {N_("OK"), 78, 36};
     case ButtonId::Cancel:
@@ -169,8 +169,7 @@ ButtonLook LookOf(ButtonId id)
 }  // namespace
 
 // The side column's labels may run over their plates' rims to the picture's
-// edge, less this much: "More games" in English does, at the size the column
-// takes from "New game".
+// edge, less this much: "More games" in English does.
 constexpr double kColumnLabelInset = 1;
 
 static bool InSideColumn(ButtonId id)
@@ -180,38 +179,70 @@ static bool InSideColumn(ButtonId id)
            id == ButtonId::Players;
 }
 
+// The buttons whose labels share one size: the side column with the site
+// button under it, and the dialogs' buttons. The map's button stands alone.
+static std::vector<ButtonId> GroupOf(ButtonId id)
+{
+    if (InSideColumn(id) || id == ButtonId::SiteLink)
+        return {ButtonId::NewGame,   ButtonId::Options, ButtonId::Demo,     ButtonId::Help,
+                ButtonId::MoreGames, ButtonId::Quit,    ButtonId::SiteLink, ButtonId::Players};
+    if (id == ButtonId::Ok || id == ButtonId::Cancel || id == ButtonId::Yes || id == ButtonId::No)
+        return {ButtonId::Ok, ButtonId::Cancel, ButtonId::Yes, ButtonId::No};
+    return {id};
+}
+
+static const char* GroupName(ButtonId id)
+{
+    if (InSideColumn(id) || id == ButtonId::SiteLink)
+        return "side-buttons";
+    if (id == ButtonId::Ok || id == ButtonId::Cancel || id == ButtonId::Yes || id == ButtonId::No)
+        return "dialog-buttons";
+    return "";
+}
+
+// The room across a button's label: a side column label may reach the
+// picture's edge, any other keeps clear of its plate's round ends.
+static TextFit::Label LabelOf(ButtonId id)
+{
+    const ButtonLook sp = LookOf(id);
+    // A plate without words (the name plate) has no text to look up.
+    const std::string text = sp.label[0] != '\0' ? Tr(sp.label) : std::string();
+    return {text, InSideColumn(id) ? sp.w - kColumnLabelInset : sp.w - sp.h * 0.4};
+}
+
 cairo_surface_t* DrawButton(ButtonId id)
 {
     const ButtonLook sp = LookOf(id);
-    const std::string label = sp.label[0] != '\0' ? Tr(sp.label) : std::string();
-    double room = sp.w - sp.h * 0.4;
+    const TextFit::Label label = LabelOf(id);
+    const std::vector<ButtonId> group = GroupOf(id);
+    std::vector<TextFit::Label> labels;
+    // The group starts from its tallest button's size.
+    double start = 0;
+    for (ButtonId member : group) {
+        labels.push_back(LabelOf(member));
+        start = std::max(start, LookOf(member).h * 0.48);
+    }
+    const FontAtSize bold = [](cairo_t* c, double px) { UseFont(c, Face::SansBold, px); };
     cairo_surface_t* probe = NewSurface(1, 1);
     cairo_t* pc = cairo_create(probe);
-    double size = FitFont(pc, Face::SansBold, label, sp.h * 0.48, kMinTextPx, room);
-    if (InSideColumn(id)) {
-        // One letter size for the whole column: the one the narrowest label
-        // fits, or smaller when another label does not fit its button at it.
-        ButtonLook narrow = LookOf(ButtonId::NewGame);
-        size = FitFont(pc, Face::SansBold, Tr(narrow.label), narrow.h * 0.48, kMinTextPx,
-                       narrow.w - narrow.h * 0.4);
-        for (ButtonId other : {ButtonId::Options, ButtonId::Demo, ButtonId::Help, ButtonId::MoreGames,
-                               ButtonId::Quit, ButtonId::Players})
-            size = std::min(size, FitFont(pc, Face::SansBold, Tr(LookOf(other).label), size, kMinTextPx,
-                                          LookOf(other).w - kColumnLabelInset));
-        room = sp.w - kColumnLabelInset;
-    }
-    UseFont(pc, Face::SansBold, size);
-    if (!label.empty())
-        TextFit::NoteLine(pc, label, size, kMinTextPx, room);
+    const double size = TextFit::FitGroup(pc, labels, start, kMinTextPx, bold);
+    if (group.size() > 1)
+        TextFit::NoteGroupLine(pc, GroupName(id), label, start, size, kMinTextPx, bold);
+    else if (!label.text.empty())
+        TextFit::NoteLine(pc, label.text, size, kMinTextPx, label.maxWidth);
     cairo_destroy(pc);
     cairo_surface_destroy(probe);
-    return MakeStrip(sp.w, sp.h, 3, [&](cairo_t* cr, int look) { Plate(cr, sp.w, sp.h, look, label, size); });
+    return MakeStrip(sp.w, sp.h, 3,
+                     [&](cairo_t* cr, int look) { Plate(cr, sp.w, sp.h, look, label.text, size); });
 }
 
-cairo_surface_t* DrawLanguageButton()
+namespace {
+
+// The options' two choice buttons: 300 x 36, arrows at both ends.
+constexpr int kChoiceW = 300, kChoiceH = 36;
+
+std::vector<std::string> LanguageChoices()
 {
-    const int w = 300, h = 36;
-    const double room = w - 2 * h * 0.7;
     // TRANSLATORS: the options' language button when the game follows the
     // desktop's language.
     std::vector<std::string> choices = {Tr(N_("Language: from the desktop"))};
@@ -224,22 +255,41 @@ cairo_surface_t* DrawLanguageButton()
             label.replace(at, 2, kLanguages[i].ownName);
         choices.push_back(label);
     }
+    return choices;
+}
+
+// In the order of the game's scaling setting: filtered, then whole factors.
+std::vector<std::string> ScalingChoices()
+{
+    // TRANSLATORS: the options' button for how the picture grows on a
+    // larger screen: smoothly to fill it, or by whole steps with sharp
+    // pixels and wider black borders.
+    return {Tr(N_("Fill the screen")), Tr(N_("Sharp pixels"))};
+}
+
+// A choice button's strip: three looks per choice. Every label of both
+// choice buttons shares one size, the largest at which the longest fits.
+cairo_surface_t* ChoiceButton(const std::vector<std::string>& choices)
+{
+    const int w = kChoiceW, h = kChoiceH;
+    const double room = w - 2 * h * 0.7;
+    std::vector<TextFit::Label> all;
+    for (const std::vector<std::string>& set : {LanguageChoices(), ScalingChoices()})
+        for (const std::string& choice : set)
+            all.push_back({choice, room});
+    const FontAtSize bold = [](cairo_t* c, double px) { UseFont(c, Face::SansBold, px); };
     cairo_surface_t* probe = NewSurface(1, 1);
     cairo_t* pc = cairo_create(probe);
-    // One letter size for every choice: the one the longest fits.
-    double size = h * 0.48;
+    const double size = TextFit::FitGroup(pc, all, h * 0.48, kMinTextPx, bold);
     for (const std::string& choice : choices)
-        size = std::min(size, FitFont(pc, Face::SansBold, choice, h * 0.48, kMinTextPx, room));
-    UseFont(pc, Face::SansBold, size);
-    for (const std::string& choice : choices)
-        TextFit::NoteLine(pc, choice, size, kMinTextPx, room);
+        TextFit::NoteGroupLine(pc, "options-choices", {choice, room}, h * 0.48, size, kMinTextPx, bold);
     cairo_destroy(pc);
     cairo_surface_destroy(probe);
     const int count = static_cast<int>(choices.size());
     return MakeStrip(w, h, 3 * count, [&](cairo_t* cr, int f) {
         const int look = f % 3;
         Plate(cr, w, h, look, choices[f / 3], size);
-        // Arrows at both ends: a click, Left or Right turns to another language.
+        // Arrows at both ends: a click, Left or Right turns to another choice.
         const double press = (look == kPressed) ? 1.0 : 0.0;
         const double mid = 2 + (h - 5) / 2.0 + press;
         for (int side : {-1, 1}) {
@@ -252,6 +302,18 @@ cairo_surface_t* DrawLanguageButton()
             cairo_fill(cr);
         }
     });
+}
+
+}  // namespace
+
+cairo_surface_t* DrawLanguageButton()
+{
+    return ChoiceButton(LanguageChoices());
+}
+
+cairo_surface_t* DrawScalingButton()
+{
+    return ChoiceButton(ScalingChoices());
 }
 
 // The emblem: a rainbow arc over a round tree, with a drop; used by the logo
@@ -466,18 +528,25 @@ cairo_surface_t* DrawScoreBoxes()
 
 namespace {
 
-// White-rimmed text centred on (cx, middle) with a soft shadow.
-void RimmedText(cairo_t* cr, const std::string& text, double cx, double middle, double size, double room,
-                Rgb ink, bool words = true, Face face = Face::SansBold)
+// White-rimmed text centred on (cx, middle) with a soft shadow, at fsize.
+void RimmedTextAt(cairo_t* cr, const std::string& text, double cx, double middle, double fsize, Rgb ink,
+                  Face face = Face::SansBold)
 {
-    double fsize = words ? FitAndNote(cr, face, text, size, kMinTextPx, room)
-                         : FitFont(cr, face, text, size, 8, room);
     UseFont(cr, face, fsize);
     cairo_font_extents_t fe;
     cairo_font_extents(cr, &fe);
     double baseline = middle + fe.ascent * 0.36;
     DrawTextCentered(cr, text, cx + 1, baseline + 1, {0.1, 0.1, 0.3}, {0.1, 0.1, 0.3}, fsize * 0.1, 0.25);
     DrawTextCentered(cr, text, cx, baseline, ink, kWhite, std::max(1.2, fsize * 0.08));
+}
+
+// The same at the largest size from `size` down at which it fits room.
+void RimmedText(cairo_t* cr, const std::string& text, double cx, double middle, double size, double room,
+                Rgb ink, bool words = true, Face face = Face::SansBold)
+{
+    double fsize = words ? FitAndNote(cr, face, text, size, kMinTextPx, room)
+                         : FitFont(cr, face, text, size, 8, room);
+    RimmedTextAt(cr, text, cx, middle, fsize, ink, face);
 }
 
 // A line of white-rimmed text in a w x h picture, centred or left-aligned,
@@ -509,23 +578,30 @@ cairo_surface_t* DrawTextPicture(const char* which)
     if (std::strcmp(which, "drops") == 0)
         return MakeStrip(240, kPanelPictureH, 1, [](cairo_t* cr, int) {
             const double middle = kPanelPictureH - 6;
-            // The drops caption leans left of its number to leave a clear gap
-            // before the target's.
-            RimmedText(cr, Tr(N_("drops in the field")), 499 + 28 - 428, middle, 10.5, 96, kInk);
-            // The target's caption may be wider than its plate, as long as it
-            // stays clear of the drops caption (which ends at 147).
-            RimmedText(cr, Tr(N_("target")), 569 + 44 - 428, middle, 10.5, 60, kInk);
+            // The two captions share one size, large enough that their
+            // capitals stand 9 px tall where the room allows. The drops
+            // caption leans left of its number to leave a clear gap before
+            // the target's, which may be wider than its plate.
+            const TextFit::Label drops = {Tr(N_("drops in the field")), 118};
+            const TextFit::Label target = {Tr(N_("target")), 60};
+            const FontAtSize bold = [](cairo_t* c, double px) { UseFont(c, Face::SansBold, px); };
+            const double start = 12.5;
+            const double size = TextFit::FitGroup(cr, {drops, target}, start, kMinTextPx, bold);
+            for (const TextFit::Label& label : {drops, target})
+                TextFit::NoteGroupLine(cr, "counter-captions", label, start, size, kMinTextPx, bold);
+            RimmedTextAt(cr, drops.text, 499 + 20 - 428, middle, size, kInk);
+            RimmedTextAt(cr, target.text, 569 + 44 - 428, middle, size, kInk);
         });
     if (std::strcmp(which, "slash") == 0)  // at (571, 550), left of the target number
         return TextLine("/", 18, kPanelPictureH, 20, true, kInk, kPanelMiddle, false);
     if (std::strcmp(which, "continue") == 0)  // at (361, 550) on the panel line
-        return TextLine(N_("Click to continue"), 270, kPanelPictureH, 18, false, {0.55, 0.20, 0.45},
-                        kPanelMiddle);
+        return TextLine(N_("Click or press Enter to continue"), 270, kPanelPictureH, 18, false,
+                        {0.55, 0.20, 0.45}, kPanelMiddle);
     // At (246, 550), between the score box and the drops box, which stay up
     // during the demonstration.
     if (std::strcmp(which, "demo") == 0)
-        return TextLine(N_("Demo - click to play"), 178, kPanelPictureH, 18, false, {0.55, 0.20, 0.45},
-                        kPanelMiddle);
+        return TextLine(N_("Demo - click or Enter to play"), 178, kPanelPictureH, 18, false,
+                        {0.55, 0.20, 0.45}, kPanelMiddle);
     if (std::strcmp(which, "pause") == 0)  // at (160, 200) over the field
         return MakeStrip(280, 100, 1, [](cairo_t* cr, int) {
             RoundedRect(cr, 4, 6, 272, 88, 30);
@@ -671,7 +747,7 @@ cairo_surface_t* DrawClickOnCloud()
         SetRgb(cr, {0.90, 0.62, 0.25});
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
-        const std::string prompt = Tr(N_("Click on the cloud to add drops"));
+        const std::string prompt = Tr(N_("Choose the cloud to add drops"));
         FitAndNote(cr, Face::SansBold, prompt, 19, kMinTextPx, 400);
         DrawTextCentered(cr, prompt, 216, 45, {0.50, 0.25, 0.10}, kWhite, 1.4);
     });

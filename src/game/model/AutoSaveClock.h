@@ -1,5 +1,5 @@
-#ifndef GAME_RULES_AUTOSAVECLOCK_H
-#define GAME_RULES_AUTOSAVECLOCK_H
+#ifndef GAME_MODEL_AUTOSAVECLOCK_H
+#define GAME_MODEL_AUTOSAVECLOCK_H
 
 // When a game in progress is saved while it is played, so that a crash, a
 // kill or a power cut loses at most the last minute: at the end of every

@@ -1,4 +1,4 @@
-#include "game/rules/GameCounter.h"
+#include "game/model/GameCounter.h"
 
 #include <cstdio>
 #include <string>
@@ -44,7 +44,7 @@ TEST(GameCounterStore, SaveAndLoadRestoreAStoppedCounter)
     const std::string path = TempPath("stopped");
     GameCounter done(3, false);
     done.Step(5);
-    ASSERT_TRUE(done.Stoped());
+    ASSERT_TRUE(done.IsStopped());
     GameCounter running(250, true);
     running.Step(120);
 
@@ -65,13 +65,13 @@ TEST(GameCounterStore, SaveAndLoadRestoreAStoppedCounter)
 
     EXPECT_EQ(3, a.SignalVal());
     EXPECT_EQ(5, a.Count());
-    EXPECT_TRUE(a.Stoped());
+    EXPECT_TRUE(a.IsStopped());
     EXPECT_FALSE(a.Loop());
     EXPECT_FALSE(a.Step(10));
 
     EXPECT_EQ(250, b.SignalVal());
     EXPECT_EQ(120, b.Count());
-    EXPECT_FALSE(b.Stoped());
+    EXPECT_FALSE(b.IsStopped());
     EXPECT_TRUE(b.Loop());
     EXPECT_TRUE(b.Step(130));
 }
@@ -91,5 +91,5 @@ TEST(GameCounterStore, MissingKeysKeepTheFields)
     std::remove(path.c_str());
     EXPECT_EQ(500, c.SignalVal());
     EXPECT_EQ(20, c.Count());
-    EXPECT_FALSE(c.Stoped());
+    EXPECT_FALSE(c.IsStopped());
 }

@@ -1,5 +1,5 @@
-#ifndef GAME_RULES_GAMECOUNTER_H
-#define GAME_RULES_GAMECOUNTER_H
+#ifndef GAME_MODEL_GAMECOUNTER_H
+#define GAME_MODEL_GAMECOUNTER_H
 
 #include <cstdint>
 
@@ -33,7 +33,7 @@ public:
 
     int SignalVal() const { return signalVal_; }
     int Count() const { return count_; }
-    bool Stoped() const { return stopped_; }
+    bool IsStopped() const { return stopped_; }
     bool Loop() const { return loop_; }
 
 private:
@@ -43,4 +43,4 @@ private:
     bool loop_;          // restart from 0 after a signal instead of stopping
 };
 
-#endif  // GAME_RULES_GAMECOUNTER_H
+#endif  // GAME_MODEL_GAMECOUNTER_H

@@ -1,4 +1,4 @@
-#include "game/rules/LevelTable.h"
+#include "content/LevelTable.h"
 
 #include <gtest/gtest.h>
 
@@ -31,21 +31,21 @@ TEST(LevelTable, RowsAndDerivedCounts)
 {
     struct Expect {
         int columns, bDrops, gor, light, wave, add, refill, target;
-        int beginDrops, targetDrops, bonusBound, originX;
+        int beginDrops, targetDrops, bonusBound;
     };
     const Expect rows[6] = {
-        {11, 999, 999, 999, 1, 4, 1, 73, 88, 64, 66, 37}, {10, 999, 20, 999, 2, 4, 1, 52, 80, 41, 60, 60},
-        {11, 999, 999, 20, 2, 4, 2, 45, 88, 39, 66, 37},  {11, 30, 30, 30, 4, 4, 3, 18, 88, 15, 66, 37},
-        {10, 40, 20, 20, 3, 4, 2, 30, 80, 24, 60, 60},    {10, 40, 20, 20, 2, 7, 2, 20, 80, 16, 60, 60},
+        {11, 999, 999, 999, 1, 4, 1, 73, 88, 64, 66}, {10, 999, 20, 999, 2, 4, 1, 52, 80, 41, 60},
+        {11, 999, 999, 20, 2, 4, 2, 45, 88, 39, 66},  {11, 30, 30, 30, 4, 4, 3, 18, 88, 15, 66},
+        {10, 40, 20, 20, 3, 4, 2, 30, 80, 24, 60},    {10, 40, 20, 20, 2, 7, 2, 20, 80, 16, 60},
     };
     for (int i = 0; i < 6; ++i) {
         const LevelRow& r = LevelTable::Row(i);
         const Expect& e = rows[i];
         SCOPED_TRACE(testing::Message() << "level " << i + 1);
         EXPECT_EQ(e.columns, r.columns);
-        EXPECT_EQ(e.bDrops, r.bonusDropsPeriod);
-        EXPECT_EQ(e.gor, r.lightGorPeriod);
-        EXPECT_EQ(e.light, r.lightPeriod);
+        EXPECT_EQ(e.bDrops, r.addDropsPeriod);
+        EXPECT_EQ(e.gor, r.horizontalLightningPeriod);
+        EXPECT_EQ(e.light, r.verticalLightningPeriod);
         EXPECT_EQ(e.wave, r.waveCycle);
         EXPECT_EQ(e.add, r.bonusDropsAdd);
         EXPECT_EQ(e.refill, r.rainbowRefill);
@@ -54,6 +54,5 @@ TEST(LevelTable, RowsAndDerivedCounts)
         EXPECT_EQ(e.beginDrops, r.BeginDrops());
         EXPECT_EQ(e.targetDrops, r.TargetDrops());
         EXPECT_EQ(e.bonusBound, r.BonusBound());
-        EXPECT_EQ(e.originX, r.OriginX());
     }
 }

@@ -1,4 +1,4 @@
-#include "engine/ClipTable.h"
+#include "content/ClipTable.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ TEST(ClipTable, SpotRows)
 {
     const ClipDef& font = kClipTable[0];
     EXPECT_STREQ(font.maskFile, "../_800/Game/fontSmallMask.gif");
-    EXPECT_EQ(font.flags, kClipPreload);
+    EXPECT_EQ(font.load, kClipPreload);
 
     // The intro's drop: 24 frames with its long script.
     const ClipDef& drop = kClipTable[7];
@@ -80,7 +80,7 @@ TEST(ClipTable, SpotRows)
                               "16,15,16,11,17,18,19,20,21,22,23,i");
 
     // Row 3 is not preloaded but shares its file with the preloaded row 74.
-    EXPECT_EQ(kClipTable[3].flags, kClipNone);
+    EXPECT_EQ(kClipTable[3].load, kClipOnDemand);
     EXPECT_STREQ(kClipTable[3].file, kClipTable[74].file);
     EXPECT_EQ(kClipTable[74].z, -1201);
 
@@ -90,7 +90,7 @@ TEST(ClipTable, SpotRows)
 
     // The rainbow arc is the one row that keeps its alpha values.
     const ClipDef& rain = kClipTable[146];
-    EXPECT_EQ(rain.flags, kClipPreloadAlpha);
+    EXPECT_EQ(rain.load, kClipPreloadAlpha);
     EXPECT_TRUE(ClipKeepsAlpha(rain));
     EXPECT_EQ(rain.x, -2);
     EXPECT_EQ(rain.y, -3);
@@ -118,4 +118,51 @@ TEST(ClipTable, SpotRows)
     for (int id = 1; id < 15; ++id)
         EXPECT_FALSE(ClipPreloads(kClipTable[id])) << id;
     EXPECT_TRUE(ClipPreloads(kClipTable[0]));
+}
+
+// The names of ClipId point at their pictures: the first and last rows of
+// every run, and the rows the art tool claims only by name.
+TEST(ClipTable, NamedRowsHoldTheirPictures)
+{
+    const struct {
+        ClipId id;
+        const char* file;
+    } rows[] = {
+        {kClipIntroTitle, "../_800/Interface/Intro/vantorlogo_intro.jpg"},
+        {kClipIntroTextFull, "../_800/Interface/Intro/IntroTextFull.jpg"},
+        {kClipLandscapeFirst, "../_800/Interface/MainWindow/b1.jpg"},
+        {kClipLandscapeLast, "../_800/Interface/MainWindow/b52.jpg"},
+        {kClipSmallEmblem, "../_800/Interface/vantorlogo_small.tga"},
+        {kClipFrameFirst, "../_800/Interface/MainWindow/bg_0_0.jpg"},
+        {kClipFrameLast, "../_800/Interface/MainWindow/bg_598_318.jpg"},
+        {kClipButtonMoreGames, "../_800/Interface/MainWindow/buttons/more_games.jpg"},
+        {kClipSpareOkFirst, "../_800/Interface/btnOk.jpg"},
+        {kClipSpareOkLast, "../_800/Interface/btnOk.jpg"},
+        {kClipGameLogo, "../_800/Game/logo1.jpg"},
+        {kClipSpareCheckBox, "../_800/Interface/Options/chckbox.jpg"},
+        {kClipOptionsMusicFill, "../_800/Interface/Options/slider_fon.jpg"},
+        {kClipOptionsSoundFill, "../_800/Interface/Options/slider_fon.jpg"},
+        {kClipMessageHeaderQuit, "../_800/Interface/Message/HeaderQuit.jpg"},
+        {kClipMessageYesQuit, "../_800/Interface/Yes.jpg"},
+        {kClipMessageNoQuit, "../_800/Interface/No.jpg"},
+        {kClipCloudFirst, "../_800/Game/Cloud1.tga"},
+        {kClipCloudLast, "../_800/Game/Cloud6.tga"},
+        {kClipDropBorn, "../_800/Game/Born0.tga"},
+        {kClipDropLast, "../_800/Game/ActiveBad6.tga"},
+        {kClipTargetMarkerFirst, "../_800/Game/DropTargetBorn0.tga"},
+        {kClipTargetMarkerLast, "../_800/Game/DropTargetBorn6.tga"},
+        {kClipFocusRing, "../_800/Interface/FocusRing.tga"},
+        {kClipOptionsLanguage, "../_800/Interface/Options/language.jpg"},
+        {kClipOptionsScaling, "../_800/Interface/Options/scaling.jpg"},
+        {kClipMapStationTip, "../_800/Interface/Map/stationTip.tga"},
+        {kClipColumnWarning, "../_800/Game/ColumnWarning.tga"},
+    };
+    for (const auto& r : rows)
+        EXPECT_STREQ(r.file, kClipTable[r.id].file) << r.id;
+    EXPECT_EQ(kClipCount, 221);
+
+    const ClipTableView view = GameClipTable();
+    EXPECT_EQ(view.rows, kClipTable);
+    EXPECT_EQ(view.count, kClipCount);
+    EXPECT_EQ(view.focusRingRow, kClipFocusRing);
 }

@@ -1,4 +1,4 @@
-#include "game/rules/GameCounter.h"
+#include "game/model/GameCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ TEST(GameCounter, RepeatingTimerSignalsEachPeriod)
     EXPECT_FALSE(c.Step(40));
     EXPECT_TRUE(c.Step(40));  // 120 ≥ 100; the 20 beyond are dropped
     EXPECT_EQ(0, c.Count());
-    EXPECT_FALSE(c.Stoped());
+    EXPECT_FALSE(c.IsStopped());
     EXPECT_FALSE(c.Step(99));
     EXPECT_TRUE(c.Step(1));
 }
@@ -20,7 +20,7 @@ TEST(GameCounter, PeriodZeroNeverSignals)
 {
     GameCounter c;
     c.Start(0, true);
-    EXPECT_TRUE(c.Stoped());
+    EXPECT_TRUE(c.IsStopped());
     for (int i = 0; i < 1000; ++i)
         ASSERT_FALSE(c.Step(i));
     EXPECT_EQ(0, c.Count());
@@ -34,7 +34,7 @@ TEST(GameCounter, NonLoopingSignalsOnceThenFreezes)
     EXPECT_FALSE(c.Step(1));
     EXPECT_FALSE(c.Step(1));
     EXPECT_TRUE(c.Step(1));
-    EXPECT_TRUE(c.Stoped());
+    EXPECT_TRUE(c.IsStopped());
     EXPECT_EQ(3, c.Count());
     EXPECT_FALSE(c.Step(1));
     EXPECT_EQ(3, c.Count());
@@ -52,9 +52,9 @@ TEST(GameCounter, RestartResetsCountAndFlags)
 {
     GameCounter c(2, false);
     c.Step(5);
-    ASSERT_TRUE(c.Stoped());
+    ASSERT_TRUE(c.IsStopped());
     c.Start(10, true);
-    EXPECT_FALSE(c.Stoped());
+    EXPECT_FALSE(c.IsStopped());
     EXPECT_EQ(0, c.Count());
     EXPECT_EQ(10, c.SignalVal());
     EXPECT_TRUE(c.Loop());

@@ -1,4 +1,4 @@
-#include "game/rules/AutoSaveClock.h"
+#include "game/model/AutoSaveClock.h"
 
 #include <gtest/gtest.h>
 

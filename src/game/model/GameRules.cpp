@@ -1,9 +1,9 @@
-#include "game/rules/GameRules.h"
+#include "game/model/GameRules.h"
 
 #include <string>
 #include <utility>
 
-#include "game/rules/RulesBoard.h"
+#include "game/model/RulesBoard.h"
 #include "platform/Random.h"
 #include "resources/SaveReader.h"
 #include "resources/SaveWriter.h"
@@ -37,18 +37,18 @@ GameRules::GameRules()
 
 // --- the state --------------------------------------------------------------
 
-void GameRules::Enter(int s)
+void GameRules::Enter(GameState s)
 {
-    const int from = state_;
+    const GameState from = state_;
     state_ = s;
     if (listener_ && from != s)
         listener_(from, s);
 }
 
-void GameRules::EnterOver(int window)
+void GameRules::EnterOver(GameState window)
 {
-    const int other = window == HELP ? WINDOW_OPEN : HELP;
-    if (state_ != other && state_ != LEVEL_MAP)
+    const GameState other = window == GameState::HELP ? GameState::WINDOW_OPEN : GameState::HELP;
+    if (state_ != other && state_ != GameState::LEVEL_MAP)
         returnState_ = state_;
     Enter(window);
 }
@@ -64,7 +64,7 @@ void GameRules::NewGame()
 void GameRules::StartLevel(bool demo)
 {
     if (demo)
-        level_ = TheRandom().Next() % 5;
+        level_ = RulesRandom().Next() % 5;
     level_ = LevelTable::ClampIndex(level_);
     const LevelRow& row = Row();
     addDropWave_.Start(row.waveCycle, true);
@@ -78,18 +78,18 @@ void GameRules::StartInitialFill()
     const LevelRow& row = Row();
     needNewGame_ = false;
     addDrop_.Start(kAddDropMs, true);
-    addBonusLight_.Start(row.lightPeriod, true);
-    addBonusDrops_.Start(row.bonusDropsPeriod, true);
-    addBonusLightGor_.Start(row.lightGorPeriod, true);
+    addBonusLight_.Start(row.verticalLightningPeriod, true);
+    addBonusDrops_.Start(row.addDropsPeriod, true);
+    addBonusLightGor_.Start(row.horizontalLightningPeriod, true);
     beginDrops_ = row.BeginDrops();
     numberAddDrop_.Start(beginDrops_, false);
-    Enter(INITIAL_FILL);
+    Enter(GameState::INITIAL_FILL);
 }
 
 void GameRules::NextLevel()
 {
     ++level_;
-    Enter(NEXT_LEVEL);
+    Enter(GameState::NEXT_LEVEL);
 }
 
 bool GameRules::StepBack()
@@ -105,7 +105,7 @@ void GameRules::PlanStrikes(int columns)
     for (int c = 0; c < columns; ++c)
         strikeColumns_.push_back(c);
     for (int i = static_cast<int>(strikeColumns_.size()) - 1; i > 0; --i) {
-        const int j = TheRandom().Next() % (i + 1);
+        const int j = RulesRandom().Next() % (i + 1);
         std::swap(strikeColumns_[i], strikeColumns_[j]);
     }
 }
@@ -121,13 +121,13 @@ bool GameRules::NextStrike(int& column)
 
 void GameRules::WinLevel()
 {
-    Enter(PRE_END_LEVEL_GOOD);
+    Enter(GameState::PRE_END_LEVEL_GOOD);
     removal_.Start(kRemovalMs, true);
 }
 
 void GameRules::EnterEndScreen(bool won)
 {
-    Enter(won ? END_LEVEL_GOOD : END_LEVEL_BAD);
+    Enter(won ? GameState::END_LEVEL_GOOD : GameState::END_LEVEL_BAD);
     endWait_.Start(kEndWaitMs, true);
 }
 
@@ -167,17 +167,17 @@ int GameRules::DrawFreeEnd(int lower, int upper)
         lower = upper;
     if (upper == -1)
         upper = lower;
-    return (TheRandom().Next() % 2 == 0) ? upper : lower;
+    return (RulesRandom().Next() % 2 == 0) ? upper : lower;
 }
 
 int GameRules::NextDropKind(int columns, RulesBoard& board)
 {
     int lower = 0, upper = 0;
-    if (state_ == ADD_ONE_DROP) {
+    if (state_ == GameState::ADD_ONE_DROP) {
         board.FreeEnds(lower, upper);
         return DrawFreeEnd(lower, upper);
     }
-    if (state_ == INITIAL_FILL && numberAddDrop_.Count() < beginDrops_ - 2 * columns) {
+    if (state_ == GameState::INITIAL_FILL && numberAddDrop_.Count() < beginDrops_ - 2 * columns) {
         if (addBonusLight_.Step(1))
             return kBonusVertical;
         if (addBonusDrops_.Step(1))
@@ -197,30 +197,30 @@ int GameRules::NextDropKind(int columns, RulesBoard& board)
 bool GameRules::CheckMoves(RulesBoard& board)
 {
     if (board.TopHasFreeEnd()) {
-        Enter(PLAYER_TURN);
+        Enter(GameState::PLAYER_TURN);
         return false;
     }
-    if (state_ == NO_MOVES)
+    if (state_ == GameState::NO_MOVES)
         return false;
     cloudBlink_.Start(kPromptBlinkMs, true);
     cloudWait_.Start(kNoMovesWaitMs, true);
-    Enter(NO_MOVES);
+    Enter(GameState::NO_MOVES);
     return true;
 }
 
 void GameRules::EnterWaitFirstOnTree(bool animated)
 {
     waitFirstOnTree_.Start(animated ? kFirstOnTreeMs : 1, true);
-    Enter(WAIT_FIRST_ON_TREE);
+    Enter(GameState::WAIT_FIRST_ON_TREE);
 }
 
 GameRules::Outcome GameRules::AfterWave(RulesBoard& board) const
 {
-    if (state_ == ADD_DROPS_AFTER_RAINBOW)
+    if (state_ == GameState::ADD_DROPS_AFTER_RAINBOW)
         return board.TopHasFreeEnd() ? LEVEL_FIELD : ONE_MORE_DROP;
     if (board.FieldFull())
         return LOSE_LEVEL;
-    if (state_ == INITIAL_FILL)
+    if (state_ == GameState::INITIAL_FILL)
         return FIRST_ON_TREE;
     if (board.TreeFull())
         return RAINBOW;
@@ -229,7 +229,7 @@ GameRules::Outcome GameRules::AfterWave(RulesBoard& board) const
 
 GameRules::Outcome GameRules::AfterStrike(const RulesBoard& board) const
 {
-    if (state_ == LIGHTNING_VERTICAL && lostFlag_)
+    if (state_ == GameState::LIGHTNING_VERTICAL && lostFlag_)
         return STRIKES_DONE;
     return board.TreeFull() ? RAINBOW : LEVEL_FIELD;
 }
@@ -238,28 +238,28 @@ GameRules::Outcome GameRules::AfterStrike(const RulesBoard& board) const
 
 bool GameRules::IsResumableState(int s)
 {
-    switch (s) {
-    case CHECK_MOVES:
-    case NEW_GAME:
-    case LEVELLING:
-    case LEVEL_START:
-    case PRE_END_LEVEL_BAD:
-    case PRE_END_LEVEL_GOOD:
-    case END_LEVEL_GOOD:
-    case END_LEVEL_BAD:
-    case PLAYER_TURN:
-    case NO_MOVES:
-    case BONUS_FLIGHT:
-    case DROP_TO_TREE:
-    case LIGHTNING_HORIZONTAL:
-    case LIGHTNING_VERTICAL:
-    case NEXT_LEVEL:
-    case WAIT_FIRST_ON_TREE:
-    case RAINBOW_SEGMENT:
-    case ADD_ONE_DROP:
-    case INITIAL_FILL:
-    case ADD_DROPS:
-    case ADD_DROPS_AFTER_RAINBOW:
+    switch (static_cast<GameState>(s)) {
+    case GameState::CHECK_MOVES:
+    case GameState::NEW_GAME:
+    case GameState::LEVELLING:
+    case GameState::LEVEL_START:
+    case GameState::PRE_END_LEVEL_BAD:
+    case GameState::PRE_END_LEVEL_GOOD:
+    case GameState::END_LEVEL_GOOD:
+    case GameState::END_LEVEL_BAD:
+    case GameState::PLAYER_TURN:
+    case GameState::NO_MOVES:
+    case GameState::BONUS_FLIGHT:
+    case GameState::DROP_TO_TREE:
+    case GameState::LIGHTNING_HORIZONTAL:
+    case GameState::LIGHTNING_VERTICAL:
+    case GameState::NEXT_LEVEL:
+    case GameState::WAIT_FIRST_ON_TREE:
+    case GameState::RAINBOW_SEGMENT:
+    case GameState::ADD_ONE_DROP:
+    case GameState::INITIAL_FILL:
+    case GameState::ADD_DROPS:
+    case GameState::ADD_DROPS_AFTER_RAINBOW:
         return true;
     default:
         return false;
@@ -272,19 +272,19 @@ bool GameRules::IsReadyToClose(bool demo, bool exiting)
     // A won one runs on to the next level's first turn.
     if (!demo && IsLevelLost())
         return true;
-    if (exiting && (state_ == PLAYER_TURN || state_ == NONE))
+    if (exiting && (state_ == GameState::PLAYER_TURN || state_ == GameState::NONE))
         return true;
     return demo;
 }
 
 bool GameRules::IsLevelLost() const
 {
-    return state_ == PRE_END_LEVEL_BAD || state_ == END_LEVEL_BAD || lostFlag_;
+    return state_ == GameState::PRE_END_LEVEL_BAD || state_ == GameState::END_LEVEL_BAD || lostFlag_;
 }
 
 bool GameRules::IsLevelOver() const
 {
-    return state_ == PRE_END_LEVEL_GOOD || state_ == END_LEVEL_GOOD || IsLevelLost();
+    return state_ == GameState::PRE_END_LEVEL_GOOD || state_ == GameState::END_LEVEL_GOOD || IsLevelLost();
 }
 
 int GameRules::SaveOutcomeValues(SaveWriter& writer, const char* prefix) const
@@ -300,7 +300,7 @@ int GameRules::SaveOutcomeValues(SaveWriter& writer, const char* prefix) const
     writer.Put(p, "BeginDrops", beginDrops_);
     writer.Put(p, "Score", 0);
     writer.Put(p, "SetPRE_END_LEVEL_BAD_AfterLIGHT", false);
-    writer.Put(p, "iGameState", static_cast<int>(NEXT_LEVEL));
+    writer.Put(p, "iGameState", StateNumber(GameState::NEXT_LEVEL));
     for (int i = 0; i < kSavedCounters; ++i)
         (this->*kSavedCounterMembers[i]).Save(writer, prefix, kSavedCounterNames[i]);
     return outcome;
@@ -309,7 +309,7 @@ int GameRules::SaveOutcomeValues(SaveWriter& writer, const char* prefix) const
 void GameRules::MarkFinishedForSave()
 {
     // A level that is over is saved as what follows it (SaveOutcomeValues).
-    if (state_ == NEW_GAME)
+    if (state_ == GameState::NEW_GAME)
         needNewGame_ = true;
 }
 
@@ -322,7 +322,7 @@ void GameRules::SaveValues(SaveWriter& writer, const char* prefix) const
     writer.Put(p, "BeginDrops", beginDrops_);
     writer.Put(p, "Score", score_);
     writer.Put(p, "SetPRE_END_LEVEL_BAD_AfterLIGHT", lostFlag_);
-    writer.Put(p, "iGameState", static_cast<int>(state_));
+    writer.Put(p, "iGameState", StateNumber(state_));
     for (int i = 0; i < kSavedCounters; ++i)
         (this->*kSavedCounterMembers[i]).Save(writer, prefix, kSavedCounterNames[i]);
 }
@@ -330,7 +330,7 @@ void GameRules::SaveValues(SaveWriter& writer, const char* prefix) const
 void GameRules::LoadValues(SaveReader& reader, const char* prefix)
 {
     const std::string p = prefix;
-    int state = state_;
+    int state = StateNumber(state_);
     reader.Get(p, "CurrentRound", level_);
     reader.Get(p, "NeedNewGame", needNewGame_);
     reader.Get(p, "Percent", percent_);
@@ -341,7 +341,7 @@ void GameRules::LoadValues(SaveReader& reader, const char* prefix)
     // The file comes from outside: a state the game does not know or cannot
     // go on from would leave it waiting for ever, and a level outside the
     // table has no row.
-    Enter(IsResumableState(state) ? state : CHECK_MOVES);
+    Enter(IsResumableState(state) ? static_cast<GameState>(state) : GameState::CHECK_MOVES);
     level_ = LevelTable::ClampIndex(level_);
     if (percent_ < 0)
         percent_ = 0;

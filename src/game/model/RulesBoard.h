@@ -1,5 +1,5 @@
-#ifndef GAME_RULES_RULESBOARD_H
-#define GAME_RULES_RULESBOARD_H
+#ifndef GAME_MODEL_RULESBOARD_H
+#define GAME_MODEL_RULESBOARD_H
 
 // What the rules ask of the field and the tree when they decide where a
 // finished state goes. The game answers from its drops and its tree; a test
@@ -8,8 +8,8 @@ class RulesBoard {
 public:
     virtual ~RulesBoard() = default;
 
-    // The tree's free ends: both RunningGame::kTreeEmpty for an empty tree,
-    // both kTreeFull for a full one, -1 for no end on that side.
+    // The tree's free ends: both TreeEnd::kEmpty for an empty tree, both
+    // TreeEnd::kFull for a full one, -1 for no end on that side.
     virtual void FreeEnds(int& lower, int& upper) const = 0;
     // A top drop fits a free end of the tree. Asked only where the rules
     // need the answer: the field marks the fitting drops as it answers.
@@ -20,4 +20,4 @@ public:
     virtual bool TreeFull() const = 0;
 };
 
-#endif  // GAME_RULES_RULESBOARD_H
+#endif  // GAME_MODEL_RULESBOARD_H

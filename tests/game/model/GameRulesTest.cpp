@@ -1,4 +1,4 @@
-#include "game/rules/GameRules.h"
+#include "game/model/GameRules.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/rules/RulesBoard.h"
+#include "game/model/RulesBoard.h"
 #include "platform/Random.h"
 #include "resources/SaveReader.h"
 #include "resources/SaveWriter.h"
@@ -54,21 +54,22 @@ TEST(GameRules, WhereALandedWaveGoes)
 {
     using R = GameRules;
     struct Case {
-        int state;
+        GameState state;
         bool fieldFull, treeFull, topFits;
         R::Outcome expected;
         bool asksTop;
     };
     const Case cases[] = {
-        {R::ADD_DROPS, true, true, true, R::LOSE_LEVEL, false},  // a full field loses before anything
-        {R::ADD_DROPS, false, true, false, R::RAINBOW, false},
-        {R::ADD_DROPS, false, false, false, R::ONE_MORE_DROP, true},
-        {R::ADD_ONE_DROP, false, false, true, R::LEVEL_FIELD, true},
-        {R::INITIAL_FILL, true, false, true, R::LOSE_LEVEL, false},
-        {R::INITIAL_FILL, false, true, false, R::FIRST_ON_TREE, false},  // the first drop goes to the tree
+        {GameState::ADD_DROPS, true, true, true, R::LOSE_LEVEL, false},  // a full field loses before anything
+        {GameState::ADD_DROPS, false, true, false, R::RAINBOW, false},
+        {GameState::ADD_DROPS, false, false, false, R::ONE_MORE_DROP, true},
+        {GameState::ADD_ONE_DROP, false, false, true, R::LEVEL_FIELD, true},
+        {GameState::INITIAL_FILL, true, false, true, R::LOSE_LEVEL, false},
+        {GameState::INITIAL_FILL, false, true, false, R::FIRST_ON_TREE,
+         false},  // the first drop goes to the tree
         // The refill after a rainbow never loses: it only asks for a fitting drop.
-        {R::ADD_DROPS_AFTER_RAINBOW, true, true, false, R::ONE_MORE_DROP, true},
-        {R::ADD_DROPS_AFTER_RAINBOW, true, false, true, R::LEVEL_FIELD, true},
+        {GameState::ADD_DROPS_AFTER_RAINBOW, true, true, false, R::ONE_MORE_DROP, true},
+        {GameState::ADD_DROPS_AFTER_RAINBOW, true, false, true, R::LEVEL_FIELD, true},
     };
     for (const Case& c : cases) {
         GameRules rules;
@@ -77,8 +78,8 @@ TEST(GameRules, WhereALandedWaveGoes)
         board.fieldFull = c.fieldFull;
         board.treeFull = c.treeFull;
         board.topFits = c.topFits;
-        EXPECT_EQ(c.expected, rules.AfterWave(board)) << "state " << c.state;
-        EXPECT_EQ(c.asksTop, board.topAsked > 0) << "state " << c.state;
+        EXPECT_EQ(c.expected, rules.AfterWave(board)) << "state " << StateNumber(c.state);
+        EXPECT_EQ(c.asksTop, board.topAsked > 0) << "state " << StateNumber(c.state);
     }
 }
 
@@ -86,7 +87,7 @@ TEST(GameRules, WhereAStrikeGoes)
 {
     GameRules rules;
     FlagBoard board;
-    rules.Enter(GameRules::LIGHTNING_VERTICAL);
+    rules.Enter(GameState::LIGHTNING_VERTICAL);
     EXPECT_EQ(GameRules::LEVEL_FIELD, rules.AfterStrike(board));
     board.treeFull = true;
     EXPECT_EQ(GameRules::RAINBOW, rules.AfterStrike(board));
@@ -95,7 +96,7 @@ TEST(GameRules, WhereAStrikeGoes)
     // lightning in a lost level is an ordinary one.
     rules.PlanStrikes(0);
     EXPECT_EQ(GameRules::STRIKES_DONE, rules.AfterStrike(board));
-    rules.Enter(GameRules::LIGHTNING_HORIZONTAL);
+    rules.Enter(GameState::LIGHTNING_HORIZONTAL);
     EXPECT_EQ(GameRules::RAINBOW, rules.AfterStrike(board));
 }
 
@@ -104,9 +105,9 @@ TEST(GameRules, CheckMovesEntersNoMovesOnce)
     GameRules rules;
     FlagBoard board;
     board.topFits = false;
-    rules.Enter(GameRules::CHECK_MOVES);
+    rules.Enter(GameState::CHECK_MOVES);
     EXPECT_TRUE(rules.CheckMoves(board));
-    EXPECT_EQ(GameRules::NO_MOVES, rules.State());
+    EXPECT_EQ(GameState::NO_MOVES, rules.State());
     // Asked again while waiting: the prompt's counters are not restarted.
     for (int ms = 0; ms < GameRules::kNoMovesWaitMs - 1000; ms += 1000)
         EXPECT_FALSE(rules.StepCloudWait(1000));
@@ -115,7 +116,7 @@ TEST(GameRules, CheckMovesEntersNoMovesOnce)
 
     board.topFits = true;
     EXPECT_FALSE(rules.CheckMoves(board));
-    EXPECT_EQ(GameRules::PLAYER_TURN, rules.State());
+    EXPECT_EQ(GameState::PLAYER_TURN, rules.State());
 }
 
 TEST(GameRules, PercentRunsFromBeginDropsToTarget)
@@ -184,19 +185,19 @@ TEST(GameRules, FirstFillingBringsBonusesButNotInTheLastTwoRows)
 
 TEST(GameRules, FreeEndColoursWhereNoTopDropFits)
 {
-    TheRandom().Seed(7);
+    SeedRandom(7);
     FlagBoard board;
     board.lower = 2;
     board.upper = -1;  // only the lower end is free
     board.topFits = false;
 
     GameRules rules;
-    rules.Enter(GameRules::ADD_ONE_DROP);
+    rules.Enter(GameState::ADD_ONE_DROP);
     EXPECT_EQ(2, rules.NextDropKind(11, board));
     EXPECT_EQ(0, board.topAsked);  // one drop of a needed colour, never asked
 
     // An ordinary wave: at its start a needed colour while none fits…
-    rules.Enter(GameRules::ADD_DROPS);
+    rules.Enter(GameState::ADD_DROPS);
     rules.StartAddWave(3);
     EXPECT_EQ(2, rules.NextDropKind(11, board));
     board.topFits = true;
@@ -219,7 +220,7 @@ TEST(GameRules, DrawFreeEndTakesEitherEnd)
         {3, 5, {3, 5}},
         {-1000000, -1000000, {-1000000}},  // an empty tree: any colour
     };
-    TheRandom().Seed(3);
+    SeedRandom(3);
     for (const Case& c : cases) {
         std::vector<int> seen;
         for (int i = 0; i < 20; ++i) {
@@ -258,7 +259,7 @@ TEST(GameRules, LostLevelGoesTwoBackOrStartsOver)
 
 TEST(GameRules, StrikesHitEveryColumnOnce)
 {
-    TheRandom().Seed(11);
+    SeedRandom(11);
     GameRules rules;
     rules.PlanStrikes(10);
     EXPECT_TRUE(rules.LostFlag());
@@ -280,30 +281,30 @@ TEST(GameRules, StrikesHitEveryColumnOnce)
 TEST(GameRules, WindowsReturnToThePlay)
 {
     GameRules rules;
-    rules.Enter(GameRules::PLAYER_TURN);
-    rules.EnterOver(GameRules::HELP);
-    rules.EnterOver(GameRules::WINDOW_OPEN);  // the map over the help
-    rules.EnterOver(GameRules::HELP);         // and the help again over the map
-    EXPECT_EQ(GameRules::PLAYER_TURN, rules.ReturnState());
+    rules.Enter(GameState::PLAYER_TURN);
+    rules.EnterOver(GameState::HELP);
+    rules.EnterOver(GameState::WINDOW_OPEN);  // the map over the help
+    rules.EnterOver(GameState::HELP);         // and the help again over the map
+    EXPECT_EQ(GameState::PLAYER_TURN, rules.ReturnState());
     rules.ReturnFromWindow();
-    EXPECT_EQ(GameRules::PLAYER_TURN, rules.State());
+    EXPECT_EQ(GameState::PLAYER_TURN, rules.State());
 
     // Before a level starts the map is not a game in progress.
-    rules.Enter(GameRules::LEVEL_MAP);
-    rules.EnterOver(GameRules::HELP);
-    EXPECT_EQ(GameRules::PLAYER_TURN, rules.ReturnState());
+    rules.Enter(GameState::LEVEL_MAP);
+    rules.EnterOver(GameState::HELP);
+    EXPECT_EQ(GameState::PLAYER_TURN, rules.ReturnState());
 }
 
 TEST(GameRules, ListenerHearsEveryChange)
 {
     GameRules rules;
-    std::vector<std::pair<int, int>> heard;
-    rules.SetStateListener([&heard](int from, int to) { heard.emplace_back(from, to); });
-    rules.Enter(GameRules::NEW_GAME);
-    rules.Enter(GameRules::NEW_GAME);  // no change, nothing heard
+    std::vector<std::pair<GameState, GameState>> heard;
+    rules.SetStateListener([&heard](GameState from, GameState to) { heard.emplace_back(from, to); });
+    rules.Enter(GameState::NEW_GAME);
+    rules.Enter(GameState::NEW_GAME);  // no change, nothing heard
     rules.NextLevel();
-    const std::vector<std::pair<int, int>> expected = {{GameRules::NONE, GameRules::NEW_GAME},
-                                                       {GameRules::NEW_GAME, GameRules::NEXT_LEVEL}};
+    const std::vector<std::pair<GameState, GameState>> expected = {
+        {GameState::NONE, GameState::NEW_GAME}, {GameState::NEW_GAME, GameState::NEXT_LEVEL}};
     EXPECT_EQ(expected, heard);
 }
 
@@ -312,23 +313,23 @@ TEST(GameRules, ListenerHearsEveryChange)
 TEST(GameRules, WhenAGameIsReadyToClose)
 {
     struct Case {
-        int state;
+        GameState state;
         bool demo, exiting, ready;
     };
     const Case cases[] = {
-        {GameRules::END_LEVEL_BAD, false, false, true},
-        {GameRules::PRE_END_LEVEL_BAD, true, false, true},    // the demonstration saves nothing
-        {GameRules::PRE_END_LEVEL_GOOD, false, true, false},  // a won level runs on to the next
-        {GameRules::PLAYER_TURN, false, true, true},
-        {GameRules::PLAYER_TURN, false, false, false},
-        {GameRules::ADD_DROPS, false, true, false},  // not before the drops have landed
+        {GameState::END_LEVEL_BAD, false, false, true},
+        {GameState::PRE_END_LEVEL_BAD, true, false, true},    // the demonstration saves nothing
+        {GameState::PRE_END_LEVEL_GOOD, false, true, false},  // a won level runs on to the next
+        {GameState::PLAYER_TURN, false, true, true},
+        {GameState::PLAYER_TURN, false, false, false},
+        {GameState::ADD_DROPS, false, true, false},  // not before the drops have landed
     };
     for (const Case& c : cases) {
         GameRules rules;
         StartFilling(rules, 0);
         rules.Enter(c.state);
-        EXPECT_EQ(c.ready, rules.IsReadyToClose(c.demo, c.exiting)) << "state " << c.state;
-        EXPECT_FALSE(rules.NeedNewGame()) << "state " << c.state;
+        EXPECT_EQ(c.ready, rules.IsReadyToClose(c.demo, c.exiting)) << "state " << StateNumber(c.state);
+        EXPECT_FALSE(rules.NeedNewGame()) << "state " << StateNumber(c.state);
     }
 }
 
@@ -338,19 +339,20 @@ TEST(GameRules, WhenAGameIsReadyToClose)
 TEST(GameRules, AnEndedLevelSavesItsOutcome)
 {
     struct Case {
-        int level, state;
+        int level;
+        GameState state;
         bool lostFlag;
         int outcome;
         bool finished;
     };
     const Case cases[] = {
-        {3, GameRules::END_LEVEL_BAD, false, 2, false},
-        {3, GameRules::PRE_END_LEVEL_BAD, true, 2, false},
-        {3, GameRules::LIGHTNING_VERTICAL, true, 2, false},  // between the strikes of a loss
-        {1, GameRules::END_LEVEL_BAD, false, 0, false},
-        {0, GameRules::PRE_END_LEVEL_BAD, true, 0, true},
-        {3, GameRules::PRE_END_LEVEL_GOOD, false, 4, false},
-        {0, GameRules::END_LEVEL_GOOD, false, 1, false},
+        {3, GameState::END_LEVEL_BAD, false, 2, false},
+        {3, GameState::PRE_END_LEVEL_BAD, true, 2, false},
+        {3, GameState::LIGHTNING_VERTICAL, true, 2, false},  // between the strikes of a loss
+        {1, GameState::END_LEVEL_BAD, false, 0, false},
+        {0, GameState::PRE_END_LEVEL_BAD, true, 0, true},
+        {3, GameState::PRE_END_LEVEL_GOOD, false, 4, false},
+        {0, GameState::END_LEVEL_GOOD, false, 1, false},
     };
     for (const Case& c : cases) {
         GameRules rules;
@@ -358,7 +360,7 @@ TEST(GameRules, AnEndedLevelSavesItsOutcome)
         rules.Enter(c.state);
         if (c.lostFlag)
             rules.PlanStrikes(4);
-        ASSERT_TRUE(rules.IsLevelOver()) << "level " << c.level << " state " << c.state;
+        ASSERT_TRUE(rules.IsLevelOver()) << "level " << c.level << " state " << StateNumber(c.state);
 
         const std::string path = "/tmp/raintree-rules-outcome.sav";
         SaveWriter writer;
@@ -370,9 +372,10 @@ TEST(GameRules, AnEndedLevelSavesItsOutcome)
         GameRules restored;
         restored.LoadValues(reader, "Game.");
         std::remove(path.c_str());
-        EXPECT_EQ(c.finished, restored.NeedNewGame()) << "level " << c.level << " state " << c.state;
-        EXPECT_EQ(c.outcome, restored.Level()) << "level " << c.level << " state " << c.state;
-        EXPECT_EQ(GameRules::NEXT_LEVEL, restored.State());
+        EXPECT_EQ(c.finished, restored.NeedNewGame())
+            << "level " << c.level << " state " << StateNumber(c.state);
+        EXPECT_EQ(c.outcome, restored.Level()) << "level " << c.level << " state " << StateNumber(c.state);
+        EXPECT_EQ(GameState::NEXT_LEVEL, restored.State());
         EXPECT_EQ(0, restored.Score());
         EXPECT_FALSE(restored.LostFlag());
     }
@@ -387,7 +390,7 @@ TEST(GameRules, SavedValuesComeBackChecked)
     saved.ScorePoint();
     saved.DropsPerCloudClick();
     saved.DropsPerCloudClick();
-    saved.Enter(GameRules::PLAYER_TURN);
+    saved.Enter(GameState::PLAYER_TURN);
     SaveWriter writer;
     ASSERT_TRUE(writer.Open(path));
     saved.SaveValues(writer, "Game.");
@@ -406,7 +409,7 @@ TEST(GameRules, SavedValuesComeBackChecked)
     SaveReader reader;
     ASSERT_TRUE(reader.Open(path));
     loaded.LoadValues(reader, "Game.");
-    EXPECT_EQ(GameRules::PLAYER_TURN, loaded.State());
+    EXPECT_EQ(GameState::PLAYER_TURN, loaded.State());
     EXPECT_EQ(2, loaded.Level());
     EXPECT_EQ(saved.Percent(), loaded.Percent());
     EXPECT_EQ(1, loaded.Score());
@@ -425,13 +428,13 @@ TEST(GameRules, SavedValuesComeBackChecked)
     oddWriter.Put("Game.", "CurrentRound", 9);
     oddWriter.Put("Game.", "NeedNewGame", false);
     oddWriter.Put("Game.", "Percent", 140);
-    oddWriter.Put("Game.", "iGameState", static_cast<int>(GameRules::HELP));
+    oddWriter.Put("Game.", "iGameState", StateNumber(GameState::HELP));
     ASSERT_TRUE(oddWriter.Commit());
     GameRules odd;
     SaveReader oddReader;
     ASSERT_TRUE(oddReader.Open(path));
     odd.LoadValues(oddReader, "Game.");
-    EXPECT_EQ(GameRules::CHECK_MOVES, odd.State());
+    EXPECT_EQ(GameState::CHECK_MOVES, odd.State());
     EXPECT_EQ(LevelTable::Count() - 1, odd.Level());
     EXPECT_EQ(100, odd.Percent());
     std::remove(path.c_str());
@@ -439,12 +442,19 @@ TEST(GameRules, SavedValuesComeBackChecked)
 
 TEST(GameRules, ResumableStatesAreTheStatesOfPlay)
 {
-    const int windows[] = {
-        GameRules::NONE, GameRules::LEVEL_MAP, GameRules::WINDOW_OPEN, GameRules::HELP, 5, 34, -1};
+    const int windows[] = {StateNumber(GameState::NONE),
+                           StateNumber(GameState::LEVEL_MAP),
+                           StateNumber(GameState::WINDOW_OPEN),
+                           StateNumber(GameState::HELP),
+                           5,
+                           34,
+                           -1};
     for (int s : windows)
         EXPECT_FALSE(GameRules::IsResumableState(s)) << s;
-    const int play[] = {GameRules::CHECK_MOVES,  GameRules::PLAYER_TURN, GameRules::END_LEVEL_BAD,
-                        GameRules::INITIAL_FILL, GameRules::NEXT_LEVEL,  GameRules::ADD_DROPS_AFTER_RAINBOW};
+    const int play[] = {
+        StateNumber(GameState::CHECK_MOVES),   StateNumber(GameState::PLAYER_TURN),
+        StateNumber(GameState::END_LEVEL_BAD), StateNumber(GameState::INITIAL_FILL),
+        StateNumber(GameState::NEXT_LEVEL),    StateNumber(GameState::ADD_DROPS_AFTER_RAINBOW)};
     for (int s : play)
         EXPECT_TRUE(GameRules::IsResumableState(s)) << s;
 }

@@ -1,4 +1,4 @@
-#include "game/rules/GameCounter.h"
+#include "game/model/GameCounter.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "engine/ClipTable.h"
+#include "content/ClipTable.h"
 
-// Columns: file, maskFile, frames, flags, x, y, z, alignX, alignY,
+// Columns: file, maskFile, frames, load, x, y, z, alignX, alignY,
 //          anchorsText, anchorsText2, script, period.
 // Rows that belong together (b1..b52, the seven drop colours) differ only in the
 // number inside their file names, which runs with the id.
@@ -8,74 +8,74 @@
 // clang-format off
 const ClipDef kClipTable[kClipCount] = {
     /*   0 */ {"../_800/Game/fontSmall.gif", "../_800/Game/fontSmallMask.gif", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*   1 */ {"../_800/Interface/Intro/introBG.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*   2 */ {"../_800/Interface/Intro/vantorlogo_intro.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*   3 */ {"../_800/Interface/LogoIntro.jpg", "../_800/Interface/LogoIntro.gif", 3, kClipNone, 3, 7, 0, 0, 0, "", "", "", 200},
-    /*   4 */ {"../_800/Interface/Intro/TextOrvane.jpg", "../_800/Interface/Intro/TextOrvane.gif", 1, kClipNone, 0, 450, 0, 0, 0, "", "", "", 200},
-    /*   5 */ {"", "", 0, kClipNone, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
-    /*   6 */ {"../_800/Interface/Intro/IntroTextFull.jpg", "../_800/Interface/Intro/IntroTextFull.gif", 1, kClipNone, 636, 17, 0, 0, 0, "", "", "", 200},
-    /*   7 */ {"../_800/Interface/Intro/IntroDrop.jpg", "../_800/Interface/Intro/IntroDrop.gif", 24, kClipNone, 195, 207, 0, 0, 0, "", "", "0,1,2,3,4,5,6,7,8,9,10,s10,11,12,11,15,g13,11,12,13,14,13,12,11,16,15,16,11,17,18,19,20,21,22,23,i", 200},
-    /*   8 */ {"../_800/Interface/MainWindow/b1.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*   9 */ {"../_800/Interface/MainWindow/b2.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  10 */ {"../_800/Interface/MainWindow/b3.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  11 */ {"../_800/Interface/MainWindow/b4.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  12 */ {"../_800/Interface/MainWindow/b5.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  13 */ {"../_800/Interface/MainWindow/b6.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  14 */ {"../_800/Interface/MainWindow/b7.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  15 */ {"../_800/Interface/MainWindow/b8.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  16 */ {"../_800/Interface/MainWindow/b9.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  17 */ {"../_800/Interface/MainWindow/b10.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  18 */ {"../_800/Interface/MainWindow/b11.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  19 */ {"../_800/Interface/MainWindow/b12.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  20 */ {"../_800/Interface/MainWindow/b13.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  21 */ {"../_800/Interface/MainWindow/b14.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  22 */ {"../_800/Interface/MainWindow/b15.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  23 */ {"../_800/Interface/MainWindow/b16.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  24 */ {"../_800/Interface/MainWindow/b17.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  25 */ {"../_800/Interface/MainWindow/b18.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  26 */ {"../_800/Interface/MainWindow/b19.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  27 */ {"../_800/Interface/MainWindow/b20.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  28 */ {"../_800/Interface/MainWindow/b21.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  29 */ {"../_800/Interface/MainWindow/b22.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  30 */ {"../_800/Interface/MainWindow/b23.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  31 */ {"../_800/Interface/MainWindow/b24.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  32 */ {"../_800/Interface/MainWindow/b25.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  33 */ {"../_800/Interface/MainWindow/b26.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  34 */ {"../_800/Interface/MainWindow/b27.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  35 */ {"../_800/Interface/MainWindow/b28.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  36 */ {"../_800/Interface/MainWindow/b29.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  37 */ {"../_800/Interface/MainWindow/b30.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  38 */ {"../_800/Interface/MainWindow/b31.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  39 */ {"../_800/Interface/MainWindow/b32.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  40 */ {"../_800/Interface/MainWindow/b33.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  41 */ {"../_800/Interface/MainWindow/b34.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  42 */ {"../_800/Interface/MainWindow/b35.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  43 */ {"../_800/Interface/MainWindow/b36.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  44 */ {"../_800/Interface/MainWindow/b37.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  45 */ {"../_800/Interface/MainWindow/b38.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  46 */ {"../_800/Interface/MainWindow/b39.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  47 */ {"../_800/Interface/MainWindow/b40.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  48 */ {"../_800/Interface/MainWindow/b41.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  49 */ {"../_800/Interface/MainWindow/b42.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  50 */ {"../_800/Interface/MainWindow/b43.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  51 */ {"../_800/Interface/MainWindow/b44.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  52 */ {"../_800/Interface/MainWindow/b45.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  53 */ {"../_800/Interface/MainWindow/b46.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  54 */ {"../_800/Interface/MainWindow/b47.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  55 */ {"../_800/Interface/MainWindow/b48.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  56 */ {"../_800/Interface/MainWindow/b49.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  57 */ {"../_800/Interface/MainWindow/b50.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  58 */ {"../_800/Interface/MainWindow/b51.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  59 */ {"../_800/Interface/MainWindow/b52.jpg", "", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
-    /*  60 */ {"../_800/Interface/vantorlogo_small.tga", "", 1, kClipNone, 21, 509, -3000, 0, 0, "", "", "", 200},
-    /*  61 */ {"../_800/Interface/MainWindow/bg_0_0.jpg", "../_800/Interface/MainWindow/bg_0_0.gif", 1, kClipNone, 0, 0, -7, 0, 0, "", "", "", 200},
-    /*  62 */ {"../_800/Interface/MainWindow/bg_0_318.jpg", "../_800/Interface/MainWindow/bg_0_318.gif", 1, kClipNone, 0, 318, -7, 0, 0, "", "", "", 200},
-    /*  63 */ {"../_800/Interface/MainWindow/bg_0_524.jpg", "../_800/Interface/MainWindow/bg_0_524.gif", 1, kClipNone, 0, 524, -20, 0, 0, "", "", "", 200},
-    /*  64 */ {"../_800/Interface/MainWindow/bg_173_0.jpg", "../_800/Interface/MainWindow/bg_173_0.gif", 1, kClipNone, 173, 0, -7, 0, 0, "", "", "", 200},
-    /*  65 */ {"../_800/Interface/MainWindow/bg_536_0.jpg", "../_800/Interface/MainWindow/bg_536_0.gif", 1, kClipNone, 536, 0, -7, 0, 0, "", "", "", 200},
-    /*  66 */ {"../_800/Interface/MainWindow/bg_598_318.jpg", "../_800/Interface/MainWindow/bg_598_318.gif", 1, kClipNone, 597, 318, -7, 0, 0, "", "", "", 200},
+    /*   1 */ {"../_800/Interface/Intro/introBG.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*   2 */ {"../_800/Interface/Intro/vantorlogo_intro.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*   3 */ {"../_800/Interface/LogoIntro.jpg", "../_800/Interface/LogoIntro.gif", 3, kClipOnDemand, 3, 7, 0, 0, 0, "", "", "", 200},
+    /*   4 */ {"../_800/Interface/Intro/TextOrvane.jpg", "../_800/Interface/Intro/TextOrvane.gif", 1, kClipOnDemand, 0, 450, 0, 0, 0, "", "", "", 200},
+    /*   5 */ {"", "", 0, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
+    /*   6 */ {"../_800/Interface/Intro/IntroTextFull.jpg", "../_800/Interface/Intro/IntroTextFull.gif", 1, kClipOnDemand, 636, 17, 0, 0, 0, "", "", "", 200},
+    /*   7 */ {"../_800/Interface/Intro/IntroDrop.jpg", "../_800/Interface/Intro/IntroDrop.gif", 24, kClipOnDemand, 195, 207, 0, 0, 0, "", "", "0,1,2,3,4,5,6,7,8,9,10,s10,11,12,11,15,g13,11,12,13,14,13,12,11,16,15,16,11,17,18,19,20,21,22,23,i", 200},
+    /*   8 */ {"../_800/Interface/MainWindow/b1.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*   9 */ {"../_800/Interface/MainWindow/b2.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  10 */ {"../_800/Interface/MainWindow/b3.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  11 */ {"../_800/Interface/MainWindow/b4.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  12 */ {"../_800/Interface/MainWindow/b5.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  13 */ {"../_800/Interface/MainWindow/b6.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  14 */ {"../_800/Interface/MainWindow/b7.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  15 */ {"../_800/Interface/MainWindow/b8.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  16 */ {"../_800/Interface/MainWindow/b9.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  17 */ {"../_800/Interface/MainWindow/b10.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  18 */ {"../_800/Interface/MainWindow/b11.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  19 */ {"../_800/Interface/MainWindow/b12.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  20 */ {"../_800/Interface/MainWindow/b13.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  21 */ {"../_800/Interface/MainWindow/b14.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  22 */ {"../_800/Interface/MainWindow/b15.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  23 */ {"../_800/Interface/MainWindow/b16.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  24 */ {"../_800/Interface/MainWindow/b17.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  25 */ {"../_800/Interface/MainWindow/b18.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  26 */ {"../_800/Interface/MainWindow/b19.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  27 */ {"../_800/Interface/MainWindow/b20.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  28 */ {"../_800/Interface/MainWindow/b21.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  29 */ {"../_800/Interface/MainWindow/b22.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  30 */ {"../_800/Interface/MainWindow/b23.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  31 */ {"../_800/Interface/MainWindow/b24.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  32 */ {"../_800/Interface/MainWindow/b25.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  33 */ {"../_800/Interface/MainWindow/b26.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  34 */ {"../_800/Interface/MainWindow/b27.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  35 */ {"../_800/Interface/MainWindow/b28.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  36 */ {"../_800/Interface/MainWindow/b29.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  37 */ {"../_800/Interface/MainWindow/b30.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  38 */ {"../_800/Interface/MainWindow/b31.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  39 */ {"../_800/Interface/MainWindow/b32.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  40 */ {"../_800/Interface/MainWindow/b33.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  41 */ {"../_800/Interface/MainWindow/b34.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  42 */ {"../_800/Interface/MainWindow/b35.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  43 */ {"../_800/Interface/MainWindow/b36.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  44 */ {"../_800/Interface/MainWindow/b37.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  45 */ {"../_800/Interface/MainWindow/b38.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  46 */ {"../_800/Interface/MainWindow/b39.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  47 */ {"../_800/Interface/MainWindow/b40.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  48 */ {"../_800/Interface/MainWindow/b41.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  49 */ {"../_800/Interface/MainWindow/b42.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  50 */ {"../_800/Interface/MainWindow/b43.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  51 */ {"../_800/Interface/MainWindow/b44.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  52 */ {"../_800/Interface/MainWindow/b45.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  53 */ {"../_800/Interface/MainWindow/b46.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  54 */ {"../_800/Interface/MainWindow/b47.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  55 */ {"../_800/Interface/MainWindow/b48.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  56 */ {"../_800/Interface/MainWindow/b49.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  57 */ {"../_800/Interface/MainWindow/b50.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  58 */ {"../_800/Interface/MainWindow/b51.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  59 */ {"../_800/Interface/MainWindow/b52.jpg", "", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
+    /*  60 */ {"../_800/Interface/vantorlogo_small.tga", "", 1, kClipOnDemand, 21, 509, -3000, 0, 0, "", "", "", 200},
+    /*  61 */ {"../_800/Interface/MainWindow/bg_0_0.jpg", "../_800/Interface/MainWindow/bg_0_0.gif", 1, kClipOnDemand, 0, 0, -7, 0, 0, "", "", "", 200},
+    /*  62 */ {"../_800/Interface/MainWindow/bg_0_318.jpg", "../_800/Interface/MainWindow/bg_0_318.gif", 1, kClipOnDemand, 0, 318, -7, 0, 0, "", "", "", 200},
+    /*  63 */ {"../_800/Interface/MainWindow/bg_0_524.jpg", "../_800/Interface/MainWindow/bg_0_524.gif", 1, kClipOnDemand, 0, 524, -20, 0, 0, "", "", "", 200},
+    /*  64 */ {"../_800/Interface/MainWindow/bg_173_0.jpg", "../_800/Interface/MainWindow/bg_173_0.gif", 1, kClipOnDemand, 173, 0, -7, 0, 0, "", "", "", 200},
+    /*  65 */ {"../_800/Interface/MainWindow/bg_536_0.jpg", "../_800/Interface/MainWindow/bg_536_0.gif", 1, kClipOnDemand, 536, 0, -7, 0, 0, "", "", "", 200},
+    /*  66 */ {"../_800/Interface/MainWindow/bg_598_318.jpg", "../_800/Interface/MainWindow/bg_598_318.gif", 1, kClipOnDemand, 597, 318, -7, 0, 0, "", "", "", 200},
     /*  67 */ {"../_800/Interface/MainWindow/buttons/new_game.jpg", "../_800/Interface/MainWindow/buttons/new_game.gif", 3, kClipPreload, 710, 264, -11, 0, 0, "", "", "", 200},
-    /*  68 */ {"", "", 0, kClipNone, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
+    /*  68 */ {"", "", 0, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
     /*  69 */ {"../_800/Interface/MainWindow/buttons/demo.jpg", "../_800/Interface/MainWindow/buttons/demo.gif", 3, kClipPreload, 710, 361, -11, 0, 0, "", "", "", 200},
     /*  70 */ {"../_800/Interface/MainWindow/buttons/more_games.jpg", "../_800/Interface/MainWindow/buttons/more_games.gif", 3, kClipPreload, 712, 446, -11, 0, 0, "", "", "", 200},
     /*  71 */ {"../_800/Interface/MainWindow/buttons/options.jpg", "../_800/Interface/MainWindow/buttons/options.gif", 3, kClipPreload, 683, 323, -11, 0, 0, "", "", "", 200},
@@ -86,40 +86,40 @@ const ClipDef kClipTable[kClipCount] = {
     /*  76 */ {"../_800/Interface/btnOk.jpg", "../_800/Interface/btnOk.gif", 3, kClipPreload, 170, 401, 0, 0, 0, "", "", "", 200},
     /*  77 */ {"../_800/Interface/btnOk.jpg", "../_800/Interface/btnOk.gif", 3, kClipPreload, 70, 401, 0, 0, 0, "", "", "", 200},
     /*  78 */ {"../_800/Game/logo1.jpg", "../_800/Game/logo1.gif", 1, kClipPreload, 643, 11, 0, 0, 0, "", "", "", 200},
-    /*  79 */ {"", "", 0, kClipNone, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
+    /*  79 */ {"", "", 0, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
     /*  80 */ {"../_800/Interface/Options/chckbox.jpg", "../_800/Interface/Options/chckbox.gif", 6, kClipPreload, 550, 293, 0, 0, 0, "", "", "", 200},
-    /*  81 */ {"", "", 0, kClipNone, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
-    /*  82 */ {"", "", 0, kClipNone, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
-    /*  83 */ {"", "", 0, kClipNone, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
-    /*  84 */ {"", "", 0, kClipNone, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
-    /*  85 */ {"", "", 0, kClipNone, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
-    /*  86 */ {"", "", 0, kClipNone, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
-    /*  87 */ {"", "", 0, kClipNone, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
-    /*  88 */ {"", "", 0, kClipNone, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
-    /*  89 */ {"", "", 0, kClipNone, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
-    /*  90 */ {"", "", 0, kClipNone, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
-    /*  91 */ {"", "", 0, kClipNone, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
+    /*  81 */ {"", "", 0, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
+    /*  82 */ {"", "", 0, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
+    /*  83 */ {"", "", 0, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
+    /*  84 */ {"", "", 0, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
+    /*  85 */ {"", "", 0, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
+    /*  86 */ {"", "", 0, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
+    /*  87 */ {"", "", 0, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
+    /*  88 */ {"", "", 0, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
+    /*  89 */ {"", "", 0, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
+    /*  90 */ {"", "", 0, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
+    /*  91 */ {"", "", 0, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
     /*  92 */ {"../_800/Interface/Options/BG.jpg", "", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
     /*  93 */ {"../_800/Interface/Options/FonAdd_0_123.jpg", "", 1, kClipPreload, 0, 123, 0, 0, 0, "", "", "", 200},
     /*  94 */ {"../_800/Interface/Options/FonAdd_0_207.jpg", "", 1, kClipPreload, 0, 207, 0, 0, 0, "", "", "", 200},
-    /*  95 */ {"../_800/Interface/btnOk.jpg", "../_800/Interface/btnOk.gif", 3, kClipPreload, 60, 440, 0, 0, 0, "", "", "", 200},
-    /*  96 */ {"../_800/Interface/btnCancel.jpg", "../_800/Interface/btnCancel.gif", 3, kClipPreload, 185, 440, 0, 0, 0, "", "", "", 200},
-    /*  97 */ {"../_800/Interface/Options/chckbox.jpg", "../_800/Interface/Options/chckbox.gif", 6, kClipPreload, 233, 267, 0, 0, 0, "", "", "", 200},
-    /*  98 */ {"../_800/Interface/Options/chckbox.jpg", "../_800/Interface/Options/chckbox.gif", 6, kClipPreload, 233, 316, 0, 0, 0, "", "", "", 200},
+    /*  95 */ {"../_800/Interface/btnOk.jpg", "../_800/Interface/btnOk.gif", 3, kClipPreload, 60, 444, 0, 0, 0, "", "", "", 200},
+    /*  96 */ {"../_800/Interface/btnCancel.jpg", "../_800/Interface/btnCancel.gif", 3, kClipPreload, 185, 444, 0, 0, 0, "", "", "", 200},
+    /*  97 */ {"../_800/Interface/Options/chckbox.jpg", "../_800/Interface/Options/chckbox.gif", 6, kClipPreload, 233, 262, 0, 0, 0, "", "", "", 200},
+    /*  98 */ {"../_800/Interface/Options/chckbox.jpg", "../_800/Interface/Options/chckbox.gif", 6, kClipPreload, 233, 304, 0, 0, 0, "", "", "", 200},
     /*  99 */ {"../_800/Interface/Options/slider.jpg", "../_800/Interface/Options/slider.gif", 1, kClipPreload, 84, 124, 0, 0, 0, "", "", "", 200},
     /* 100 */ {"../_800/Interface/Options/slider_handle.jpg", "../_800/Interface/Options/slider_handle.gif", 2, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
     /* 101 */ {"../_800/Interface/Options/slider_fon.jpg", "../_800/Interface/Options/slider_fon.gif", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
     /* 102 */ {"../_800/Interface/Options/slider.jpg", "../_800/Interface/Options/slider.gif", 1, kClipPreload, 84, 207, 0, 0, 0, "", "", "", 200},
     /* 103 */ {"../_800/Interface/Options/slider_handle.jpg", "../_800/Interface/Options/slider_handle.gif", 2, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
     /* 104 */ {"../_800/Interface/Options/slider_fon.jpg", "../_800/Interface/Options/slider_fon.gif", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
-    /* 105 */ {"../_800/Interface/Message/HeaderQuit.jpg", "../_800/Interface/Message/HeaderQuit.gif", 1, kClipNone, 0, 0, 0, 0, 0, "", "", "", 200},
+    /* 105 */ {"../_800/Interface/Message/HeaderQuit.jpg", "../_800/Interface/Message/HeaderQuit.gif", 1, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 200},
     /* 106 */ {"../_800/Interface/Yes.jpg", "../_800/Interface/Yes.gif", 3, kClipPreload, 14, 186, 0, 0, 0, "", "", "", 200},
     /* 107 */ {"../_800/Interface/No.jpg", "../_800/Interface/No.gif", 3, kClipPreload, 250, 186, 0, 0, 0, "", "", "", 200},
     /* 108 */ {"../_800/Interface/Message/HeaderNEWGAME.jpg", "../_800/Interface/Message/HeaderNEWGAME.gif", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
     /* 109 */ {"../_800/Interface/Yes.jpg", "../_800/Interface/Yes.gif", 3, kClipPreload, 57, 193, 0, 0, 0, "", "", "", 200},
     /* 110 */ {"../_800/Interface/No.jpg", "../_800/Interface/No.gif", 3, kClipPreload, 269, 193, 0, 0, 0, "", "", "", 200},
-    /* 111 */ {"", "", 0, kClipNone, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
-    /* 112 */ {"", "", 0, kClipNone, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
+    /* 111 */ {"", "", 0, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
+    /* 112 */ {"", "", 0, kClipOnDemand, 0, 0, 0, 0, 0, "", "", "", 0},  // reserved
     /* 113 */ {"../_800/Interface/Options/chckbox.jpg", "../_800/Interface/Options/chckbox.gif", 6, kClipPreload, 6, 543, 0, 0, 0, "", "", "", 200},
     /* 114 */ {"../_800/Interface/Help/helpBG.jpg", "", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
     /* 115 */ {"../_800/Interface/btnOk.jpg", "../_800/Interface/btnOk.gif", 3, kClipPreload, 714, 556, 0, 0, 0, "", "", "", 200},
@@ -141,12 +141,12 @@ const ClipDef kClipTable[kClipCount] = {
     /* 131 */ {"../_800/Game/light.jpg", "../_800/Game/light.gif", 5, kClipPreload, 0, 0, -6, 0, 0, "", "", "", 100},
     /* 132 */ {"../_800/Game/lightGor.jpg", "../_800/Game/lightGor.gif", 4, kClipPreload, 184, 143, -6, 0, 0, "", "", "0,1,0,1,2,1,0,1,2,3,2,1,0,i,s0", 100},
     /* 133 */ {"../_800/Game/ClickOnCloud.jpg", "../_800/Game/ClickOnCloud.gif", 1, kClipPreload, 84, 258, -4000, 0, 0, "", "", "", 200},
-    /* 134 */ {"../_800/Game/TextSaving.tga", "", 1, kClipNone, 180, 250, -4000, 0, 0, "", "", "", 200},
+    /* 134 */ {"../_800/Game/TextSaving.tga", "", 1, kClipOnDemand, 180, 250, -4000, 0, 0, "", "", "", 200},
     /* 135 */ {"../_800/Game/ScoreFont.tga", "", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
     /* 136 */ {"../_800/Game/ScoreBG.tga", "", 6, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
     /* 137 */ {"../_800/Interface/MainWindow/Click_to_continue.tga", "", 1, kClipPreload, 361, 550, -25, 0, 0, "", "", "", 200},
     /* 138 */ {"../_800/Interface/MainWindow/TextDrops.tga", "", 1, kClipPreload, 428, 550, -25, 0, 0, "", "", "", 200},
-    /* 139 */ {"../_800/Interface/MainWindow/gameover.gif", "", 12, kClipNone, 127, 209, -25, 0, 0, "", "", "", 200},
+    /* 139 */ {"../_800/Interface/MainWindow/gameover.gif", "", 12, kClipOnDemand, 127, 209, -25, 0, 0, "", "", "", 200},
     /* 140 */ {"../_800/Interface/MainWindow/TextSlesh.tga", "", 1, kClipPreload, 571, 550, -25, 0, 0, "", "", "", 200},
     /* 141 */ {"../_800/Game/SmallBalls.tga", "", 84, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
     /* 142 */ {"../_800/Game/BonusLight.tga", "", 5, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
@@ -224,19 +224,31 @@ const ClipDef kClipTable[kClipCount] = {
     /* 214 */ {"../_800/Game/TipsBackground.jpg", "../_800/Game/TipsBackground.gif", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
     /* 215 */ {"../_800/Game/TextPause.tga", "", 1, kClipPreload, 160, 200, -5000, 0, 0, "", "", "", 200},
     /* 216 */ {"../_800/Interface/FocusRing.tga", "", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
-    /* 217 */ {"../_800/Interface/Options/language.jpg", "../_800/Interface/Options/language.gif", 27, kClipPreload, 50, 376, 0, 0, 0, "", "", "", 200},
-    /* 218 */ {"../_800/Interface/Players/PlayersBG.jpg", "", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
-    /* 219 */ {"../_800/Interface/Players/btnPlay.jpg", "../_800/Interface/Players/btnPlay.gif", 3, kClipPreload, 580, 100, 0, 0, 0, "", "", "", 200},
-    /* 220 */ {"../_800/Interface/Players/btnAdd.jpg", "../_800/Interface/Players/btnAdd.gif", 3, kClipPreload, 580, 150, 0, 0, 0, "", "", "", 200},
-    /* 221 */ {"../_800/Interface/Players/btnRename.jpg", "../_800/Interface/Players/btnRename.gif", 3, kClipPreload, 580, 200, 0, 0, 0, "", "", "", 200},
-    /* 222 */ {"../_800/Interface/Players/btnDelete.jpg", "../_800/Interface/Players/btnDelete.gif", 3, kClipPreload, 580, 250, 0, 0, 0, "", "", "", 200},
-    /* 223 */ {"../_800/Interface/Players/btnBack.jpg", "../_800/Interface/Players/btnBack.gif", 3, kClipPreload, 580, 548, 0, 0, 0, "", "", "", 200},
-    /* 224 */ {"../_800/Interface/Yes.jpg", "../_800/Interface/Yes.gif", 3, kClipPreload, 580, 416, 0, 0, 0, "", "", "", 200},
-    /* 225 */ {"../_800/Interface/No.jpg", "../_800/Interface/No.gif", 3, kClipPreload, 700, 416, 0, 0, 0, "", "", "", 200},
-    /* 226 */ {"../_800/Interface/MainWindow/buttons/players.jpg", "../_800/Interface/MainWindow/buttons/players.gif", 3, kClipPreload, 696, 460, -11, 0, 0, "", "", "", 200},
-    /* 227 */ {"../_800/Interface/MainWindow/NamePlate.jpg", "../_800/Interface/MainWindow/NamePlate.gif", 3, kClipPreload, 645, 112, -11, 0, 0, "", "", "", 200},
-    /* 228 */ {"../_800/Interface/Players/btnRecords.jpg", "../_800/Interface/Players/btnRecords.gif", 3, kClipPreload, 580, 300, 0, 0, 0, "", "", "", 200},
-    /* 229 */ {"../_800/Interface/Players/RecordsBG.jpg", "", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
-    /* 230 */ {"../_800/Interface/MainWindow/NewBest.jpg", "../_800/Interface/MainWindow/NewBest.gif", 1, kClipPreload, 380, 182, -26, 0, 0, "", "", "", 200},
+    /* 217 */ {"../_800/Interface/Options/language.jpg", "../_800/Interface/Options/language.gif", 27, kClipPreload, 50, 392, 0, 0, 0, "", "", "", 200},
+    /* 218 */ {"../_800/Interface/Options/scaling.jpg", "../_800/Interface/Options/scaling.gif", 6, kClipPreload, 50, 346, 0, 0, 0, "", "", "", 200},
+    /* 219 */ {"../_800/Interface/Map/stationTip.tga", "", 3, kClipPreload, 0, 0, -20, 0, 0, "", "", "", 200},
+    /* 220 */ {"../_800/Game/ColumnWarning.tga", "", 1, kClipPreload, 0, 0, -7, 0, 0, "", "", "", 200},
+    /* 221 */ {"../_800/Interface/Players/PlayersBG.jpg", "", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
+    /* 222 */ {"../_800/Interface/Players/btnPlay.jpg", "../_800/Interface/Players/btnPlay.gif", 3, kClipPreload, 580, 100, 0, 0, 0, "", "", "", 200},
+    /* 223 */ {"../_800/Interface/Players/btnAdd.jpg", "../_800/Interface/Players/btnAdd.gif", 3, kClipPreload, 580, 150, 0, 0, 0, "", "", "", 200},
+    /* 224 */ {"../_800/Interface/Players/btnRename.jpg", "../_800/Interface/Players/btnRename.gif", 3, kClipPreload, 580, 200, 0, 0, 0, "", "", "", 200},
+    /* 225 */ {"../_800/Interface/Players/btnDelete.jpg", "../_800/Interface/Players/btnDelete.gif", 3, kClipPreload, 580, 250, 0, 0, 0, "", "", "", 200},
+    /* 226 */ {"../_800/Interface/Players/btnBack.jpg", "../_800/Interface/Players/btnBack.gif", 3, kClipPreload, 580, 548, 0, 0, 0, "", "", "", 200},
+    /* 227 */ {"../_800/Interface/Yes.jpg", "../_800/Interface/Yes.gif", 3, kClipPreload, 580, 416, 0, 0, 0, "", "", "", 200},
+    /* 228 */ {"../_800/Interface/No.jpg", "../_800/Interface/No.gif", 3, kClipPreload, 700, 416, 0, 0, 0, "", "", "", 200},
+    /* 229 */ {"../_800/Interface/MainWindow/buttons/players.jpg", "../_800/Interface/MainWindow/buttons/players.gif", 3, kClipPreload, 696, 460, -11, 0, 0, "", "", "", 200},
+    /* 230 */ {"../_800/Interface/MainWindow/NamePlate.jpg", "../_800/Interface/MainWindow/NamePlate.gif", 3, kClipPreload, 645, 112, -11, 0, 0, "", "", "", 200},
+    /* 231 */ {"../_800/Interface/Players/btnRecords.jpg", "../_800/Interface/Players/btnRecords.gif", 3, kClipPreload, 580, 300, 0, 0, 0, "", "", "", 200},
+    /* 232 */ {"../_800/Interface/Players/RecordsBG.jpg", "", 1, kClipPreload, 0, 0, 0, 0, 0, "", "", "", 200},
+    /* 233 */ {"../_800/Interface/MainWindow/NewBest.jpg", "../_800/Interface/MainWindow/NewBest.gif", 1, kClipPreload, 380, 182, -26, 0, 0, "", "", "", 200},
 };
 // clang-format on
+
+ClipTableView GameClipTable()
+{
+    ClipTableView view;
+    view.rows = kClipTable;
+    view.count = kClipCount;
+    view.focusRingRow = kClipFocusRing;
+    return view;
+}

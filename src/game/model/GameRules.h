@@ -1,13 +1,14 @@
-#ifndef GAME_RULES_GAMERULES_H
-#define GAME_RULES_GAMERULES_H
+#ifndef GAME_MODEL_GAMERULES_H
+#define GAME_MODEL_GAMERULES_H
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-#include "game/rules/GameCounter.h"
-#include "game/rules/GameStateIds.h"
-#include "game/rules/LevelTable.h"
+#include "content/LevelTable.h"
+#include "game/model/DropKind.h"
+#include "game/model/GameCounter.h"
+#include "game/model/GameState.h"
 
 class SaveReader;
 class SaveWriter;
@@ -18,7 +19,7 @@ class RulesBoard;
 // the counters that pace the filling and the bonuses, and the values a saved
 // game keeps. Game owns one, shows what it decides and tells it what the
 // player and the clips did.
-class GameRules : public GameStateIds {
+class GameRules {
 public:
     // Timers, ms.
     static constexpr int kAddDropMs = 100;       // one new drop per period
@@ -28,11 +29,11 @@ public:
     static constexpr int kNoMovesWaitMs = 7000;  // the drops come by themselves
     static constexpr int kFirstOnTreeMs = 1000;
 
-    // Drop kinds the rules hand to the field (GameDrop's numbers): 0 … 6 are
-    // colours, these three the bonuses, -1 any colour.
-    static constexpr int kBonusVertical = 8;
-    static constexpr int kBonusAddDrops = 9;
-    static constexpr int kBonusHorizontal = 10;
+    // Drop kinds the rules hand to the field (DropKind): 0 … 6 are colours,
+    // these three the bonuses, -1 any colour.
+    static constexpr int kBonusVertical = DropKind::kBonusVertical;
+    static constexpr int kBonusAddDrops = DropKind::kBonusAddDrops;
+    static constexpr int kBonusHorizontal = DropKind::kBonusHorizontal;
 
     // The ten counters that are saved with the game, in the order of saving.
     static constexpr int kSavedCounters = 10;
@@ -52,18 +53,21 @@ public:
     GameRules();
 
     // --- the state ---
-    int State() const { return state_; }
-    int ReturnState() const { return returnState_; }
+    GameState State() const { return state_; }
+    GameState ReturnState() const { return returnState_; }
     // A change of state (no check); the listener hears of it.
-    void Enter(int s);
+    void Enter(GameState s);
     // Enters a window state (WINDOW_OPEN or HELP) over the play, remembering
     // the state to go back to; a window over the other window or over the
     // level map keeps the state remembered before.
-    void EnterOver(int window);
+    void EnterOver(GameState window);
     // The window closed: back to the remembered state.
     void ReturnFromWindow() { Enter(returnState_); }
     // Called with (from, to) on every change of state.
-    void SetStateListener(std::function<void(int, int)> listener) { listener_ = std::move(listener); }
+    void SetStateListener(std::function<void(GameState, GameState)> listener)
+    {
+        listener_ = std::move(listener);
+    }
 
     // --- the level flow ---
     int Level() const { return level_; }
@@ -107,7 +111,7 @@ public:
     void EnterEndScreen(bool won);
     bool StepEndWait(int ms) { return endWait_.Step(ms); }
     // The level is won once the share cleared is over 99 (and not yet shown).
-    bool HasWon() const { return state_ != END_LEVEL_GOOD && percent_ > 99; }
+    bool HasWon() const { return state_ != GameState::END_LEVEL_GOOD && percent_ > 99; }
 
     // The share of the level cleared for `drops` on the field, in percent
     // of the way from BeginDrops to TargetDrops (clamped to 0 … 100). Returns
@@ -123,7 +127,7 @@ public:
     // True when the next drop of the wave is due.
     bool StepAddTimer(int ms) { return addDrop_.Step(ms); }
     // Every drop of the wave has been added.
-    bool WaveDone() const { return numberAddDrop_.Stoped(); }
+    bool WaveDone() const { return numberAddDrop_.IsStopped(); }
     // The kind of the next drop: in ADD_ONE_DROP a free-end colour; in the
     // first filling (but its last two rows) a bonus when its period is due;
     // at the start of a wave a free-end colour while no top drop fits the
@@ -182,8 +186,8 @@ public:
 private:
     static GameCounter GameRules::*const kSavedCounterMembers[kSavedCounters];
 
-    int32_t state_ = NONE;
-    int32_t returnState_ = NONE;
+    GameState state_ = GameState::NONE;
+    GameState returnState_ = GameState::NONE;
     int32_t level_ = 0;
     bool needNewGame_ = true;
     int32_t percent_ = 0;
@@ -191,7 +195,7 @@ private:
     int32_t score_ = 0;
     bool lostFlag_ = false;
     std::vector<int> strikeColumns_;  // columns still to strike in a lost level
-    std::function<void(int, int)> listener_;
+    std::function<void(GameState, GameState)> listener_;
 
     // The first ten are saved (kSavedCounterNames order).
     GameCounter addDropWave_;        // "CounterAddDropWave"
@@ -208,4 +212,4 @@ private:
     GameCounter endWait_;            // the end screens
 };
 
-#endif  // GAME_RULES_GAMERULES_H
+#endif  // GAME_MODEL_GAMERULES_H
