@@ -153,7 +153,8 @@ TEST(CalmEffects, SofterFlashesAndNoBlinking)
         if (state != GameState::PRE_END_LEVEL_BAD && state != GameState::END_LEVEL_BAD &&
             state != GameState::LIGHTNING_VERTICAL)
             break;
-        ASSERT_TRUE(f.game->ClickToContinue()->IsVisible()) << "frame " << frames << " state " << static_cast<int>(state);
+        ASSERT_TRUE(f.game->ClickToContinue()->IsVisible())
+            << "frame " << frames << " state " << static_cast<int>(state);
     }
     EXPECT_GT(frames, 100);
     f.game.reset();

@@ -161,7 +161,8 @@ void ShootNewBest()
     w->needFullRedraw = true;
     w->Render();
     WriteSurfacePng(gScreen, gOut + "/07_new_best.png");
-    std::printf("end card: %s, new best %s\n", game->State() == GameState::END_LEVEL_GOOD ? "won" : "not reached",
+    std::printf("end card: %s, new best %s\n",
+                game->State() == GameState::END_LEVEL_GOOD ? "won" : "not reached",
                 game->NewBestBadge() != nullptr ? "shown" : "not shown");
     delete game;
     delete w;
