@@ -156,10 +156,16 @@ TEST(ClipTable, NamedRowsHoldTheirPictures)
         {kClipOptionsScaling, "../_800/Interface/Options/scaling.jpg"},
         {kClipMapStationTip, "../_800/Interface/Map/stationTip.tga"},
         {kClipColumnWarning, "../_800/Game/ColumnWarning.tga"},
+        {kClipPlayersBackground, "../_800/Interface/Players/PlayersBG.jpg"},
+        {kClipPlayersBack, "../_800/Interface/Players/btnBack.jpg"},
+        {kClipPlayersYes, "../_800/Interface/Yes.jpg"},
+        {kClipPlayersNo, "../_800/Interface/No.jpg"},
+        {kClipButtonPlayers, "../_800/Interface/MainWindow/buttons/players.jpg"},
+        {kClipNewBest, "../_800/Interface/MainWindow/NewBest.jpg"},
     };
     for (const auto& r : rows)
         EXPECT_STREQ(r.file, kClipTable[r.id].file) << r.id;
-    EXPECT_EQ(kClipCount, 221);
+    EXPECT_EQ(kClipCount, 234);
 
     const ClipTableView view = GameClipTable();
     EXPECT_EQ(view.rows, kClipTable);
