@@ -17,6 +17,7 @@
 #   main %     the same for the main thread alone (/proc/PID/task/PID/stat)
 #   wakeups/s  the main thread's voluntary + involuntary context switches
 #   Xvfb %     the X server's share: what the game hands to it to draw
+#   peak MiB   the game's peak resident memory at the end (VmHWM)
 # Several builds (and --mode given twice) run one after the other in the same
 # invocation, so one table compares them; each line also shows the load
 # average just before its measurement. Screenshots of the desktop at the
@@ -147,11 +148,14 @@ measure() {
   read -r p1 m1 w1 < <(counters "$pid") || { say "the game ended while measured"; return 1; }
   x1=$(cpu_ticks "/proc/$XG_XVFB_PID/stat")
   t1=$(date +%s%N)
+  local hwm
+  hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
   import -display "$DISPLAY" -window root "$XG_OUT/end.png"
   line=$(awk -v hz="$(getconf CLK_TCK)" -v t=$(((t1 - t0) / 1000000)) -v p=$((p1 - p0)) -v m=$((m1 - m0)) \
     -v w=$((w1 - w0)) -v x=$((x1 - x0)) -v mode="$mode" -v desk="$desktop" -v load="$load" -v b="$build" \
-    'BEGIN { s = t / 1000; printf "%-10s %-9s %9.1f %7.1f %9.0f %6.1f  %-14s %s",
-      mode, desk, 100 * p / hz / s, 100 * m / hz / s, w / s, 100 * x / hz / s, load, b }')
+    -v hwm="${hwm:-0}" \
+    'BEGIN { s = t / 1000; printf "%-10s %-9s %9.2f %7.2f %9.1f %6.2f %8.1f  %-14s %s",
+      mode, desk, 100 * p / hz / s, 100 * m / hz / s, w / s, 100 * x / hz / s, hwm / 1024, load, b }')
 }
 
 rows=()
@@ -164,11 +168,12 @@ for mode in "${modes[@]}"; do
       rows+=("$line")
     else
       [ -n "$XG_GAME_PID" ] && xg_wait_game_exit 0 && say "the game had ended with exit code $XG_GAME_RC"
-      rows+=("$(printf '%-10s %-9s %9s %7s %9s %6s  %-14s %s' "$mode" "$desktop" failed - - - - "$build")")
+      rows+=("$(printf '%-10s %-9s %9s %7s %9s %6s %8s  %-14s %s' "$mode" "$desktop" failed - - - - - "$build")")
     fi
     finish
   done
 done
-printf '%-10s %-9s %9s %7s %9s %6s  %-14s %s\n' mode desktop process% main% wakeups/s Xvfb% "load 1/5/15" build
+printf '%-10s %-9s %9s %7s %9s %6s %8s  %-14s %s\n' mode desktop process% main% wakeups/s Xvfb% "peak MiB" \
+  "load 1/5/15" build
 printf '%s\n' "${rows[@]}"
 echo "screenshots (start.png, end.png) and logs: $out"

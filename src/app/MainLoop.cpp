@@ -1,5 +1,6 @@
 #include "app/MainLoop.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -31,6 +32,7 @@ MainLoop::~MainLoop()
 void MainLoop::StartClock()
 {
     frameStart_ = services_->Ticks();
+    pacer_.Start(frameStart_);
 }
 
 void MainLoop::Run()
@@ -57,15 +59,28 @@ bool MainLoop::RunPass()
         if (sequence_ == nullptr || !sequence_->Next(windows_)) {
             return false;
         }
+        pacer_.Wake(services_->Ticks());  // a new window: the next frame is its own
     }
     uint32_t now = services_->Ticks();
-    uint32_t elapsed = now - frameStart_;  // unsigned: survives the clock wrapping
-    if (elapsed < static_cast<uint32_t>(kFrameMs)) {
-        // Nothing to draw yet: sleep until the next frame is due or an event
+    const uint32_t wait = pacer_.WaitMs(now);
+    if (wait > 0) {
+        // Nothing due yet: sleep until the next frame is due or an event
         // comes, whichever is first.
-        services_->WaitForEvent(static_cast<uint32_t>(kFrameMs) - elapsed);
+        services_->WaitForEvent(wait);
+        now = services_->Ticks();
+        // Woken early (by input, most likely): play catches up with the
+        // last frame a 20 ms loop would have run, so that the input finds
+        // what that loop would have shown it.
+        const int catchUp = pacer_.CatchUpMs(now);
+        if (catchUp > 0) {
+            pacer_.BeginCatchUp(catchUp);
+            frameStart_ += static_cast<uint32_t>(catchUp);
+            RunFrame(static_cast<uint32_t>(catchUp), catchUp);
+        }
     } else {
-        RunFrame(now, elapsed);
+        const uint32_t elapsed = now - frameStart_;  // unsigned: survives the clock wrapping
+        frameStart_ = now;
+        RunFrame(elapsed, pacer_.BeginFrame(now));
     }
 
     if (!PumpEvents() && windows_.Top() != nullptr) {
@@ -100,7 +115,7 @@ void MainLoop::CloseForStop()
     }
 }
 
-void MainLoop::RunFrame(uint32_t now, uint32_t elapsed)
+void MainLoop::RunFrame(uint32_t elapsed, int tickMs)
 {
     timing_.period += elapsed;
     timing_.intervalSum += elapsed;
@@ -112,14 +127,10 @@ void MainLoop::RunFrame(uint32_t now, uint32_t elapsed)
         ClosePeriod();
     }
 
-    if (elapsed > static_cast<uint32_t>(kMaxTickMs)) {
-        elapsed = kMaxTickMs;
-    }
-    frameStart_ = now;
-    phaseClock_ = now;
+    phaseClock_ = services_->Ticks();
 
     if (windows_.Top() != nullptr) {
-        windows_.Top()->Tick(static_cast<int>(elapsed), kFrameMs);
+        windows_.Top()->Tick(tickMs, kFrameMs);
     }
     services_->MusicUpdate();
 
@@ -142,6 +153,18 @@ void MainLoop::RunFrame(uint32_t now, uint32_t elapsed)
         timing_.screenSum += timing_.screenMs;
         timing_.allSum += timing_.allMs;
     }
+    PlanNextFrame();
+}
+
+void MainLoop::PlanNextFrame()
+{
+    int due = windows_.Top() != nullptr ? windows_.Top()->StackMsUntilDue() : 0;
+    due = std::min(due, services_->MusicMsUntilDue());
+    // A held key or pad direction repeats on its own clock, checked each frame.
+    if (tickEveryFrame_ || keyRepeat_.Held() || pads_.Repeating()) {
+        due = 0;
+    }
+    pacer_.Plan(due);
 }
 
 void MainLoop::ClosePeriod()
@@ -194,20 +217,26 @@ void MainLoop::Present(const DirtyRectList& list, int renderMode)
 
 bool MainLoop::PumpEvents()
 {
+    // Whatever input did is looked at by the next frame on the grid.
     SDL_Event event;
     while (services_->PollEvent(event)) {
+        pacer_.Wake(services_->Ticks());
         if (!HandleEvent(event)) {
             return false;  // the rest of the queue waits for the next pass
         }
     }
     int key = 0, modifiers = 0;
     while (keyRepeat_.Due(services_->Ticks(), key, modifiers)) {
+        pacer_.Wake(services_->Ticks());
         if (!KeyDown(key, modifiers)) {
             keyRepeat_.Clear();
             return false;
         }
     }
     pads_.Repeats(services_->Ticks(), padKeys_);
+    if (!padKeys_.empty()) {
+        pacer_.Wake(services_->Ticks());
+    }
     return DeliverPadKeys();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/DirtyList.h"
 #include "engine/LEngine.h"
 #include "engine/WindowStack.h"
+#include "app/FramePacer.h"
 #include "app/KeyRepeat.h"
 #include "app/PadInput.h"
 #include "app/ShellServices.h"
@@ -48,7 +49,8 @@ struct FrameTiming {
     double allShare = 0, onTimerShare = 0, offscreenShare = 0, screenShare = 0;
 };
 
-// The program's one loop: paces frames at 20 ms, ticks the current window,
+// The program's one loop: paces frames on a 20 ms grid, sleeping over the
+// frames in which nothing is due (FramePacer), ticks the current window,
 // presents what changed, pumps events, keeps the frameless window on the
 // desktop and switches the video mode. It owns the stack of the game's
 // windows: the window sequence attaches the shell windows to it, and they
@@ -69,6 +71,11 @@ public:
 
     // Frame start = now; the first frame comes 20 ms later.
     void StartClock();
+
+    // With every set, a frame comes every 20 ms whether or not anything is
+    // due, as the loop ran before it slept until something was due (for
+    // comparisons). Off by default.
+    void SetTickEveryFrame(bool every) { tickEveryFrame_ = every; }
 
     // One pass of the loop. Returns false when the window sequence ended it,
     // or when a stop signal (StopSignals.h) arrived: every window is then
@@ -143,7 +150,10 @@ public:
     WindowStack& Windows() { return windows_; }
 
 private:
-    void RunFrame(uint32_t now, uint32_t elapsed);
+    // One frame: elapsed real ms since the last (for the timing), tickMs of
+    // play handed to the windows; then the next frame is planned.
+    void RunFrame(uint32_t elapsed, int tickMs);
+    void PlanNextFrame();
     bool HandleEvent(const SDL_Event& event);  // false: close the topmost window
     bool HandleWindowEvent(const SDL_WindowEvent& event);
     // The mouse and key events of HandleEvent; window is the current window
@@ -168,7 +178,9 @@ private:
     ShellServices* services_;                  // not owned
     WindowStack windows_;                      // the game's windows; they must go before the loop
     ShellWindowSequence* sequence_ = nullptr;  // not owned
-    uint32_t frameStart_ = 0;                  // ms, start of the last frame
+    FramePacer pacer_;                         // when the next frame comes
+    bool tickEveryFrame_ = false;              // SetTickEveryFrame
+    uint32_t frameStart_ = 0;                  // ms, start of the last frame (for the timing)
     uint32_t phaseClock_ = 0;                  // ms, start of the phase being measured
     std::string scaleSetting_;                 // RAINTREE_SCALE as given; "" = auto
     int windowFactor_ = 0;                     // 0 until chosen

@@ -329,6 +329,11 @@ void SdlShellServices::MusicUpdate()
     LMusic::Update();
 }
 
+int SdlShellServices::MusicMsUntilDue()
+{
+    return LMusic::MsUntilUpdate();
+}
+
 void SdlShellServices::MusicPause()
 {
     LMusic::Pause();

@@ -67,6 +67,7 @@ public:
     void PadAdded(int deviceIndex) override;
     bool PadRemoved(SDL_JoystickID instance) override;
     void MusicUpdate() override;
+    int MusicMsUntilDue() override;
     void MusicPause() override;
     void MusicResume() override;
     void RaiseWindow() override;

@@ -2,6 +2,9 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+
+#include "engine/EngineConstants.h"
 #include "engine/SurfaceUtils.h"
 #include "platform/BuildSettings.h"
 #include "resources/LMusic.h"
@@ -124,7 +127,11 @@ void SdlShellServices::WaitForEvent(uint32_t ms)
 {
     // A page never blocks: the browser's timer brings the next pass of the
     // loop when the frame is due (the events wait in SDL's queue).
-    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(ms));
+    // Input reaches the page's queue without waking it, so a pass still
+    // comes every frame (the loop only ticks when something is due); longer
+    // waits would keep the player waiting.
+    const uint32_t pass = std::min(ms, static_cast<uint32_t>(kFrameMs + 1));
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(pass));
 }
 
 bool SdlShellServices::PollEvent(SDL_Event& event)
@@ -239,6 +246,11 @@ bool SdlShellServices::MoveWindow(int, int, int, int)
 void SdlShellServices::MusicUpdate()
 {
     LMusic::Update();
+}
+
+int SdlShellServices::MusicMsUntilDue()
+{
+    return LMusic::MsUntilUpdate();
 }
 
 void SdlShellServices::MusicPause()

@@ -82,6 +82,9 @@ public:
     // Music player: per-frame update (starts the next track when one ended),
     // pause and resume when the application loses or gains the focus.
     virtual void MusicUpdate() = 0;
+    // Ms until MusicUpdate has something to do (the current track ends, or
+    // none plays: 0); a very large number when it waits for nothing.
+    virtual int MusicMsUntilDue() = 0;
     virtual void MusicPause() = 0;
     virtual void MusicResume() = 0;
 

@@ -123,6 +123,14 @@ void LClip::Update(int elapsedMs)
     timeWait_ = 0;  // the time beyond the period is dropped on purpose
 }
 
+int LClip::MsUntilStep() const
+{
+    if (mode_ == CLIP_STOPPED || image_ == nullptr || FrameCount() < 2) {
+        return kNotDueMs;
+    }
+    return period_ > timeWait_ ? period_ - timeWait_ : 0;
+}
+
 int LClip::FrameCount() const
 {
     if (!sequence_.empty()) {

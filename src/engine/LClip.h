@@ -91,6 +91,9 @@ public:
     int Frame() const { return cFrame_; }
     // The milliseconds gathered towards the next step.
     int StepTimeMs() const { return timeWait_; }
+    // Milliseconds of Update still needed before the next step (0: the
+    // next Update steps); kNotDueMs when the clip does not animate.
+    int MsUntilStep() const;
     // Starts the next step's wait from zero, so that the step now shown
     // lasts a whole period.
     void RestartStepTime() { timeWait_ = 0; }

@@ -407,6 +407,37 @@ void LEngine::Tick(int elapsedMs, int frameMs)
     }
 }
 
+int LEngine::MsUntilDue() const
+{
+    return 0;
+}
+
+int LEngine::ClipsMsUntilDue() const
+{
+    for (const MovingClip& m : movers) {
+        if (m.vx != 0.0 || m.vy != 0.0) {
+            return 0;
+        }
+    }
+    int due = kNotDueMs;
+    for (const LClip* c : clips) {
+        if (c->IsMoving()) {
+            return 0;  // a step along a path is not the sum of shorter ones
+        }
+        due = std::min(due, c->MsUntilStep());
+    }
+    return due;
+}
+
+int LEngine::StackMsUntilDue() const
+{
+    int due = MsUntilDue();
+    for (const LEngine* below = parent; below != nullptr && due > 0; below = below->parent) {
+        due = std::min(due, below->MsUntilDue());
+    }
+    return due;
+}
+
 // ---------------------------------------------------------------- input
 
 LClipControl* LEngine::OnMouseMove(int mx, int my)

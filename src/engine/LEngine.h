@@ -74,6 +74,13 @@ public:
     virtual void OnTimer(int elapsedMs, int frameMs);
     // OnTimer, then the parent's Tick: windows behind a modal child keep moving.
     virtual void Tick(int elapsedMs, int frameMs);
+    // Milliseconds of game time before a tick of this window can change what
+    // it shows or does; until then ticks only gather time, and one tick of
+    // the whole span does the same as many short ones. 0: the next frame
+    // must tick; kNotDueMs: only input or a window below can change it. A
+    // window says so only when it knows everything its OnTimer does; this
+    // default says 0.
+    virtual int MsUntilDue() const;
     // Mouse handlers take screen coordinates and return the control that took
     // the event, or null.
     virtual LClipControl* OnMouseMove(int mx, int my);
@@ -138,6 +145,13 @@ public:
     void SetVelocity(LClip* c, double vx, double vy);
     // Depth of the window clip, or kRootWindowDepth without one.
     int WindowDepth() const;
+    // The part of MsUntilDue that LEngine::OnTimer decides: 0 while a clip
+    // follows waypoints or a moving clip has a velocity, else the nearest
+    // animation step of the draw list (hidden clips animate too).
+    int ClipsMsUntilDue() const;
+    // MsUntilDue of this window and of the windows below it, which its Tick
+    // ticks too.
+    int StackMsUntilDue() const;
 
     // The keyboard focus over the controls: Tab and Shift+Tab move it, Enter
     // or keypad Enter presses the focused control (its click sound, then

@@ -150,6 +150,11 @@ public:
     virtual int OnWheelUp(int x, int y);
     // One frame of the game, after the window has moved its clips.
     virtual void Tick(int ms);
+    // Ms of play before Tick changes anything beyond gathering time (the
+    // window's clips aside): only a quiet player's turn, with the pointer
+    // off the field and the keyboard focus hidden, waits for its timers,
+    // hints, tips, drops and arc; every other moment is 0.
+    int MsUntilDue() const;
     // A clip of the window reached its last waypoint. Nothing.
     virtual void OnClipArrived(LClip* clip);
     // A control of the window was clicked. Nothing.

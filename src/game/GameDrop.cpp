@@ -1,5 +1,6 @@
 #include "game/GameDrop.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/ClipId.h"
@@ -547,6 +548,20 @@ void GameDrop::Tick(int elapsedMs)
         halo_->Tick(elapsedMs, tx, ty, mainClip_->Frame());
     }
     Advance();
+}
+
+int GameDrop::MsUntilDue() const
+{
+    int due = kNotDueMs;
+    if (state_ == RESTING)
+        due = idleTimer_.UntilSignal();
+    else if (state_ != HIDDEN)
+        return 0;
+    if (mistClip_ != nullptr && mistBorn_ && mistClip_->Mode() == CLIP_STOPPED)
+        return 0;  // the puff turns into the mist
+    if (mainClip_ != nullptr)
+        due = std::min(due, halo_->MsUntilDue());
+    return due;
 }
 
 void GameDrop::DieAfter(int delayMs)

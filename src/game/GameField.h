@@ -105,6 +105,9 @@ public:
     // Deletes dead drops, ticks the others, removes absorbed bottom drops
     // (the column above falls one cell) and finished detached clips.
     void Tick(int elapsedMs);
+    // Ms before Tick changes the field: its drops' MsUntilDue; 0 while a
+    // drop waits to be taken out or a vanishing mist plays.
+    int MsUntilDue() const;
 
     // Wait tests of the game.
     bool AnyFalling() const;

@@ -176,6 +176,18 @@ void GMainWindow::OnTimer(int elapsedMs, int frameMs)
     }
 }
 
+int GMainWindow::MsUntilDue() const
+{
+    if (demoRequested || quitRequested) {
+        return 0;
+    }
+    if (paused) {
+        return kNotDueMs;
+    }
+    const int drawn = ClipsMsUntilDue();
+    return game != nullptr ? std::min(drawn, game->MsUntilDue()) : drawn;
+}
+
 // ---------------------------------------------------------------- input
 
 LClipControl* GMainWindow::OnMouseMove(int mx, int my)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "TestKit.h"
+#include "engine/EngineConstants.h"
 #include "engine/LClip.h"
 #include "engine/LClipControl.h"
 #include "engine/LEngine.h"
@@ -117,6 +118,8 @@ public:
         return true;
     }
     void MusicUpdate() override { ++musicUpdates; }
+    int MusicMsUntilDue() override { return musicDue; }
+    int musicDue = kNotDueMs;
     void MusicPause() override { ++musicPauses; }
     void MusicResume() override { ++musicResumes; }
     void RaiseWindow() override { ++raises; }
@@ -148,17 +151,21 @@ public:
     int OnKeyUp(int key, int mod) override { return Log("keyup", key, mod), 0; }
     void OnActivate(bool gained) override { Log("activate", gained, 0); }
     void OnChildClosed(LEngine*, int result, int param) override { Log("childclosed", result, param); }
+    int MsUntilDue() const override { return due; }
 
     std::vector<int> ticks;
     std::vector<int> frameArgs;
     std::vector<std::string> calls;
     uint32_t* clock = nullptr;
     uint32_t workMs = 0;
+    int due = 0;                 // what MsUntilDue says
+    size_t ticksAtLastCall = 0;  // ticks.size() when the last input came
 
 private:
     void Log(const char* what, int a, int b)
     {
         calls.push_back(std::string(what) + " " + std::to_string(a) + " " + std::to_string(b));
+        ticksAtLastCall = ticks.size();
     }
 };
 
@@ -355,6 +362,115 @@ TEST_F(MainLoopTest, FramesComeEvery20MsAndLongGapsTickOnce100)
         }
     }
     EXPECT_EQ(4, fake.musicUpdates) << "the music player is updated once per frame";
+}
+
+// The frames stand on the 20 ms grid; with nothing due, the loop sleeps to
+// the first grid point at which the window or the music has something to do.
+TEST_F(MainLoopTest, WithNothingDueTheLoopSleepsToTheGridPointWhereSomethingIs)
+{
+    RecordingWindow& w = Root();
+    struct Step {
+        int windowDue;  // what the window says after the frame
+        int musicDue;   // what the music player says
+        uint32_t wait;  // the sleep that follows the frame
+        uint32_t late;  // ms the wake comes after the planned frame
+        int tick;       // the next frame's play ms
+    } steps[] = {
+        {130, kNotDueMs, 140, 0, 140},        // due at 130: the grid point 140
+        {140, kNotDueMs, 140, 0, 140},        // on the grid: that point
+        {0, kNotDueMs, 20, 0, 20},            // due now: the next frame
+        {kNotDueMs, kNotDueMs, 500, 0, 500},  // nothing at all: the longest sleep
+        {kNotDueMs, 45, 60, 0, 60},           // the music's track ends
+        {300, kNotDueMs, 300, 3, 303},        // a little late: the real time
+        {100, kNotDueMs, 100, 500, 180},      // a stall: at most 80 ms more
+    };
+    fake.now += 20;
+    w.due = steps[0].windowDue;
+    fake.musicDue = steps[0].musicDue;
+    ASSERT_TRUE(loop.RunPass());
+    ASSERT_EQ(1u, w.ticks.size());
+    for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
+        const Step& s = steps[i];
+        ASSERT_TRUE(loop.RunPass());
+        EXPECT_EQ(s.wait, fake.waits.back()) << "step " << i;
+        EXPECT_EQ(i + 1, w.ticks.size()) << "step " << i;
+        fake.now += s.wait + s.late;
+        if (i + 1 < sizeof steps / sizeof steps[0]) {
+            w.due = steps[i + 1].windowDue;
+            fake.musicDue = steps[i + 1].musicDue;
+        }
+        ASSERT_TRUE(loop.RunPass());
+        ASSERT_EQ(i + 2, w.ticks.size()) << "step " << i;
+        EXPECT_EQ(s.tick, w.ticks.back()) << "step " << i;
+    }
+}
+
+// Input that ends a sleep finds play caught up with the last grid point
+// before it, and the next frame comes at the grid point after it: as in a
+// loop that ticks every 20 ms.
+TEST_F(MainLoopTest, InputEndsASleepAfterPlayCaughtUpToTheGrid)
+{
+    RecordingWindow& w = Root();
+    w.due = 400;
+    fake.now += 20;
+    ASSERT_TRUE(loop.RunPass());  // the frame at 20 plans the next at 420
+    ASSERT_TRUE(loop.RunPass());
+    EXPECT_EQ(400u, fake.waits.back());
+    fake.now += 137;  // the wait ends early: the pointer moved
+    fake.events = {Motion(5, 6)};
+    ASSERT_TRUE(loop.RunPass());
+    ASSERT_EQ(2u, w.ticks.size());
+    EXPECT_EQ(120, w.ticks.back()) << "caught up to the grid point at 140";
+    EXPECT_EQ("move 5 6", w.calls.back());
+    EXPECT_EQ(2u, w.ticksAtLastCall) << "the input came after the catch-up";
+    ASSERT_TRUE(loop.RunPass());
+    EXPECT_EQ(3u, fake.waits.back()) << "the next frame at the grid point 160";
+    fake.now += 3;
+    ASSERT_TRUE(loop.RunPass());
+    ASSERT_EQ(3u, w.ticks.size());
+    EXPECT_EQ(20, w.ticks.back());
+
+    // An early wake with nothing queued still catches up, and plans again
+    // from there; within the first frame nothing runs.
+    ASSERT_TRUE(loop.RunPass());
+    EXPECT_EQ(400u, fake.waits.back());
+    fake.now += 10;
+    ASSERT_TRUE(loop.RunPass());
+    EXPECT_EQ(3u, w.ticks.size());
+    fake.now += 50;
+    ASSERT_TRUE(loop.RunPass());
+    ASSERT_EQ(4u, w.ticks.size());
+    EXPECT_EQ(60, w.ticks.back());
+    ASSERT_TRUE(loop.RunPass());
+    EXPECT_EQ(400u, fake.waits.back()) << "the window's 400 ms, counted from the catch-up";
+}
+
+// While a key is held its repeats need a look every frame; on demand the
+// loop runs every frame as it did before it slept.
+TEST_F(MainLoopTest, AHeldKeyOrTickEveryFrameKeepsTheFramesAt20Ms)
+{
+    RecordingWindow& w = Root();
+    w.due = kNotDueMs;
+    fake.events = {KeyDown(SDLK_RIGHT)};
+    fake.now += 20;
+    ASSERT_TRUE(loop.RunPass());
+    ASSERT_TRUE(loop.RunPass());
+    EXPECT_EQ(20u, fake.waits.back()) << "held";
+    fake.events = {KeyUp(SDLK_RIGHT)};
+    fake.now += 20;
+    ASSERT_TRUE(loop.RunPass());
+    ASSERT_TRUE(loop.RunPass());
+    EXPECT_EQ(20u, fake.waits.back()) << "the release is input: its frame comes next";
+    fake.now += 20;
+    ASSERT_TRUE(loop.RunPass());
+    ASSERT_TRUE(loop.RunPass());
+    EXPECT_EQ(500u, fake.waits.back()) << "released";
+    loop.SetTickEveryFrame(true);
+    fake.now += 500;
+    ASSERT_TRUE(loop.RunPass());
+    ASSERT_TRUE(loop.RunPass());
+    EXPECT_EQ(20u, fake.waits.back()) << "every frame";
+    EXPECT_EQ(4u, w.ticks.size());
 }
 
 TEST_F(MainLoopTest, ClockWrapAroundStillGivesFrames)
