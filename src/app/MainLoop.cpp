@@ -120,6 +120,7 @@ void MainLoop::RunFrame(uint32_t elapsed, int tickMs)
     timing_.period += elapsed;
     timing_.intervalSum += elapsed;
     timing_.frames++;
+    timing_.framesRun++;
     timing_.onTimerMs = timing_.offscreenMs = timing_.screenMs = timing_.allMs = 0;
     // The report comes before this frame is measured: its phases count towards
     // the next period.

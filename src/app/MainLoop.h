@@ -43,6 +43,7 @@ struct FrameTiming {
     double onTimerSum = 0, offscreenSum = 0, screenSum = 0, allSum = 0;  // ms over the period
     uint32_t intervalSum = 0;  // ms between frame starts over the period
     int frames = 0;            // frames in the period
+    long framesRun = 0;        // frames since the loop was made
     uint32_t period = 0;       // ms accumulated towards the next report
     int clipCount = 0;         // NClp: clips counted by the last dirty-area collection
     // Shares of the 20 ms budget at the last report (1.0 = the whole budget).

@@ -555,7 +555,9 @@ int GameDrop::MsUntilDue() const
     int due = kNotDueMs;
     if (state_ == RESTING)
         due = idleTimer_.UntilSignal();
-    else if (state_ != HIDDEN)
+    else if (state_ == SPARKLE && halo_->State() != DropHalo::kSpin)
+        return 0;  // back to rest at the next tick
+    else if (state_ != HIDDEN && state_ != SPARKLE)
         return 0;
     if (mistClip_ != nullptr && mistBorn_ && mistClip_->Mode() == CLIP_STOPPED)
         return 0;  // the puff turns into the mist

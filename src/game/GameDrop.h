@@ -102,7 +102,8 @@ public:
     // the halo, then Advance.
     void Tick(int elapsedMs);
     // Ms before Tick changes anything: the idle timer and the halo of a
-    // drop at rest or hidden; 0 in every other state, which steps each tick.
+    // drop at rest, hidden or with the move hint's spinning halo; 0 in every
+    // other state, which steps each tick.
     int MsUntilDue() const;
 
     // Start the delay timer and enter DYING / ABSORBING / FALL_ONE.
