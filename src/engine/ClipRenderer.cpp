@@ -99,7 +99,7 @@ void ClipRenderer::FullRedraw(const std::vector<LClip*>& clips, SDL_Surface* bac
     for (LClip* c : clips) {
         // Record what is now on screen, so that hiding or moving the clip before
         // the next incremental redraw still erases it.
-        LastDrawn& last = lastDrawn_[c];
+        LastDrawn& last = c->drawn_;
         if (c->IsVisible()) {
             const DirtyRect cr = ClipRect(*c);
             if (c->Image() != nullptr) {
@@ -136,7 +136,7 @@ void ClipRenderer::IncrementalRedraw(const std::vector<LClip*>& clips, SDL_Surfa
     // the clips that will be drawn are gathered with where they stand.
     drawn_.clear();
     for (LClip* c : clips) {
-        LastDrawn& last = lastDrawn_[c];
+        LastDrawn& last = c->drawn_;
         if (!c->IsVisible() && !last.visible) {
             continue;
         }
@@ -201,12 +201,6 @@ void ClipRenderer::IncrementalRedraw(const std::vector<LClip*>& clips, SDL_Surfa
             d.owner = handTo;
         }
     }
-}
-
-ClipRenderer::LastDrawn ClipRenderer::Drawn(const LClip& c) const
-{
-    const auto it = lastDrawn_.find(&c);
-    return it != lastDrawn_.end() ? it->second : LastDrawn();
 }
 
 void ClipRenderer::IndexDrawnClips(const DirtyRect& area)

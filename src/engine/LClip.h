@@ -10,6 +10,7 @@
 #include <deque>
 #include <vector>
 
+#include "engine/ClipDrawRecord.h"
 #include "engine/LAlphaMask.h"
 #include "engine/LClipImage.h"
 #include "engine/Step.h"
@@ -264,6 +265,8 @@ private:
 
     friend class LEngine;        // keeps window_ in step with its draw list
     LEngine* window_ = nullptr;  // the window showing this clip (borrowed or adopted), or null
+    friend class ClipRenderer;   // the one reader and writer of drawn_
+    ClipDrawRecord drawn_;       // what that window's renderer last drew of it
 };
 
 #endif  // ENGINE_LCLIP_H
