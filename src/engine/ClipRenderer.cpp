@@ -60,6 +60,57 @@ void BlitClipPart(const LClip& c, const DirtyRect& cr, const DirtyRect& area, SD
     BlitSurface(c.Image()->surface, &src, s, &dst);
 }
 
+// Of a clip that only stepped to another frame of the same image strip: the
+// part of its frame rectangle (drawn at cr) whose pixels differ from the
+// frame at (fromX, fromY) of the strip. Empty when none differ; the whole of
+// cr when the strip cannot be read here.
+DirtyRect ChangedPart(const LClip& c, const DirtyRect& cr, int fromX, int fromY)
+{
+    const SDL_Surface* s = c.Image()->surface;
+    const SDL_Rect& to = c.FrameRect();
+    const int w = c.PicW();
+    const int h = c.PicH();
+    if (s == nullptr || SDL_MUSTLOCK(s) || w <= 0 || h <= 0 || fromX < 0 || fromY < 0 || to.x < 0 ||
+        to.y < 0 || fromX + w > s->w || to.x + w > s->w || fromY + h > s->h || to.y + h > s->h) {
+        return cr;
+    }
+    const size_t bpp = s->format->BytesPerPixel;
+    const size_t rowBytes = static_cast<size_t>(w) * bpp;
+    int left = w, right = 0, top = h, bottom = 0;
+    for (int row = 0; row < h; ++row) {
+        const Uint8* a = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(fromY + row) * s->pitch +
+                         static_cast<size_t>(fromX) * bpp;
+        const Uint8* b = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(to.y + row) * s->pitch +
+                         static_cast<size_t>(to.x) * bpp;
+        if (std::memcmp(a, b, rowBytes) == 0) {
+            continue;
+        }
+        int first = 0;
+        while (std::memcmp(a + static_cast<size_t>(first) * bpp, b + static_cast<size_t>(first) * bpp, bpp) ==
+               0) {
+            ++first;
+        }
+        int last = w - 1;
+        while (std::memcmp(a + static_cast<size_t>(last) * bpp, b + static_cast<size_t>(last) * bpp, bpp) ==
+               0) {
+            --last;
+        }
+        left = std::min(left, first);
+        right = std::max(right, last + 1);
+        top = std::min(top, row);
+        bottom = row + 1;
+    }
+    DirtyRect part;
+    part.owner = cr.owner;
+    if (right > left) {
+        part.left = cr.left + left;
+        part.right = cr.left + right;
+        part.top = cr.top + top;
+        part.bottom = cr.top + bottom;
+    }
+    return part;
+}
+
 // Copies the rectangle d (inside both surfaces) of the background onto s.
 void CopyBackground(SDL_Surface* background, const DirtyRect& d, SDL_Surface* s)
 {
@@ -115,6 +166,9 @@ void ClipRenderer::FullRedraw(const std::vector<LClip*>& clips, SDL_Surface* bac
         last.z = c->Z();
         last.w = c->PicW();
         last.h = c->PicH();
+        last.frameX = c->FrameRect().x;
+        last.frameY = c->FrameRect().y;
+        last.image = c->Image();
     }
 
     // Everything of this window is repainted; other windows' rectangles stay.
@@ -145,8 +199,18 @@ void ClipRenderer::IncrementalRedraw(const std::vector<LClip*>& clips, SDL_Surfa
         if (c->IsVisible() && c->Image() != nullptr) {
             drawn_.push_back(DrawnClip{n, c});
         }
-        if (n.left != last.x || n.top != last.y || c->IsChanged() || c->IsVisible() != last.visible ||
-            c->Z() != last.z || c->PicW() != last.w || c->PicH() != last.h) {
+        const bool inPlace = n.left == last.x && n.top == last.y && c->IsVisible() == last.visible &&
+                             c->Z() == last.z && c->PicW() == last.w && c->PicH() == last.h;
+        if (inPlace && c->IsChanged() && !c->IsPictureChanged() && c->IsVisible() && c->Image() != nullptr &&
+            c->Image() == last.image) {
+            // Only a step to another frame: what differs between the two
+            // frames is all that changes on screen (the pulses and bobs of
+            // an idle field are mostly alike from frame to frame).
+            const DirtyRect part = ChangedPart(*c, n, last.frameX, last.frameY);
+            if (!part.IsEmpty()) {
+                MergeDirtyRect(dirty, part);
+            }
+        } else if (!inPlace || c->IsChanged()) {
             DirtyRect o;
             o.left = TruncCoord(last.x);
             o.top = TruncCoord(last.y);
@@ -165,6 +229,9 @@ void ClipRenderer::IncrementalRedraw(const std::vector<LClip*>& clips, SDL_Surfa
         last.z = c->Z();
         last.w = c->PicW();
         last.h = c->PicH();
+        last.frameX = c->FrameRect().x;
+        last.frameY = c->FrameRect().y;
+        last.image = c->Image();
         c->MarkDrawn();
     }
 

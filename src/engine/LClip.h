@@ -81,10 +81,21 @@ public:
     bool IsVisible() const { return visible_; }
     // True when the clip must be repainted even if it did not move.
     bool IsChanged() const { return changed_; }
+    // True when it changed other than by a step to another frame of its
+    // image (whose pixels the renderer may compare to repaint less).
+    bool IsPictureChanged() const { return pictureChanged_; }
     // Asks for a repaint at the next frame (the picture changed in place).
-    void MarkChanged() { changed_ = true; }
+    void MarkChanged()
+    {
+        changed_ = true;
+        pictureChanged_ = true;
+    }
     // The renderer has put the current picture on screen.
-    void MarkDrawn() { changed_ = false; }
+    void MarkDrawn()
+    {
+        changed_ = false;
+        pictureChanged_ = false;
+    }
     // Milliseconds per step.
     void SetPeriod(int ms) { period_ = ms; }
     int GetPeriod() const { return period_; }
@@ -251,9 +262,10 @@ private:
     int32_t userValue_ = 0;
     int32_t z_ = 0;  // depth: larger is further back
     bool visible_ = true;
-    bool changed_ = true;   // must be repainted even if it did not move
-    int32_t timeWait_ = 0;  // ms gathered towards the next step
-    int32_t cFrame_ = 0;    // current step
+    bool changed_ = true;         // must be repainted even if it did not move
+    bool pictureChanged_ = true;  // ...and not only by a new frame
+    int32_t timeWait_ = 0;        // ms gathered towards the next step
+    int32_t cFrame_ = 0;          // current step
     ClipMode mode_ = CLIP_PLAY_FORWARD;
     int32_t period_;                     // ms per step
     SDL_Rect frameRect_ = {0, 0, 0, 0};  // source rectangle of the shown frame

@@ -41,8 +41,8 @@ void PaintPattern(SDL_Surface* s, uint32_t seed)
 }
 
 // Draws a full redraw of win onto reference without a trace on the window:
-// a renderer of its own keeps the record of what it drew, and the dirty
-// rectangles it replaces are put back.
+// the record it leaves in each clip is what the window's renderer has just
+// written there, and the dirty rectangles it replaces are put back.
 void ReferenceRedraw(LEngine* win, SDL_Surface* reference)
 {
     DirtyRectList scratch;  // the window's own list stays as it is
@@ -241,6 +241,72 @@ TEST_F(PixelGuardTest, ClipShownByFullRedrawAndHiddenAtOnceIsErased)
     windows.CollectDirty(count);
     ReferenceRedraw(root.get(), ref);
     EXPECT_EQ(enginetest::FirstDifference(screen, ref), -1);
+    root.reset();
+    SDL_FreeSurface(ref);
+    SDL_FreeSurface(screen);
+}
+
+// A clip that only steps to another frame repaints the pixels in which the
+// two frames differ, and the screen stays as a full redraw paints it; a
+// step to a frame alike repaints nothing, and a picture changed in place
+// repaints the whole frame.
+TEST_F(PixelGuardTest, AStepToAnotherFrameRepaintsWhatDiffers)
+{
+    SDL_Surface* screen = NewScreenLike(100, 100);
+    SDL_Surface* ref = NewScreenLike(100, 100);
+    auto root = std::make_unique<LEngine>(screen, 0, 0, 100, 100, false);
+    root->Attach(windows);
+    PaintPattern(root->background, 2);
+    // Three 20 x 10 frames: 1 differs from 0 in a 3 x 2 patch, 2 equals 0.
+    LClip* clip = root->AdoptClip(enginetest::MakeClip(3, 20, 10, true, 7));
+    SDL_Surface* strip = clip->Surface();
+    ASSERT_FALSE(SDL_MUSTLOCK(strip));
+    for (int frame = 1; frame < 3; ++frame) {
+        SDL_Rect from = {0, 0, 20, 10}, to = {static_cast<Sint16>(20 * frame), 0, 20, 10};
+        SDL_SetSurfaceBlendMode(strip, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(strip, &from, strip, &to);
+    }
+    SDL_Rect patch = {20 + 5, 4, 3, 2};
+    SDL_FillRect(strip, &patch, SDL_MapRGBA(strip->format, 250, 10, 10, 255));
+    SDL_SetSurfaceBlendMode(strip, SDL_BLENDMODE_BLEND);
+    clip->Stop();
+    clip->SetPos(30, 40);
+    int count = 0;
+    windows.CollectDirty(count);  // the first frame: a full redraw
+    windows.CollectDirty(count);  // and the new clip's first repaint
+    windows.DirtyRects().clear();
+
+    struct FrameStep {
+        int frame;
+        bool pictureChanged;
+        SDL_Rect repainted;  // empty: nothing
+    } steps[] = {
+        {1, false, {35, 44, 3, 2}},
+        {2, false, {35, 44, 3, 2}},  // back to frame 0's pixels
+        {0, false, {0, 0, 0, 0}},    // frames alike
+        {0, true, {30, 40, 20, 10}},
+    };
+    for (const FrameStep& step : steps) {
+        SCOPED_TRACE(step.frame);
+        clip->SetFrame(step.frame);
+        if (step.pictureChanged) {
+            clip->MarkChanged();
+        }
+        windows.CollectDirty(count);
+        if (step.repainted.w == 0) {
+            EXPECT_TRUE(windows.DirtyRects().empty());
+        } else {
+            ASSERT_EQ(windows.DirtyRects().size(), 1u);
+            const DirtyRect& r = windows.DirtyRects().front();
+            EXPECT_EQ(r.left, step.repainted.x);
+            EXPECT_EQ(r.top, step.repainted.y);
+            EXPECT_EQ(r.right - r.left, step.repainted.w);
+            EXPECT_EQ(r.bottom - r.top, step.repainted.h);
+        }
+        windows.DirtyRects().clear();
+        ReferenceRedraw(root.get(), ref);
+        EXPECT_EQ(enginetest::FirstDifference(screen, ref), -1);
+    }
     root.reset();
     SDL_FreeSurface(ref);
     SDL_FreeSurface(screen);

@@ -6,12 +6,14 @@
 // the field and off it, a pick, a pause. At every frame of the sleeping run
 // the other run must be in the same state at the same game time: the same
 // picture, the same clips (position, frame, time gathered towards the next
-// step, visibility, depth) and the same game values and random sequence.
+// step, visibility, depth) and the same game values and random sequence;
+// and the sleeping run's picture is at every frame what a full redraw paints.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <iterator>
 #include <map>
@@ -144,6 +146,27 @@ std::string StateOf(GMainWindow& window, SDL_Surface* screen)
     return out.str();
 }
 
+// True when a full redraw of the window paints the picture its incremental
+// redraws left on screen (the record a full redraw writes into each clip is
+// what the window's renderer wrote there).
+bool FullRedrawAgrees(GMainWindow& window, SDL_Surface* screen)
+{
+    SDL_Surface* reference = SDL_CreateRGBSurfaceWithFormat(
+        0, screen->w, screen->h, screen->format->BitsPerPixel, screen->format->format);
+    DirtyRectList scratch;
+    ClipRenderer painter;
+    painter.FullRedraw(window.clips, window.background, reference, scratch, &window, window.w, window.h);
+    bool same = true;
+    for (int y = 0; y < screen->h && same; ++y) {
+        same = std::memcmp(
+                   static_cast<const uint8_t*>(screen->pixels) + static_cast<size_t>(y) * screen->pitch,
+                   static_cast<const uint8_t*>(reference->pixels) + static_cast<size_t>(y) * reference->pitch,
+                   static_cast<size_t>(screen->w) * screen->format->BytesPerPixel) == 0;
+    }
+    SDL_FreeSurface(reference);
+    return same;
+}
+
 // The lines of a that b lacks (-) and of b that a lacks (+).
 std::string Difference(const std::string& a, const std::string& b)
 {
@@ -174,6 +197,7 @@ struct ScriptRun {
     std::map<uint32_t, std::string> states;  // game ms after the script's start -> state after its frame
     long frames = 0;                         // frames run over the script
     long framesWithInput = 0;                // passes that caught up, then delivered input
+    long unlikeFullRedraw = 0;               // frames whose picture a full redraw would not paint
 };
 
 // The game to the player's turn on 20 ms frames, then the script of input
@@ -252,6 +276,9 @@ void PlayScript(bool sleeps, uint32_t playMs, ScriptRun& run)
             // next frame's to compare.
             if (world.script.size() == queued) {
                 run.states[(world.now - start) / kFrameMs * kFrameMs] = StateOf(*window, screen);
+                if (sleeps && !FullRedrawAgrees(*window, screen)) {
+                    ++run.unlikeFullRedraw;
+                }
             } else {
                 ++run.framesWithInput;
             }
@@ -289,6 +316,7 @@ TEST(WakeScheduleTest, SleepingUntilSomethingIsDueGivesTheSameStatesAsTickingEve
     }
     EXPECT_EQ(compared + sleeping.framesWithInput, sleeping.frames);
     EXPECT_GT(compared, 0);
+    EXPECT_EQ(sleeping.unlikeFullRedraw, 0) << "frames whose picture is not what a full redraw paints";
     std::printf("%ld frames sleeping, %ld ticking every 20 ms, %d states compared\n", sleeping.frames,
                 every.frames, compared);
 }
