@@ -60,10 +60,29 @@ void BlitClipPart(const LClip& c, const DirtyRect& cr, const DirtyRect& area, SD
     BlitSurface(c.Image()->surface, &src, s, &dst);
 }
 
+// True when two pixels of strip s put the same on screen: the same bytes,
+// or both wholly transparent (what such a pixel holds besides is never seen).
+bool SameOnScreen(const SDL_Surface* s, const Uint8* a, const Uint8* b)
+{
+    const size_t bpp = s->format->BytesPerPixel;
+    if (std::memcmp(a, b, bpp) == 0) {
+        return true;
+    }
+    const Uint32 mask = s->format->Amask;
+    if (bpp != 4 || mask == 0) {
+        return false;
+    }
+    Uint32 pa = 0, pb = 0;
+    std::memcpy(&pa, a, 4);
+    std::memcpy(&pb, b, 4);
+    return (pa & mask) == 0 && (pb & mask) == 0;
+}
+
 // Of a clip that only stepped to another frame of the same image strip: the
-// part of its frame rectangle (drawn at cr) whose pixels differ from the
-// frame at (fromX, fromY) of the strip. Empty when none differ; the whole of
-// cr when the strip cannot be read here.
+// part of its frame rectangle (drawn at cr) in which the frame shown now
+// puts other pixels on screen than the frame at (fromX, fromY) of the strip
+// did. Empty when none differ; the whole of cr when the strip cannot be
+// read here.
 DirtyRect ChangedPart(const LClip& c, const DirtyRect& cr, int fromX, int fromY)
 {
     const SDL_Surface* s = c.Image()->surface;
@@ -75,24 +94,24 @@ DirtyRect ChangedPart(const LClip& c, const DirtyRect& cr, int fromX, int fromY)
         return cr;
     }
     const size_t bpp = s->format->BytesPerPixel;
-    const size_t rowBytes = static_cast<size_t>(w) * bpp;
     int left = w, right = 0, top = h, bottom = 0;
     for (int row = 0; row < h; ++row) {
         const Uint8* a = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(fromY + row) * s->pitch +
                          static_cast<size_t>(fromX) * bpp;
         const Uint8* b = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(to.y + row) * s->pitch +
                          static_cast<size_t>(to.x) * bpp;
-        if (std::memcmp(a, b, rowBytes) == 0) {
+        if (std::memcmp(a, b, static_cast<size_t>(w) * bpp) == 0) {
             continue;
         }
         int first = 0;
-        while (std::memcmp(a + static_cast<size_t>(first) * bpp, b + static_cast<size_t>(first) * bpp, bpp) ==
-               0) {
+        while (first < w && SameOnScreen(s, a + first * bpp, b + first * bpp)) {
             ++first;
         }
+        if (first == w) {
+            continue;  // differs only where both are transparent
+        }
         int last = w - 1;
-        while (std::memcmp(a + static_cast<size_t>(last) * bpp, b + static_cast<size_t>(last) * bpp, bpp) ==
-               0) {
+        while (SameOnScreen(s, a + last * bpp, b + last * bpp)) {
             --last;
         }
         left = std::min(left, first);

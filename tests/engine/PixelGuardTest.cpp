@@ -248,7 +248,7 @@ TEST_F(PixelGuardTest, ClipShownByFullRedrawAndHiddenAtOnceIsErased)
 
 // A clip that only steps to another frame repaints the pixels in which the
 // two frames differ, and the screen stays as a full redraw paints it; a
-// step to a frame alike repaints nothing, and a picture changed in place
+// step to a frame alike on screen repaints nothing, and a picture changed in place
 // repaints the whole frame.
 TEST_F(PixelGuardTest, AStepToAnotherFrameRepaintsWhatDiffers)
 {
@@ -257,7 +257,8 @@ TEST_F(PixelGuardTest, AStepToAnotherFrameRepaintsWhatDiffers)
     auto root = std::make_unique<LEngine>(screen, 0, 0, 100, 100, false);
     root->Attach(windows);
     PaintPattern(root->background, 2);
-    // Three 20 x 10 frames: 1 differs from 0 in a 3 x 2 patch, 2 equals 0.
+    // Three 20 x 10 frames: 1 differs from 0 in a 3 x 2 patch, 2 from 0
+    // only in a pixel no one sees.
     LClip* clip = root->AdoptClip(enginetest::MakeClip(3, 20, 10, true, 7));
     SDL_Surface* strip = clip->Surface();
     ASSERT_FALSE(SDL_MUSTLOCK(strip));
@@ -268,6 +269,11 @@ TEST_F(PixelGuardTest, AStepToAnotherFrameRepaintsWhatDiffers)
     }
     SDL_Rect patch = {20 + 5, 4, 3, 2};
     SDL_FillRect(strip, &patch, SDL_MapRGBA(strip->format, 250, 10, 10, 255));
+    // A wholly transparent pixel that holds another colour in frame 2.
+    for (int frame = 0; frame < 3; ++frame) {
+        SDL_Rect clear = {static_cast<Sint16>(20 * frame + 1), 1, 1, 1};
+        SDL_FillRect(strip, &clear, SDL_MapRGBA(strip->format, frame == 2 ? 200 : 0, 0, 0, 0));
+    }
     SDL_SetSurfaceBlendMode(strip, SDL_BLENDMODE_BLEND);
     clip->Stop();
     clip->SetPos(30, 40);
@@ -283,7 +289,7 @@ TEST_F(PixelGuardTest, AStepToAnotherFrameRepaintsWhatDiffers)
     } steps[] = {
         {1, false, {35, 44, 3, 2}},
         {2, false, {35, 44, 3, 2}},  // back to frame 0's pixels
-        {0, false, {0, 0, 0, 0}},    // frames alike
+        {0, false, {0, 0, 0, 0}},    // frames alike on screen
         {0, true, {30, 40, 20, 10}},
     };
     for (const FrameStep& step : steps) {
