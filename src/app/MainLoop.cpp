@@ -10,7 +10,6 @@
 #include "platform/BuildSettings.h"
 #include "platform/RaiseRequest.h"
 #include "platform/StopSignals.h"
-#include "windows/Globals.h"
 #include "app/SdlShellServices.h"
 #include "app/AppConstants.h"
 #include "app/WindowPlacement.h"
@@ -47,7 +46,7 @@ bool MainLoop::RunPass()
     if (TakeRaiseRequest()) {
         services_->RaiseWindow();
     }
-    if (StopRequested()) {
+    if (StopRequested() || state_.videoFailed) {
         CloseForStop();
         // The shell is not asked for another window: after the loading
         // window it would open the main one.
@@ -218,6 +217,10 @@ void MainLoop::Present(const DirtyRectList& list, int renderMode)
 
 bool MainLoop::PumpEvents()
 {
+    // The choice follows the page, as after the options' box.
+    if (services_->TakeFullScreenLeft()) {
+        state_.fullScreen = false;
+    }
     // Whatever input did is looked at by the next frame on the grid.
     SDL_Event event;
     while (services_->PollEvent(event)) {
@@ -301,7 +304,7 @@ bool MainLoop::KeyDown(int key, int modifiers)
         if ((modifiers & KMOD_ALT) != 0) {
             return false;
         }
-        Globals.FullScreen = !Globals.FullScreen;
+        state_.fullScreen = !state_.fullScreen;
         SetVideoMode();
     }
     if (windows_.Top() != nullptr) {
@@ -339,9 +342,9 @@ bool MainLoop::HandleWindowEvent(const SDL_WindowEvent& event)
         // placed it): that is where it stands, and where it opens next time.
         // In full screen the window covers the display and says nothing
         // about the frameless window's place.
-        if (!Globals.FullScreen) {
-            Globals.MainWindowPosX = event.data1;
-            Globals.MainWindowPosY = event.data2;
+        if (!state_.fullScreen) {
+            state_.windowX = event.data1;
+            state_.windowY = event.data2;
         }
         break;
     case SDL_WINDOWEVENT_CLOSE:
@@ -489,22 +492,34 @@ SDL_Surface* MainLoop::TryMode(bool fullScreen)
     return screen;
 }
 
-void MainLoop::SetVideoMode()
+bool MainLoop::SetVideoMode()
 {
-    SDL_Surface* screen = TryMode(Globals.FullScreen);
+    SDL_Surface* screen = TryMode(state_.fullScreen);
     if (screen == nullptr) {
         // A stored mode the display cannot show must not lock the player out.
-        screen = TryMode(!Globals.FullScreen);
+        screen = TryMode(!state_.fullScreen);
         if (screen != nullptr) {
-            Globals.FullScreen = !Globals.FullScreen;
+            state_.fullScreen = !state_.fullScreen;
         }
     }
     if (screen == nullptr) {
         LogToOutputFormat("Unable to set video mode: %s\n", services_->LastError());
-        exit(1);
+        // The windows close as at a stop signal, saving the game; the
+        // program then ends with code 1.
+        state_.videoFailed = true;
+        return false;
     }
     state_.screen = screen;
     state_.needFullRedraw = true;
+    return true;
+}
+
+void MainLoop::SetFullScreen(bool on)
+{
+    if (on != state_.fullScreen) {
+        state_.fullScreen = on;
+        SetVideoMode();
+    }
 }
 
 int MainLoop::WindowFactor()
@@ -521,8 +536,8 @@ int MainLoop::WindowFactor()
 
 void MainLoop::PlaceMainWindow()
 {
-    int& x = Globals.MainWindowPosX;
-    int& y = Globals.MainWindowPosY;
+    int& x = state_.windowX;
+    int& y = state_.windowY;
     if (x == -1 || y == -1) {
         // Never placed: the middle of the desktop.
         int w = -1, h = -1;
@@ -538,18 +553,18 @@ void MainLoop::PlaceMainWindow()
 
 void MainLoop::KeepWindowOnDesktop()
 {
-    if (Globals.FullScreen || state_.screen == nullptr) {
+    if (state_.fullScreen || state_.screen == nullptr) {
         return;
     }
     if (KeepPositionReachable()) {
-        PlaceWindow(Globals.MainWindowPosX, Globals.MainWindowPosY, kWindowWidth * WindowFactor(),
+        PlaceWindow(state_.windowX, state_.windowY, kWindowWidth * WindowFactor(),
                     kWindowHeight * WindowFactor());
     }
 }
 
 bool MainLoop::KeepPositionReachable()
 {
-    const SDL_Rect window = {Globals.MainWindowPosX, Globals.MainWindowPosY, kWindowWidth * WindowFactor(),
+    const SDL_Rect window = {state_.windowX, state_.windowY, kWindowWidth * WindowFactor(),
                              kWindowHeight * WindowFactor()};
     std::vector<SDL_Rect> areas;
     services_->UsableAreas(areas);
@@ -560,14 +575,14 @@ bool MainLoop::KeepPositionReachable()
     }
     LogFormat("The window at (%d, %d) is out of reach on every display; it goes to (%d, %d).\n", window.x,
               window.y, reachable.x, reachable.y);
-    Globals.MainWindowPosX = reachable.x;
-    Globals.MainWindowPosY = reachable.y;
+    state_.windowX = reachable.x;
+    state_.windowY = reachable.y;
     return true;
 }
 
 bool MainLoop::Draggable(int x, int y)
 {
-    if (Globals.FullScreen || x < 0 || x >= kWindowWidth || y < 0 || y >= kDragStripHeight) {
+    if (state_.fullScreen || x < 0 || x >= kWindowWidth || y < 0 || y >= kDragStripHeight) {
         return false;
     }
     // A control in the strip (the logo button) stays a control: a press on
@@ -614,9 +629,9 @@ bool PumpEvents()
     return TheMainLoop().PumpEvents();
 }
 
-void SetVideoMode()
+bool SetVideoMode()
 {
-    TheMainLoop().SetVideoMode();
+    return TheMainLoop().SetVideoMode();
 }
 
 void PlaceMainWindow()

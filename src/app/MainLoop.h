@@ -29,9 +29,15 @@ public:
     virtual std::vector<LEngine*> ShellWindows() = 0;
 };
 
-// What the shell knows only while it runs; never saved.
+// What the shell knows while it runs. The full-screen choice and the
+// window's place come from the settings at start and go back to them at
+// shutdown (Startup); the loop itself reads and writes no settings.
 struct ShellState {
-    SDL_Surface* screen = nullptr;     // the game's 800 x 600 video surface; owned by SDL
+    SDL_Surface* screen = nullptr;  // the game's 800 x 600 video surface; owned by SDL
+    bool fullScreen = false;        // full screen, else the frameless window
+    int windowX = -1;               // the frameless window's desktop position; -1: never placed
+    int windowY = -1;
+    bool videoFailed = false;          // no video mode could be shown: the loop closes every window
     bool needFullRedraw = false;       // the video mode or the language changed: repaint every shell window
     bool appInactive = false;          // the application lost the input focus
     bool showTimingInCaption = false;  // diagnostics: frame timing in the caption
@@ -95,12 +101,15 @@ public:
     bool PumpEvents();
 
     // Shows the game full screen or in the frameless window, from
-    // Globals.FullScreen (falling back once to the other, which is then kept
-    // in Globals.FullScreen), stores the game's 800 x 600 surface in
-    // State().screen and sets State().needFullRedraw. The frameless window is
-    // shown WindowFactor() times as large. When neither can be shown prints
-    // "Unable to set video mode: ..." and ends the process with code 1.
-    void SetVideoMode();
+    // State().fullScreen (falling back once to the other, which is then kept
+    // there), stores the game's 800 x 600 surface in State().screen and sets
+    // State().needFullRedraw. The frameless window is shown WindowFactor()
+    // times as large. When neither can be shown prints "Unable to set video
+    // mode: ..." , sets State().videoFailed (the next pass closes every
+    // window as a stop signal does, saving the game) and returns false.
+    bool SetVideoMode();
+    // The player's choice (F4, the options): the mode again when it changed.
+    void SetFullScreen(bool on);
 
     // The player's choice of window scale (RAINTREE_SCALE: "1" to "8", "auto",
     // or null for auto). Takes effect at the first windowed mode.
@@ -111,7 +120,7 @@ public:
     // at the first call, from the desktop size.
     int WindowFactor();
 
-    // Moves the frameless window to Globals.MainWindowPosX/Y (a desktop
+    // Moves the frameless window to State().windowX/Y (a desktop
     // position): in the middle of the desktop when it was never placed
     // (-1), and back inside the nearest display (WindowPlacement) when its
     // drag strip would be out of reach. The position used is stored.
@@ -171,7 +180,7 @@ private:
     void CloseForStop();
     static constexpr int kMaxStopCloses = 16;  // windows closed in one pass at most
     void ClosePeriod();
-    // Brings Globals.MainWindowPosX/Y back within reach of the player
+    // Brings State().windowX/Y back within reach of the player
     // (WindowPlacement) and logs it; true when they changed.
     bool KeepPositionReachable();
     SDL_Surface* TryMode(bool fullScreen);
@@ -203,7 +212,7 @@ SdlShellServices& TheShellServices();
 // Shorthands for the process-wide loop.
 void RunMainLoop();
 bool PumpEvents();
-void SetVideoMode();
+bool SetVideoMode();
 void PlaceMainWindow();
 void PlaceWindow(int x, int y, int width, int height);
 void RefreshCaption();

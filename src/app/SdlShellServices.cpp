@@ -324,6 +324,11 @@ bool SdlShellServices::MoveWindow(int x, int y, int width, int height)
     return true;
 }
 
+bool SdlShellServices::TakeFullScreenLeft()
+{
+    return false;
+}
+
 void SdlShellServices::MusicUpdate()
 {
     LMusic::Update();

@@ -66,6 +66,7 @@ public:
     void ShowCursor(bool shown) override;
     void PadAdded(int deviceIndex) override;
     bool PadRemoved(SDL_JoystickID instance) override;
+    bool TakeFullScreenLeft() override;
     void MusicUpdate() override;
     int MusicMsUntilDue() override;
     void MusicPause() override;
@@ -89,6 +90,7 @@ private:
     ScreenScaler scaler_;
     int outW_ = 0, outH_ = 0;  // output size the scaler is laid out for
     bool fullScreen_ = false;
+    bool fullScreenLeft_ = false;   // the page left full screen; not yet taken (browser)
     DragArea* dragArea_ = nullptr;  // not owned
     std::string title_;
     std::vector<SDL_Rect> shown_;                         // output rectangles of the frame being shown

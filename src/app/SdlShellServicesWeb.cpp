@@ -8,7 +8,6 @@
 #include "engine/SurfaceUtils.h"
 #include "platform/BuildSettings.h"
 #include "resources/LMusic.h"
-#include "windows/Globals.h"
 
 // SdlShellServices in the browser. SDL's window is the page's 800 x 600
 // canvas; the page's style sheet sizes it to fill the page with its shape
@@ -140,11 +139,17 @@ bool SdlShellServices::PollEvent(SDL_Event& event)
         return true;
     }
     if (PageLeftFullScreen() != 0) {
-        // The setting follows the page, as after the options' box.
         fullScreen_ = false;
-        Globals.FullScreen = false;
+        fullScreenLeft_ = true;
     }
     return false;
+}
+
+bool SdlShellServices::TakeFullScreenLeft()
+{
+    const bool left = fullScreenLeft_;
+    fullScreenLeft_ = false;
+    return left;
 }
 
 SDL_Surface* SdlShellServices::SetVideoMode(int width, int height, bool fullScreen, int)

@@ -46,6 +46,9 @@ public:
     virtual void UpdateRects(SDL_Surface* screen, const std::vector<SDL_Rect>& rects) = 0;
     // Shows the whole game surface.
     virtual void Flip(SDL_Surface* screen) = 0;
+    // True once after the display left full screen by itself (the page's
+    // full screen ended in the browser); never on the desktop.
+    virtual bool TakeFullScreenLeft() = 0;
     // Maps a point of the game window (a mouse event's) to the game picture's pixels.
     virtual void WindowToGame(int& x, int& y) = 0;
     // Sets the window caption.

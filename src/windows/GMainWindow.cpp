@@ -389,6 +389,7 @@ void GMainWindow::ShowOptions()
 {
     SetPaused(true);
     // The window only reads the settings here; they change after OK.
+    Globals.FullScreen = VideoDisplay().FullScreen();  // F4 may have switched since
     options->Exchange(Globals.SoundVolume, Globals.MusicVolume, Globals.FullScreen, Globals.ShowTips,
                       Globals.SoundOn, Globals.MusicOn, Globals.Language, true);
     if (Stack() != nullptr)
@@ -457,7 +458,7 @@ void GMainWindow::ApplyOptions()
         game->GetTips()->SetShown(Globals.ShowTips);
     }
     if (Globals.FullScreen != wasFullScreen) {
-        VideoDisplay().SwitchVideoMode();
+        VideoDisplay().SetFullScreen(Globals.FullScreen);
     }
     if (Globals.Language != wasLanguage && languageChanged) {
         languageChanged();

@@ -117,6 +117,7 @@ public:
         padsClosed.push_back(instance);
         return true;
     }
+    bool TakeFullScreenLeft() override { return false; }
     void MusicUpdate() override { ++musicUpdates; }
     int MusicMsUntilDue() override { return musicDue; }
     int musicDue = kNotDueMs;
@@ -612,7 +613,7 @@ TEST_F(MainLoopTest, TheDragStripIsTheTop40PixelsOutsideTheControls)
     ownLogo->CreateBlank(136, 100, false);
     ownLogo->SetPos(664, 2);
     LClipControl* logo = w.AdoptControl(std::move(ownLogo));
-    Globals.FullScreen = false;
+    loop.State().fullScreen = false;
     struct Case {
         int x, y;
         bool drags;
@@ -642,12 +643,12 @@ TEST_F(MainLoopTest, TheDragStripIsTheTop40PixelsOutsideTheControls)
     EXPECT_TRUE(fake.dragArea->Draggable(170, 20));
     child.Close(0, 0);
 
-    Globals.FullScreen = true;
+    loop.State().fullScreen = true;
     EXPECT_FALSE(fake.dragArea->Draggable(300, 10)) << "full screen never drags";
 
     // What reaches the loop reaches the window: the desktop kept the presses
     // it took for a drag.
-    Globals.FullScreen = false;
+    loop.State().fullScreen = false;
     w.calls.clear();
     fake.events = {Button(true, SDL_BUTTON_LEFT, 100, 10), Button(false, SDL_BUTTON_LEFT, 100, 12)};
     loop.PumpEvents();
@@ -658,21 +659,21 @@ TEST_F(MainLoopTest, TheDragStripIsTheTop40PixelsOutsideTheControls)
 TEST_F(MainLoopTest, TheWindowManagersMovesAreKeptAsTheSavedPosition)
 {
     Root();
-    Globals.FullScreen = false;
-    Globals.MainWindowPosX = 100;
-    Globals.MainWindowPosY = 100;
+    loop.State().fullScreen = false;
+    loop.State().windowX = 100;
+    loop.State().windowY = 100;
     fake.events = {Window(SDL_WINDOWEVENT_MOVED, 130, 75), Window(SDL_WINDOWEVENT_MOVED, -20, 40)};
     ASSERT_TRUE(loop.PumpEvents());
-    EXPECT_EQ(-20, Globals.MainWindowPosX) << "the last move counts";
-    EXPECT_EQ(40, Globals.MainWindowPosY);
+    EXPECT_EQ(-20, loop.State().windowX) << "the last move counts";
+    EXPECT_EQ(40, loop.State().windowY);
     EXPECT_TRUE(fake.moves.empty()) << "the window manager moved it; the loop follows";
 
     // Full screen covers the display at (0, 0): not the window's place.
-    Globals.FullScreen = true;
+    loop.State().fullScreen = true;
     fake.events = {Window(SDL_WINDOWEVENT_MOVED, 0, 0)};
     ASSERT_TRUE(loop.PumpEvents());
-    EXPECT_EQ(-20, Globals.MainWindowPosX);
-    EXPECT_EQ(40, Globals.MainWindowPosY);
+    EXPECT_EQ(-20, loop.State().windowX);
+    EXPECT_EQ(40, loop.State().windowY);
 }
 
 TEST_F(MainLoopTest, AWindowLeftOffTheDisplaysComesBackWhenTheyChange)
@@ -691,10 +692,10 @@ TEST_F(MainLoopTest, AWindowLeftOffTheDisplaysComesBackWhenTheyChange)
         {"the window changed its size", Window(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600)},
     };
     for (const Case& c : cases) {
-        Globals.FullScreen = false;
+        loop.State().fullScreen = false;
         fake.areas = {main, right};
-        Globals.MainWindowPosX = 2500;
-        Globals.MainWindowPosY = 700;
+        loop.State().windowX = 2500;
+        loop.State().windowY = 700;
         fake.moves.clear();
         fake.events = {c.event};
         ASSERT_TRUE(loop.PumpEvents());
@@ -705,19 +706,19 @@ TEST_F(MainLoopTest, AWindowLeftOffTheDisplaysComesBackWhenTheyChange)
         ASSERT_TRUE(loop.PumpEvents());
         ASSERT_EQ(1u, fake.moves.size()) << c.what;
         EXPECT_EQ((std::array<int, 4>{1120, 480, 800, 600}), fake.moves[0]) << c.what;
-        EXPECT_EQ(1120, Globals.MainWindowPosX) << c.what;
-        EXPECT_EQ(480, Globals.MainWindowPosY) << c.what;
+        EXPECT_EQ(1120, loop.State().windowX) << c.what;
+        EXPECT_EQ(480, loop.State().windowY) << c.what;
 
-        Globals.FullScreen = true;
-        Globals.MainWindowPosX = 2500;
+        loop.State().fullScreen = true;
+        loop.State().windowX = 2500;
         fake.events = {c.event};
         ASSERT_TRUE(loop.PumpEvents());
         EXPECT_EQ(1u, fake.moves.size()) << c.what << ": full screen is not placed";
-        EXPECT_EQ(2500, Globals.MainWindowPosX) << c.what;
+        EXPECT_EQ(2500, loop.State().windowX) << c.what;
     }
 
     // No display known (the dummy driver): nothing to go by.
-    Globals.FullScreen = false;
+    loop.State().fullScreen = false;
     fake.desktopW = fake.desktopH = -1;
     fake.areas.clear();
     fake.moves.clear();
@@ -745,15 +746,15 @@ TEST_F(MainLoopTest, PlaceMainWindowCentresANewWindowAndKeepsTheStripInReach)
     for (const Case& c : cases) {
         fake.desktopW = c.desktopW;
         fake.desktopH = c.desktopH;
-        Globals.MainWindowPosX = c.storedX;
-        Globals.MainWindowPosY = c.storedY;
+        loop.State().windowX = c.storedX;
+        loop.State().windowY = c.storedY;
         fake.moves.clear();
         fake.captions.clear();
         loop.PlaceMainWindow();
         ASSERT_EQ(1u, fake.moves.size());
         EXPECT_EQ((std::array<int, 4>{c.x, c.y, 800, 600}), fake.moves[0]) << c.storedX << "," << c.storedY;
-        EXPECT_EQ(c.x, Globals.MainWindowPosX);
-        EXPECT_EQ(c.y, Globals.MainWindowPosY);
+        EXPECT_EQ(c.x, loop.State().windowX);
+        EXPECT_EQ(c.y, loop.State().windowY);
         ASSERT_EQ(1u, fake.captions.size()) << "the caption is set before the window is moved";
         EXPECT_EQ(kGameTitle, fake.captions[0]);
     }
@@ -778,8 +779,8 @@ TEST_F(MainLoopTest, TheFramelessWindowIsScaledAndCentredOnALargeDesktop)
         services.desktopH = c.desktopH;
         MainLoop scaled(&services);
         scaled.SetScaleSetting(c.setting);
-        Globals.FullScreen = false;
-        Globals.MainWindowPosX = Globals.MainWindowPosY = -1;
+        scaled.State().fullScreen = false;
+        scaled.State().windowX = scaled.State().windowY = -1;
         scaled.SetVideoMode();
         ASSERT_EQ(1u, services.modes.size());
         EXPECT_EQ(800, services.modes[0].w) << "the game still draws 800 x 600";
@@ -787,14 +788,14 @@ TEST_F(MainLoopTest, TheFramelessWindowIsScaledAndCentredOnALargeDesktop)
         EXPECT_EQ(c.factor, services.modes[0].scale) << c.desktopW;
         ASSERT_EQ(1u, services.moves.size());
         EXPECT_EQ((std::array<int, 4>{c.x, c.y, 800 * c.factor, 600 * c.factor}), services.moves[0]);
-        EXPECT_EQ(c.x, Globals.MainWindowPosX) << "the stored position is a desktop position";
-        EXPECT_EQ(c.y, Globals.MainWindowPosY);
+        EXPECT_EQ(c.x, scaled.State().windowX) << "the stored position is a desktop position";
+        EXPECT_EQ(c.y, scaled.State().windowY);
 
         // Full screen is never scaled by the loop; back in the window, the same size.
-        Globals.FullScreen = true;
+        scaled.State().fullScreen = true;
         scaled.SetVideoMode();
         EXPECT_EQ(1, services.modes[1].scale);
-        Globals.FullScreen = false;
+        scaled.State().fullScreen = false;
         scaled.SetVideoMode();
         EXPECT_EQ(c.factor, services.modes[2].scale);
         EXPECT_EQ(services.moves[0], services.moves.back()) << "back at the stored position";
@@ -806,7 +807,6 @@ TEST_F(MainLoopTest, TheScaledWindowKeepsItsScaledStripInReach)
     // At scale 3 the strip is 120 desktop pixels high: all of them must show.
     fake.desktopW = 3840;
     fake.desktopH = 2160;
-    Globals.FullScreen = false;
     struct Case {
         int storedX, storedY;
         int x, y;
@@ -821,8 +821,8 @@ TEST_F(MainLoopTest, TheScaledWindowKeepsItsScaledStripInReach)
         services.desktopW = fake.desktopW;
         services.desktopH = fake.desktopH;
         MainLoop scaled(&services);
-        Globals.MainWindowPosX = c.storedX;
-        Globals.MainWindowPosY = c.storedY;
+        scaled.State().windowX = c.storedX;
+        scaled.State().windowY = c.storedY;
         scaled.SetVideoMode();
         ASSERT_EQ(3, scaled.WindowFactor());
         ASSERT_EQ(1u, services.moves.size());
@@ -832,7 +832,7 @@ TEST_F(MainLoopTest, TheScaledWindowKeepsItsScaledStripInReach)
 
 TEST_F(MainLoopTest, SetVideoModeOpensTheRequestedMode)
 {
-    Globals.FullScreen = false;
+    loop.State().fullScreen = false;
     loop.State().screen = nullptr;
     loop.SetVideoMode();
     ASSERT_EQ(1u, fake.modes.size());
@@ -843,7 +843,7 @@ TEST_F(MainLoopTest, SetVideoModeOpensTheRequestedMode)
     EXPECT_EQ(screen, loop.State().screen);
     EXPECT_TRUE(loop.State().needFullRedraw);
 
-    Globals.FullScreen = true;
+    loop.State().fullScreen = true;
     fake.moves.clear();
     loop.SetVideoMode();
     EXPECT_TRUE(fake.modes[1].fullScreen);
@@ -867,33 +867,42 @@ TEST_F(MainLoopTest, AModeTheDisplayCannotShowFallsBackToTheOther)
         fake.modes.clear();
         fake.fullScreenWorks = c.fullWorks;
         fake.windowedWorks = c.windowedWorks;
-        Globals.FullScreen = c.requestFull;
+        loop.State().fullScreen = c.requestFull;
         loop.SetVideoMode();
-        EXPECT_EQ(c.endsFull, Globals.FullScreen);
+        EXPECT_EQ(c.endsFull, loop.State().fullScreen);
         EXPECT_EQ(c.requestFull == c.endsFull ? 1u : 2u, fake.modes.size());
         EXPECT_EQ(screen, loop.State().screen);
     }
 }
 
-TEST_F(MainLoopTest, NoModeAtAllEndsTheProcessWithCode1)
+// No mode at all (F4 or the options in play): the windows close as at a
+// stop signal, which saves the game, and the loop ends; the shutdown then
+// gives the exit code 1.
+TEST_F(MainLoopTest, NoModeAtAllClosesEveryWindowAndEndsTheLoop)
 {
+    RecordingWindow& w = Root();
+    LEngine child(nullptr, 100, 100, 200, 100, false);
+    child.Attach(loop.Windows());
     fake.fullScreenWorks = false;
     fake.windowedWorks = false;
-    EXPECT_EXIT(
-        {
-            dup2(2, 1);  // the message goes to standard output; let the check see it
-            loop.SetVideoMode();
-        },
-        testing::ExitedWithCode(1), "Unable to set video mode: no such mode\n");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(loop.SetVideoMode());
+    EXPECT_NE(std::string::npos,
+              testing::internal::GetCapturedStdout().find("Unable to set video mode: no such mode\n"));
+    EXPECT_TRUE(loop.State().videoFailed);
+    EXPECT_FALSE(loop.RunPass()) << "the loop ends";
+    EXPECT_EQ(nullptr, loop.Windows().Top());
+    EXPECT_EQ("childclosed 0 0", w.calls.back()) << "closed from the top, as Alt+F4 closes them";
+    EXPECT_EQ(0, sequence.asked) << "no window follows";
 }
 
 TEST_F(MainLoopTest, F4TogglesTheModeAndStillReachesTheWindow)
 {
     RecordingWindow& w = Root();
-    Globals.FullScreen = true;
+    loop.State().fullScreen = true;
     fake.events = {KeyDown(SDLK_F4)};
     EXPECT_TRUE(loop.PumpEvents());
-    EXPECT_FALSE(Globals.FullScreen);
+    EXPECT_FALSE(loop.State().fullScreen);
     ASSERT_EQ(1u, fake.modes.size());
     EXPECT_FALSE(fake.modes[0].fullScreen);
     EXPECT_EQ((std::vector<std::string>{"keydown " + std::to_string(SDLK_F4) + " 0"}), w.calls);
@@ -909,7 +918,7 @@ TEST_F(MainLoopTest, F4TogglesTheModeAndStillReachesTheWindow)
 
     fake.events = {KeyDown(SDLK_F4)};
     loop.PumpEvents();
-    EXPECT_TRUE(Globals.FullScreen);
+    EXPECT_TRUE(loop.State().fullScreen);
 }
 
 TEST_F(MainLoopTest, AltF4ClosesOnlyTheTopmostWindow)

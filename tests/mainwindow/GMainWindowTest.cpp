@@ -352,6 +352,7 @@ TEST_F(GMainWindowTest, OptionsOkStoresAndAppliesTheValues)
         Globals.SoundOn = !c.soundOn;
         Globals.SoundVolume = 40;
         Globals.FullScreen = true;
+        display.fullScreen = true;
         Globals.ShowTips = true;
         sound.settings.clear();
         display.switches = 0;
@@ -375,6 +376,7 @@ TEST_F(GMainWindowTest, OptionsOkStoresAndAppliesTheValues)
         EXPECT_EQ(Globals.FullScreen, !c.toggleFullScreen);
         EXPECT_EQ(Globals.ShowTips, !c.toggleTips);
         EXPECT_EQ(display.switches, c.videoModeCalls);
+        EXPECT_EQ(display.fullScreen, !c.toggleFullScreen);
         // The sound is switched before its volume is set.
         EXPECT_EQ(sound.settings, (std::vector<std::string>{c.soundOn ? "on" : "off",
                                                             "volume " + std::to_string(c.soundVolume)}));

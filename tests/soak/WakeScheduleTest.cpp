@@ -71,6 +71,7 @@ public:
     void ShowCursor(bool) override {}
     void PadAdded(int) override {}
     bool PadRemoved(SDL_JoystickID) override { return false; }
+    bool TakeFullScreenLeft() override { return false; }
     void MusicUpdate() override {}
     int MusicMsUntilDue() override { return kNotDueMs; }
     void MusicPause() override {}
