@@ -146,7 +146,7 @@ void MainLoop::RunFrame(uint32_t elapsed, int tickMs)
         timing_.offscreenMs = t - phaseClock_;
         timing_.offscreenSum += timing_.offscreenMs;
         phaseClock_ = t;
-        Present(windows_.DirtyRects(), windows_.Top()->renderMode);
+        Present(windows_.DirtyRects(), windows_.Top()->RenderMode());
         windows_.DirtyRects().clear();
         timing_.screenMs = services_->Ticks() - phaseClock_;
         timing_.allMs = timing_.onTimerMs + timing_.offscreenMs + timing_.screenMs;

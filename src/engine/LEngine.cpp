@@ -17,13 +17,13 @@ double Sign(double v)
 }  // namespace
 
 LEngine::LEngine(SDL_Surface* drawTarget, int px, int py, int pw, int ph, bool keep)
-    : frameTime(kReferenceStepMs)
+    : frameTime_(kReferenceStepMs)
 {
     // The stack's list is left alone: a window opened by an input handler
     // must not throw away the rectangles other windows queued in the same
     // frame. A new window owns none, and a destroyed one takes its own out.
     target = drawTarget;
-    keepBackground = keep;
+    keepBackground_ = keep;
     Place(px, py, pw, ph);
 }
 
@@ -42,6 +42,12 @@ LEngine::~LEngine()
     DropRectsFrom(DirtyRects());
 }
 
+void LEngine::TakeInvalidated(DirtyRectList& into)
+{
+    into.insert(into.end(), invalid_.begin(), invalid_.end());
+    invalid_.clear();
+}
+
 DirtyRectList& LEngine::DirtyRects()
 {
     return stack_ != nullptr ? stack_->dirty_ : ownRects_;
@@ -58,11 +64,11 @@ void LEngine::DropRectsFrom(DirtyRectList& list)
 
 int LEngine::Place(int px, int py, int pw, int ph)
 {
-    x = static_cast<int16_t>(px);
-    y = static_cast<int16_t>(py);
+    x = px;
+    y = py;
     if (pw != w || ph != h) {
-        w = static_cast<uint16_t>(pw);
-        h = static_cast<uint16_t>(ph);
+        w = pw;
+        h = ph;
         FreeBackground();
         CreateBackground();
     }
@@ -74,8 +80,8 @@ int LEngine::Place(int px, int py, int pw, int ph)
 
 void LEngine::SetPosition(int px, int py)
 {
-    x = static_cast<int16_t>(px);
-    y = static_cast<int16_t>(py);
+    x = px;
+    y = py;
     if (windowClip != nullptr) {
         windowClip->SetPos(x, y);
     }
@@ -133,7 +139,7 @@ bool LEngine::Enlist(LClip& c)
     c.window_ = this;
     clips.push_back(&c);
     ++listVersion_;
-    orderDirty = true;
+    orderDirty_ = true;
     return true;
 }
 
@@ -175,14 +181,14 @@ LClip* LEngine::AdoptMovingClip(std::unique_ptr<LClip> c)
 {
     LClip* clip = AdoptClip(std::move(c));
     if (clip != nullptr) {
-        movers.push_back(MovingClip{clip, 0.0, 0.0});
+        movers_.push_back(MovingClip{clip, 0.0, 0.0});
     }
     return clip;
 }
 
 void LEngine::SetVelocity(LClip* c, double vx, double vy)
 {
-    for (MovingClip& m : movers) {
+    for (MovingClip& m : movers_) {
         if (m.clip == c) {
             m.vx = vx;
             m.vy = vy;
@@ -211,9 +217,9 @@ std::unique_ptr<LClip> LEngine::Unlink(LClip* c)
     controls.erase(std::remove_if(controls.begin(), controls.end(),
                                   [c](const LClipControl* k) { return static_cast<const LClip*>(k) == c; }),
                    controls.end());
-    movers.erase(
-        std::remove_if(movers.begin(), movers.end(), [c](const MovingClip& m) { return m.clip == c; }),
-        movers.end());
+    movers_.erase(
+        std::remove_if(movers_.begin(), movers_.end(), [c](const MovingClip& m) { return m.clip == c; }),
+        movers_.end());
     c->window_ = nullptr;
     renderer_.Forget(c);
     ++listVersion_;
@@ -274,8 +280,8 @@ void LEngine::RemoveAll()
     while (!controls.empty()) {
         Delist(controls.back());
     }
-    while (!movers.empty()) {
-        Delist(movers.back().clip);
+    while (!movers_.empty()) {
+        Delist(movers_.back().clip);
     }
     while (!clips.empty()) {
         Unlink(clips.back());
@@ -311,7 +317,7 @@ void LEngine::InvalidateRect(const SDL_Rect& r)
     d.right = r.x + r.w;
     d.bottom = r.y + r.h;
     d.owner = this;
-    invalid.push_back(d);
+    invalid_.push_back(d);
 }
 
 // ---------------------------------------------------------------- ticks
@@ -319,7 +325,7 @@ void LEngine::InvalidateRect(const SDL_Rect& r)
 void LEngine::OnTimer(int elapsedMs, int /*frameMs*/)
 {
     double k = static_cast<double>(elapsedMs) /
-               static_cast<double>(frameTime > 0 ? frameTime : kReferenceStepMs);
+               static_cast<double>(frameTime_ > 0 ? frameTime_ : kReferenceStepMs);
     if (k > kMaxMotionSteps)
         k = kMaxMotionSteps;
     if (k < 0.0)
@@ -351,7 +357,7 @@ void LEngine::OnTimer(int elapsedMs, int /*frameMs*/)
     walk.clear();
     walk_.swap(walk);
 
-    for (const MovingClip& m : movers) {
+    for (const MovingClip& m : movers_) {
         m.clip->SetPos(m.clip->X() + m.vx * scaleX, m.clip->Y() + m.vy * scaleY);
     }
 }
@@ -414,7 +420,7 @@ int LEngine::MsUntilDue() const
 
 int LEngine::ClipsMsUntilDue() const
 {
-    for (const MovingClip& m : movers) {
+    for (const MovingClip& m : movers_) {
         if (m.vx != 0.0 || m.vy != 0.0) {
             return 0;
         }
@@ -443,7 +449,7 @@ int LEngine::StackMsUntilDue() const
 LClipControl* LEngine::OnMouseMove(int mx, int my)
 {
     focus_.PointerAt(mx, my);
-    if (leftDown) {
+    if (leftDown_) {
         for (const LClipControl* c : controls) {
             if (c->pressed) {
                 return nullptr;  // a pressed control keeps its look while the button is held
@@ -454,7 +460,7 @@ LClipControl* LEngine::OnMouseMove(int mx, int my)
     LClipControl* taken = nullptr;
     for (size_t i = 0; i < controls.size(); ++i) {
         LClipControl* c = controls[i];
-        if (c->IsVisible() && c->OnMouseMove(mx - x, my - y, leftDown)) {
+        if (c->IsVisible() && c->OnMouseMove(mx - x, my - y, leftDown_)) {
             taken = c;
         }
     }
@@ -463,7 +469,7 @@ LClipControl* LEngine::OnMouseMove(int mx, int my)
 
 LClipControl* LEngine::OnLeftDown(int mx, int my)
 {
-    leftDown = true;
+    leftDown_ = true;
     LClipControl* taken = nullptr;
     for (size_t i = 0; i < controls.size(); ++i) {
         LClipControl* c = controls[i];
@@ -476,7 +482,7 @@ LClipControl* LEngine::OnLeftDown(int mx, int my)
 
 LClipControl* LEngine::OnLeftUp(int mx, int my)
 {
-    leftDown = false;
+    leftDown_ = false;
     LClipControl* lastVisible = nullptr;
     for (size_t i = 0; i < controls.size(); ++i) {
         LClipControl* c = controls[i];
@@ -568,11 +574,11 @@ void LEngine::Attach(WindowStack& stack)
         windowClip->CreateBlank(w, h, false);
         LEngine* root = Root();
         root->ShowClip(*windowClip);
-        root->orderDirty = true;
+        root->orderDirty_ = true;
         target = nullptr;
     }
     stack.top_ = this;
-    needFullRedraw = true;
+    needFullRedraw_ = true;
     if (background == nullptr) {
         CreateBackground();
     }
@@ -592,7 +598,7 @@ void LEngine::Close(int result, int param)
         windowClip.reset();  // leaves the root's draw list as it goes
         parent->OnChildClosed(this, result, param);
     }
-    if (!keepBackground) {
+    if (!keepBackground_) {
         FreeBackground();
     }
 }
@@ -603,18 +609,18 @@ void LEngine::SortClips()
 {
     std::stable_sort(clips.begin(), clips.end(),
                      [](const LClip* a, const LClip* b) { return a->Z() > b->Z(); });
-    orderDirty = false;
+    orderDirty_ = false;
 }
 
 void LEngine::Render()
 {
-    if (orderDirty) {
+    if (orderDirty_) {
         SortClips();
     }
-    if (renderMode == kRenderFull || needFullRedraw) {
+    if (renderMode_ == kRenderFull || needFullRedraw_) {
         FullRedraw();
-        needFullRedraw = false;
-    } else if (renderMode == kRenderDirty) {
+        needFullRedraw_ = false;
+    } else if (renderMode_ == kRenderDirty) {
         SDL_Surface* s = DrawSurface();
         if (s != nullptr && background != nullptr) {
             renderer_.IncrementalRedraw(clips, background, s, DirtyRects(), this, parent, x, y);

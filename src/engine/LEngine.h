@@ -139,7 +139,7 @@ public:
     // Repaints r (window coordinates) at the next frame.
     void InvalidateRect(const SDL_Rect& r);
     // Re-sort the draw list before the next draw (after changing a depth).
-    void InvalidateOrder() { orderDirty = true; }
+    void InvalidateOrder() { orderDirty_ = true; }
     // Gives a moving clip its velocity (per reference step, as fractions of
     // the window's width and height).
     void SetVelocity(LClip* c, double vx, double vy);
@@ -196,24 +196,34 @@ public:
 
     // --- state ---
 
-    bool leftDown = false;           // the left button is down
-    int32_t frameTime;               // reference step for motion scaling, ms
-    bool needFullRedraw = true;      // the next Render repaints everything
-    SDL_Surface* target = nullptr;   // borrowed: drawing surface, null while drawing into windowClip
-    std::vector<DirtyRect> invalid;  // rectangles invalidated since the last frame
-    std::vector<LClip*> clips;       // the draw list, back to front after sorting (see ShowClip/AdoptClip)
-    std::vector<MovingClip> movers;  // also in clips
+    // The left button went down over this window and has not come up.
+    bool LeftButtonDown() const { return leftDown_; }
+    // kRenderDirty (the default) or kRenderFull.
+    int32_t RenderMode() const { return renderMode_; }
+    void SetRenderMode(int32_t mode) { renderMode_ = mode; }
+    // The next Render repaints the whole window (the screen was lost or the
+    // window is new).
+    void RequestFullRedraw() { needFullRedraw_ = true; }
+    // Close keeps the background (a window opened again shows it at once).
+    bool KeepsBackground() const { return keepBackground_; }
+    void SetKeepBackground(bool keep) { keepBackground_ = keep; }
+    // The rectangles invalidated since the last frame, which the stack moves
+    // to its list before this window renders.
+    const std::vector<DirtyRect>& Invalidated() const { return invalid_; }
+    void TakeInvalidated(DirtyRectList& into);
+    // The clips moving at a velocity (also in the draw list).
+    const std::vector<MovingClip>& MovingClips() const { return movers_; }
+
+    SDL_Surface* target = nullptr;  // borrowed: drawing surface, null while drawing into windowClip
+    std::vector<LClip*> clips;      // the draw list, back to front after sorting (see ShowClip/AdoptClip)
     std::vector<LClipControl*> controls;  // also in clips
     LEngine* parent = nullptr;            // the window below this one; null for the root
     std::unique_ptr<LClip> windowClip;    // owned while attached: this window's picture, borrowed by the root
-    bool orderDirty = true;               // clips must be re-sorted before the next draw
     SDL_Surface* background = nullptr;    // owned: the static backdrop
-    int32_t renderMode = kRenderDirty;
-    int16_t x = 0;  // position in screen coordinates
-    int16_t y = 0;
-    uint16_t w = 0;  // size in pixels
-    uint16_t h = 0;
-    bool keepBackground = false;  // Close keeps the background
+    int32_t x = 0;                        // position in screen coordinates
+    int32_t y = 0;
+    int32_t w = 0;  // size in pixels
+    int32_t h = 0;
 
 private:
     void CreateBackground();
@@ -236,6 +246,14 @@ private:
     // Takes every rectangle this window owns out of list.
     void DropRectsFrom(DirtyRectList& list);
 
+    bool leftDown_ = false;                        // the left button is down
+    int32_t frameTime_;                            // reference step for motion scaling, ms
+    bool needFullRedraw_ = true;                   // the next Render repaints everything
+    std::vector<DirtyRect> invalid_;               // rectangles invalidated since the last frame
+    std::vector<MovingClip> movers_;               // also in clips
+    bool orderDirty_ = true;                       // clips must be re-sorted before the next draw
+    int32_t renderMode_ = kRenderDirty;            // kRenderDirty or kRenderFull
+    bool keepBackground_ = false;                  // Close keeps the background
     bool attached_ = false;                        // between Attach and Close
     WindowStack* stack_ = nullptr;                 // borrowed: given to the last Attach
     DirtyRectList ownRects_;                       // the changed rectangles while never attached

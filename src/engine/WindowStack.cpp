@@ -5,8 +5,7 @@
 DirtyRectList& WindowStack::CollectDirty(int& clipCount)
 {
     for (LEngine* win = top_; win != nullptr; win = win->parent) {
-        dirty_.insert(dirty_.end(), win->invalid.begin(), win->invalid.end());
-        win->invalid.clear();
+        win->TakeInvalidated(dirty_);
         clipCount += static_cast<int>(win->clips.size());
         win->Render();
     }

@@ -380,12 +380,12 @@ TEST_F(LEngineTest, ChildWindowIsModalAndDrawnThroughItsWindowClip)
 
 TEST_F(LEngineTest, ClosingTheRootEndsItWithoutChildClosed)
 {
-    root->keepBackground = true;
+    root->SetKeepBackground(true);
     root->Close(-1, 0);
     EXPECT_EQ(windows.Top(), nullptr);
     EXPECT_EQ(root->childClosed, 0);
     EXPECT_NE(root->background, nullptr);
-    root->keepBackground = false;
+    root->SetKeepBackground(false);
     root->Attach(windows);
     root->Close(0, 0);
     EXPECT_EQ(root->background, nullptr);
@@ -455,7 +455,7 @@ TEST_F(LEngineTest, PressedControlSuppressesMovesUntilReleasedAndClicks)
     other->hit = false;
 
     EXPECT_EQ(root->OnLeftDown(5, 5), button);
-    EXPECT_TRUE(root->leftDown);
+    EXPECT_TRUE(root->LeftButtonDown());
     root->TakeHover();
     EXPECT_EQ(root->OnMouseMove(6, 6), nullptr);
     EXPECT_EQ(button->moves, 0);
@@ -468,7 +468,7 @@ TEST_F(LEngineTest, PressedControlSuppressesMovesUntilReleasedAndClicks)
 
     EXPECT_EQ(root->OnLeftUp(6, 6), button);
     EXPECT_EQ(root->clicked, button);
-    EXPECT_FALSE(root->leftDown);
+    EXPECT_FALSE(root->LeftButtonDown());
     EXPECT_EQ(other->ups, 0);  // only pressed controls hear the release
 
     EXPECT_EQ(root->OnMouseMove(6, 6), button);
@@ -499,8 +499,8 @@ TEST_F(LEngineTest, StampClipBakesFrameZeroIntoBackgroundAndDestroysIt)
     root->StampClip(std::move(clip));
     EXPECT_EQ(destroyed, 1);
     EXPECT_TRUE(root->clips.empty());
-    ASSERT_EQ(root->invalid.size(), 1u);
-    EXPECT_EQ(root->invalid[0].left, 7);
+    ASSERT_EQ(root->Invalidated().size(), 1u);
+    EXPECT_EQ(root->Invalidated()[0].left, 7);
     SDL_Surface* bg = root->background;
     EXPECT_EQ(PixelAt(bg, 12, 8) & 0xFFFFFF, opaqueCentre & 0xFFFFFF);
 }
@@ -519,7 +519,7 @@ TEST_F(LEngineTest, RemoveAllDestroysEveryClipOnce)
     EXPECT_EQ(destroyed, 3);
     EXPECT_TRUE(root->clips.empty());
     EXPECT_TRUE(root->controls.empty());
-    EXPECT_TRUE(root->movers.empty());
+    EXPECT_TRUE(root->MovingClips().empty());
 }
 
 // A borrowed clip stays its owner's: destroying it takes it out of the
@@ -600,7 +600,7 @@ TEST_F(LEngineTest, OtherRenderModesDrawNothing)
     int count = 0;
     windows.CollectDirty(count);
     windows.DirtyRects().clear();
-    root->renderMode = 0;
+    root->SetRenderMode(0);
     root->AdoptClip(MakeClip(1, 5, 5));
     windows.CollectDirty(count);
     EXPECT_TRUE(windows.DirtyRects().empty());

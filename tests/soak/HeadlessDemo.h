@@ -101,7 +101,7 @@ public:
         LMusic::Update();
         int clipCount = 0;
         windows.CollectDirty(clipCount);
-        TheMainLoop().Present(windows.DirtyRects(), windows.Top()->renderMode);
+        TheMainLoop().Present(windows.DirtyRects(), windows.Top()->RenderMode());
         windows.DirtyRects().clear();
         ++frames_;
         return clipCount;
@@ -115,7 +115,7 @@ public:
         for (LEngine* w = windows.Top(); w != nullptr; w = w->parent) {
             w->FullRedraw();
         }
-        TheMainLoop().Present(windows.DirtyRects(), windows.Top()->renderMode);
+        TheMainLoop().Present(windows.DirtyRects(), windows.Top()->RenderMode());
         windows.DirtyRects().clear();
     }
 
