@@ -591,8 +591,8 @@ bool MainLoop::Draggable(int x, int y)
     if (window == nullptr) {
         return true;
     }
-    const int px = x - window->x;
-    const int py = y - window->y;
+    const int px = x - window->X();
+    const int py = y - window->Y();
     for (const LClipControl* c : window->controls) {
         const int left = TruncCoord(c->X()) - c->AlignX();
         const int top = TruncCoord(c->Y()) - c->AlignY();

@@ -64,39 +64,39 @@ void LEngine::DropRectsFrom(DirtyRectList& list)
 
 int LEngine::Place(int px, int py, int pw, int ph)
 {
-    x = px;
-    y = py;
-    if (pw != w || ph != h) {
-        w = pw;
-        h = ph;
+    x_ = px;
+    y_ = py;
+    if (pw != w_ || ph != h_) {
+        w_ = pw;
+        h_ = ph;
         FreeBackground();
         CreateBackground();
     }
     if (windowClip != nullptr) {
-        windowClip->SetPos(x, y);
+        windowClip->SetPos(x_, y_);
     }
     return 1;
 }
 
 void LEngine::SetPosition(int px, int py)
 {
-    x = px;
-    y = py;
+    x_ = px;
+    y_ = py;
     if (windowClip != nullptr) {
-        windowClip->SetPos(x, y);
+        windowClip->SetPos(x_, y_);
     }
 }
 
 void LEngine::CreateBackground()
 {
-    if (w == 0 || h == 0) {
+    if (w_ == 0 || h_ == 0) {
         return;
     }
     if (target == nullptr && windowClip != nullptr && windowClip->Surface() != nullptr) {
         windowClip->MarkChanged();
     }
     // Every surface the window draws on has the display format.
-    background = CreateDisplaySurface(w, h, false);
+    background = CreateDisplaySurface(w_, h_, false);
 }
 
 void LEngine::FreeBackground()
@@ -330,8 +330,8 @@ void LEngine::OnTimer(int elapsedMs, int /*frameMs*/)
         k = kMaxMotionSteps;
     if (k < 0.0)
         k = 0.0;
-    const double scaleX = k * w;
-    const double scaleY = k * h;
+    const double scaleX = k * w_;
+    const double scaleY = k * h_;
 
     // Callbacks may add or remove clips while we walk; walk a copy and skip
     // clips that have left the list.
@@ -460,7 +460,7 @@ LClipControl* LEngine::OnMouseMove(int mx, int my)
     LClipControl* taken = nullptr;
     for (size_t i = 0; i < controls.size(); ++i) {
         LClipControl* c = controls[i];
-        if (c->IsVisible() && c->OnMouseMove(mx - x, my - y, leftDown_)) {
+        if (c->IsVisible() && c->OnMouseMove(mx - x_, my - y_, leftDown_)) {
             taken = c;
         }
     }
@@ -473,7 +473,7 @@ LClipControl* LEngine::OnLeftDown(int mx, int my)
     LClipControl* taken = nullptr;
     for (size_t i = 0; i < controls.size(); ++i) {
         LClipControl* c = controls[i];
-        if (c->IsVisible() && c->OnMouseDown(mx - x, my - y)) {
+        if (c->IsVisible() && c->OnMouseDown(mx - x_, my - y_)) {
             taken = c;
         }
     }
@@ -490,7 +490,7 @@ LClipControl* LEngine::OnLeftUp(int mx, int my)
             continue;
         }
         lastVisible = c;
-        if (c->pressed && c->OnMouseUp(mx - x, my - y)) {
+        if (c->pressed && c->OnMouseUp(mx - x_, my - y_)) {
             OnControlClick(c);
             return c;
         }
@@ -570,8 +570,8 @@ void LEngine::Attach(WindowStack& stack)
         const int below = parent->parent != nullptr ? parent->parent->WindowDepth() : kRootWindowDepth;
         windowClip = std::make_unique<LClip>();
         windowClip->SetDepth(below - 1);
-        windowClip->SetPos(x, y);
-        windowClip->CreateBlank(w, h, false);
+        windowClip->SetPos(x_, y_);
+        windowClip->CreateBlank(w_, h_, false);
         LEngine* root = Root();
         root->ShowClip(*windowClip);
         root->orderDirty_ = true;
@@ -623,7 +623,7 @@ void LEngine::Render()
     } else if (renderMode_ == kRenderDirty) {
         SDL_Surface* s = DrawSurface();
         if (s != nullptr && background != nullptr) {
-            renderer_.IncrementalRedraw(clips, background, s, DirtyRects(), this, parent, x, y);
+            renderer_.IncrementalRedraw(clips, background, s, DirtyRects(), this, parent, x_, y_);
         }
     }
 }
@@ -637,5 +637,5 @@ void LEngine::FullRedraw()
     if (target == nullptr && windowClip != nullptr) {
         windowClip->MarkChanged();  // the root repaints this window's picture
     }
-    renderer_.FullRedraw(clips, background, s, DirtyRects(), this, w, h);
+    renderer_.FullRedraw(clips, background, s, DirtyRects(), this, w_, h_);
 }

@@ -118,6 +118,11 @@ public:
     int Place(int px, int py, int pw, int ph);
     // Moves the window (and its window clip).
     void SetPosition(int px, int py);
+    // Position in screen coordinates and size in pixels.
+    int X() const { return x_; }
+    int Y() const { return y_; }
+    int Width() const { return w_; }
+    int Height() const { return h_; }
     // Adds c to the draw list, adopted: the window owns it from now on and
     // destroys it on RemoveClip, RemoveAll or with itself. Returns the clip
     // (valid while it is listed), or null for null.
@@ -220,10 +225,6 @@ public:
     LEngine* parent = nullptr;            // the window below this one; null for the root
     std::unique_ptr<LClip> windowClip;    // owned while attached: this window's picture, borrowed by the root
     SDL_Surface* background = nullptr;    // owned: the static backdrop
-    int32_t x = 0;                        // position in screen coordinates
-    int32_t y = 0;
-    int32_t w = 0;  // size in pixels
-    int32_t h = 0;
 
 private:
     void CreateBackground();
@@ -246,6 +247,10 @@ private:
     // Takes every rectangle this window owns out of list.
     void DropRectsFrom(DirtyRectList& list);
 
+    int32_t x_ = 0;  // position in screen coordinates
+    int32_t y_ = 0;
+    int32_t w_ = 0;  // size in pixels
+    int32_t h_ = 0;
     bool leftDown_ = false;                        // the left button is down
     int32_t frameTime_;                            // reference step for motion scaling, ms
     bool needFullRedraw_ = true;                   // the next Render repaints everything

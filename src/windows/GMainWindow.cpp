@@ -129,16 +129,16 @@ void GMainWindow::CentreWindow(LEngine* child, bool inPlayArea) const
 {
     int ax = 0;
     int ay = 0;
-    int aw = target != nullptr ? target->w : w;
-    int ah = target != nullptr ? target->h : h;
+    int aw = target != nullptr ? target->w : Width();
+    int ah = target != nullptr ? target->h : Height();
     if (inPlayArea) {
         ax = kPlayAreaX;
         ay = kPlayAreaY;
         aw = kPlayAreaW;
         ah = kPlayAreaH;
     }
-    const int cx = std::max(0, ax + (aw - child->w) / 2);
-    const int cy = std::max(0, ay + (ah - child->h) / 2);
+    const int cx = std::max(0, ax + (aw - child->Width()) / 2);
+    const int cy = std::max(0, ay + (ah - child->Height()) / 2);
     child->SetPosition(cx, cy);
 }
 

@@ -47,7 +47,7 @@ void ReferenceRedraw(LEngine* win, SDL_Surface* reference)
 {
     DirtyRectList scratch;  // the window's own list stays as it is
     ClipRenderer painter;
-    painter.FullRedraw(win->clips, win->background, reference, scratch, win, win->w, win->h);
+    painter.FullRedraw(win->clips, win->background, reference, scratch, win, win->Width(), win->Height());
 }
 
 class Scene {
@@ -59,7 +59,8 @@ public:
         const int frames = Pick(1, 4);
         std::unique_ptr<LClip> c = enginetest::MakeClip(frames, Pick(3, 40), Pick(3, 30), Pick(0, 3) != 0,
                                                         rng_());
-        c->SetPos(Pick(-30, win.w + 10) + Pick(0, 9) / 10.0, Pick(-30, win.h + 10) + Pick(0, 9) / 10.0);
+        c->SetPos(Pick(-30, win.Width() + 10) + Pick(0, 9) / 10.0,
+                  Pick(-30, win.Height() + 10) + Pick(0, 9) / 10.0);
         c->SetDepth(Pick(-5, 5));
         c->SetSequence(kScripts[Pick(0, 5)]);
         c->SetPeriod(Pick(20, 200));
@@ -85,8 +86,8 @@ public:
         } else if (what < 18) {
             win->RemoveClip(c);
         } else if (what < 38) {
-            const Waypoint p(Pick(-40, win->w + 20), Pick(-40, win->h + 20), Pick(2, 50) / 1000.0,
-                             Pick(0, 9) == 0, 0);
+            const Waypoint p(Pick(-40, win->Width() + 20), Pick(-40, win->Height() + 20),
+                             Pick(2, 50) / 1000.0, Pick(0, 9) == 0, 0);
             c->MoveTo(p, Pick(0, 1) == 0, Pick(0, 2) == 0 ? Pick(-5, 5) : kKeepDepth);
             win->InvalidateOrder();
         } else if (what < 46) {
@@ -113,8 +114,9 @@ public:
             SDL_FillRect(c->Surface(), &r, SDL_MapRGBA(c->Surface()->format, 200, 10, 90, 255));
             c->MarkChanged();
         } else if (what < 78) {
-            SDL_Rect r = {static_cast<Sint16>(Pick(0, win->w - 1)), static_cast<Sint16>(Pick(0, win->h - 1)),
-                          static_cast<Uint16>(Pick(1, 50)), static_cast<Uint16>(Pick(1, 50))};
+            SDL_Rect r = {static_cast<Sint16>(Pick(0, win->Width() - 1)),
+                          static_cast<Sint16>(Pick(0, win->Height() - 1)), static_cast<Uint16>(Pick(1, 50)),
+                          static_cast<Uint16>(Pick(1, 50))};
             SDL_FillRect(win->background, &r, SDL_MapRGB(win->background->format, 10, 250, 30));
             win->InvalidateRect(r);
         } else if (what < 82) {

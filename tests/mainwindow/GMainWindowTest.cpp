@@ -158,12 +158,12 @@ TEST_F(GMainWindowTest, BuildsFrameButtonsPauseTextAndCentredChildren)
     EXPECT_EQ(win->windowFont->GlyphCount(), characters);
 
     // Options in the middle of the play area, the others of the screen.
-    EXPECT_EQ(win->options->x, 100);
-    EXPECT_EQ(win->options->y, 50);
-    EXPECT_EQ(win->message->x, 200);
-    EXPECT_EQ(win->message->y, 175);
-    EXPECT_EQ(win->help->x, 0);
-    EXPECT_EQ(win->map->y, 0);
+    EXPECT_EQ(win->options->X(), 100);
+    EXPECT_EQ(win->options->Y(), 50);
+    EXPECT_EQ(win->message->X(), 200);
+    EXPECT_EQ(win->message->Y(), 175);
+    EXPECT_EQ(win->help->X(), 0);
+    EXPECT_EQ(win->map->Y(), 0);
     EXPECT_EQ(win->options->font, win->windowFont.get());
     EXPECT_EQ(win->message->font, win->windowFont.get());
 }

@@ -156,7 +156,8 @@ bool FullRedrawAgrees(GMainWindow& window, SDL_Surface* screen)
         0, screen->w, screen->h, screen->format->BitsPerPixel, screen->format->format);
     DirtyRectList scratch;
     ClipRenderer painter;
-    painter.FullRedraw(window.clips, window.background, reference, scratch, &window, window.w, window.h);
+    painter.FullRedraw(window.clips, window.background, reference, scratch, &window, window.Width(),
+                       window.Height());
     bool same = true;
     for (int y = 0; y < screen->h && same; ++y) {
         same = std::memcmp(
