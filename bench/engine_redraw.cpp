@@ -84,8 +84,8 @@ Result Run(SDL_Surface* screen, int renderMode)
         for (int x = 0; x < kWindowWidth; x += 25) {
             SDL_Rect r = {static_cast<Sint16>(x), static_cast<Sint16>(y), 25, 25};
             SDL_FillRect(
-                root->background, &r,
-                SDL_MapRGB(root->background->format, static_cast<Uint8>(x), static_cast<Uint8>(y), 90));
+                root->Background(), &r,
+                SDL_MapRGB(root->Background()->format, static_cast<Uint8>(x), static_cast<Uint8>(y), 90));
         }
     }
     std::vector<LClip*> moving;

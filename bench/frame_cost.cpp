@@ -120,7 +120,7 @@ int main(int argc, char** argv)
         Globals.FullScreen = false;
         SetVideoMode();
         LEngine* root = TheMainLoop().Windows().Top()->Root();
-        root->target = TheMainLoop().State().screen;  // the new mode's surface, as the loop does
+        root->SetTarget(TheMainLoop().State().screen);  // the new mode's surface, as the loop does
         TheMainLoop().State().needFullRedraw = false;
         demo.FullRedrawFrame();
     }

@@ -90,7 +90,7 @@ bool MainLoop::RunPass()
         if (sequence_ != nullptr) {
             for (LEngine* window : sequence_->ShellWindows()) {
                 if (window != nullptr) {
-                    window->target = state_.screen;
+                    window->SetTarget(state_.screen);
                     window->FullRedraw();
                 }
             }
@@ -593,7 +593,7 @@ bool MainLoop::Draggable(int x, int y)
     }
     const int px = x - window->X();
     const int py = y - window->Y();
-    for (const LClipControl* c : window->controls) {
+    for (const LClipControl* c : window->Controls()) {
         const int left = TruncCoord(c->X()) - c->AlignX();
         const int top = TruncCoord(c->Y()) - c->AlignY();
         if (c->IsVisible() && px >= left && px <= left + c->PicW() && py >= top && py <= top + c->PicH()) {

@@ -22,7 +22,7 @@ LEngine::LEngine(SDL_Surface* drawTarget, int px, int py, int pw, int ph, bool k
     // The stack's list is left alone: a window opened by an input handler
     // must not throw away the rectangles other windows queued in the same
     // frame. A new window owns none, and a destroyed one takes its own out.
-    target = drawTarget;
+    target_ = drawTarget;
     keepBackground_ = keep;
     Place(px, py, pw, ph);
 }
@@ -34,9 +34,9 @@ LEngine::~LEngine()
     // A window destroyed while still attached must not leave its picture (or
     // itself as the current window) behind in the windows below it: the
     // picture leaves the root's draw list as it is destroyed.
-    windowClip.reset();
+    windowClip_.reset();
     if (stack_ != nullptr && stack_->top_ == this) {
-        stack_->top_ = parent;
+        stack_->top_ = parent_;
     }
     // Rectangles this window still owns would point at a dead window.
     DropRectsFrom(DirtyRects());
@@ -72,8 +72,8 @@ int LEngine::Place(int px, int py, int pw, int ph)
         FreeBackground();
         CreateBackground();
     }
-    if (windowClip != nullptr) {
-        windowClip->SetPos(x_, y_);
+    if (windowClip_ != nullptr) {
+        windowClip_->SetPos(x_, y_);
     }
     return 1;
 }
@@ -82,8 +82,8 @@ void LEngine::SetPosition(int px, int py)
 {
     x_ = px;
     y_ = py;
-    if (windowClip != nullptr) {
-        windowClip->SetPos(x_, y_);
+    if (windowClip_ != nullptr) {
+        windowClip_->SetPos(x_, y_);
     }
 }
 
@@ -92,41 +92,41 @@ void LEngine::CreateBackground()
     if (w_ == 0 || h_ == 0) {
         return;
     }
-    if (target == nullptr && windowClip != nullptr && windowClip->Surface() != nullptr) {
-        windowClip->MarkChanged();
+    if (target_ == nullptr && windowClip_ != nullptr && windowClip_->Surface() != nullptr) {
+        windowClip_->MarkChanged();
     }
     // Every surface the window draws on has the display format.
-    background = CreateDisplaySurface(w_, h_, false);
+    background_ = CreateDisplaySurface(w_, h_, false);
 }
 
 void LEngine::FreeBackground()
 {
-    if (background != nullptr) {
-        SDL_FreeSurface(background);
-        background = nullptr;
+    if (background_ != nullptr) {
+        SDL_FreeSurface(background_);
+        background_ = nullptr;
     }
 }
 
 LEngine* LEngine::Root()
 {
     LEngine* r = this;
-    while (r->parent != nullptr) {
-        r = r->parent;
+    while (r->parent_ != nullptr) {
+        r = r->parent_;
     }
     return r;
 }
 
 SDL_Surface* LEngine::DrawSurface() const
 {
-    if (target != nullptr) {
-        return target;
+    if (target_ != nullptr) {
+        return target_;
     }
-    return windowClip != nullptr ? windowClip->Surface() : nullptr;
+    return windowClip_ != nullptr ? windowClip_->Surface() : nullptr;
 }
 
 int LEngine::WindowDepth() const
 {
-    return windowClip != nullptr ? windowClip->Z() : kRootWindowDepth;
+    return windowClip_ != nullptr ? windowClip_->Z() : kRootWindowDepth;
 }
 
 // ---------------------------------------------------------------- lists
@@ -137,7 +137,7 @@ bool LEngine::Enlist(LClip& c)
         return false;
     }
     c.window_ = this;
-    clips.push_back(&c);
+    clips_.push_back(&c);
     ++listVersion_;
     orderDirty_ = true;
     return true;
@@ -151,7 +151,7 @@ void LEngine::ShowClip(LClip& c)
 void LEngine::ShowControl(LClipControl& c)
 {
     if (Enlist(c)) {
-        controls.push_back(&c);
+        controls_.push_back(&c);
     }
 }
 
@@ -172,7 +172,7 @@ LClipControl* LEngine::AdoptControl(std::unique_ptr<LClipControl> c)
 {
     LClipControl* control = c.get();
     if (AdoptClip(std::move(c)) != nullptr) {
-        controls.push_back(control);
+        controls_.push_back(control);
     }
     return control;
 }
@@ -198,7 +198,7 @@ void LEngine::SetVelocity(LClip* c, double vx, double vy)
 
 bool LEngine::HasClip(const LClip* c) const
 {
-    return std::find(clips.begin(), clips.end(), c) != clips.end();
+    return std::find(clips_.begin(), clips_.end(), c) != clips_.end();
 }
 
 bool LEngine::Owns(const LClip* c) const
@@ -213,10 +213,10 @@ std::unique_ptr<LClip> LEngine::Unlink(LClip* c)
     if (focused != nullptr && static_cast<const LClip*>(focused) == c) {
         focus_.Hide();
     }
-    clips.erase(std::remove(clips.begin(), clips.end(), c), clips.end());
-    controls.erase(std::remove_if(controls.begin(), controls.end(),
-                                  [c](const LClipControl* k) { return static_cast<const LClip*>(k) == c; }),
-                   controls.end());
+    clips_.erase(std::remove(clips_.begin(), clips_.end(), c), clips_.end());
+    controls_.erase(std::remove_if(controls_.begin(), controls_.end(),
+                                   [c](const LClipControl* k) { return static_cast<const LClip*>(k) == c; }),
+                    controls_.end());
     movers_.erase(
         std::remove_if(movers_.begin(), movers_.end(), [c](const MovingClip& m) { return m.clip == c; }),
         movers_.end());
@@ -275,16 +275,16 @@ void LEngine::RemoveControl(LClipControl* c)
 void LEngine::RemoveAll()
 {
     focus_.Hide();  // the ring belongs to the focus, not to the lists
-    // Controls and moving clips repaint where they stood; the other clips go
+    // Controls and moving clips_ repaint where they stood; the other clips_ go
     // with the picture that replaces them.
-    while (!controls.empty()) {
-        Delist(controls.back());
+    while (!controls_.empty()) {
+        Delist(controls_.back());
     }
     while (!movers_.empty()) {
         Delist(movers_.back().clip);
     }
-    while (!clips.empty()) {
-        Unlink(clips.back());
+    while (!clips_.empty()) {
+        Unlink(clips_.back());
     }
     ++listVersion_;
 }
@@ -294,12 +294,12 @@ void LEngine::StampClip(std::unique_ptr<LClip> clip)
     if (clip == nullptr) {
         return;
     }
-    if (background != nullptr && clip->Surface() != nullptr) {
+    if (background_ != nullptr && clip->Surface() != nullptr) {
         SDL_Rect src = {0, 0, static_cast<Uint16>(clip->PicW()), static_cast<Uint16>(clip->PicH())};
         const SDL_Rect area = {static_cast<Sint16>(TruncCoord(clip->X())),
                                static_cast<Sint16>(TruncCoord(clip->Y())), src.w, src.h};
         SDL_Rect dst = area;
-        BlitSurface(clip->Surface(), &src, background, &dst);
+        BlitSurface(clip->Surface(), &src, background_, &dst);
         InvalidateRect(area);  // the backdrop changed under whatever is on screen there
     }
     // The picture is in the backdrop now: the clip leaves the draw list
@@ -333,12 +333,12 @@ void LEngine::OnTimer(int elapsedMs, int /*frameMs*/)
     const double scaleX = k * w_;
     const double scaleY = k * h_;
 
-    // Callbacks may add or remove clips while we walk; walk a copy and skip
-    // clips that have left the list.
+    // Callbacks may add or remove clips_ while we walk; walk a copy and skip
+    // clips_ that have left the list.
     const uint32_t version = listVersion_;
     std::vector<LClip*> walk;
     walk.swap(walk_);  // reuse the buffer; a nested tick of this window would start a new one
-    walk.assign(clips.begin(), clips.end());
+    walk.assign(clips_.begin(), clips_.end());
     for (LClip* c : walk) {
         if (listVersion_ != version && !HasClip(c)) {
             continue;
@@ -408,8 +408,8 @@ bool LEngine::StepAlongWaypoints(LClip* c, double scaleX, double scaleY)
 void LEngine::Tick(int elapsedMs, int frameMs)
 {
     OnTimer(elapsedMs, frameMs);
-    if (parent != nullptr) {
-        parent->Tick(elapsedMs, frameMs);
+    if (parent_ != nullptr) {
+        parent_->Tick(elapsedMs, frameMs);
     }
 }
 
@@ -426,7 +426,7 @@ int LEngine::ClipsMsUntilDue() const
         }
     }
     int due = kNotDueMs;
-    for (const LClip* c : clips) {
+    for (const LClip* c : clips_) {
         if (c->IsMoving()) {
             return 0;  // a step along a path is not the sum of shorter ones
         }
@@ -438,7 +438,7 @@ int LEngine::ClipsMsUntilDue() const
 int LEngine::StackMsUntilDue() const
 {
     int due = MsUntilDue();
-    for (const LEngine* below = parent; below != nullptr && due > 0; below = below->parent) {
+    for (const LEngine* below = parent_; below != nullptr && due > 0; below = below->parent_) {
         due = std::min(due, below->MsUntilDue());
     }
     return due;
@@ -450,7 +450,7 @@ LClipControl* LEngine::OnMouseMove(int mx, int my)
 {
     focus_.PointerAt(mx, my);
     if (leftDown_) {
-        for (const LClipControl* c : controls) {
+        for (const LClipControl* c : controls_) {
             if (c->pressed) {
                 return nullptr;  // a pressed control keeps its look while the button is held
             }
@@ -458,8 +458,8 @@ LClipControl* LEngine::OnMouseMove(int mx, int my)
     }
     hoverTaken_ = false;
     LClipControl* taken = nullptr;
-    for (size_t i = 0; i < controls.size(); ++i) {
-        LClipControl* c = controls[i];
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        LClipControl* c = controls_[i];
         if (c->IsVisible() && c->OnMouseMove(mx - x_, my - y_, leftDown_)) {
             taken = c;
         }
@@ -471,8 +471,8 @@ LClipControl* LEngine::OnLeftDown(int mx, int my)
 {
     leftDown_ = true;
     LClipControl* taken = nullptr;
-    for (size_t i = 0; i < controls.size(); ++i) {
-        LClipControl* c = controls[i];
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        LClipControl* c = controls_[i];
         if (c->IsVisible() && c->OnMouseDown(mx - x_, my - y_)) {
             taken = c;
         }
@@ -484,8 +484,8 @@ LClipControl* LEngine::OnLeftUp(int mx, int my)
 {
     leftDown_ = false;
     LClipControl* lastVisible = nullptr;
-    for (size_t i = 0; i < controls.size(); ++i) {
-        LClipControl* c = controls[i];
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        LClipControl* c = controls_[i];
         if (!c->IsVisible()) {
             continue;
         }
@@ -500,9 +500,9 @@ LClipControl* LEngine::OnLeftUp(int mx, int my)
 
 int LEngine::OnKeyDown(int key, int modifiers)
 {
-    for (size_t i = 0; i < controls.size(); ++i) {
-        if (controls[i]->acceptsKeys) {
-            controls[i]->OnKey(key, modifiers);
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        if (controls_[i]->acceptsKeys) {
+            controls_[i]->OnKey(key, modifiers);
         }
     }
     return 0;
@@ -511,7 +511,7 @@ int LEngine::OnKeyDown(int key, int modifiers)
 bool LEngine::OnFocusKey(int key, int modifiers)
 {
     if (key == SDLK_TAB && (modifiers & (KMOD_CTRL | KMOD_ALT)) == 0) {
-        focus_.Move(controls, (modifiers & KMOD_SHIFT) != 0);
+        focus_.Move(controls_, (modifiers & KMOD_SHIFT) != 0);
         return true;
     }
     LClipControl* c = focus_.Focused();
@@ -564,22 +564,22 @@ void LEngine::Attach(WindowStack& stack)
     }
     ownRects_.clear();
     stack_ = &stack;
-    parent = stack.top_;
+    parent_ = stack.top_;
     attached_ = true;
-    if (parent != nullptr) {
-        const int below = parent->parent != nullptr ? parent->parent->WindowDepth() : kRootWindowDepth;
-        windowClip = std::make_unique<LClip>();
-        windowClip->SetDepth(below - 1);
-        windowClip->SetPos(x_, y_);
-        windowClip->CreateBlank(w_, h_, false);
+    if (parent_ != nullptr) {
+        const int below = parent_->parent_ != nullptr ? parent_->parent_->WindowDepth() : kRootWindowDepth;
+        windowClip_ = std::make_unique<LClip>();
+        windowClip_->SetDepth(below - 1);
+        windowClip_->SetPos(x_, y_);
+        windowClip_->CreateBlank(w_, h_, false);
         LEngine* root = Root();
-        root->ShowClip(*windowClip);
+        root->ShowClip(*windowClip_);
         root->orderDirty_ = true;
-        target = nullptr;
+        target_ = nullptr;
     }
     stack.top_ = this;
     needFullRedraw_ = true;
-    if (background == nullptr) {
+    if (background_ == nullptr) {
         CreateBackground();
     }
 }
@@ -587,16 +587,16 @@ void LEngine::Attach(WindowStack& stack)
 void LEngine::Close(int result, int param)
 {
     // Closing twice (a button and Alt+F4 in the same frame) must not report
-    // the result to the parent again, nor take the current window away from
+    // the result to the parent_ again, nor take the current window away from
     // whatever became current after the first close.
     if (!attached_) {
         return;
     }
     attached_ = false;
-    stack_->top_ = parent;
-    if (parent != nullptr) {
-        windowClip.reset();  // leaves the root's draw list as it goes
-        parent->OnChildClosed(this, result, param);
+    stack_->top_ = parent_;
+    if (parent_ != nullptr) {
+        windowClip_.reset();  // leaves the root's draw list as it goes
+        parent_->OnChildClosed(this, result, param);
     }
     if (!keepBackground_) {
         FreeBackground();
@@ -607,7 +607,7 @@ void LEngine::Close(int result, int param)
 
 void LEngine::SortClips()
 {
-    std::stable_sort(clips.begin(), clips.end(),
+    std::stable_sort(clips_.begin(), clips_.end(),
                      [](const LClip* a, const LClip* b) { return a->Z() > b->Z(); });
     orderDirty_ = false;
 }
@@ -622,8 +622,8 @@ void LEngine::Render()
         needFullRedraw_ = false;
     } else if (renderMode_ == kRenderDirty) {
         SDL_Surface* s = DrawSurface();
-        if (s != nullptr && background != nullptr) {
-            renderer_.IncrementalRedraw(clips, background, s, DirtyRects(), this, parent, x_, y_);
+        if (s != nullptr && background_ != nullptr) {
+            renderer_.IncrementalRedraw(clips_, background_, s, DirtyRects(), this, parent_, x_, y_);
         }
     }
 }
@@ -631,11 +631,11 @@ void LEngine::Render()
 void LEngine::FullRedraw()
 {
     SDL_Surface* s = DrawSurface();
-    if (s == nullptr || background == nullptr) {
+    if (s == nullptr || background_ == nullptr) {
         return;
     }
-    if (target == nullptr && windowClip != nullptr) {
-        windowClip->MarkChanged();  // the root repaints this window's picture
+    if (target_ == nullptr && windowClip_ != nullptr) {
+        windowClip_->MarkChanged();  // the root repaints this window's picture
     }
-    renderer_.FullRedraw(clips, background, s, DirtyRects(), this, w_, h_);
+    renderer_.FullRedraw(clips_, background_, s, DirtyRects(), this, w_, h_);
 }

@@ -219,12 +219,21 @@ public:
     // The clips moving at a velocity (also in the draw list).
     const std::vector<MovingClip>& MovingClips() const { return movers_; }
 
-    SDL_Surface* target = nullptr;  // borrowed: drawing surface, null while drawing into windowClip
-    std::vector<LClip*> clips;      // the draw list, back to front after sorting (see ShowClip/AdoptClip)
-    std::vector<LClipControl*> controls;  // also in clips
-    LEngine* parent = nullptr;            // the window below this one; null for the root
-    std::unique_ptr<LClip> windowClip;    // owned while attached: this window's picture, borrowed by the root
-    SDL_Surface* background = nullptr;    // owned: the static backdrop
+    // The surface this window draws on when it is the root (the screen);
+    // null while it draws into its window clip. Borrowed.
+    SDL_Surface* Target() const { return target_; }
+    void SetTarget(SDL_Surface* screen) { target_ = screen; }
+    // The draw list, back to front after sorting (see ShowClip/AdoptClip).
+    const std::vector<LClip*>& Clips() const { return clips_; }
+    // The input controls, also in the draw list.
+    const std::vector<LClipControl*>& Controls() const { return controls_; }
+    // The window below this one; null for the root.
+    LEngine* Parent() const { return parent_; }
+    // While attached over another window: this window's picture, shown in
+    // the root's draw list; else null. Owned by the window.
+    LClip* WindowClip() const { return windowClip_.get(); }
+    // The static backdrop (owned), or null without one.
+    SDL_Surface* Background() const { return background_; }
 
 private:
     void CreateBackground();
@@ -247,7 +256,13 @@ private:
     // Takes every rectangle this window owns out of list.
     void DropRectsFrom(DirtyRectList& list);
 
-    int32_t x_ = 0;  // position in screen coordinates
+    SDL_Surface* target_ = nullptr;        // borrowed: drawing surface, null while drawing into windowClip_
+    std::vector<LClip*> clips_;            // the draw list, back to front after sorting
+    std::vector<LClipControl*> controls_;  // also in clips_
+    LEngine* parent_ = nullptr;            // the window below this one; null for the root
+    std::unique_ptr<LClip> windowClip_;    // owned while attached: this window's picture
+    SDL_Surface* background_ = nullptr;    // owned: the static backdrop
+    int32_t x_ = 0;                        // position in screen coordinates
     int32_t y_ = 0;
     int32_t w_ = 0;  // size in pixels
     int32_t h_ = 0;

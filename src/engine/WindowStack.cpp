@@ -4,9 +4,9 @@
 
 DirtyRectList& WindowStack::CollectDirty(int& clipCount)
 {
-    for (LEngine* win = top_; win != nullptr; win = win->parent) {
+    for (LEngine* win = top_; win != nullptr; win = win->Parent()) {
         win->TakeInvalidated(dirty_);
-        clipCount += static_cast<int>(win->clips.size());
+        clipCount += static_cast<int>(win->Clips().size());
         win->Render();
     }
     return dirty_;

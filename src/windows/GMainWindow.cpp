@@ -23,7 +23,7 @@ namespace {
 int AttachDepth(const LEngine* w)
 {
     int depth = 0;
-    for (const LEngine* p = w->parent; p != nullptr; p = p->parent) {
+    for (const LEngine* p = w->Parent(); p != nullptr; p = p->Parent()) {
         ++depth;
     }
     return depth;
@@ -129,8 +129,8 @@ void GMainWindow::CentreWindow(LEngine* child, bool inPlayArea) const
 {
     int ax = 0;
     int ay = 0;
-    int aw = target != nullptr ? target->w : Width();
-    int ah = target != nullptr ? target->h : Height();
+    int aw = Target() != nullptr ? Target()->w : Width();
+    int ah = Target() != nullptr ? Target()->h : Height();
     if (inPlayArea) {
         ax = kPlayAreaX;
         ay = kPlayAreaY;

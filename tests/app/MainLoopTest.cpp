@@ -909,10 +909,10 @@ TEST_F(MainLoopTest, F4TogglesTheModeAndStillReachesTheWindow)
 
     // The next pass repaints the shell windows onto the new screen.
     sequence.shellWindows = {&w};
-    w.target = nullptr;
+    w.SetTarget(nullptr);
     int flips = fake.flips;
     loop.RunPass();
-    EXPECT_EQ(screen, w.target);
+    EXPECT_EQ(screen, w.Target());
     EXPECT_EQ(flips + 1, fake.flips);
     EXPECT_FALSE(loop.State().needFullRedraw);
 

@@ -47,7 +47,7 @@ void ReferenceRedraw(LEngine* win, SDL_Surface* reference)
 {
     DirtyRectList scratch;  // the window's own list stays as it is
     ClipRenderer painter;
-    painter.FullRedraw(win->clips, win->background, reference, scratch, win, win->Width(), win->Height());
+    painter.FullRedraw(win->Clips(), win->Background(), reference, scratch, win, win->Width(), win->Height());
 }
 
 class Scene {
@@ -75,7 +75,7 @@ public:
     {
         const int what = Pick(0, 99);
         std::vector<LClip*> own;
-        for (LClip* c : win->clips) {
+        for (LClip* c : win->Clips()) {
             if (c != nullptr && (windows_.empty() || !IsWindowClip(c)))
                 own.push_back(c);
         }
@@ -117,7 +117,7 @@ public:
             SDL_Rect r = {static_cast<Sint16>(Pick(0, win->Width() - 1)),
                           static_cast<Sint16>(Pick(0, win->Height() - 1)), static_cast<Uint16>(Pick(1, 50)),
                           static_cast<Uint16>(Pick(1, 50))};
-            SDL_FillRect(win->background, &r, SDL_MapRGB(win->background->format, 10, 250, 30));
+            SDL_FillRect(win->Background(), &r, SDL_MapRGB(win->Background()->format, 10, 250, 30));
             win->InvalidateRect(r);
         } else if (what < 82) {
             std::unique_ptr<LClip> other(NewClip(*win));  // a new look of another size
@@ -139,7 +139,7 @@ private:
     bool IsWindowClip(const LClip* c) const
     {
         for (const LEngine* w : windows_) {
-            if (w->windowClip.get() == c)
+            if (w->WindowClip() == c)
                 return true;
         }
         return false;
@@ -164,7 +164,7 @@ TEST_F(PixelGuardTest, IncrementalRedrawEqualsFullRedrawEveryTick)
 
     auto root = std::make_unique<LEngine>(screen, 0, 0, kScreenW, kScreenH, false);
     root->Attach(windows);
-    PaintPattern(root->background, 3);
+    PaintPattern(root->Background(), 3);
     auto child = std::make_unique<LEngine>(nullptr, 110, 70, 180, 140, false);
     scene.windows_ = {child.get()};
     for (int i = 0; i < 40; ++i)
@@ -179,11 +179,11 @@ TEST_F(PixelGuardTest, IncrementalRedrawEqualsFullRedrawEveryTick)
         // Open and close the modal child now and then; on the opening tick the
         // root also loses a clip, so both windows have work in the same frame.
         if (tick % 150 == 40) {
-            if (!root->clips.empty())
-                root->RemoveClip(root->clips.front());
+            if (!root->Clips().empty())
+                root->RemoveClip(root->Clips().front());
             child->Attach(windows);
             ASSERT_EQ(windows.Top(), child.get());
-            PaintPattern(child->background, static_cast<uint32_t>(tick));
+            PaintPattern(child->Background(), static_cast<uint32_t>(tick));
         } else if (tick % 150 == 120) {
             child->Close(-1, 0);
             ASSERT_EQ(windows.Top(), root.get());
@@ -203,7 +203,7 @@ TEST_F(PixelGuardTest, IncrementalRedrawEqualsFullRedrawEveryTick)
 
         if (windows.Top() == child.get()) {
             ReferenceRedraw(child.get(), childRef);
-            const long diff = enginetest::FirstDifference(child->windowClip->Surface(), childRef);
+            const long diff = enginetest::FirstDifference(child->WindowClip()->Surface(), childRef);
             ASSERT_EQ(diff, -1) << "child pixel " << diff % 180 << "," << diff / 180;
             ++childCompared;
         }
@@ -214,7 +214,7 @@ TEST_F(PixelGuardTest, IncrementalRedrawEqualsFullRedrawEveryTick)
     }
     EXPECT_EQ(compared, 600);
     EXPECT_GT(childCompared, 200);
-    EXPECT_GT(root->clips.size(), 5u);
+    EXPECT_GT(root->Clips().size(), 5u);
 
     if (windows.Top() == child.get())
         child->Close(-1, 0);
@@ -233,7 +233,7 @@ TEST_F(PixelGuardTest, ClipShownByFullRedrawAndHiddenAtOnceIsErased)
     SDL_Surface* ref = NewScreenLike(100, 100);
     auto root = std::make_unique<LEngine>(screen, 0, 0, 100, 100, false);
     root->Attach(windows);
-    PaintPattern(root->background, 1);
+    PaintPattern(root->Background(), 1);
     LClip* clip = root->AdoptClip(enginetest::MakeClip(1, 20, 20, false));
     clip->SetPos(30, 30);
     int count = 0;
@@ -258,7 +258,7 @@ TEST_F(PixelGuardTest, AStepToAnotherFrameRepaintsWhatDiffers)
     SDL_Surface* ref = NewScreenLike(100, 100);
     auto root = std::make_unique<LEngine>(screen, 0, 0, 100, 100, false);
     root->Attach(windows);
-    PaintPattern(root->background, 2);
+    PaintPattern(root->Background(), 2);
     // Three 20 x 10 frames: 1 differs from 0 in a 3 x 2 patch, 2 from 0
     // only in a pixel no one sees.
     LClip* clip = root->AdoptClip(enginetest::MakeClip(3, 20, 10, true, 7));
@@ -328,7 +328,7 @@ TEST_F(PixelGuardTest, ChildFullRedrawKeepsTheRootsRectangles)
     SDL_Surface* ref = NewScreenLike(kScreenW, kScreenH);
     auto root = std::make_unique<LEngine>(screen, 0, 0, kScreenW, kScreenH, false);
     root->Attach(windows);
-    PaintPattern(root->background, 5);
+    PaintPattern(root->Background(), 5);
     LClip* clip = root->AdoptClip(enginetest::MakeClip(1, 20, 20, false));
     clip->SetPos(300, 200);
     int count = 0;

@@ -650,15 +650,15 @@ TEST_F(GameFieldTest, WithoutAnimationEverythingSettlesWithinAFewTicks)
 
 TEST_F(GameFieldTest, ClearTakesEveryPictureOutOfTheWindow)
 {
-    const size_t before = Window()->clips.size();
+    const size_t before = Window()->Clips().size();
     Height(0, 3);
     field.StrikeColumn(0);
     ASSERT_FALSE(field.DetachedClips().empty());
-    EXPECT_GT(Window()->clips.size(), before);
+    EXPECT_GT(Window()->Clips().size(), before);
     field.Init(&game, 10);
     EXPECT_TRUE(field.DetachedClips().empty());
     // Drops, mists and halo balls (back in their pool) have left the window.
-    EXPECT_EQ(Window()->clips.size(), before);
+    EXPECT_EQ(Window()->Clips().size(), before);
 }
 
 }  // namespace

@@ -484,7 +484,7 @@ TEST_F(GMainWindowTest, DestructionSavesTheGame)
     win->ShowHelp();
     win->ShowLevelMap(0);
     ASSERT_EQ(windows.Top(), win->map);
-    ASSERT_EQ(win->map->parent, win->help);
+    ASSERT_EQ(win->map->Parent(), win->help);
     ASSERT_FALSE(FileExists(PlayerSaveFile()));
     delete win;
     win = nullptr;

@@ -83,7 +83,7 @@ public:
         }
         window_ = static_cast<GMainWindow*>(sequence_.MainWindow());
         TheMainLoop().State().needFullRedraw = false;
-        window_->target = TheMainLoop().State().screen;
+        window_->SetTarget(TheMainLoop().State().screen);
         window_->FullRedraw();
         Windows().DirtyRects().clear();
         TheRandom().Seed(20240601);
@@ -112,7 +112,7 @@ public:
     void FullRedrawFrame()
     {
         WindowStack& windows = Windows();
-        for (LEngine* w = windows.Top(); w != nullptr; w = w->parent) {
+        for (LEngine* w = windows.Top(); w != nullptr; w = w->Parent()) {
             w->FullRedraw();
         }
         TheMainLoop().Present(windows.DirtyRects(), windows.Top()->RenderMode());

@@ -128,7 +128,7 @@ std::string StateOf(GMainWindow& window, SDL_Surface* screen)
     out << "picture " << hash << "\n";
     // The draw list as a set: its order between two sorts is no state.
     std::vector<std::string> clips;
-    for (const LClip* c : window.clips) {
+    for (const LClip* c : window.Clips()) {
         std::ostringstream clip;
         clip << c->X() << "," << c->Y() << " z" << c->Z() << " f" << c->Frame() << " t" << c->StepTimeMs()
              << " m" << c->Mode() << " v" << c->IsVisible() << " w" << c->PicW() << " p" << c->GetPeriod()
@@ -156,7 +156,7 @@ bool FullRedrawAgrees(GMainWindow& window, SDL_Surface* screen)
         0, screen->w, screen->h, screen->format->BitsPerPixel, screen->format->format);
     DirtyRectList scratch;
     ClipRenderer painter;
-    painter.FullRedraw(window.clips, window.background, reference, scratch, &window, window.Width(),
+    painter.FullRedraw(window.Clips(), window.Background(), reference, scratch, &window, window.Width(),
                        window.Height());
     bool same = true;
     for (int y = 0; y < screen->h && same; ++y) {
@@ -220,7 +220,7 @@ void PlayScript(bool sleeps, uint32_t playMs, ScriptRun& run)
         ASSERT_TRUE(demo.Start(RunDir(), true, error, false, &loop.Windows())) << error;
         GMainWindow* window = demo.Window();
         ASSERT_NE(window->game, nullptr);
-        SDL_Surface* screen = window->target;
+        SDL_Surface* screen = window->Target();
         ASSERT_NE(screen, nullptr);
 
         loop.SetTickEveryFrame(true);
