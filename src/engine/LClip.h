@@ -52,7 +52,7 @@ public:
     LClip(const LClip&) = delete;
     LClip& operator=(const LClip&) = delete;
 
-    // --- virtual slots, in this order; controls append theirs after these ---
+    // --- what a derived clip may override (the controls do) ---
 
     // Turns this clip into a copy of src (a prototype): state, script and
     // anchors are copied; the image is shared, or copied into a private image

@@ -45,7 +45,7 @@ public:
     LEngine(const LEngine&) = delete;
     LEngine& operator=(const LEngine&) = delete;
 
-    // --- virtual slots, in this order; derived windows append theirs ---
+    // --- what a derived window may override ---
 
     // Frees the background, destroys the clips it adopted and lets go of the
     // clips it borrowed (they stay alive and leave no link to this window).

@@ -625,6 +625,23 @@ TEST_F(GMainWindowTest, TabAndEnterWorkTheButtons)
     EXPECT_EQ(win->Focus().Focused(), nullptr);
 }
 
+// F4 switched the mode after the settings were read: the options show the
+// mode on the screen, and OK without a change switches nothing.
+TEST_F(GMainWindowTest, TheOptionsShowTheModeOnTheScreen)
+{
+    Globals.FullScreen = true;
+    display.fullScreen = false;
+    display.switches = 0;
+    Open();
+    win->ShowOptions();
+    ASSERT_EQ(windows.Top(), win->options);
+    EXPECT_FALSE(win->options->fullScreenBox->ticked);
+    win->options->OnKeyDown(SDLK_RETURN, 0);
+    EXPECT_EQ(windows.Top(), win);
+    EXPECT_FALSE(Globals.FullScreen);
+    EXPECT_EQ(display.switches, 0);
+}
+
 // The options window by keys: Tab from the music slider down to Cancel;
 // Left and Right move a focused slider one step; Enter toggles a focused
 // box and presses a focused button; without a focus Enter is still OK.
