@@ -65,12 +65,12 @@ bool MainLoop::RunPass()
     if (wait > 0) {
         // Nothing due yet: sleep until the next frame is due or an event
         // comes, whichever is first.
-        services_->WaitForEvent(wait);
+        const bool input = services_->WaitForEvent(wait);
         now = services_->Ticks();
-        // Woken early (by input, most likely): play catches up with the
-        // last frame a 20 ms loop would have run, so that the input finds
-        // what that loop would have shown it.
-        const int catchUp = pacer_.CatchUpMs(now);
+        // Input before the frame is due: play catches up with the last frame
+        // a 20 ms loop would have run, so that the input finds what that
+        // loop would have shown it.
+        const int catchUp = input ? pacer_.CatchUpMs(now) : 0;
         if (catchUp > 0) {
             pacer_.BeginCatchUp(catchUp);
             frameStart_ += static_cast<uint32_t>(catchUp);

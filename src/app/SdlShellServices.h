@@ -51,7 +51,7 @@ public:
     bool DragsAt(int x, int y);
 
     uint32_t Ticks() override;
-    void WaitForEvent(uint32_t ms) override;
+    bool WaitForEvent(uint32_t ms) override;
     bool PollEvent(SDL_Event& event) override;
     SDL_Surface* SetVideoMode(int width, int height, bool fullScreen, int windowScale) override;
     const char* LastError() override;

@@ -122,7 +122,7 @@ uint32_t SdlShellServices::Ticks()
     return SDL_GetTicks();
 }
 
-void SdlShellServices::WaitForEvent(uint32_t ms)
+bool SdlShellServices::WaitForEvent(uint32_t ms)
 {
     // A page never blocks: the browser's timer brings the next pass of the
     // loop when the frame is due (the events wait in SDL's queue).
@@ -131,6 +131,7 @@ void SdlShellServices::WaitForEvent(uint32_t ms)
     // waits would keep the player waiting.
     const uint32_t pass = std::min(ms, static_cast<uint32_t>(kFrameMs + 1));
     emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(pass));
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
 }
 
 bool SdlShellServices::PollEvent(SDL_Event& event)

@@ -28,8 +28,8 @@ public:
     // Clock: milliseconds since start (wraps after 49 days).
     virtual uint32_t Ticks() = 0;
     // Sleeps until an event is waiting or ms have passed, whichever comes
-    // first; the event stays queued for PollEvent.
-    virtual void WaitForEvent(uint32_t ms) = 0;
+    // first; the event stays queued for PollEvent. True when one is waiting.
+    virtual bool WaitForEvent(uint32_t ms) = 0;
 
     // Takes the next pending event into event; false when the queue is empty.
     virtual bool PollEvent(SDL_Event& event) = 0;

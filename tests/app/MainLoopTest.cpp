@@ -59,9 +59,10 @@ public:
     int raises = 0;
 
     uint32_t Ticks() override { return now; }
-    void WaitForEvent(uint32_t ms) override
+    bool WaitForEvent(uint32_t ms) override
     {
         waits.push_back(ms);  // the test moves the clock itself
+        return !events.empty();
     }
     bool PollEvent(SDL_Event& event) override
     {
@@ -431,19 +432,25 @@ TEST_F(MainLoopTest, InputEndsASleepAfterPlayCaughtUpToTheGrid)
     ASSERT_EQ(3u, w.ticks.size());
     EXPECT_EQ(20, w.ticks.back());
 
-    // An early wake with nothing queued still catches up, and plans again
-    // from there; within the first frame nothing runs.
+    // Input within the first frame after a frame needs no catch-up; a wake
+    // without input (a page's pass) catches nothing up either.
     ASSERT_TRUE(loop.RunPass());
     EXPECT_EQ(400u, fake.waits.back());
     fake.now += 10;
+    fake.events = {Motion(7, 8)};
     ASSERT_TRUE(loop.RunPass());
     EXPECT_EQ(3u, w.ticks.size());
+    EXPECT_EQ("move 7 8", w.calls.back());
+    fake.now += 10;
+    ASSERT_TRUE(loop.RunPass());
+    ASSERT_EQ(4u, w.ticks.size()) << "the frame after the input";
+    ASSERT_TRUE(loop.RunPass());
+    EXPECT_EQ(400u, fake.waits.back());
     fake.now += 50;
     ASSERT_TRUE(loop.RunPass());
-    ASSERT_EQ(4u, w.ticks.size());
-    EXPECT_EQ(60, w.ticks.back());
+    EXPECT_EQ(4u, w.ticks.size()) << "woken without input: nothing caught up";
     ASSERT_TRUE(loop.RunPass());
-    EXPECT_EQ(400u, fake.waits.back()) << "the window's 400 ms, counted from the catch-up";
+    EXPECT_EQ(350u, fake.waits.back()) << "the rest of the 400 ms";
 }
 
 // While a key is held its repeats need a look every frame; on demand the

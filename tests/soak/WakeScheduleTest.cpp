@@ -41,13 +41,14 @@ public:
     std::deque<std::pair<uint32_t, SDL_Event>> script;  // in time order
 
     uint32_t Ticks() override { return now; }
-    void WaitForEvent(uint32_t ms) override
+    bool WaitForEvent(uint32_t ms) override
     {
         if (!script.empty() && script.front().first < now + ms) {
             now = std::max(now, script.front().first);
-        } else {
-            now += ms;
+            return true;
         }
+        now += ms;
+        return !script.empty() && script.front().first <= now;
     }
     bool PollEvent(SDL_Event& event) override
     {
