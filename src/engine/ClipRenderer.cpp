@@ -60,58 +60,49 @@ void BlitClipPart(const LClip& c, const DirtyRect& cr, const DirtyRect& area, SD
     BlitSurface(c.Image()->surface, &src, s, &dst);
 }
 
-// True when two pixels of strip s put the same on screen: the same bytes,
-// or both wholly transparent (what such a pixel holds besides is never seen).
-bool SameOnScreen(const SDL_Surface* s, const Uint8* a, const Uint8* b)
-{
-    const size_t bpp = s->format->BytesPerPixel;
-    if (std::memcmp(a, b, bpp) == 0) {
-        return true;
-    }
-    const Uint32 mask = s->format->Amask;
-    if (bpp != 4 || mask == 0) {
-        return false;
-    }
-    Uint32 pa = 0, pb = 0;
-    std::memcpy(&pa, a, 4);
-    std::memcpy(&pb, b, 4);
-    return (pa & mask) == 0 && (pb & mask) == 0;
-}
-
 // Of a clip that only stepped to another frame of the same image strip: the
 // part of its frame rectangle (drawn at cr) in which the frame shown now
 // puts other pixels on screen than the frame at (fromX, fromY) of the strip
-// did. Empty when none differ; the whole of cr when the strip cannot be
-// read here.
+// did (two pixels wholly transparent count as alike, whatever else they
+// hold). Empty when none differ; the whole of cr when the strip is not a
+// plain 32-bit surface.
 DirtyRect ChangedPart(const LClip& c, const DirtyRect& cr, int fromX, int fromY)
 {
     const SDL_Surface* s = c.Image()->surface;
     const SDL_Rect& to = c.FrameRect();
     const int w = c.PicW();
     const int h = c.PicH();
-    if (s == nullptr || SDL_MUSTLOCK(s) || w <= 0 || h <= 0 || fromX < 0 || fromY < 0 || to.x < 0 ||
-        to.y < 0 || fromX + w > s->w || to.x + w > s->w || fromY + h > s->h || to.y + h > s->h) {
+    if (s == nullptr || SDL_MUSTLOCK(s) || s->format->BytesPerPixel != 4 || w <= 0 || h <= 0 || fromX < 0 ||
+        fromY < 0 || to.x < 0 || to.y < 0 || fromX + w > s->w || to.x + w > s->w || fromY + h > s->h ||
+        to.y + h > s->h) {
         return cr;
     }
-    const size_t bpp = s->format->BytesPerPixel;
+    const Uint32 alpha = s->format->Amask;
+    const auto differs = [alpha](Uint32 p, Uint32 q) { return p != q && ((p | q) & alpha) != 0; };
+    const auto differsOpaque = [](Uint32 p, Uint32 q) { return p != q; };
     int left = w, right = 0, top = h, bottom = 0;
     for (int row = 0; row < h; ++row) {
-        const Uint8* a = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(fromY + row) * s->pitch +
-                         static_cast<size_t>(fromX) * bpp;
-        const Uint8* b = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(to.y + row) * s->pitch +
-                         static_cast<size_t>(to.x) * bpp;
-        if (std::memcmp(a, b, static_cast<size_t>(w) * bpp) == 0) {
-            continue;
-        }
+        const auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                        static_cast<size_t>(fromY + row) * s->pitch) +
+                        fromX;
+        const auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                        static_cast<size_t>(to.y + row) * s->pitch) +
+                        to.x;
         int first = 0;
-        while (first < w && SameOnScreen(s, a + first * bpp, b + first * bpp)) {
-            ++first;
+        if (alpha != 0) {
+            while (first < w && !differs(a[first], b[first])) {
+                ++first;
+            }
+        } else {
+            while (first < w && !differsOpaque(a[first], b[first])) {
+                ++first;
+            }
         }
         if (first == w) {
-            continue;  // differs only where both are transparent
+            continue;
         }
         int last = w - 1;
-        while (SameOnScreen(s, a + last * bpp, b + last * bpp)) {
+        while (alpha != 0 ? !differs(a[last], b[last]) : !differsOpaque(a[last], b[last])) {
             --last;
         }
         left = std::min(left, first);
