@@ -121,6 +121,39 @@ DirtyRect ChangedPart(const LClip& c, const DirtyRect& cr, int fromX, int fromY)
     return part;
 }
 
+// Merges into dirty the rectangles that clip c (last drawn as last, now at
+// n, owned by n.owner) needs repainted: none when nothing changed, what
+// differs between two frames of the same strip when it only stepped, else
+// where it was drawn and where it stands.
+void MergeClipRects(const LClip& c, const ClipDrawRecord& last, const DirtyRect& n, DirtyRectList& dirty)
+{
+    LEngine* const owner = n.owner;
+    const bool inPlace = n.left == last.x && n.top == last.y && c.IsVisible() == last.visible &&
+                         c.Z() == last.z && c.PicW() == last.w && c.PicH() == last.h;
+    if (inPlace && c.IsChanged() && !c.IsPictureChanged() && c.IsVisible() && c.Image() != nullptr &&
+        c.Image() == last.image) {
+        // Only a step to another frame: what differs between the two
+        // frames is all that changes on screen (the pulses and bobs of
+        // an idle field are mostly alike from frame to frame).
+        const DirtyRect part = ChangedPart(c, n, last.frameX, last.frameY);
+        if (!part.IsEmpty()) {
+            MergeDirtyRect(dirty, part);
+        }
+    } else if (!inPlace || c.IsChanged()) {
+        DirtyRect o;
+        o.left = TruncCoord(last.x);
+        o.top = TruncCoord(last.y);
+        o.right = TruncCoord(last.x + std::max(c.PicW(), last.w));
+        o.bottom = TruncCoord(last.y + std::max(c.PicH(), last.h));
+        o.owner = owner;
+        MergeDirtyRect(dirty, o);
+        // A clip that changed in place: n is o, already merged at the end of the list.
+        if (n.left != o.left || n.top != o.top || n.right != o.right || n.bottom != o.bottom) {
+            MergeDirtyRect(dirty, n);
+        }
+    }
+}
+
 // Copies the rectangle d (inside both surfaces) of the background onto s.
 void CopyBackground(SDL_Surface* background, const DirtyRect& d, SDL_Surface* s)
 {
@@ -209,30 +242,7 @@ void ClipRenderer::IncrementalRedraw(const std::vector<LClip*>& clips, SDL_Surfa
         if (c->IsVisible() && c->Image() != nullptr) {
             drawn_.push_back(DrawnClip{n, c});
         }
-        const bool inPlace = n.left == last.x && n.top == last.y && c->IsVisible() == last.visible &&
-                             c->Z() == last.z && c->PicW() == last.w && c->PicH() == last.h;
-        if (inPlace && c->IsChanged() && !c->IsPictureChanged() && c->IsVisible() && c->Image() != nullptr &&
-            c->Image() == last.image) {
-            // Only a step to another frame: what differs between the two
-            // frames is all that changes on screen (the pulses and bobs of
-            // an idle field are mostly alike from frame to frame).
-            const DirtyRect part = ChangedPart(*c, n, last.frameX, last.frameY);
-            if (!part.IsEmpty()) {
-                MergeDirtyRect(dirty, part);
-            }
-        } else if (!inPlace || c->IsChanged()) {
-            DirtyRect o;
-            o.left = TruncCoord(last.x);
-            o.top = TruncCoord(last.y);
-            o.right = TruncCoord(last.x + std::max(c->PicW(), last.w));
-            o.bottom = TruncCoord(last.y + std::max(c->PicH(), last.h));
-            o.owner = owner;
-            MergeDirtyRect(dirty, o);
-            // A clip that changed in place: n is o, already merged at the end of the list.
-            if (n.left != o.left || n.top != o.top || n.right != o.right || n.bottom != o.bottom) {
-                MergeDirtyRect(dirty, n);
-            }
-        }
+        MergeClipRects(*c, last, n, dirty);
         last.x = n.left;
         last.y = n.top;
         last.visible = c->IsVisible();

@@ -555,10 +555,8 @@ int GameDrop::MsUntilDue() const
     int due = kNotDueMs;
     if (state_ == RESTING)
         due = idleTimer_.UntilSignal();
-    else if (state_ == SPARKLE && halo_->State() != DropHalo::kSpin)
-        return 0;  // back to rest at the next tick
-    else if (state_ != HIDDEN && state_ != SPARKLE)
-        return 0;
+    else if (state_ != HIDDEN && (state_ != SPARKLE || halo_->State() != DropHalo::kSpin))
+        return 0;  // steps each tick (a sparkle whose halo stopped spinning rests at the next)
     if (mistClip_ != nullptr && mistBorn_ && mistClip_->Mode() == CLIP_STOPPED)
         return 0;  // the puff turns into the mist
     if (mainClip_ != nullptr)
