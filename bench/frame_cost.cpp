@@ -117,8 +117,7 @@ int main(int argc, char** argv)
     }
     const bool windowed = argc > 2 && std::strcmp(argv[2], "window") == 0;
     if (windowed) {
-        Globals.FullScreen = false;
-        SetVideoMode();
+        TheMainLoop().SetFullScreen(false);
         LEngine* root = TheMainLoop().Windows().Top()->Root();
         root->SetTarget(TheMainLoop().State().screen);  // the new mode's surface, as the loop does
         TheMainLoop().State().needFullRedraw = false;

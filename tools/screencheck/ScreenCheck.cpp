@@ -21,7 +21,6 @@
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
 #include "engine/SurfaceUtils.h"
-#include "windows/Globals.h"
 #include "app/MainLoop.h"
 #include "app/SdlShellServices.h"
 #include "app/VideoInfo.h"
@@ -150,9 +149,10 @@ int main(int argc, char** argv)
     SdlShellServices::PrepareFramebuffer();
     LogVideoInfo(std::cerr);
 
-    Globals.FullScreen = false;
-    Globals.MainWindowPosX = kWindowX;
-    Globals.MainWindowPosY = kWindowY;
+    ShellState& shell = TheMainLoop().State();
+    shell.fullScreen = false;
+    shell.windowX = kWindowX;
+    shell.windowY = kWindowY;
     SetVideoMode();
     LogVideoInfo(std::cerr);
 
