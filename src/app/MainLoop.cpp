@@ -160,8 +160,9 @@ void MainLoop::PlanNextFrame()
 {
     int due = windows_.Top() != nullptr ? windows_.Top()->StackMsUntilDue() : 0;
     due = std::min(due, services_->MusicMsUntilDue());
-    // A held key or pad direction repeats on its own clock, checked each frame.
-    if (tickEveryFrame_ || keyRepeat_.Held() || pads_.Repeating()) {
+    // A held key or pad direction repeats on its own clock, checked each
+    // frame; with a pad open SDL polls through every wait anyway.
+    if (tickEveryFrame_ || keyRepeat_.Held() || pads_.Repeating() || services_->PadsOpen()) {
         due = 0;
     }
     pacer_.Plan(due);

@@ -43,6 +43,7 @@ public:
     void ClosePads();
     // How many game controllers are open.
     int OpenPadCount() const { return static_cast<int>(pads_.size()); }
+    bool PadsOpen() override { return !pads_.empty(); }
     // The window, or null before the first mode.
     SDL_Window* Window() const { return window_; }
     // The hit test's answer for the window point (x, y), in window units:

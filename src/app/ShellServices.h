@@ -81,6 +81,9 @@ public:
     // Closes the game controller with SDL's instance id; false when it was
     // not open.
     virtual bool PadRemoved(SDL_JoystickID instance) = 0;
+    // True while a game controller is open: SDL then polls it while the
+    // loop waits, a millisecond at a time, so a long wait saves nothing.
+    virtual bool PadsOpen() = 0;
 
     // Music player: per-frame update (starts the next track when one ended),
     // pause and resume when the application loses or gains the focus.

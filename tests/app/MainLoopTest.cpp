@@ -119,6 +119,7 @@ public:
         return true;
     }
     bool TakeFullScreenLeft() override { return false; }
+    bool PadsOpen() override { return !openPads.empty(); }
     void MusicUpdate() override { ++musicUpdates; }
     int MusicMsUntilDue() override { return musicDue; }
     int musicDue = kNotDueMs;
@@ -453,9 +454,10 @@ TEST_F(MainLoopTest, InputEndsASleepAfterPlayCaughtUpToTheGrid)
     EXPECT_EQ(350u, fake.waits.back()) << "the rest of the 400 ms";
 }
 
-// While a key is held its repeats need a look every frame; on demand the
-// loop runs every frame as it did before it slept.
-TEST_F(MainLoopTest, AHeldKeyOrTickEveryFrameKeepsTheFramesAt20Ms)
+// While a key is held its repeats need a look every frame, and while a pad
+// is open SDL polls it through every wait; on demand the loop runs every
+// frame as it did before it slept.
+TEST_F(MainLoopTest, AHeldKeyAnOpenPadOrTickEveryFrameKeepsTheFramesAt20Ms)
 {
     RecordingWindow& w = Root();
     w.due = kNotDueMs;
@@ -473,12 +475,18 @@ TEST_F(MainLoopTest, AHeldKeyOrTickEveryFrameKeepsTheFramesAt20Ms)
     ASSERT_TRUE(loop.RunPass());
     ASSERT_TRUE(loop.RunPass());
     EXPECT_EQ(500u, fake.waits.back()) << "released";
+    fake.openPads = {3};  // a pad open: SDL polls through the waits anyway
+    fake.now += 500;
+    ASSERT_TRUE(loop.RunPass());
+    ASSERT_TRUE(loop.RunPass());
+    EXPECT_EQ(20u, fake.waits.back()) << "a pad open";
+    fake.openPads.clear();
     loop.SetTickEveryFrame(true);
     fake.now += 500;
     ASSERT_TRUE(loop.RunPass());
     ASSERT_TRUE(loop.RunPass());
     EXPECT_EQ(20u, fake.waits.back()) << "every frame";
-    EXPECT_EQ(4u, w.ticks.size());
+    EXPECT_EQ(5u, w.ticks.size());
 }
 
 TEST_F(MainLoopTest, ClockWrapAroundStillGivesFrames)

@@ -73,6 +73,7 @@ public:
     void PadAdded(int) override {}
     bool PadRemoved(SDL_JoystickID) override { return false; }
     bool TakeFullScreenLeft() override { return false; }
+    bool PadsOpen() override { return false; }
     void MusicUpdate() override {}
     int MusicMsUntilDue() override { return kNotDueMs; }
     void MusicPause() override {}
