@@ -79,13 +79,13 @@ Result Run(SDL_Surface* screen, int renderMode)
     WindowStack windows;
     auto root = std::make_unique<LEngine>(screen, 0, 0, kWindowWidth, kWindowHeight, false);
     root->Attach(windows);
-    root->renderMode = renderMode;
+    root->SetRenderMode(renderMode);
     for (int y = 0; y < kWindowHeight; y += 25) {
         for (int x = 0; x < kWindowWidth; x += 25) {
             SDL_Rect r = {static_cast<Sint16>(x), static_cast<Sint16>(y), 25, 25};
             SDL_FillRect(
-                root->background, &r,
-                SDL_MapRGB(root->background->format, static_cast<Uint8>(x), static_cast<Uint8>(y), 90));
+                root->Background(), &r,
+                SDL_MapRGB(root->Background()->format, static_cast<Uint8>(x), static_cast<Uint8>(y), 90));
         }
     }
     std::vector<LClip*> moving;

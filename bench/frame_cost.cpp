@@ -117,10 +117,9 @@ int main(int argc, char** argv)
     }
     const bool windowed = argc > 2 && std::strcmp(argv[2], "window") == 0;
     if (windowed) {
-        Globals.FullScreen = false;
-        SetVideoMode();
+        TheMainLoop().SetFullScreen(false);
         LEngine* root = TheMainLoop().Windows().Top()->Root();
-        root->target = TheMainLoop().State().screen;  // the new mode's surface, as the loop does
+        root->SetTarget(TheMainLoop().State().screen);  // the new mode's surface, as the loop does
         TheMainLoop().State().needFullRedraw = false;
         demo.FullRedrawFrame();
     }

@@ -5,7 +5,7 @@
 # configuration.
 #
 #   bench/idle-cost.sh [--seconds N] [--desktop WxH] [--mode window|fullscreen]
-#                      BUILD_DIR [BUILD_DIR2 ...]
+#                      [--frame-cost MINUTES] BUILD_DIR [BUILD_DIR2 ...]
 #
 # Each BUILD_DIR holds game/raintree, game/data.dat and _800 (a build folder).
 # Every build runs in a fresh folder laid out like its build, with a fresh X
@@ -17,6 +17,11 @@
 #   main %     the same for the main thread alone (/proc/PID/task/PID/stat)
 #   wakeups/s  the main thread's voluntary + involuntary context switches
 #   Xvfb %     the X server's share: what the game hands to it to draw
+#   peak MiB   the game's peak resident memory at the end (VmHWM)
+# With --frame-cost, after each measurement the build's bench/bench_frame_cost
+# runs MINUTES simulated minutes of the demonstration full screen on the same
+# X server (the game closed first), and its frame p99 (CPU per frame, as a
+# share of the 20 ms frame) joins the line.
 # Several builds (and --mode given twice) run one after the other in the same
 # invocation, so one table compares them; each line also shows the load
 # average just before its measurement. Screenshots of the desktop at the
@@ -24,13 +29,14 @@
 # named at the end.
 set -u
 here=$(dirname "$(readlink -f "$0")")
-usage="usage: bench/idle-cost.sh [--seconds N] [--desktop WxH] [--mode window|fullscreen] BUILD_DIR [BUILD_DIR2 ...]"
-seconds=30 desktop=800x600 modes=() builds=()
+usage="usage: bench/idle-cost.sh [--seconds N] [--desktop WxH] [--mode window|fullscreen] [--frame-cost MINUTES] BUILD_DIR [BUILD_DIR2 ...]"
+seconds=30 desktop=800x600 modes=() builds=() frame_minutes=
 while [ $# -gt 0 ]; do
   case $1 in
   --seconds) seconds=${2:?$usage} && shift 2 ;;
   --desktop) desktop=${2:?$usage} && shift 2 ;;
   --mode) modes+=("${2:?$usage}") && shift 2 ;;
+  --frame-cost) frame_minutes=${2:?$usage} && shift 2 ;;
   -*) echo "$usage" >&2 && exit 2 ;;
   *) builds+=("$(readlink -f "$1")") && shift ;;
   esac
@@ -44,6 +50,10 @@ done
 for build in "${builds[@]}"; do
   if ! [ -x "$build/game/raintree" ] || ! [ -f "$build/game/data.dat" ] || ! [ -d "$build/_800" ]; then
     echo "$build: no game/raintree, game/data.dat or _800" >&2
+    exit 2
+  fi
+  if [ -n "$frame_minutes" ] && ! [ -x "$build/bench/bench_frame_cost" ]; then
+    echo "$build: no bench/bench_frame_cost" >&2
     exit 2
   fi
 done
@@ -147,11 +157,23 @@ measure() {
   read -r p1 m1 w1 < <(counters "$pid") || { say "the game ended while measured"; return 1; }
   x1=$(cpu_ticks "/proc/$XG_XVFB_PID/stat")
   t1=$(date +%s%N)
+  local hwm
+  hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
   import -display "$DISPLAY" -window root "$XG_OUT/end.png"
+  local p99=-
+  if [ -n "$frame_minutes" ]; then
+    xg_kill_game
+    # The bench moves to its own run folder; its log goes to standard error.
+    p99=$(SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$build/bench/bench_frame_cost" "$frame_minutes" \
+      2>"$XG_OUT/frame_cost.err" | tee "$XG_OUT/frame_cost.txt" |
+      sed -n 's/^  frame p99 = \([0-9.]*\) %.*/\1/p')
+    [ -n "$p99" ] || p99=failed
+  fi
   line=$(awk -v hz="$(getconf CLK_TCK)" -v t=$(((t1 - t0) / 1000000)) -v p=$((p1 - p0)) -v m=$((m1 - m0)) \
     -v w=$((w1 - w0)) -v x=$((x1 - x0)) -v mode="$mode" -v desk="$desktop" -v load="$load" -v b="$build" \
-    'BEGIN { s = t / 1000; printf "%-10s %-9s %9.1f %7.1f %9.0f %6.1f  %-14s %s",
-      mode, desk, 100 * p / hz / s, 100 * m / hz / s, w / s, 100 * x / hz / s, load, b }')
+    -v hwm="${hwm:-0}" -v p99="$p99" \
+    'BEGIN { s = t / 1000; printf "%-10s %-9s %9.2f %7.2f %9.1f %6.2f %8.1f %7s  %-14s %s",
+      mode, desk, 100 * p / hz / s, 100 * m / hz / s, w / s, 100 * x / hz / s, hwm / 1024, p99, load, b }')
 }
 
 rows=()
@@ -164,11 +186,12 @@ for mode in "${modes[@]}"; do
       rows+=("$line")
     else
       [ -n "$XG_GAME_PID" ] && xg_wait_game_exit 0 && say "the game had ended with exit code $XG_GAME_RC"
-      rows+=("$(printf '%-10s %-9s %9s %7s %9s %6s  %-14s %s' "$mode" "$desktop" failed - - - - "$build")")
+      rows+=("$(printf '%-10s %-9s %9s %7s %9s %6s %8s %7s  %-14s %s' "$mode" "$desktop" failed - - - - - - "$build")")
     fi
     finish
   done
 done
-printf '%-10s %-9s %9s %7s %9s %6s  %-14s %s\n' mode desktop process% main% wakeups/s Xvfb% "load 1/5/15" build
+printf '%-10s %-9s %9s %7s %9s %6s %8s %7s  %-14s %s\n' mode desktop process% main% wakeups/s Xvfb% "peak MiB" \
+  "p99 %" "load 1/5/15" build
 printf '%s\n' "${rows[@]}"
 echo "screenshots (start.png, end.png) and logs: $out"

@@ -17,6 +17,8 @@ public:
     void Released(int key);
     // Forgets the held key (the window lost the focus).
     void Clear() { held_ = false; }
+    // True while a key is held (its repeats are due from time to time).
+    bool Held() const { return held_; }
 
     // True when the held key is due to repeat at now: key and modifiers are
     // set and the next repeat is scheduled. Call until it returns false.

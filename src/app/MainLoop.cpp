@@ -1,5 +1,6 @@
 #include "app/MainLoop.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -9,7 +10,6 @@
 #include "platform/BuildSettings.h"
 #include "platform/RaiseRequest.h"
 #include "platform/StopSignals.h"
-#include "windows/Globals.h"
 #include "app/SdlShellServices.h"
 #include "app/AppConstants.h"
 #include "app/WindowPlacement.h"
@@ -31,6 +31,7 @@ MainLoop::~MainLoop()
 void MainLoop::StartClock()
 {
     frameStart_ = services_->Ticks();
+    pacer_.Start(frameStart_);
 }
 
 void MainLoop::Run()
@@ -45,7 +46,7 @@ bool MainLoop::RunPass()
     if (TakeRaiseRequest()) {
         services_->RaiseWindow();
     }
-    if (StopRequested()) {
+    if (StopRequested() || state_.videoFailed) {
         CloseForStop();
         // The shell is not asked for another window: after the loading
         // window it would open the main one.
@@ -57,15 +58,28 @@ bool MainLoop::RunPass()
         if (sequence_ == nullptr || !sequence_->Next(windows_)) {
             return false;
         }
+        pacer_.Wake(services_->Ticks());  // a new window: the next frame is its own
     }
     uint32_t now = services_->Ticks();
-    uint32_t elapsed = now - frameStart_;  // unsigned: survives the clock wrapping
-    if (elapsed < static_cast<uint32_t>(kFrameMs)) {
-        // Nothing to draw yet: sleep until the next frame is due or an event
+    const uint32_t wait = pacer_.WaitMs(now);
+    if (wait > 0) {
+        // Nothing due yet: sleep until the next frame is due or an event
         // comes, whichever is first.
-        services_->WaitForEvent(static_cast<uint32_t>(kFrameMs) - elapsed);
+        const bool input = services_->WaitForEvent(wait);
+        now = services_->Ticks();
+        // Input before the frame is due: play catches up with the last frame
+        // a 20 ms loop would have run, so that the input finds what that
+        // loop would have shown it.
+        const int catchUp = input ? pacer_.CatchUpMs(now) : 0;
+        if (catchUp > 0) {
+            pacer_.BeginCatchUp(catchUp);
+            frameStart_ += static_cast<uint32_t>(catchUp);
+            RunFrame(static_cast<uint32_t>(catchUp), catchUp);
+        }
     } else {
-        RunFrame(now, elapsed);
+        const uint32_t elapsed = now - frameStart_;  // unsigned: survives the clock wrapping
+        frameStart_ = now;
+        RunFrame(elapsed, pacer_.BeginFrame(now));
     }
 
     if (!PumpEvents() && windows_.Top() != nullptr) {
@@ -76,7 +90,7 @@ bool MainLoop::RunPass()
         if (sequence_ != nullptr) {
             for (LEngine* window : sequence_->ShellWindows()) {
                 if (window != nullptr) {
-                    window->target = state_.screen;
+                    window->SetTarget(state_.screen);
                     window->FullRedraw();
                 }
             }
@@ -100,11 +114,12 @@ void MainLoop::CloseForStop()
     }
 }
 
-void MainLoop::RunFrame(uint32_t now, uint32_t elapsed)
+void MainLoop::RunFrame(uint32_t elapsed, int tickMs)
 {
     timing_.period += elapsed;
     timing_.intervalSum += elapsed;
     timing_.frames++;
+    timing_.framesRun++;
     timing_.onTimerMs = timing_.offscreenMs = timing_.screenMs = timing_.allMs = 0;
     // The report comes before this frame is measured: its phases count towards
     // the next period.
@@ -112,14 +127,10 @@ void MainLoop::RunFrame(uint32_t now, uint32_t elapsed)
         ClosePeriod();
     }
 
-    if (elapsed > static_cast<uint32_t>(kMaxTickMs)) {
-        elapsed = kMaxTickMs;
-    }
-    frameStart_ = now;
-    phaseClock_ = now;
+    phaseClock_ = services_->Ticks();
 
     if (windows_.Top() != nullptr) {
-        windows_.Top()->Tick(static_cast<int>(elapsed), kFrameMs);
+        windows_.Top()->Tick(tickMs, kFrameMs);
     }
     services_->MusicUpdate();
 
@@ -135,13 +146,26 @@ void MainLoop::RunFrame(uint32_t now, uint32_t elapsed)
         timing_.offscreenMs = t - phaseClock_;
         timing_.offscreenSum += timing_.offscreenMs;
         phaseClock_ = t;
-        Present(windows_.DirtyRects(), windows_.Top()->renderMode);
+        Present(windows_.DirtyRects(), windows_.Top()->RenderMode());
         windows_.DirtyRects().clear();
         timing_.screenMs = services_->Ticks() - phaseClock_;
         timing_.allMs = timing_.onTimerMs + timing_.offscreenMs + timing_.screenMs;
         timing_.screenSum += timing_.screenMs;
         timing_.allSum += timing_.allMs;
     }
+    PlanNextFrame();
+}
+
+void MainLoop::PlanNextFrame()
+{
+    int due = windows_.Top() != nullptr ? windows_.Top()->StackMsUntilDue() : 0;
+    due = std::min(due, services_->MusicMsUntilDue());
+    // A held key or pad direction repeats on its own clock, checked each
+    // frame; with a pad open SDL polls through every wait anyway.
+    if (tickEveryFrame_ || keyRepeat_.Held() || pads_.Repeating() || services_->PadsOpen()) {
+        due = 0;
+    }
+    pacer_.Plan(due);
 }
 
 void MainLoop::ClosePeriod()
@@ -194,20 +218,30 @@ void MainLoop::Present(const DirtyRectList& list, int renderMode)
 
 bool MainLoop::PumpEvents()
 {
+    // The choice follows the page, as after the options' box.
+    if (services_->TakeFullScreenLeft()) {
+        state_.fullScreen = false;
+    }
+    // Whatever input did is looked at by the next frame on the grid.
     SDL_Event event;
     while (services_->PollEvent(event)) {
+        pacer_.Wake(services_->Ticks());
         if (!HandleEvent(event)) {
             return false;  // the rest of the queue waits for the next pass
         }
     }
     int key = 0, modifiers = 0;
     while (keyRepeat_.Due(services_->Ticks(), key, modifiers)) {
+        pacer_.Wake(services_->Ticks());
         if (!KeyDown(key, modifiers)) {
             keyRepeat_.Clear();
             return false;
         }
     }
     pads_.Repeats(services_->Ticks(), padKeys_);
+    if (!padKeys_.empty()) {
+        pacer_.Wake(services_->Ticks());
+    }
     return DeliverPadKeys();
 }
 
@@ -271,7 +305,7 @@ bool MainLoop::KeyDown(int key, int modifiers)
         if ((modifiers & KMOD_ALT) != 0) {
             return false;
         }
-        Globals.FullScreen = !Globals.FullScreen;
+        state_.fullScreen = !state_.fullScreen;
         SetVideoMode();
     }
     if (windows_.Top() != nullptr) {
@@ -309,9 +343,9 @@ bool MainLoop::HandleWindowEvent(const SDL_WindowEvent& event)
         // placed it): that is where it stands, and where it opens next time.
         // In full screen the window covers the display and says nothing
         // about the frameless window's place.
-        if (!Globals.FullScreen) {
-            Globals.MainWindowPosX = event.data1;
-            Globals.MainWindowPosY = event.data2;
+        if (!state_.fullScreen) {
+            state_.windowX = event.data1;
+            state_.windowY = event.data2;
         }
         break;
     case SDL_WINDOWEVENT_CLOSE:
@@ -463,22 +497,34 @@ SDL_Surface* MainLoop::TryMode(bool fullScreen)
     return screen;
 }
 
-void MainLoop::SetVideoMode()
+bool MainLoop::SetVideoMode()
 {
-    SDL_Surface* screen = TryMode(Globals.FullScreen);
+    SDL_Surface* screen = TryMode(state_.fullScreen);
     if (screen == nullptr) {
         // A stored mode the display cannot show must not lock the player out.
-        screen = TryMode(!Globals.FullScreen);
+        screen = TryMode(!state_.fullScreen);
         if (screen != nullptr) {
-            Globals.FullScreen = !Globals.FullScreen;
+            state_.fullScreen = !state_.fullScreen;
         }
     }
     if (screen == nullptr) {
         LogToOutputFormat("Unable to set video mode: %s\n", services_->LastError());
-        exit(1);
+        // The windows close as at a stop signal, saving the game; the
+        // program then ends with code 1.
+        state_.videoFailed = true;
+        return false;
     }
     state_.screen = screen;
     state_.needFullRedraw = true;
+    return true;
+}
+
+void MainLoop::SetFullScreen(bool on)
+{
+    if (on != state_.fullScreen) {
+        state_.fullScreen = on;
+        SetVideoMode();
+    }
 }
 
 int MainLoop::WindowFactor()
@@ -495,8 +541,8 @@ int MainLoop::WindowFactor()
 
 void MainLoop::PlaceMainWindow()
 {
-    int& x = Globals.MainWindowPosX;
-    int& y = Globals.MainWindowPosY;
+    int& x = state_.windowX;
+    int& y = state_.windowY;
     if (x == -1 || y == -1) {
         // Never placed: the middle of the desktop.
         int w = -1, h = -1;
@@ -512,18 +558,18 @@ void MainLoop::PlaceMainWindow()
 
 void MainLoop::KeepWindowOnDesktop()
 {
-    if (Globals.FullScreen || state_.screen == nullptr) {
+    if (state_.fullScreen || state_.screen == nullptr) {
         return;
     }
     if (KeepPositionReachable()) {
-        PlaceWindow(Globals.MainWindowPosX, Globals.MainWindowPosY, kWindowWidth * WindowFactor(),
+        PlaceWindow(state_.windowX, state_.windowY, kWindowWidth * WindowFactor(),
                     kWindowHeight * WindowFactor());
     }
 }
 
 bool MainLoop::KeepPositionReachable()
 {
-    const SDL_Rect window = {Globals.MainWindowPosX, Globals.MainWindowPosY, kWindowWidth * WindowFactor(),
+    const SDL_Rect window = {state_.windowX, state_.windowY, kWindowWidth * WindowFactor(),
                              kWindowHeight * WindowFactor()};
     std::vector<SDL_Rect> areas;
     services_->UsableAreas(areas);
@@ -534,14 +580,14 @@ bool MainLoop::KeepPositionReachable()
     }
     LogFormat("The window at (%d, %d) is out of reach on every display; it goes to (%d, %d).\n", window.x,
               window.y, reachable.x, reachable.y);
-    Globals.MainWindowPosX = reachable.x;
-    Globals.MainWindowPosY = reachable.y;
+    state_.windowX = reachable.x;
+    state_.windowY = reachable.y;
     return true;
 }
 
 bool MainLoop::Draggable(int x, int y)
 {
-    if (Globals.FullScreen || x < 0 || x >= kWindowWidth || y < 0 || y >= kDragStripHeight) {
+    if (state_.fullScreen || x < 0 || x >= kWindowWidth || y < 0 || y >= kDragStripHeight) {
         return false;
     }
     // A control in the strip (the logo button) stays a control: a press on
@@ -550,9 +596,9 @@ bool MainLoop::Draggable(int x, int y)
     if (window == nullptr) {
         return true;
     }
-    const int px = x - window->x;
-    const int py = y - window->y;
-    for (const LClipControl* c : window->controls) {
+    const int px = x - window->X();
+    const int py = y - window->Y();
+    for (const LClipControl* c : window->Controls()) {
         const int left = TruncCoord(c->X()) - c->AlignX();
         const int top = TruncCoord(c->Y()) - c->AlignY();
         if (c->IsVisible() && px >= left && px <= left + c->PicW() && py >= top && py <= top + c->PicH()) {
@@ -588,9 +634,9 @@ bool PumpEvents()
     return TheMainLoop().PumpEvents();
 }
 
-void SetVideoMode()
+bool SetVideoMode()
 {
-    TheMainLoop().SetVideoMode();
+    return TheMainLoop().SetVideoMode();
 }
 
 void PlaceMainWindow()

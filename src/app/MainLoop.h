@@ -8,6 +8,7 @@
 #include "engine/DirtyList.h"
 #include "engine/LEngine.h"
 #include "engine/WindowStack.h"
+#include "app/FramePacer.h"
 #include "app/KeyRepeat.h"
 #include "app/PadInput.h"
 #include "app/ShellServices.h"
@@ -28,9 +29,15 @@ public:
     virtual std::vector<LEngine*> ShellWindows() = 0;
 };
 
-// What the shell knows only while it runs; never saved.
+// What the shell knows while it runs. The full-screen choice and the
+// window's place come from the settings at start and go back to them at
+// shutdown (Startup); the loop itself reads and writes no settings.
 struct ShellState {
-    SDL_Surface* screen = nullptr;     // the game's 800 x 600 video surface; owned by SDL
+    SDL_Surface* screen = nullptr;  // the game's 800 x 600 video surface; owned by SDL
+    bool fullScreen = false;        // full screen, else the frameless window
+    int windowX = -1;               // the frameless window's desktop position; -1: never placed
+    int windowY = -1;
+    bool videoFailed = false;          // no video mode could be shown: the loop closes every window
     bool needFullRedraw = false;       // the video mode or the language changed: repaint every shell window
     bool appInactive = false;          // the application lost the input focus
     bool showTimingInCaption = false;  // diagnostics: frame timing in the caption
@@ -42,13 +49,15 @@ struct FrameTiming {
     double onTimerSum = 0, offscreenSum = 0, screenSum = 0, allSum = 0;  // ms over the period
     uint32_t intervalSum = 0;  // ms between frame starts over the period
     int frames = 0;            // frames in the period
+    long framesRun = 0;        // frames since the loop was made
     uint32_t period = 0;       // ms accumulated towards the next report
     int clipCount = 0;         // NClp: clips counted by the last dirty-area collection
     // Shares of the 20 ms budget at the last report (1.0 = the whole budget).
     double allShare = 0, onTimerShare = 0, offscreenShare = 0, screenShare = 0;
 };
 
-// The program's one loop: paces frames at 20 ms, ticks the current window,
+// The program's one loop: paces frames on a 20 ms grid, sleeping over the
+// frames in which nothing is due (FramePacer), ticks the current window,
 // presents what changed, pumps events, keeps the frameless window on the
 // desktop and switches the video mode. It owns the stack of the game's
 // windows: the window sequence attaches the shell windows to it, and they
@@ -70,6 +79,11 @@ public:
     // Frame start = now; the first frame comes 20 ms later.
     void StartClock();
 
+    // With every set, a frame comes every 20 ms whether or not anything is
+    // due, as the loop ran before it slept until something was due (for
+    // comparisons). Off by default.
+    void SetTickEveryFrame(bool every) { tickEveryFrame_ = every; }
+
     // One pass of the loop. Returns false when the window sequence ended it,
     // or when a stop signal (StopSignals.h) arrived: every window is then
     // closed as Alt+F4 closes them and the loop ends without a new one.
@@ -87,12 +101,15 @@ public:
     bool PumpEvents();
 
     // Shows the game full screen or in the frameless window, from
-    // Globals.FullScreen (falling back once to the other, which is then kept
-    // in Globals.FullScreen), stores the game's 800 x 600 surface in
-    // State().screen and sets State().needFullRedraw. The frameless window is
-    // shown WindowFactor() times as large. When neither can be shown prints
-    // "Unable to set video mode: ..." and ends the process with code 1.
-    void SetVideoMode();
+    // State().fullScreen (falling back once to the other, which is then kept
+    // there), stores the game's 800 x 600 surface in State().screen and sets
+    // State().needFullRedraw. The frameless window is shown WindowFactor()
+    // times as large. When neither can be shown prints "Unable to set video
+    // mode: ..." , sets State().videoFailed (the next pass closes every
+    // window as a stop signal does, saving the game) and returns false.
+    bool SetVideoMode();
+    // The player's choice (F4, the options): the mode again when it changed.
+    void SetFullScreen(bool on);
 
     // The player's choice of window scale (RAINTREE_SCALE: "1" to "8", "auto",
     // or null for auto). Takes effect at the first windowed mode.
@@ -103,7 +120,7 @@ public:
     // at the first call, from the desktop size.
     int WindowFactor();
 
-    // Moves the frameless window to Globals.MainWindowPosX/Y (a desktop
+    // Moves the frameless window to State().windowX/Y (a desktop
     // position): in the middle of the desktop when it was never placed
     // (-1), and back inside the nearest display (WindowPlacement) when its
     // drag strip would be out of reach. The position used is stored.
@@ -143,7 +160,10 @@ public:
     WindowStack& Windows() { return windows_; }
 
 private:
-    void RunFrame(uint32_t now, uint32_t elapsed);
+    // One frame: elapsed real ms since the last (for the timing), tickMs of
+    // play handed to the windows; then the next frame is planned.
+    void RunFrame(uint32_t elapsed, int tickMs);
+    void PlanNextFrame();
     bool HandleEvent(const SDL_Event& event);  // false: close the topmost window
     bool HandleWindowEvent(const SDL_WindowEvent& event);
     // The mouse and key events of HandleEvent; window is the current window
@@ -160,7 +180,7 @@ private:
     void CloseForStop();
     static constexpr int kMaxStopCloses = 16;  // windows closed in one pass at most
     void ClosePeriod();
-    // Brings Globals.MainWindowPosX/Y back within reach of the player
+    // Brings State().windowX/Y back within reach of the player
     // (WindowPlacement) and logs it; true when they changed.
     bool KeepPositionReachable();
     SDL_Surface* TryMode(bool fullScreen);
@@ -168,7 +188,9 @@ private:
     ShellServices* services_;                  // not owned
     WindowStack windows_;                      // the game's windows; they must go before the loop
     ShellWindowSequence* sequence_ = nullptr;  // not owned
-    uint32_t frameStart_ = 0;                  // ms, start of the last frame
+    FramePacer pacer_;                         // when the next frame comes
+    bool tickEveryFrame_ = false;              // SetTickEveryFrame
+    uint32_t frameStart_ = 0;                  // ms, start of the last frame (for the timing)
     uint32_t phaseClock_ = 0;                  // ms, start of the phase being measured
     std::string scaleSetting_;                 // RAINTREE_SCALE as given; "" = auto
     int windowFactor_ = 0;                     // 0 until chosen
@@ -190,7 +212,7 @@ SdlShellServices& TheShellServices();
 // Shorthands for the process-wide loop.
 void RunMainLoop();
 bool PumpEvents();
-void SetVideoMode();
+bool SetVideoMode();
 void PlaceMainWindow();
 void PlaceWindow(int x, int y, int width, int height);
 void RefreshCaption();

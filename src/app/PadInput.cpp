@@ -173,6 +173,16 @@ void PadInput::Repeats(uint32_t now, std::vector<Key>& keys)
     }
 }
 
+bool PadInput::Repeating() const
+{
+    for (const auto& entry : pads_) {
+        if (entry.second.repeat.Held()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void PadInput::StopRepeats()
 {
     for (auto& entry : pads_) {

@@ -47,6 +47,8 @@ public:
     // Stops every repeat (the game lost the focus); held keys still go up
     // when their buttons are let go.
     void StopRepeats();
+    // True while a pad holds a direction or button that repeats.
+    bool Repeating() const;
 
 private:
     enum Direction { kUp, kDown, kLeft, kRight, kDirections };

@@ -38,9 +38,14 @@ void SdlMusic::SetVolume(int volume)
     LMusic::SetVolume(volume);
 }
 
-void SdlDisplay::SwitchVideoMode()
+bool SdlDisplay::FullScreen()
 {
-    SetVideoMode();
+    return TheMainLoop().State().fullScreen;
+}
+
+void SdlDisplay::SetFullScreen(bool on)
+{
+    TheMainLoop().SetFullScreen(on);
 }
 
 DesktopWebLink::DesktopWebLink(Opener opener) : opener_(opener), address_(kDefaultSiteUrl) {}

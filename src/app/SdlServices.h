@@ -37,7 +37,8 @@ public:
 // The main loop's video mode.
 class SdlDisplay final : public DisplayMode {
 public:
-    void SwitchVideoMode() override;
+    bool FullScreen() override;
+    void SetFullScreen(bool on) override;
 };
 
 // Opens the maker's web address (from links.txt) with xdg-open.

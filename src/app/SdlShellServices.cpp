@@ -96,14 +96,14 @@ uint32_t SdlShellServices::Ticks()
     return SDL_GetTicks();
 }
 
-void SdlShellServices::WaitForEvent(uint32_t ms)
+bool SdlShellServices::WaitForEvent(uint32_t ms)
 {
     // With no event pointer SDL leaves the event in the queue. While game
     // controllers are open SDL polls here instead of sleeping on the
     // display's connection, a millisecond at a time, so a pad's press ends
     // the wait about as soon as a key's; at worst it waits for the next
     // frame, 20 ms.
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+    return SDL_WaitEventTimeout(nullptr, static_cast<int>(ms)) != 0;
 }
 
 bool SdlShellServices::PollEvent(SDL_Event& event)
@@ -327,9 +327,19 @@ bool SdlShellServices::MoveWindow(int x, int y, int width, int height)
     return true;
 }
 
+bool SdlShellServices::TakeFullScreenLeft()
+{
+    return false;
+}
+
 void SdlShellServices::MusicUpdate()
 {
     LMusic::Update();
+}
+
+int SdlShellServices::MusicMsUntilDue()
+{
+    return LMusic::MsUntilUpdate();
 }
 
 void SdlShellServices::MusicPause()

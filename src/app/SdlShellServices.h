@@ -43,6 +43,7 @@ public:
     void ClosePads();
     // How many game controllers are open.
     int OpenPadCount() const { return static_cast<int>(pads_.size()); }
+    bool PadsOpen() override { return !pads_.empty(); }
     // The window, or null before the first mode.
     SDL_Window* Window() const { return window_; }
     // The hit test's answer for the window point (x, y), in window units:
@@ -51,7 +52,7 @@ public:
     bool DragsAt(int x, int y);
 
     uint32_t Ticks() override;
-    void WaitForEvent(uint32_t ms) override;
+    bool WaitForEvent(uint32_t ms) override;
     bool PollEvent(SDL_Event& event) override;
     SDL_Surface* SetVideoMode(int width, int height, bool fullScreen, int windowScale) override;
     const char* LastError() override;
@@ -66,7 +67,9 @@ public:
     void ShowCursor(bool shown) override;
     void PadAdded(int deviceIndex) override;
     bool PadRemoved(SDL_JoystickID instance) override;
+    bool TakeFullScreenLeft() override;
     void MusicUpdate() override;
+    int MusicMsUntilDue() override;
     void MusicPause() override;
     void MusicResume() override;
     void RaiseWindow() override;
@@ -89,6 +92,7 @@ private:
     int outW_ = 0, outH_ = 0;   // output size the scaler is laid out for
     bool sharpPixels_ = false;  // the scaler keeps to whole factors
     bool fullScreen_ = false;
+    bool fullScreenLeft_ = false;   // the page left full screen; not yet taken (browser)
     DragArea* dragArea_ = nullptr;  // not owned
     std::string title_;
     std::vector<SDL_Rect> shown_;                         // output rectangles of the frame being shown

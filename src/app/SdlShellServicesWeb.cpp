@@ -2,10 +2,12 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+
+#include "engine/EngineConstants.h"
 #include "engine/SurfaceUtils.h"
 #include "platform/BuildSettings.h"
 #include "resources/LMusic.h"
-#include "windows/Globals.h"
 
 // SdlShellServices in the browser. SDL's window is the page's 800 x 600
 // canvas; the page's style sheet sizes it to fill the page with its shape
@@ -120,11 +122,16 @@ uint32_t SdlShellServices::Ticks()
     return SDL_GetTicks();
 }
 
-void SdlShellServices::WaitForEvent(uint32_t ms)
+bool SdlShellServices::WaitForEvent(uint32_t ms)
 {
     // A page never blocks: the browser's timer brings the next pass of the
     // loop when the frame is due (the events wait in SDL's queue).
-    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(ms));
+    // Input reaches the page's queue without waking it, so a pass still
+    // comes every frame (the loop only ticks when something is due); longer
+    // waits would keep the player waiting.
+    const uint32_t pass = std::min(ms, static_cast<uint32_t>(kFrameMs + 1));
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(pass));
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
 }
 
 bool SdlShellServices::PollEvent(SDL_Event& event)
@@ -133,11 +140,17 @@ bool SdlShellServices::PollEvent(SDL_Event& event)
         return true;
     }
     if (PageLeftFullScreen() != 0) {
-        // The setting follows the page, as after the options' box.
         fullScreen_ = false;
-        Globals.FullScreen = false;
+        fullScreenLeft_ = true;
     }
     return false;
+}
+
+bool SdlShellServices::TakeFullScreenLeft()
+{
+    const bool left = fullScreenLeft_;
+    fullScreenLeft_ = false;
+    return left;
 }
 
 SDL_Surface* SdlShellServices::SetVideoMode(int width, int height, bool fullScreen, int)
@@ -239,6 +252,11 @@ bool SdlShellServices::MoveWindow(int, int, int, int)
 void SdlShellServices::MusicUpdate()
 {
     LMusic::Update();
+}
+
+int SdlShellServices::MusicMsUntilDue()
+{
+    return LMusic::MsUntilUpdate();
 }
 
 void SdlShellServices::MusicPause()

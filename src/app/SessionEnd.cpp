@@ -29,6 +29,7 @@ int OnDisplayLost(Display*)
         if (app.runningSequence != nullptr) {
             app.runningSequence->DeleteWindows();
         }
+        KeepShellChoices();
         SaveGlobals();
         Log(std::string(kRuleLine) + "Exit. Display lost.\n" + kRuleLine);
     }

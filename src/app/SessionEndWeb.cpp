@@ -45,6 +45,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void raintree_save_for_leaving()
     if (main != nullptr && main->game != nullptr) {
         main->game->Save();
     }
+    KeepShellChoices();
     SaveGlobals();
 }
 

@@ -28,8 +28,8 @@ public:
     // Clock: milliseconds since start (wraps after 49 days).
     virtual uint32_t Ticks() = 0;
     // Sleeps until an event is waiting or ms have passed, whichever comes
-    // first; the event stays queued for PollEvent.
-    virtual void WaitForEvent(uint32_t ms) = 0;
+    // first; the event stays queued for PollEvent. True when one is waiting.
+    virtual bool WaitForEvent(uint32_t ms) = 0;
 
     // Takes the next pending event into event; false when the queue is empty.
     virtual bool PollEvent(SDL_Event& event) = 0;
@@ -46,6 +46,9 @@ public:
     virtual void UpdateRects(SDL_Surface* screen, const std::vector<SDL_Rect>& rects) = 0;
     // Shows the whole game surface.
     virtual void Flip(SDL_Surface* screen) = 0;
+    // True once after the display left full screen by itself (the page's
+    // full screen ended in the browser); never on the desktop.
+    virtual bool TakeFullScreenLeft() = 0;
     // Maps a point of the game window (a mouse event's) to the game picture's pixels.
     virtual void WindowToGame(int& x, int& y) = 0;
     // Sets the window caption.
@@ -78,10 +81,16 @@ public:
     // Closes the game controller with SDL's instance id; false when it was
     // not open.
     virtual bool PadRemoved(SDL_JoystickID instance) = 0;
+    // True while a game controller is open: SDL then polls it while the
+    // loop waits, a millisecond at a time, so a long wait saves nothing.
+    virtual bool PadsOpen() = 0;
 
     // Music player: per-frame update (starts the next track when one ended),
     // pause and resume when the application loses or gains the focus.
     virtual void MusicUpdate() = 0;
+    // Ms until MusicUpdate has something to do (the current track ends, or
+    // none plays: 0); a very large number when it waits for nothing.
+    virtual int MusicMsUntilDue() = 0;
     virtual void MusicPause() = 0;
     virtual void MusicResume() = 0;
 

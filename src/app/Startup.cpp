@@ -332,7 +332,14 @@ bool StartUp(ShellSequence& sequence, int& exitCode)
     atexit(ReleaseMediaBeforeSdlQuit);  // runs before SDL_Quit
 
     SetWindowIcon();
-    SetVideoMode();
+    ShellState& shell = TheMainLoop().State();
+    shell.fullScreen = Globals.FullScreen;
+    shell.windowX = Globals.MainWindowPosX;
+    shell.windowY = Globals.MainWindowPosY;
+    if (!SetVideoMode()) {
+        exitCode = 1;
+        return false;
+    }
     LogBlock(LogVideoInfo);
 
     SeedRandom(static_cast<unsigned>(time(nullptr)));
@@ -357,9 +364,19 @@ bool StartUp(ShellSequence& sequence, int& exitCode)
     return true;
 }
 
+void KeepShellChoices()
+{
+    const ShellState& shell = TheMainLoop().State();
+    Globals.FullScreen = shell.fullScreen;
+    Globals.MainWindowPosX = shell.windowX;
+    Globals.MainWindowPosY = shell.windowY;
+}
+
 int ShutDown(ShellSequence& sequence)
 {
     sequence.DeleteWindows();
+    KeepShellChoices();
+    const int exitCode = TheMainLoop().State().videoFailed ? 1 : 0;
     std::string settingsFailure;
     SaveGlobals(&settingsFailure);
     ReleaseMediaBeforeSdlQuit();
@@ -389,7 +406,7 @@ int ShutDown(ShellSequence& sequence)
     RemoveStopSignalHandlers();
     Log(std::string(kRuleLine) + "Exit. Ok.\n" + kRuleLine);
     UninstallSdlServices();
-    return 0;
+    return exitCode;
 }
 
 int RunGame()

@@ -73,7 +73,7 @@ private:
 // sound and music. Returns true when
 // the loop should run; false with the process's exit code in exitCode when
 // the program ends here (0: another copy holds the folder; 1: no video
-// subsystem or no clip library). Without
+// subsystem, no video mode or no clip library). Without
 // a usable audio device the warning is logged and the game runs silent: the
 // sound and music services stay inert for this run and the settings keep
 // what the player chose. Without game controllers the warning is logged and
@@ -85,8 +85,12 @@ bool StartUp(ShellSequence& sequence, int& exitCode);
 // could not be written is told to the player in a message box (only in the
 // log when a stop signal ended the game: nobody may be there to answer).
 // Then it writes the exit banner to the log and uninstalls the services.
-// Returns the exit code, 0.
+// Returns the exit code: 1 when the video mode was lost in play, else 0.
 int ShutDown(ShellSequence& sequence);
+
+// The shell's choices that the player keeps (full screen or the window, and
+// where the window stands) go to the settings, to be saved with them.
+void KeepShellChoices();
 
 // StartUp, the main loop, ShutDown. The exit code of the program.
 int RunGame();

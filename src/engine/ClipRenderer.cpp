@@ -60,6 +60,100 @@ void BlitClipPart(const LClip& c, const DirtyRect& cr, const DirtyRect& area, SD
     BlitSurface(c.Image()->surface, &src, s, &dst);
 }
 
+// Of a clip that only stepped to another frame of the same image strip: the
+// part of its frame rectangle (drawn at cr) in which the frame shown now
+// puts other pixels on screen than the frame at (fromX, fromY) of the strip
+// did (two pixels wholly transparent count as alike, whatever else they
+// hold). Empty when none differ; the whole of cr when the strip is not a
+// plain 32-bit surface.
+DirtyRect ChangedPart(const LClip& c, const DirtyRect& cr, int fromX, int fromY)
+{
+    const SDL_Surface* s = c.Image()->surface;
+    const SDL_Rect& to = c.FrameRect();
+    const int w = c.PicW();
+    const int h = c.PicH();
+    if (s == nullptr || SDL_MUSTLOCK(s) || s->format->BytesPerPixel != 4 || w <= 0 || h <= 0 || fromX < 0 ||
+        fromY < 0 || to.x < 0 || to.y < 0 || fromX + w > s->w || to.x + w > s->w || fromY + h > s->h ||
+        to.y + h > s->h) {
+        return cr;
+    }
+    const Uint32 alpha = s->format->Amask;
+    const auto differs = [alpha](Uint32 p, Uint32 q) { return p != q && ((p | q) & alpha) != 0; };
+    const auto differsOpaque = [](Uint32 p, Uint32 q) { return p != q; };
+    int left = w, right = 0, top = h, bottom = 0;
+    for (int row = 0; row < h; ++row) {
+        const auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                        static_cast<size_t>(fromY + row) * s->pitch) +
+                        fromX;
+        const auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                        static_cast<size_t>(to.y + row) * s->pitch) +
+                        to.x;
+        int first = 0;
+        if (alpha != 0) {
+            while (first < w && !differs(a[first], b[first])) {
+                ++first;
+            }
+        } else {
+            while (first < w && !differsOpaque(a[first], b[first])) {
+                ++first;
+            }
+        }
+        if (first == w) {
+            continue;
+        }
+        int last = w - 1;
+        while (alpha != 0 ? !differs(a[last], b[last]) : !differsOpaque(a[last], b[last])) {
+            --last;
+        }
+        left = std::min(left, first);
+        right = std::max(right, last + 1);
+        top = std::min(top, row);
+        bottom = row + 1;
+    }
+    DirtyRect part;
+    part.owner = cr.owner;
+    if (right > left) {
+        part.left = cr.left + left;
+        part.right = cr.left + right;
+        part.top = cr.top + top;
+        part.bottom = cr.top + bottom;
+    }
+    return part;
+}
+
+// Merges into dirty the rectangles that clip c (last drawn as last, now at
+// n, owned by n.owner) needs repainted: none when nothing changed, what
+// differs between two frames of the same strip when it only stepped, else
+// where it was drawn and where it stands.
+void MergeClipRects(const LClip& c, const ClipDrawRecord& last, const DirtyRect& n, DirtyRectList& dirty)
+{
+    LEngine* const owner = n.owner;
+    const bool inPlace = n.left == last.x && n.top == last.y && c.IsVisible() == last.visible &&
+                         c.Z() == last.z && c.PicW() == last.w && c.PicH() == last.h;
+    if (inPlace && c.IsChanged() && !c.IsPictureChanged() && c.IsVisible() && c.Image() != nullptr &&
+        c.Image() == last.image) {
+        // Only a step to another frame: what differs between the two
+        // frames is all that changes on screen (the pulses and bobs of
+        // an idle field are mostly alike from frame to frame).
+        const DirtyRect part = ChangedPart(c, n, last.frameX, last.frameY);
+        if (!part.IsEmpty()) {
+            MergeDirtyRect(dirty, part);
+        }
+    } else if (!inPlace || c.IsChanged()) {
+        DirtyRect o;
+        o.left = TruncCoord(last.x);
+        o.top = TruncCoord(last.y);
+        o.right = TruncCoord(last.x + std::max(c.PicW(), last.w));
+        o.bottom = TruncCoord(last.y + std::max(c.PicH(), last.h));
+        o.owner = owner;
+        MergeDirtyRect(dirty, o);
+        // A clip that changed in place: n is o, already merged at the end of the list.
+        if (n.left != o.left || n.top != o.top || n.right != o.right || n.bottom != o.bottom) {
+            MergeDirtyRect(dirty, n);
+        }
+    }
+}
+
 // Copies the rectangle d (inside both surfaces) of the background onto s.
 void CopyBackground(SDL_Surface* background, const DirtyRect& d, SDL_Surface* s)
 {
@@ -99,7 +193,7 @@ void ClipRenderer::FullRedraw(const std::vector<LClip*>& clips, SDL_Surface* bac
     for (LClip* c : clips) {
         // Record what is now on screen, so that hiding or moving the clip before
         // the next incremental redraw still erases it.
-        LastDrawn& last = lastDrawn_[c];
+        LastDrawn& last = c->drawn_;
         if (c->IsVisible()) {
             const DirtyRect cr = ClipRect(*c);
             if (c->Image() != nullptr) {
@@ -115,6 +209,9 @@ void ClipRenderer::FullRedraw(const std::vector<LClip*>& clips, SDL_Surface* bac
         last.z = c->Z();
         last.w = c->PicW();
         last.h = c->PicH();
+        last.frameX = c->FrameRect().x;
+        last.frameY = c->FrameRect().y;
+        last.image = c->Image();
     }
 
     // Everything of this window is repainted; other windows' rectangles stay.
@@ -136,7 +233,7 @@ void ClipRenderer::IncrementalRedraw(const std::vector<LClip*>& clips, SDL_Surfa
     // the clips that will be drawn are gathered with where they stand.
     drawn_.clear();
     for (LClip* c : clips) {
-        LastDrawn& last = lastDrawn_[c];
+        LastDrawn& last = c->drawn_;
         if (!c->IsVisible() && !last.visible) {
             continue;
         }
@@ -145,26 +242,16 @@ void ClipRenderer::IncrementalRedraw(const std::vector<LClip*>& clips, SDL_Surfa
         if (c->IsVisible() && c->Image() != nullptr) {
             drawn_.push_back(DrawnClip{n, c});
         }
-        if (n.left != last.x || n.top != last.y || c->IsChanged() || c->IsVisible() != last.visible ||
-            c->Z() != last.z || c->PicW() != last.w || c->PicH() != last.h) {
-            DirtyRect o;
-            o.left = TruncCoord(last.x);
-            o.top = TruncCoord(last.y);
-            o.right = TruncCoord(last.x + std::max(c->PicW(), last.w));
-            o.bottom = TruncCoord(last.y + std::max(c->PicH(), last.h));
-            o.owner = owner;
-            MergeDirtyRect(dirty, o);
-            // A clip that changed in place: n is o, already merged at the end of the list.
-            if (n.left != o.left || n.top != o.top || n.right != o.right || n.bottom != o.bottom) {
-                MergeDirtyRect(dirty, n);
-            }
-        }
+        MergeClipRects(*c, last, n, dirty);
         last.x = n.left;
         last.y = n.top;
         last.visible = c->IsVisible();
         last.z = c->Z();
         last.w = c->PicW();
         last.h = c->PicH();
+        last.frameX = c->FrameRect().x;
+        last.frameY = c->FrameRect().y;
+        last.image = c->Image();
         c->MarkDrawn();
     }
 
@@ -201,12 +288,6 @@ void ClipRenderer::IncrementalRedraw(const std::vector<LClip*>& clips, SDL_Surfa
             d.owner = handTo;
         }
     }
-}
-
-ClipRenderer::LastDrawn ClipRenderer::Drawn(const LClip& c) const
-{
-    const auto it = lastDrawn_.find(&c);
-    return it != lastDrawn_.end() ? it->second : LastDrawn();
 }
 
 void ClipRenderer::IndexDrawnClips(const DirtyRect& area)

@@ -1,8 +1,9 @@
 // The redraw of one window: paints the window's background and its clips
 // onto the surface it draws on, either whole or only where something
 // changed. It remembers, per clip of the draw list, what it last put on the
-// screen, so that a clip that moves, changes size or depth, or hides is
-// erased where it was. For the changed rectangles it keeps, between frames,
+// screen (in the clip's ClipDrawRecord, which only the renderer touches), so
+// that a clip that moves, changes size or depth, or hides is erased where it
+// was. For the changed rectangles it keeps, between frames,
 // the clips that will be drawn and a grid that files them by where they
 // stand, so that each rectangle looks only at the clips near it.
 #ifndef ENGINE_CLIPRENDERER_H
@@ -10,9 +11,9 @@
 
 #include <SDL.h>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/ClipDrawRecord.h"
 #include "engine/DirtyList.h"
 #include "engine/DirtyRect.h"
 #include "engine/LClip.h"
@@ -21,16 +22,8 @@ class LEngine;
 
 class ClipRenderer {
 public:
-    // What was last drawn of a clip. A clip not drawn since it joined the
-    // draw list has the blank record: nothing shown at (0, 0).
-    struct LastDrawn {
-        double x = 0.0;  // top-left of the frame; kHiddenClipPos while hidden
-        double y = 0.0;
-        bool visible = false;
-        int32_t z = 0;  // depth (a depth change repaints)
-        int32_t w = 0;  // frame size (a new size repaints the old area)
-        int32_t h = 0;
-    };
+    // What was last drawn of a clip.
+    using LastDrawn = ClipDrawRecord;
 
     // Paints the background and every visible clip of clips (back to front)
     // onto s, and records for each clip what is now on screen. Every rectangle
@@ -45,11 +38,12 @@ public:
     void IncrementalRedraw(const std::vector<LClip*>& clips, SDL_Surface* background, SDL_Surface* s,
                            DirtyRectList& dirty, LEngine* owner, LEngine* handTo, int offsetX, int offsetY);
 
-    // The record of c (the blank one when c was not drawn here).
-    LastDrawn Drawn(const LClip& c) const;
-    // Drops the record of a clip that leaves the draw list: another clip
-    // made later at the same address starts blank.
-    void Forget(const LClip* c) { lastDrawn_.erase(c); }
+    // The record of c (the blank one when c was not drawn since it joined
+    // the draw list).
+    LastDrawn Drawn(const LClip& c) const { return c.drawn_; }
+    // Drops the record of a clip that leaves the draw list: in another
+    // window, or in this one again, it starts blank.
+    void Forget(LClip* c) { c->drawn_ = LastDrawn(); }
 
 private:
     // A drawable clip and where its frame stands, gathered once per redraw.
@@ -64,10 +58,9 @@ private:
     // the cells d touches; d must lie inside the indexed area.
     const std::vector<int>& ClipsNear(const DirtyRect& d);
 
-    std::unordered_map<const LClip*, LastDrawn> lastDrawn_;  // per listed clip
-    std::vector<DrawnClip> drawn_;                           // drawable clips of the incremental redraw
-    std::vector<std::vector<int>> grid_;                     // per cell, indexes into drawn_
-    std::vector<int> near_;                                  // scratch of ClipsNear
+    std::vector<DrawnClip> drawn_;        // drawable clips of the incremental redraw
+    std::vector<std::vector<int>> grid_;  // per cell, indexes into drawn_
+    std::vector<int> near_;               // scratch of ClipsNear
     int gridCols_ = 0;
     int gridRows_ = 0;
 };

@@ -16,8 +16,17 @@ constexpr int kDragStripHeight = 40;
 constexpr int kFrameMs = 20;
 
 // Longest tick the main loop hands out, in ms (five nominal frames), so that
-// a stall never makes game motion jump.
+// a stall never makes game motion jump. A tick planned longer, because
+// nothing was due before it, may come that much later than planned.
 constexpr int kMaxTickMs = 100;
+
+// "Nothing waits for time here": what MsUntilDue-style queries answer, in ms,
+// for something that changes only by input or by another's step.
+constexpr int kNotDueMs = 0x7fffffff;
+
+// Longest sleep of the main loop with nothing due, in ms: the stop signals
+// and another start's raise request are looked at least this often.
+constexpr int kMaxWaitMs = 500;
 
 // Waypoint speeds are given per reference step of this length, in ms.
 constexpr int kReferenceStepMs = 30;

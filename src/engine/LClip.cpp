@@ -68,6 +68,7 @@ void LClip::CopyFrom(const LClip& src, bool ownImage)
     picW_ = src.picW_;
     picH_ = src.picH_;
     changed_ = src.changed_;
+    pictureChanged_ = true;
     cFrame_ = src.cFrame_;
     period_ = src.period_;
     timeWait_ = src.timeWait_;
@@ -121,6 +122,14 @@ void LClip::Update(int elapsedMs)
     cFrame_ += (mode_ == CLIP_PLAY_FORWARD) ? 1 : -1;
     SetFrame(cFrame_);
     timeWait_ = 0;  // the time beyond the period is dropped on purpose
+}
+
+int LClip::MsUntilStep() const
+{
+    if (mode_ == CLIP_STOPPED || image_ == nullptr || FrameCount() < 2) {
+        return kNotDueMs;
+    }
+    return period_ > timeWait_ ? period_ - timeWait_ : 0;
 }
 
 int LClip::FrameCount() const
@@ -328,7 +337,7 @@ bool LClip::SetImageSurface(SDL_Surface* surface, int frames)
     picH_ = surface->h;
     frameRect_ = SDL_Rect{0, 0, static_cast<Uint16>(picW_), static_cast<Uint16>(picH_)};
     anchors_.assign(static_cast<size_t>(frames), Anchor{});
-    changed_ = true;
+    MarkChanged();
     return true;
 }
 
@@ -347,7 +356,7 @@ void LClip::CreateBlank(int w, int h, bool withAlpha)
     cFrame_ = 0;
     frameRect_ = SDL_Rect{0, 0, static_cast<Uint16>(picW_), static_cast<Uint16>(picH_)};
     mode_ = CLIP_STOPPED;
-    changed_ = true;
+    MarkChanged();
 }
 
 void LClip::SwapImagePixels(LClip& other)
@@ -366,7 +375,7 @@ void LClip::MakeImagePrivate()
     LClipImage* own = new LClipImage(copy, image_->frameCount);
     image_->Release();
     image_ = own;
-    changed_ = true;
+    MarkChanged();
 }
 
 void LClip::DrawClipAt0(const LClip& src, bool rawCopy)
@@ -386,5 +395,5 @@ void LClip::DrawClipAt0(const LClip& src, bool rawCopy)
     } else {
         BlitSurface(from, &srcRect, to, &dst);
     }
-    changed_ = true;
+    MarkChanged();
 }

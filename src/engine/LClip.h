@@ -10,6 +10,7 @@
 #include <deque>
 #include <vector>
 
+#include "engine/ClipDrawRecord.h"
 #include "engine/LAlphaMask.h"
 #include "engine/LClipImage.h"
 #include "engine/Step.h"
@@ -51,7 +52,7 @@ public:
     LClip(const LClip&) = delete;
     LClip& operator=(const LClip&) = delete;
 
-    // --- virtual slots, in this order; controls append theirs after these ---
+    // --- what a derived clip may override (the controls do) ---
 
     // Turns this clip into a copy of src (a prototype): state, script and
     // anchors are copied; the image is shared, or copied into a private image
@@ -80,10 +81,21 @@ public:
     bool IsVisible() const { return visible_; }
     // True when the clip must be repainted even if it did not move.
     bool IsChanged() const { return changed_; }
+    // True when it changed other than by a step to another frame of its
+    // image (whose pixels the renderer may compare to repaint less).
+    bool IsPictureChanged() const { return pictureChanged_; }
     // Asks for a repaint at the next frame (the picture changed in place).
-    void MarkChanged() { changed_ = true; }
+    void MarkChanged()
+    {
+        changed_ = true;
+        pictureChanged_ = true;
+    }
     // The renderer has put the current picture on screen.
-    void MarkDrawn() { changed_ = false; }
+    void MarkDrawn()
+    {
+        changed_ = false;
+        pictureChanged_ = false;
+    }
     // Milliseconds per step.
     void SetPeriod(int ms) { period_ = ms; }
     int GetPeriod() const { return period_; }
@@ -91,6 +103,9 @@ public:
     int Frame() const { return cFrame_; }
     // The milliseconds gathered towards the next step.
     int StepTimeMs() const { return timeWait_; }
+    // Milliseconds of Update still needed before the next step (0: the
+    // next Update steps); kNotDueMs when the clip does not animate.
+    int MsUntilStep() const;
     // Starts the next step's wait from zero, so that the step now shown
     // lasts a whole period.
     void RestartStepTime() { timeWait_ = 0; }
@@ -247,9 +262,10 @@ private:
     int32_t userValue_ = 0;
     int32_t z_ = 0;  // depth: larger is further back
     bool visible_ = true;
-    bool changed_ = true;   // must be repainted even if it did not move
-    int32_t timeWait_ = 0;  // ms gathered towards the next step
-    int32_t cFrame_ = 0;    // current step
+    bool changed_ = true;         // must be repainted even if it did not move
+    bool pictureChanged_ = true;  // ...and not only by a new frame
+    int32_t timeWait_ = 0;        // ms gathered towards the next step
+    int32_t cFrame_ = 0;          // current step
     ClipMode mode_ = CLIP_PLAY_FORWARD;
     int32_t period_;                     // ms per step
     SDL_Rect frameRect_ = {0, 0, 0, 0};  // source rectangle of the shown frame
@@ -261,6 +277,8 @@ private:
 
     friend class LEngine;        // keeps window_ in step with its draw list
     LEngine* window_ = nullptr;  // the window showing this clip (borrowed or adopted), or null
+    friend class ClipRenderer;   // the one reader and writer of drawn_
+    ClipDrawRecord drawn_;       // what that window's renderer last drew of it
 };
 
 #endif  // ENGINE_LCLIP_H

@@ -22,7 +22,7 @@ public:
     // the animation: a control's frame is set only through SetState.
     void CopyFrom(const LClip& src, bool ownImage) override;
 
-    // --- virtual slots after LClip's, in this order ---
+    // --- what a control overrides of LClip, and its own hooks ---
 
     // The pointer moved to (px, py) (window coordinates). True when taken.
     virtual bool OnMouseMove(int px, int py, bool leftDown);

@@ -172,7 +172,7 @@ SDL_Surface* ConvertWithMask(SDL_Surface* decoded, const char* file, const char*
 bool LClip::LoadFromFile(const char* file, const char* maskFile, int iNumberFrames, bool keepAlphaMask)
 {
     ReleaseImage();
-    changed_ = true;
+    MarkChanged();
     if (file == nullptr || file[0] == '\0') {
         return false;
     }

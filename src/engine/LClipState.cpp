@@ -38,6 +38,6 @@ bool LClip::Load(SaveReader& reader, const char* prefix, const char* name)
     ok = reader.Get(base, "Visible", visible_) && ok;
     ok = reader.Get(base, "Period", period_) && ok;
     // Repaint even when every value equals the current one.
-    changed_ = true;
+    MarkChanged();
     return ok;
 }

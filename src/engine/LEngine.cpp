@@ -17,13 +17,13 @@ double Sign(double v)
 }  // namespace
 
 LEngine::LEngine(SDL_Surface* drawTarget, int px, int py, int pw, int ph, bool keep)
-    : frameTime(kReferenceStepMs)
+    : frameTime_(kReferenceStepMs)
 {
     // The stack's list is left alone: a window opened by an input handler
     // must not throw away the rectangles other windows queued in the same
     // frame. A new window owns none, and a destroyed one takes its own out.
-    target = drawTarget;
-    keepBackground = keep;
+    target_ = drawTarget;
+    keepBackground_ = keep;
     Place(px, py, pw, ph);
 }
 
@@ -34,12 +34,18 @@ LEngine::~LEngine()
     // A window destroyed while still attached must not leave its picture (or
     // itself as the current window) behind in the windows below it: the
     // picture leaves the root's draw list as it is destroyed.
-    windowClip.reset();
+    windowClip_.reset();
     if (stack_ != nullptr && stack_->top_ == this) {
-        stack_->top_ = parent;
+        stack_->top_ = parent_;
     }
     // Rectangles this window still owns would point at a dead window.
     DropRectsFrom(DirtyRects());
+}
+
+void LEngine::TakeInvalidated(DirtyRectList& into)
+{
+    into.insert(into.end(), invalid_.begin(), invalid_.end());
+    invalid_.clear();
 }
 
 DirtyRectList& LEngine::DirtyRects()
@@ -58,69 +64,69 @@ void LEngine::DropRectsFrom(DirtyRectList& list)
 
 int LEngine::Place(int px, int py, int pw, int ph)
 {
-    x = static_cast<int16_t>(px);
-    y = static_cast<int16_t>(py);
-    if (pw != w || ph != h) {
-        w = static_cast<uint16_t>(pw);
-        h = static_cast<uint16_t>(ph);
+    x_ = px;
+    y_ = py;
+    if (pw != w_ || ph != h_) {
+        w_ = pw;
+        h_ = ph;
         FreeBackground();
         CreateBackground();
     }
-    if (windowClip != nullptr) {
-        windowClip->SetPos(x, y);
+    if (windowClip_ != nullptr) {
+        windowClip_->SetPos(x_, y_);
     }
     return 1;
 }
 
 void LEngine::SetPosition(int px, int py)
 {
-    x = static_cast<int16_t>(px);
-    y = static_cast<int16_t>(py);
-    if (windowClip != nullptr) {
-        windowClip->SetPos(x, y);
+    x_ = px;
+    y_ = py;
+    if (windowClip_ != nullptr) {
+        windowClip_->SetPos(x_, y_);
     }
 }
 
 void LEngine::CreateBackground()
 {
-    if (w == 0 || h == 0) {
+    if (w_ == 0 || h_ == 0) {
         return;
     }
-    if (target == nullptr && windowClip != nullptr && windowClip->Surface() != nullptr) {
-        windowClip->MarkChanged();
+    if (target_ == nullptr && windowClip_ != nullptr && windowClip_->Surface() != nullptr) {
+        windowClip_->MarkChanged();
     }
     // Every surface the window draws on has the display format.
-    background = CreateDisplaySurface(w, h, false);
+    background_ = CreateDisplaySurface(w_, h_, false);
 }
 
 void LEngine::FreeBackground()
 {
-    if (background != nullptr) {
-        SDL_FreeSurface(background);
-        background = nullptr;
+    if (background_ != nullptr) {
+        SDL_FreeSurface(background_);
+        background_ = nullptr;
     }
 }
 
 LEngine* LEngine::Root()
 {
     LEngine* r = this;
-    while (r->parent != nullptr) {
-        r = r->parent;
+    while (r->parent_ != nullptr) {
+        r = r->parent_;
     }
     return r;
 }
 
 SDL_Surface* LEngine::DrawSurface() const
 {
-    if (target != nullptr) {
-        return target;
+    if (target_ != nullptr) {
+        return target_;
     }
-    return windowClip != nullptr ? windowClip->Surface() : nullptr;
+    return windowClip_ != nullptr ? windowClip_->Surface() : nullptr;
 }
 
 int LEngine::WindowDepth() const
 {
-    return windowClip != nullptr ? windowClip->Z() : kRootWindowDepth;
+    return windowClip_ != nullptr ? windowClip_->Z() : kRootWindowDepth;
 }
 
 // ---------------------------------------------------------------- lists
@@ -131,9 +137,9 @@ bool LEngine::Enlist(LClip& c)
         return false;
     }
     c.window_ = this;
-    clips.push_back(&c);
+    clips_.push_back(&c);
     ++listVersion_;
-    orderDirty = true;
+    orderDirty_ = true;
     return true;
 }
 
@@ -145,7 +151,7 @@ void LEngine::ShowClip(LClip& c)
 void LEngine::ShowControl(LClipControl& c)
 {
     if (Enlist(c)) {
-        controls.push_back(&c);
+        controls_.push_back(&c);
     }
 }
 
@@ -166,7 +172,7 @@ LClipControl* LEngine::AdoptControl(std::unique_ptr<LClipControl> c)
 {
     LClipControl* control = c.get();
     if (AdoptClip(std::move(c)) != nullptr) {
-        controls.push_back(control);
+        controls_.push_back(control);
     }
     return control;
 }
@@ -175,14 +181,14 @@ LClip* LEngine::AdoptMovingClip(std::unique_ptr<LClip> c)
 {
     LClip* clip = AdoptClip(std::move(c));
     if (clip != nullptr) {
-        movers.push_back(MovingClip{clip, 0.0, 0.0});
+        movers_.push_back(MovingClip{clip, 0.0, 0.0});
     }
     return clip;
 }
 
 void LEngine::SetVelocity(LClip* c, double vx, double vy)
 {
-    for (MovingClip& m : movers) {
+    for (MovingClip& m : movers_) {
         if (m.clip == c) {
             m.vx = vx;
             m.vy = vy;
@@ -192,7 +198,7 @@ void LEngine::SetVelocity(LClip* c, double vx, double vy)
 
 bool LEngine::HasClip(const LClip* c) const
 {
-    return std::find(clips.begin(), clips.end(), c) != clips.end();
+    return std::find(clips_.begin(), clips_.end(), c) != clips_.end();
 }
 
 bool LEngine::Owns(const LClip* c) const
@@ -207,13 +213,13 @@ std::unique_ptr<LClip> LEngine::Unlink(LClip* c)
     if (focused != nullptr && static_cast<const LClip*>(focused) == c) {
         focus_.Hide();
     }
-    clips.erase(std::remove(clips.begin(), clips.end(), c), clips.end());
-    controls.erase(std::remove_if(controls.begin(), controls.end(),
-                                  [c](const LClipControl* k) { return static_cast<const LClip*>(k) == c; }),
-                   controls.end());
-    movers.erase(
-        std::remove_if(movers.begin(), movers.end(), [c](const MovingClip& m) { return m.clip == c; }),
-        movers.end());
+    clips_.erase(std::remove(clips_.begin(), clips_.end(), c), clips_.end());
+    controls_.erase(std::remove_if(controls_.begin(), controls_.end(),
+                                   [c](const LClipControl* k) { return static_cast<const LClip*>(k) == c; }),
+                    controls_.end());
+    movers_.erase(
+        std::remove_if(movers_.begin(), movers_.end(), [c](const MovingClip& m) { return m.clip == c; }),
+        movers_.end());
     c->window_ = nullptr;
     renderer_.Forget(c);
     ++listVersion_;
@@ -269,16 +275,16 @@ void LEngine::RemoveControl(LClipControl* c)
 void LEngine::RemoveAll()
 {
     focus_.Hide();  // the ring belongs to the focus, not to the lists
-    // Controls and moving clips repaint where they stood; the other clips go
+    // Controls and moving clips_ repaint where they stood; the other clips_ go
     // with the picture that replaces them.
-    while (!controls.empty()) {
-        Delist(controls.back());
+    while (!controls_.empty()) {
+        Delist(controls_.back());
     }
-    while (!movers.empty()) {
-        Delist(movers.back().clip);
+    while (!movers_.empty()) {
+        Delist(movers_.back().clip);
     }
-    while (!clips.empty()) {
-        Unlink(clips.back());
+    while (!clips_.empty()) {
+        Unlink(clips_.back());
     }
     ++listVersion_;
 }
@@ -288,12 +294,12 @@ void LEngine::StampClip(std::unique_ptr<LClip> clip)
     if (clip == nullptr) {
         return;
     }
-    if (background != nullptr && clip->Surface() != nullptr) {
+    if (background_ != nullptr && clip->Surface() != nullptr) {
         SDL_Rect src = {0, 0, static_cast<Uint16>(clip->PicW()), static_cast<Uint16>(clip->PicH())};
         const SDL_Rect area = {static_cast<Sint16>(TruncCoord(clip->X())),
                                static_cast<Sint16>(TruncCoord(clip->Y())), src.w, src.h};
         SDL_Rect dst = area;
-        BlitSurface(clip->Surface(), &src, background, &dst);
+        BlitSurface(clip->Surface(), &src, background_, &dst);
         InvalidateRect(area);  // the backdrop changed under whatever is on screen there
     }
     // The picture is in the backdrop now: the clip leaves the draw list
@@ -311,7 +317,7 @@ void LEngine::InvalidateRect(const SDL_Rect& r)
     d.right = r.x + r.w;
     d.bottom = r.y + r.h;
     d.owner = this;
-    invalid.push_back(d);
+    invalid_.push_back(d);
 }
 
 // ---------------------------------------------------------------- ticks
@@ -319,20 +325,20 @@ void LEngine::InvalidateRect(const SDL_Rect& r)
 void LEngine::OnTimer(int elapsedMs, int /*frameMs*/)
 {
     double k = static_cast<double>(elapsedMs) /
-               static_cast<double>(frameTime > 0 ? frameTime : kReferenceStepMs);
+               static_cast<double>(frameTime_ > 0 ? frameTime_ : kReferenceStepMs);
     if (k > kMaxMotionSteps)
         k = kMaxMotionSteps;
     if (k < 0.0)
         k = 0.0;
-    const double scaleX = k * w;
-    const double scaleY = k * h;
+    const double scaleX = k * w_;
+    const double scaleY = k * h_;
 
-    // Callbacks may add or remove clips while we walk; walk a copy and skip
-    // clips that have left the list.
+    // Callbacks may add or remove clips_ while we walk; walk a copy and skip
+    // clips_ that have left the list.
     const uint32_t version = listVersion_;
     std::vector<LClip*> walk;
     walk.swap(walk_);  // reuse the buffer; a nested tick of this window would start a new one
-    walk.assign(clips.begin(), clips.end());
+    walk.assign(clips_.begin(), clips_.end());
     for (LClip* c : walk) {
         if (listVersion_ != version && !HasClip(c)) {
             continue;
@@ -351,7 +357,7 @@ void LEngine::OnTimer(int elapsedMs, int /*frameMs*/)
     walk.clear();
     walk_.swap(walk);
 
-    for (const MovingClip& m : movers) {
+    for (const MovingClip& m : movers_) {
         m.clip->SetPos(m.clip->X() + m.vx * scaleX, m.clip->Y() + m.vy * scaleY);
     }
 }
@@ -402,9 +408,40 @@ bool LEngine::StepAlongWaypoints(LClip* c, double scaleX, double scaleY)
 void LEngine::Tick(int elapsedMs, int frameMs)
 {
     OnTimer(elapsedMs, frameMs);
-    if (parent != nullptr) {
-        parent->Tick(elapsedMs, frameMs);
+    if (parent_ != nullptr) {
+        parent_->Tick(elapsedMs, frameMs);
     }
+}
+
+int LEngine::MsUntilDue() const
+{
+    return 0;
+}
+
+int LEngine::ClipsMsUntilDue() const
+{
+    for (const MovingClip& m : movers_) {
+        if (m.vx != 0.0 || m.vy != 0.0) {
+            return 0;
+        }
+    }
+    int due = kNotDueMs;
+    for (const LClip* c : clips_) {
+        if (c->IsMoving()) {
+            return 0;  // a step along a path is not the sum of shorter ones
+        }
+        due = std::min(due, c->MsUntilStep());
+    }
+    return due;
+}
+
+int LEngine::StackMsUntilDue() const
+{
+    int due = MsUntilDue();
+    for (const LEngine* below = parent_; below != nullptr && due > 0; below = below->parent_) {
+        due = std::min(due, below->MsUntilDue());
+    }
+    return due;
 }
 
 // ---------------------------------------------------------------- input
@@ -412,8 +449,8 @@ void LEngine::Tick(int elapsedMs, int frameMs)
 LClipControl* LEngine::OnMouseMove(int mx, int my)
 {
     focus_.PointerAt(mx, my);
-    if (leftDown) {
-        for (const LClipControl* c : controls) {
+    if (leftDown_) {
+        for (const LClipControl* c : controls_) {
             if (c->pressed) {
                 return nullptr;  // a pressed control keeps its look while the button is held
             }
@@ -421,9 +458,9 @@ LClipControl* LEngine::OnMouseMove(int mx, int my)
     }
     hoverTaken_ = false;
     LClipControl* taken = nullptr;
-    for (size_t i = 0; i < controls.size(); ++i) {
-        LClipControl* c = controls[i];
-        if (c->IsVisible() && c->OnMouseMove(mx - x, my - y, leftDown)) {
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        LClipControl* c = controls_[i];
+        if (c->IsVisible() && c->OnMouseMove(mx - x_, my - y_, leftDown_)) {
             taken = c;
         }
     }
@@ -432,11 +469,11 @@ LClipControl* LEngine::OnMouseMove(int mx, int my)
 
 LClipControl* LEngine::OnLeftDown(int mx, int my)
 {
-    leftDown = true;
+    leftDown_ = true;
     LClipControl* taken = nullptr;
-    for (size_t i = 0; i < controls.size(); ++i) {
-        LClipControl* c = controls[i];
-        if (c->IsVisible() && c->OnMouseDown(mx - x, my - y)) {
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        LClipControl* c = controls_[i];
+        if (c->IsVisible() && c->OnMouseDown(mx - x_, my - y_)) {
             taken = c;
         }
     }
@@ -445,15 +482,15 @@ LClipControl* LEngine::OnLeftDown(int mx, int my)
 
 LClipControl* LEngine::OnLeftUp(int mx, int my)
 {
-    leftDown = false;
+    leftDown_ = false;
     LClipControl* lastVisible = nullptr;
-    for (size_t i = 0; i < controls.size(); ++i) {
-        LClipControl* c = controls[i];
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        LClipControl* c = controls_[i];
         if (!c->IsVisible()) {
             continue;
         }
         lastVisible = c;
-        if (c->pressed && c->OnMouseUp(mx - x, my - y)) {
+        if (c->pressed && c->OnMouseUp(mx - x_, my - y_)) {
             OnControlClick(c);
             return c;
         }
@@ -463,9 +500,9 @@ LClipControl* LEngine::OnLeftUp(int mx, int my)
 
 int LEngine::OnKeyDown(int key, int modifiers)
 {
-    for (size_t i = 0; i < controls.size(); ++i) {
-        if (controls[i]->acceptsKeys) {
-            controls[i]->OnKey(key, modifiers);
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        if (controls_[i]->acceptsKeys) {
+            controls_[i]->OnKey(key, modifiers);
         }
     }
     return 0;
@@ -474,7 +511,7 @@ int LEngine::OnKeyDown(int key, int modifiers)
 bool LEngine::OnFocusKey(int key, int modifiers)
 {
     if (key == SDLK_TAB && (modifiers & (KMOD_CTRL | KMOD_ALT)) == 0) {
-        focus_.Move(controls, (modifiers & KMOD_SHIFT) != 0);
+        focus_.Move(controls_, (modifiers & KMOD_SHIFT) != 0);
         return true;
     }
     LClipControl* c = focus_.Focused();
@@ -531,22 +568,22 @@ void LEngine::Attach(WindowStack& stack)
     }
     ownRects_.clear();
     stack_ = &stack;
-    parent = stack.top_;
+    parent_ = stack.top_;
     attached_ = true;
-    if (parent != nullptr) {
-        const int below = parent->parent != nullptr ? parent->parent->WindowDepth() : kRootWindowDepth;
-        windowClip = std::make_unique<LClip>();
-        windowClip->SetDepth(below - 1);
-        windowClip->SetPos(x, y);
-        windowClip->CreateBlank(w, h, false);
+    if (parent_ != nullptr) {
+        const int below = parent_->parent_ != nullptr ? parent_->parent_->WindowDepth() : kRootWindowDepth;
+        windowClip_ = std::make_unique<LClip>();
+        windowClip_->SetDepth(below - 1);
+        windowClip_->SetPos(x_, y_);
+        windowClip_->CreateBlank(w_, h_, false);
         LEngine* root = Root();
-        root->ShowClip(*windowClip);
-        root->orderDirty = true;
-        target = nullptr;
+        root->ShowClip(*windowClip_);
+        root->orderDirty_ = true;
+        target_ = nullptr;
     }
     stack.top_ = this;
-    needFullRedraw = true;
-    if (background == nullptr) {
+    needFullRedraw_ = true;
+    if (background_ == nullptr) {
         CreateBackground();
     }
 }
@@ -554,18 +591,18 @@ void LEngine::Attach(WindowStack& stack)
 void LEngine::Close(int result, int param)
 {
     // Closing twice (a button and Alt+F4 in the same frame) must not report
-    // the result to the parent again, nor take the current window away from
+    // the result to the parent_ again, nor take the current window away from
     // whatever became current after the first close.
     if (!attached_) {
         return;
     }
     attached_ = false;
-    stack_->top_ = parent;
-    if (parent != nullptr) {
-        windowClip.reset();  // leaves the root's draw list as it goes
-        parent->OnChildClosed(this, result, param);
+    stack_->top_ = parent_;
+    if (parent_ != nullptr) {
+        windowClip_.reset();  // leaves the root's draw list as it goes
+        parent_->OnChildClosed(this, result, param);
     }
-    if (!keepBackground) {
+    if (!keepBackground_) {
         FreeBackground();
     }
 }
@@ -574,23 +611,23 @@ void LEngine::Close(int result, int param)
 
 void LEngine::SortClips()
 {
-    std::stable_sort(clips.begin(), clips.end(),
+    std::stable_sort(clips_.begin(), clips_.end(),
                      [](const LClip* a, const LClip* b) { return a->Z() > b->Z(); });
-    orderDirty = false;
+    orderDirty_ = false;
 }
 
 void LEngine::Render()
 {
-    if (orderDirty) {
+    if (orderDirty_) {
         SortClips();
     }
-    if (renderMode == kRenderFull || needFullRedraw) {
+    if (renderMode_ == kRenderFull || needFullRedraw_) {
         FullRedraw();
-        needFullRedraw = false;
-    } else if (renderMode == kRenderDirty) {
+        needFullRedraw_ = false;
+    } else if (renderMode_ == kRenderDirty) {
         SDL_Surface* s = DrawSurface();
-        if (s != nullptr && background != nullptr) {
-            renderer_.IncrementalRedraw(clips, background, s, DirtyRects(), this, parent, x, y);
+        if (s != nullptr && background_ != nullptr) {
+            renderer_.IncrementalRedraw(clips_, background_, s, DirtyRects(), this, parent_, x_, y_);
         }
     }
 }
@@ -598,11 +635,11 @@ void LEngine::Render()
 void LEngine::FullRedraw()
 {
     SDL_Surface* s = DrawSurface();
-    if (s == nullptr || background == nullptr) {
+    if (s == nullptr || background_ == nullptr) {
         return;
     }
-    if (target == nullptr && windowClip != nullptr) {
-        windowClip->MarkChanged();  // the root repaints this window's picture
+    if (target_ == nullptr && windowClip_ != nullptr) {
+        windowClip_->MarkChanged();  // the root repaints this window's picture
     }
-    renderer_.FullRedraw(clips, background, s, DirtyRects(), this, w, h);
+    renderer_.FullRedraw(clips_, background_, s, DirtyRects(), this, w_, h_);
 }

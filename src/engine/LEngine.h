@@ -45,7 +45,7 @@ public:
     LEngine(const LEngine&) = delete;
     LEngine& operator=(const LEngine&) = delete;
 
-    // --- virtual slots, in this order; derived windows append theirs ---
+    // --- what a derived window may override ---
 
     // Frees the background, destroys the clips it adopted and lets go of the
     // clips it borrowed (they stay alive and leave no link to this window).
@@ -74,6 +74,13 @@ public:
     virtual void OnTimer(int elapsedMs, int frameMs);
     // OnTimer, then the parent's Tick: windows behind a modal child keep moving.
     virtual void Tick(int elapsedMs, int frameMs);
+    // Milliseconds of game time before a tick of this window can change what
+    // it shows or does; until then ticks only gather time, and one tick of
+    // the whole span does the same as many short ones. 0: the next frame
+    // must tick; kNotDueMs: only input or a window below can change it. A
+    // window says so only when it knows everything its OnTimer does; this
+    // default says 0.
+    virtual int MsUntilDue() const;
     // Mouse handlers take screen coordinates and return the control that took
     // the event, or null.
     virtual LClipControl* OnMouseMove(int mx, int my);
@@ -114,6 +121,11 @@ public:
     int Place(int px, int py, int pw, int ph);
     // Moves the window (and its window clip).
     void SetPosition(int px, int py);
+    // Position in screen coordinates and size in pixels.
+    int X() const { return x_; }
+    int Y() const { return y_; }
+    int Width() const { return w_; }
+    int Height() const { return h_; }
     // Adds c to the draw list, adopted: the window owns it from now on and
     // destroys it on RemoveClip, RemoveAll or with itself. Returns the clip
     // (valid while it is listed), or null for null.
@@ -135,12 +147,19 @@ public:
     // Repaints r (window coordinates) at the next frame.
     void InvalidateRect(const SDL_Rect& r);
     // Re-sort the draw list before the next draw (after changing a depth).
-    void InvalidateOrder() { orderDirty = true; }
+    void InvalidateOrder() { orderDirty_ = true; }
     // Gives a moving clip its velocity (per reference step, as fractions of
     // the window's width and height).
     void SetVelocity(LClip* c, double vx, double vy);
     // Depth of the window clip, or kRootWindowDepth without one.
     int WindowDepth() const;
+    // The part of MsUntilDue that LEngine::OnTimer decides: 0 while a clip
+    // follows waypoints or a moving clip has a velocity, else the nearest
+    // animation step of the draw list (hidden clips animate too).
+    int ClipsMsUntilDue() const;
+    // MsUntilDue of this window and of the windows below it, which its Tick
+    // ticks too.
+    int StackMsUntilDue() const;
 
     // The keyboard focus over the controls: Tab and Shift+Tab move it, Enter
     // or keypad Enter presses the focused control (its click sound, then
@@ -185,24 +204,39 @@ public:
 
     // --- state ---
 
-    bool leftDown = false;           // the left button is down
-    int32_t frameTime;               // reference step for motion scaling, ms
-    bool needFullRedraw = true;      // the next Render repaints everything
-    SDL_Surface* target = nullptr;   // borrowed: drawing surface, null while drawing into windowClip
-    std::vector<DirtyRect> invalid;  // rectangles invalidated since the last frame
-    std::vector<LClip*> clips;       // the draw list, back to front after sorting (see ShowClip/AdoptClip)
-    std::vector<MovingClip> movers;  // also in clips
-    std::vector<LClipControl*> controls;  // also in clips
-    LEngine* parent = nullptr;            // the window below this one; null for the root
-    std::unique_ptr<LClip> windowClip;    // owned while attached: this window's picture, borrowed by the root
-    bool orderDirty = true;               // clips must be re-sorted before the next draw
-    SDL_Surface* background = nullptr;    // owned: the static backdrop
-    int32_t renderMode = kRenderDirty;
-    int16_t x = 0;  // position in screen coordinates
-    int16_t y = 0;
-    uint16_t w = 0;  // size in pixels
-    uint16_t h = 0;
-    bool keepBackground = false;  // Close keeps the background
+    // The left button went down over this window and has not come up.
+    bool LeftButtonDown() const { return leftDown_; }
+    // kRenderDirty (the default) or kRenderFull.
+    int32_t RenderMode() const { return renderMode_; }
+    void SetRenderMode(int32_t mode) { renderMode_ = mode; }
+    // The next Render repaints the whole window (the screen was lost or the
+    // window is new).
+    void RequestFullRedraw() { needFullRedraw_ = true; }
+    // Close keeps the background (a window opened again shows it at once).
+    bool KeepsBackground() const { return keepBackground_; }
+    void SetKeepBackground(bool keep) { keepBackground_ = keep; }
+    // The rectangles invalidated since the last frame, which the stack moves
+    // to its list before this window renders.
+    const std::vector<DirtyRect>& Invalidated() const { return invalid_; }
+    void TakeInvalidated(DirtyRectList& into);
+    // The clips moving at a velocity (also in the draw list).
+    const std::vector<MovingClip>& MovingClips() const { return movers_; }
+
+    // The surface this window draws on when it is the root (the screen);
+    // null while it draws into its window clip. Borrowed.
+    SDL_Surface* Target() const { return target_; }
+    void SetTarget(SDL_Surface* screen) { target_ = screen; }
+    // The draw list, back to front after sorting (see ShowClip/AdoptClip).
+    const std::vector<LClip*>& Clips() const { return clips_; }
+    // The input controls, also in the draw list.
+    const std::vector<LClipControl*>& Controls() const { return controls_; }
+    // The window below this one; null for the root.
+    LEngine* Parent() const { return parent_; }
+    // While attached over another window: this window's picture, shown in
+    // the root's draw list; else null. Owned by the window.
+    LClip* WindowClip() const { return windowClip_.get(); }
+    // The static backdrop (owned), or null without one.
+    SDL_Surface* Background() const { return background_; }
 
 private:
     void CreateBackground();
@@ -225,6 +259,24 @@ private:
     // Takes every rectangle this window owns out of list.
     void DropRectsFrom(DirtyRectList& list);
 
+    SDL_Surface* target_ = nullptr;        // borrowed: drawing surface, null while drawing into windowClip_
+    std::vector<LClip*> clips_;            // the draw list, back to front after sorting
+    std::vector<LClipControl*> controls_;  // also in clips_
+    LEngine* parent_ = nullptr;            // the window below this one; null for the root
+    std::unique_ptr<LClip> windowClip_;    // owned while attached: this window's picture
+    SDL_Surface* background_ = nullptr;    // owned: the static backdrop
+    int32_t x_ = 0;                        // position in screen coordinates
+    int32_t y_ = 0;
+    int32_t w_ = 0;  // size in pixels
+    int32_t h_ = 0;
+    bool leftDown_ = false;                        // the left button is down
+    int32_t frameTime_;                            // reference step for motion scaling, ms
+    bool needFullRedraw_ = true;                   // the next Render repaints everything
+    std::vector<DirtyRect> invalid_;               // rectangles invalidated since the last frame
+    std::vector<MovingClip> movers_;               // also in clips
+    bool orderDirty_ = true;                       // clips must be re-sorted before the next draw
+    int32_t renderMode_ = kRenderDirty;            // kRenderDirty or kRenderFull
+    bool keepBackground_ = false;                  // Close keeps the background
     bool attached_ = false;                        // between Attach and Close
     WindowStack* stack_ = nullptr;                 // borrowed: given to the last Attach
     DirtyRectList ownRects_;                       // the changed rectangles while never attached

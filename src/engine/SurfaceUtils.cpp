@@ -373,7 +373,11 @@ bool LClip::SetAlpha(uint8_t alpha, SDL_Rect* rect, bool markChanged)
         }
     }
     UnlockIfNeeded(s);
-    changed_ = markChanged;
+    if (markChanged) {
+        MarkChanged();
+    } else {
+        MarkDrawn();
+    }
     return true;
 }
 

@@ -4,10 +4,9 @@
 
 DirtyRectList& WindowStack::CollectDirty(int& clipCount)
 {
-    for (LEngine* win = top_; win != nullptr; win = win->parent) {
-        dirty_.insert(dirty_.end(), win->invalid.begin(), win->invalid.end());
-        win->invalid.clear();
-        clipCount += static_cast<int>(win->clips.size());
+    for (LEngine* win = top_; win != nullptr; win = win->Parent()) {
+        win->TakeInvalidated(dirty_);
+        clipCount += static_cast<int>(win->Clips().size());
         win->Render();
     }
     return dirty_;

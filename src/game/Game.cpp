@@ -44,6 +44,8 @@ Game::Game(LEngine* window, GameHost* host, const GameSettings& settings)
 
     // Pictures of equal depth are drawn in the order they were made.
     lightV_ = NewWindowPicture(window_, kClipLightVertical, false);
+    if (lightV_ != nullptr)
+        lightV_->Stop();  // hidden until a strike plays it: nothing to step for
     lightH_ = NewWindowPicture(window_, kClipLightHorizontal, false);
     SoftenFlashes();
     prompt_ = NewWindowPicture(window_, kClipCloudPrompt, false);

@@ -148,6 +148,11 @@ public:
     int OnLeftDown(int x, int y);
     // One frame of the game, after the window has moved its clips.
     void Tick(int ms);
+    // Ms of play before Tick changes anything beyond gathering time (the
+    // window's clips aside): only a quiet player's turn, with the pointer
+    // off the field and the keyboard focus hidden, waits for its timers,
+    // hints, tips, drops and arc; every other moment is 0.
+    int MsUntilDue() const;
     // A click in the game area.
     void OnClick(int x, int y);
 

@@ -20,16 +20,17 @@
 
 namespace {
 
-// The four scripts of the vertical lightning picture and their sounds.
+// The four scripts of the vertical lightning picture and their sounds. Each
+// hides the picture and stops, so that it does not step on unseen.
 struct LightningScript {
     const char* script;
     int sound;
 };
 const LightningScript kVerticalScripts[4] = {
-    {"0,1,2,3,4,i", kSoundLight},
-    {"0,1,2,1,0,1,2,3,2,3,4,i", kSoundLightLong},
-    {"0,1,2,1,2,3,4,i", kSoundLight},
-    {"0,1,2,3,2,3,4,i", kSoundLight},
+    {"0,1,2,3,4,i,s0", kSoundLight},
+    {"0,1,2,1,0,1,2,3,2,3,4,i,s0", kSoundLightLong},
+    {"0,1,2,1,2,3,4,i,s0", kSoundLight},
+    {"0,1,2,3,2,3,4,i,s0", kSoundLight},
 };
 
 constexpr int kNoPosition = -999999;  // a tip without an arrow target

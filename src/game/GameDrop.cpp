@@ -1,5 +1,6 @@
 #include "game/GameDrop.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "content/ClipId.h"
@@ -541,6 +542,20 @@ void GameDrop::Tick(int elapsedMs)
         halo_->Tick(elapsedMs, tx, ty, mainClip_->Frame());
     }
     Advance();
+}
+
+int GameDrop::MsUntilDue() const
+{
+    int due = kNotDueMs;
+    if (state_ == RESTING)
+        due = idleTimer_.UntilSignal();
+    else if (state_ != HIDDEN && (state_ != SPARKLE || halo_->State() != DropHalo::kSpin))
+        return 0;  // steps each tick (a sparkle whose halo stopped spinning rests at the next)
+    if (mistClip_ != nullptr && mistBorn_ && mistClip_->Mode() == CLIP_STOPPED)
+        return 0;  // the puff turns into the mist
+    if (mainClip_ != nullptr)
+        due = std::min(due, halo_->MsUntilDue());
+    return due;
 }
 
 void GameDrop::DieAfter(int delayMs)

@@ -101,6 +101,10 @@ public:
     // One tick: timers, the step that follows a fall, the fade of a bonus,
     // the halo, then Advance.
     void Tick(int elapsedMs);
+    // Ms before Tick changes anything: the idle timer and the halo of a
+    // drop at rest, hidden or with the move hint's spinning halo; 0 in every
+    // other state, which steps each tick.
+    int MsUntilDue() const;
 
     // Start the delay timer and enter DYING / ABSORBING / FALL_ONE.
     void DieAfter(int delayMs);

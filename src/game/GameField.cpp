@@ -1,10 +1,12 @@
 #include "game/GameField.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
 
+#include "engine/EngineConstants.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
 #include "game/GameDrop.h"
@@ -510,6 +512,21 @@ void GameField::RemoveRandomTopDrop()
         return;
     Shuffle(tops);
     cells_[static_cast<size_t>(tops.back())]->RiseToRainbow();
+}
+
+int GameField::MsUntilDue() const
+{
+    if (!detachedClips_.empty())
+        return 0;
+    int due = kNotDueMs;
+    for (const auto& d : cells_) {
+        if (d == nullptr)
+            continue;
+        if (d->State() == GameDrop::DEAD || d->State() == GameDrop::ABSORBED)
+            return 0;
+        due = std::min(due, d->MsUntilDue());
+    }
+    return due;
 }
 
 void GameField::Tick(int elapsedMs)

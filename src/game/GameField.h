@@ -101,6 +101,9 @@ public:
     // (the column above falls one cell) and finished detached clips, and
     // sets the warnings over the columns near the top.
     void Tick(int elapsedMs);
+    // Ms before Tick changes the field: its drops' MsUntilDue; 0 while a
+    // drop waits to be taken out or a vanishing mist plays.
+    int MsUntilDue() const;
 
     // Wait tests of the game.
     bool AnyFalling() const;

@@ -3,6 +3,7 @@
 // the rules send a finished state).
 #include "game/Game.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -579,6 +580,20 @@ void Game::Tick(int ms)
     // which saves by itself).
     if (!IsDemo() && animated_ && autoSave_.Step(ms, IsQuietTurn()))
         saveDue_ = true;
+}
+
+int Game::MsUntilDue() const
+{
+    if (IsDemo() || exiting_ || !IsQuietTurn() || keyFocus_.Shown() || sparks_->AnyFlying())
+        return 0;
+    if (field_->Contains(mouseX_, mouseY_))
+        return 0;  // the drop under the pointer is hovered every tick
+    int due = std::min({idleHint_.UntilSignal(), moveHint_.UntilSignal(), ambient_.UntilSignal(),
+                        tips_->MsUntilDue(), field_->MsUntilDue(), tree_->MsUntilDue(mouseX_, mouseY_),
+                        indicator_->MsUntilDue(), autoSave_.MsUntilSave(true)});
+    if (background_->Rain() != nullptr)
+        due = std::min(due, background_->Rain()->MsUntilDue());
+    return due;
 }
 
 bool Game::IsQuietTurn() const

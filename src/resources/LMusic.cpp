@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 #include <unistd.h>
@@ -197,6 +198,20 @@ void LMusic::Update()
         FreeCurrent();
     if (!PlayingOrPaused())
         Play(-1, 1);
+}
+
+int LMusic::MsUntilUpdate()
+{
+    if (!music.enabled || Mix_PausedMusic() != 0)
+        return std::numeric_limits<int>::max();
+    if (!PlayingOrPaused() || music.current == nullptr)
+        return 0;
+    double end = music.trackSeconds >= 0.0 ? music.trackSeconds + kTailSeconds
+                                           : Mix_MusicDuration(music.current);
+    if (end <= 0.0)
+        return std::numeric_limits<int>::max();  // a stream of unknown length ends by itself
+    const double left = (end - PlayedSeconds()) * 1000.0;
+    return left <= 0.0 ? 0 : static_cast<int>(std::min(left + 1.0, 1.0e9));
 }
 
 void LMusic::SetEnabled(bool on)

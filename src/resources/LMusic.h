@@ -48,6 +48,10 @@ public:
     // have been played, and when nothing plays or is paused, starts a random
     // track (possibly the same again).
     static void Update();
+    // Ms until Update has something to do: 0 when no track plays, the rest
+    // of the current track (by what the mixer has played of it) while one
+    // plays, INT_MAX while disabled or paused.
+    static int MsUntilUpdate();
 
     // Music on or off; switching on starts a random track unless music plays
     // or is paused, switching off halts it. No change: nothing happens.

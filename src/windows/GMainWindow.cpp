@@ -28,7 +28,7 @@ namespace {
 int AttachDepth(const LEngine* w)
 {
     int depth = 0;
-    for (const LEngine* p = w->parent; p != nullptr; p = p->parent) {
+    for (const LEngine* p = w->Parent(); p != nullptr; p = p->Parent()) {
         ++depth;
     }
     return depth;
@@ -146,16 +146,16 @@ void GMainWindow::CentreWindow(LEngine* child, bool inPlayArea) const
 {
     int ax = 0;
     int ay = 0;
-    int aw = target != nullptr ? target->w : w;
-    int ah = target != nullptr ? target->h : h;
+    int aw = Target() != nullptr ? Target()->w : Width();
+    int ah = Target() != nullptr ? Target()->h : Height();
     if (inPlayArea) {
         ax = kPlayAreaX;
         ay = kPlayAreaY;
         aw = kPlayAreaW;
         ah = kPlayAreaH;
     }
-    const int cx = std::max(0, ax + (aw - child->w) / 2);
-    const int cy = std::max(0, ay + (ah - child->h) / 2);
+    const int cx = std::max(0, ax + (aw - child->Width()) / 2);
+    const int cy = std::max(0, ay + (ah - child->Height()) / 2);
     child->SetPosition(cx, cy);
 }
 
@@ -197,6 +197,18 @@ void GMainWindow::OnTimer(int elapsedMs, int frameMs)
             SaveGlobalsWhilePlaying();
         }
     }
+}
+
+int GMainWindow::MsUntilDue() const
+{
+    if (demoRequested || quitRequested) {
+        return 0;
+    }
+    if (paused) {
+        return kNotDueMs;
+    }
+    const int drawn = ClipsMsUntilDue();
+    return game != nullptr ? std::min(drawn, game->MsUntilDue()) : drawn;
 }
 
 // ---------------------------------------------------------------- input
@@ -397,6 +409,7 @@ void GMainWindow::ShowOptions()
 {
     SetPaused(true);
     // The window only reads the settings here; they change after OK.
+    Globals.FullScreen = VideoDisplay().FullScreen();  // F4 may have switched since
     options->Exchange(Globals.SoundVolume, Globals.MusicVolume, Globals.FullScreen, Globals.ShowTips,
                       Globals.SoundOn, Globals.MusicOn, Globals.Language, true);
     options->ExchangeSharpPixels(Globals.SharpPixels, true);
@@ -509,7 +522,7 @@ void GMainWindow::ApplyOptions()
         game->GetTips()->SetShown(Globals.ShowTips);
     }
     if (Globals.FullScreen != wasFullScreen) {
-        VideoDisplay().SwitchVideoMode();
+        VideoDisplay().SetFullScreen(Globals.FullScreen);
     }
     if (Globals.Language != wasLanguage && languageChanged) {
         languageChanged();

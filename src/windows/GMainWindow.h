@@ -61,6 +61,9 @@ public:
     // Moves and animates the window's clips unless paused, carries out a
     // pending demonstration or quit request, then ticks the game unless paused.
     void OnTimer(int elapsedMs, int frameMs) override;
+    // Paused, nothing is due; a pending request is due at once; else the
+    // nearer of the clips' and the game's MsUntilDue.
+    int MsUntilDue() const override;
     LClipControl* OnMouseMove(int mx, int my) override;
     // The right or left button ends a pause (and goes nowhere else); otherwise
     // the left button goes to the controls first and then to the game.

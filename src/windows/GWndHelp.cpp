@@ -37,13 +37,13 @@ void GWndHelp::Attach(WindowStack& stack)
 {
     LEngine::Attach(stack);
     StampClip(ClipLib::CreateClip(kClipHelpBackground, false));
-    if (background == nullptr) {
+    if (Background() == nullptr) {
         return;
     }
     // A font of our own for one line; it lives only while drawing.
     BitmapFont font(kClipSmallFont, kFontCharsetAscii);
     if (font.IsReady()) {
-        font.DrawCentered(background, kVersionY, VersionText().c_str(), 0);
+        font.DrawCentered(Background(), kVersionY, VersionText().c_str(), 0);
     }
 }
 

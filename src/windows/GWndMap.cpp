@@ -145,7 +145,7 @@ void GWndMap::HideTip()
 LClipControl* GWndMap::OnLeftDown(int mx, int my)
 {
     LClipControl* taken = GModalWindow::OnLeftDown(mx, my);
-    const int station = taken == nullptr ? StationAt(mx - x, my - y) : -1;
+    const int station = taken == nullptr ? StationAt(mx - X(), my - Y()) : -1;
     if (station >= 0) {
         ShowTip(station);
     } else {

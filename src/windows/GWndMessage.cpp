@@ -26,12 +26,12 @@ void GWndMessage::Open(WindowStack& stack, int yesClipId, int noClipId, int head
     noButton = nullptr;
 
     AdoptClip(ClipLib::CreateClip(headerClipId, false));
-    if (font != nullptr && font->IsReady() && background != nullptr) {
+    if (font != nullptr && font->IsReady() && Background() != nullptr) {
         if (second != nullptr) {
-            font->DrawCentered(background, kFirstLineY, Tr(text.c_str()), kTextSpacing);
-            font->DrawCentered(background, kSecondLineY, Tr(secondText.c_str()), kTextSpacing);
+            font->DrawCentered(Background(), kFirstLineY, Tr(text.c_str()), kTextSpacing);
+            font->DrawCentered(Background(), kSecondLineY, Tr(secondText.c_str()), kTextSpacing);
         } else {
-            font->DrawCentered(background, kOneLineY, Tr(text.c_str()), kTextSpacing);
+            font->DrawCentered(Background(), kOneLineY, Tr(text.c_str()), kTextSpacing);
         }
     }
 

@@ -144,18 +144,18 @@ void GWndOptions::OnTimer(int elapsedMs, int frameMs)
 LClipControl* GWndOptions::OnMouseMove(int mx, int my)
 {
     if (soundSlider != nullptr)
-        soundSlider->OnDrag(mx - x, my - y);
+        soundSlider->OnDrag(mx - X(), my - Y());
     if (musicSlider != nullptr)
-        musicSlider->OnDrag(mx - x, my - y);
+        musicSlider->OnDrag(mx - X(), my - Y());
     return LEngine::OnMouseMove(mx, my);
 }
 
 LClipControl* GWndOptions::OnLeftDown(int mx, int my)
 {
     if (soundSlider != nullptr)
-        soundSlider->OnPress(mx - x, my - y);
+        soundSlider->OnPress(mx - X(), my - Y());
     if (musicSlider != nullptr)
-        musicSlider->OnPress(mx - x, my - y);
+        musicSlider->OnPress(mx - X(), my - Y());
     return LEngine::OnLeftDown(mx, my);
 }
 

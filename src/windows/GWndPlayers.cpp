@@ -330,7 +330,7 @@ LClipControl* GWndPlayers::OnLeftDown(int mx, int my)
     if (taken != nullptr || mode_ != kList)
         return taken;
     // A click on a row chooses it; on the chosen row it plays.
-    const int wx = mx - x, wy = my - y;
+    const int wx = mx - X(), wy = my - Y();
     if (wx < kListX || wx >= kListRight || wy < kFirstRowY)
         return nullptr;
     const int row = firstShown_ + (wy - kFirstRowY) / kRowH;
@@ -425,20 +425,20 @@ void GWndPlayers::DrawList()
         const PlayerEntry& p = players[i];
         const int top = kFirstRowY + row * kRowH;
         if (i == selected_)
-            Fill(background, kListX, top, kListRight - kListX, kRowH, kChosenBand);
+            Fill(Background(), kListX, top, kListRight - kListX, kRowH, kChosenBand);
         if (p.name == Globals.PlayerName)
-            Fill(background, kListX + 2, top + kRowH / 2 - 3, 6, 6, kCurrentMark);
+            Fill(Background(), kListX + 2, top + kRowH / 2 - 3, 6, 6, kCurrentMark);
         std::string name = p.name;
         if (i == selected_ && mode_ == kTyping && renaming_)
             name = typed_ + "_";
-        font->DrawText(background, kNameX, top + lineY, Fitted(ShownName(*font, name), nameRoom).c_str(),
+        font->DrawText(Background(), kNameX, top + lineY, Fitted(ShownName(*font, name), nameRoom).c_str(),
                        kTextSpacing);
         const std::string level = std::to_string(p.level + 1);
-        font->DrawText(background, kLevelRight - font->TextWidth(level.c_str(), -1, kTextSpacing),
+        font->DrawText(Background(), kLevelRight - font->TextWidth(level.c_str(), -1, kTextSpacing),
                        top + lineY, level.c_str(), kTextSpacing);
         const std::string best = p.bestScore > 0 ? std::to_string(p.bestScore) : "-";
-        font->DrawText(background, kBestRight - font->TextWidth(best.c_str(), -1, kTextSpacing), top + lineY,
-                       best.c_str(), kTextSpacing);
+        font->DrawText(Background(), kBestRight - font->TextWidth(best.c_str(), -1, kTextSpacing),
+                       top + lineY, best.c_str(), kTextSpacing);
     }
 }
 
@@ -447,17 +447,17 @@ void GWndPlayers::DrawTyping()
     const int lineY = (kRowH - font->Height()) / 2;
     if (keyboardShown_) {
         // The keyboard's panel over the list's lower part, the name above the keys.
-        Fill(background, kListX, kPanelY, kListRight - kListX, kPanelBottom - kPanelY, kPanelFace);
-        Fill(background, kListX, kPanelY, kListRight - kListX, kRowH, kChosenBand);
-        font->DrawText(background, kNameX, kPanelY + lineY, TypedTail().c_str(), kTextSpacing);
-        keyboard_->Draw(background, *font, kKeyboardX, kKeyboardY);
+        Fill(Background(), kListX, kPanelY, kListRight - kListX, kPanelBottom - kPanelY, kPanelFace);
+        Fill(Background(), kListX, kPanelY, kListRight - kListX, kRowH, kChosenBand);
+        font->DrawText(Background(), kNameX, kPanelY + lineY, TypedTail().c_str(), kTextSpacing);
+        keyboard_->Draw(Background(), *font, kKeyboardX, kKeyboardY);
     } else if (!renaming_) {
         // A new name is typed in a row of its own under the list's last shown row.
         const int count = static_cast<int>(registry_.Players().size());
         const int shown = std::min(kVisibleRows - 1, count - firstShown_);
         const int top = kFirstRowY + std::max(0, shown) * kRowH;
-        Fill(background, kListX, top, kListRight - kListX, kRowH, kChosenBand);
-        font->DrawText(background, kNameX, top + lineY, TypedTail().c_str(), kTextSpacing);
+        Fill(Background(), kListX, top, kListRight - kListX, kRowH, kChosenBand);
+        font->DrawText(Background(), kNameX, top + lineY, TypedTail().c_str(), kTextSpacing);
     }
 }
 
@@ -469,8 +469,8 @@ void GWndPlayers::Repaint()
         yesButton->SetVisible(asking);
     if (noButton != nullptr)
         noButton->SetVisible(asking);
-    if (background == nullptr || font == nullptr || !font->IsReady()) {
-        InvalidateRect(SDL_Rect{0, 0, w, h});
+    if (Background() == nullptr || font == nullptr || !font->IsReady()) {
+        InvalidateRect(SDL_Rect{0, 0, Width(), Height()});
         return;
     }
     DrawList();
@@ -485,11 +485,11 @@ void GWndPlayers::Repaint()
             size_t end = wrapped.find('\0', start);
             if (end == std::string::npos)
                 end = wrapped.size();
-            font->DrawText(background, kMessageX, lineTop, wrapped.substr(start, end - start).c_str(),
+            font->DrawText(Background(), kMessageX, lineTop, wrapped.substr(start, end - start).c_str(),
                            kTextSpacing);
             lineTop += font->Height() - 2;
             start = end + 1;
         }
     }
-    InvalidateRect(SDL_Rect{0, 0, w, h});
+    InvalidateRect(SDL_Rect{0, 0, Width(), Height()});
 }

@@ -86,7 +86,7 @@ void GWndRecords::OnControlClick(LClipControl* c)
 
 void GWndRecords::DrawRight(int right, int top, const std::string& text)
 {
-    font->DrawText(background, right - font->TextWidth(text.c_str(), -1, kTextSpacing), top, text.c_str(),
+    font->DrawText(Background(), right - font->TextWidth(text.c_str(), -1, kTextSpacing), top, text.c_str(),
                    kTextSpacing);
 }
 
@@ -94,8 +94,8 @@ void GWndRecords::Repaint()
 {
     StampClip(ClipLib::CreateClip(kClipRecordsBackground, false));
     bars_.clear();
-    if (background == nullptr || font == nullptr || !font->IsReady()) {
-        InvalidateRect(SDL_Rect{0, 0, w, h});
+    if (Background() == nullptr || font == nullptr || !font->IsReady()) {
+        InvalidateRect(SDL_Rect{0, 0, Width(), Height()});
         return;
     }
     // The name, cut to the title's width.
@@ -106,18 +106,18 @@ void GWndRecords::Repaint()
             --at;
         name.erase(at);
     }
-    font->DrawCentered(background, kNameY, name.c_str(), kTextSpacing);
+    font->DrawCentered(Background(), kNameY, name.c_str(), kTextSpacing);
 
     // The table.
     const int lineY = (kRowH - font->Height()) / 2;
     if (stats_.Records().empty())
-        font->DrawText(background, kLevelX, kFirstRowY + lineY, Tr(kTextNoLevels), kTextSpacing);
+        font->DrawText(Background(), kLevelX, kFirstRowY + lineY, Tr(kTextNoLevels), kTextSpacing);
     int row = 0;
     for (const auto& entry : stats_.Records()) {
         if (row >= firstRow_ && row < firstRow_ + kVisibleRows) {
             const int top = kFirstRowY + (row - firstRow_) * kRowH + lineY;
             const LevelRecord& r = entry.second;
-            font->DrawText(background, kLevelX, top, std::to_string(entry.first + 1).c_str(), kTextSpacing);
+            font->DrawText(Background(), kLevelX, top, std::to_string(entry.first + 1).c_str(), kTextSpacing);
             DrawRight(kBestRight, top, std::to_string(r.bestScore));
             DrawRight(kFastestRight, top, r.fastestMs > 0 ? Clock(r.fastestMs) : "-");
         }
@@ -151,8 +151,8 @@ void GWndRecords::Repaint()
         const int height = std::max(kLowestBar, static_cast<int>(static_cast<long>(room) * score / highest));
         const Bar bar = {kChartX + static_cast<int>(i) * (barW + kBarGap), kChartBase - height, height,
                          recent[i].won};
-        Fill(background, bar.x, bar.top, barW, bar.height, bar.won ? kWonBar : kLostBar);
+        Fill(Background(), bar.x, bar.top, barW, bar.height, bar.won ? kWonBar : kLostBar);
         bars_.push_back(bar);
     }
-    InvalidateRect(SDL_Rect{0, 0, w, h});
+    InvalidateRect(SDL_Rect{0, 0, Width(), Height()});
 }

@@ -1,5 +1,7 @@
 #include "windows/WindowServices.h"
 
+#include "windows/Globals.h"
+
 namespace {
 
 class SilentMusic final : public Music {
@@ -10,7 +12,8 @@ public:
 
 class FixedDisplay final : public DisplayMode {
 public:
-    void SwitchVideoMode() override {}
+    bool FullScreen() override { return Globals.FullScreen; }
+    void SetFullScreen(bool) override {}
 };
 
 class NoWebLink final : public WebLink {

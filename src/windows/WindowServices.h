@@ -21,8 +21,11 @@ class DisplayMode {
 public:
     virtual ~DisplayMode() = default;
 
-    // Sets the video mode again after Globals.FullScreen changed.
-    virtual void SwitchVideoMode() = 0;
+    // True while the game is shown full screen (F4 may have changed it
+    // since the settings were read).
+    virtual bool FullScreen() = 0;
+    // Shows the game full screen or in its window, as the player chose.
+    virtual void SetFullScreen(bool on) = 0;
 };
 
 class WebLink {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "TestKit.h"
+#include "engine/EngineConstants.h"
 #include "engine/LClip.h"
 #include "engine/LClipControl.h"
 #include "engine/LEngine.h"
@@ -58,9 +59,10 @@ public:
     int raises = 0;
 
     uint32_t Ticks() override { return now; }
-    void WaitForEvent(uint32_t ms) override
+    bool WaitForEvent(uint32_t ms) override
     {
         waits.push_back(ms);  // the test moves the clock itself
+        return !events.empty();
     }
     bool PollEvent(SDL_Event& event) override
     {
@@ -116,7 +118,11 @@ public:
         padsClosed.push_back(instance);
         return true;
     }
+    bool TakeFullScreenLeft() override { return false; }
+    bool PadsOpen() override { return !openPads.empty(); }
     void MusicUpdate() override { ++musicUpdates; }
+    int MusicMsUntilDue() override { return musicDue; }
+    int musicDue = kNotDueMs;
     void MusicPause() override { ++musicPauses; }
     void MusicResume() override { ++musicResumes; }
     void RaiseWindow() override { ++raises; }
@@ -148,17 +154,21 @@ public:
     int OnKeyUp(int key, int mod) override { return Log("keyup", key, mod), 0; }
     void OnActivate(bool gained) override { Log("activate", gained, 0); }
     void OnChildClosed(LEngine*, int result, int param) override { Log("childclosed", result, param); }
+    int MsUntilDue() const override { return due; }
 
     std::vector<int> ticks;
     std::vector<int> frameArgs;
     std::vector<std::string> calls;
     uint32_t* clock = nullptr;
     uint32_t workMs = 0;
+    int due = 0;                 // what MsUntilDue says
+    size_t ticksAtLastCall = 0;  // ticks.size() when the last input came
 
 private:
     void Log(const char* what, int a, int b)
     {
         calls.push_back(std::string(what) + " " + std::to_string(a) + " " + std::to_string(b));
+        ticksAtLastCall = ticks.size();
     }
 };
 
@@ -357,6 +367,128 @@ TEST_F(MainLoopTest, FramesComeEvery20MsAndLongGapsTickOnce100)
     EXPECT_EQ(4, fake.musicUpdates) << "the music player is updated once per frame";
 }
 
+// The frames stand on the 20 ms grid; with nothing due, the loop sleeps to
+// the first grid point at which the window or the music has something to do.
+TEST_F(MainLoopTest, WithNothingDueTheLoopSleepsToTheGridPointWhereSomethingIs)
+{
+    RecordingWindow& w = Root();
+    struct Step {
+        int windowDue;  // what the window says after the frame
+        int musicDue;   // what the music player says
+        uint32_t wait;  // the sleep that follows the frame
+        uint32_t late;  // ms the wake comes after the planned frame
+        int tick;       // the next frame's play ms
+    } steps[] = {
+        {130, kNotDueMs, 140, 0, 140},        // due at 130: the grid point 140
+        {140, kNotDueMs, 140, 0, 140},        // on the grid: that point
+        {0, kNotDueMs, 20, 0, 20},            // due now: the next frame
+        {kNotDueMs, kNotDueMs, 500, 0, 500},  // nothing at all: the longest sleep
+        {kNotDueMs, 45, 60, 0, 60},           // the music's track ends
+        {300, kNotDueMs, 300, 3, 303},        // a little late: the real time
+        {100, kNotDueMs, 100, 500, 180},      // a stall: at most 80 ms more
+    };
+    fake.now += 20;
+    w.due = steps[0].windowDue;
+    fake.musicDue = steps[0].musicDue;
+    ASSERT_TRUE(loop.RunPass());
+    ASSERT_EQ(1u, w.ticks.size());
+    for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
+        const Step& s = steps[i];
+        ASSERT_TRUE(loop.RunPass());
+        EXPECT_EQ(s.wait, fake.waits.back()) << "step " << i;
+        EXPECT_EQ(i + 1, w.ticks.size()) << "step " << i;
+        fake.now += s.wait + s.late;
+        if (i + 1 < sizeof steps / sizeof steps[0]) {
+            w.due = steps[i + 1].windowDue;
+            fake.musicDue = steps[i + 1].musicDue;
+        }
+        ASSERT_TRUE(loop.RunPass());
+        ASSERT_EQ(i + 2, w.ticks.size()) << "step " << i;
+        EXPECT_EQ(s.tick, w.ticks.back()) << "step " << i;
+    }
+}
+
+// Input that ends a sleep finds play caught up with the last grid point
+// before it, and the next frame comes at the grid point after it: as in a
+// loop that ticks every 20 ms.
+TEST_F(MainLoopTest, InputEndsASleepAfterPlayCaughtUpToTheGrid)
+{
+    RecordingWindow& w = Root();
+    w.due = 400;
+    fake.now += 20;
+    ASSERT_TRUE(loop.RunPass());  // the frame at 20 plans the next at 420
+    ASSERT_TRUE(loop.RunPass());
+    EXPECT_EQ(400u, fake.waits.back());
+    fake.now += 137;  // the wait ends early: the pointer moved
+    fake.events = {Motion(5, 6)};
+    ASSERT_TRUE(loop.RunPass());
+    ASSERT_EQ(2u, w.ticks.size());
+    EXPECT_EQ(120, w.ticks.back()) << "caught up to the grid point at 140";
+    EXPECT_EQ("move 5 6", w.calls.back());
+    EXPECT_EQ(2u, w.ticksAtLastCall) << "the input came after the catch-up";
+    ASSERT_TRUE(loop.RunPass());
+    EXPECT_EQ(3u, fake.waits.back()) << "the next frame at the grid point 160";
+    fake.now += 3;
+    ASSERT_TRUE(loop.RunPass());
+    ASSERT_EQ(3u, w.ticks.size());
+    EXPECT_EQ(20, w.ticks.back());
+
+    // Input within the first frame after a frame needs no catch-up; a wake
+    // without input (a page's pass) catches nothing up either.
+    ASSERT_TRUE(loop.RunPass());
+    EXPECT_EQ(400u, fake.waits.back());
+    fake.now += 10;
+    fake.events = {Motion(7, 8)};
+    ASSERT_TRUE(loop.RunPass());
+    EXPECT_EQ(3u, w.ticks.size());
+    EXPECT_EQ("move 7 8", w.calls.back());
+    fake.now += 10;
+    ASSERT_TRUE(loop.RunPass());
+    ASSERT_EQ(4u, w.ticks.size()) << "the frame after the input";
+    ASSERT_TRUE(loop.RunPass());
+    EXPECT_EQ(400u, fake.waits.back());
+    fake.now += 50;
+    ASSERT_TRUE(loop.RunPass());
+    EXPECT_EQ(4u, w.ticks.size()) << "woken without input: nothing caught up";
+    ASSERT_TRUE(loop.RunPass());
+    EXPECT_EQ(350u, fake.waits.back()) << "the rest of the 400 ms";
+}
+
+// While a key is held its repeats need a look every frame, and while a pad
+// is open SDL polls it through every wait; on demand the loop runs every
+// frame as it did before it slept.
+TEST_F(MainLoopTest, AHeldKeyAnOpenPadOrTickEveryFrameKeepsTheFramesAt20Ms)
+{
+    RecordingWindow& w = Root();
+    w.due = kNotDueMs;
+    fake.events = {KeyDown(SDLK_RIGHT)};
+    fake.now += 20;
+    ASSERT_TRUE(loop.RunPass());
+    ASSERT_TRUE(loop.RunPass());
+    EXPECT_EQ(20u, fake.waits.back()) << "held";
+    fake.events = {KeyUp(SDLK_RIGHT)};
+    fake.now += 20;
+    ASSERT_TRUE(loop.RunPass());
+    ASSERT_TRUE(loop.RunPass());
+    EXPECT_EQ(20u, fake.waits.back()) << "the release is input: its frame comes next";
+    fake.now += 20;
+    ASSERT_TRUE(loop.RunPass());
+    ASSERT_TRUE(loop.RunPass());
+    EXPECT_EQ(500u, fake.waits.back()) << "released";
+    fake.openPads = {3};  // a pad open: SDL polls through the waits anyway
+    fake.now += 500;
+    ASSERT_TRUE(loop.RunPass());
+    ASSERT_TRUE(loop.RunPass());
+    EXPECT_EQ(20u, fake.waits.back()) << "a pad open";
+    fake.openPads.clear();
+    loop.SetTickEveryFrame(true);
+    fake.now += 500;
+    ASSERT_TRUE(loop.RunPass());
+    ASSERT_TRUE(loop.RunPass());
+    EXPECT_EQ(20u, fake.waits.back()) << "every frame";
+    EXPECT_EQ(5u, w.ticks.size());
+}
+
 TEST_F(MainLoopTest, ClockWrapAroundStillGivesFrames)
 {
     RecordingWindow& w = Root();
@@ -496,7 +628,7 @@ TEST_F(MainLoopTest, TheDragStripIsTheTop40PixelsOutsideTheControls)
     ownLogo->CreateBlank(136, 100, false);
     ownLogo->SetPos(664, 2);
     LClipControl* logo = w.AdoptControl(std::move(ownLogo));
-    Globals.FullScreen = false;
+    loop.State().fullScreen = false;
     struct Case {
         int x, y;
         bool drags;
@@ -526,12 +658,12 @@ TEST_F(MainLoopTest, TheDragStripIsTheTop40PixelsOutsideTheControls)
     EXPECT_TRUE(fake.dragArea->Draggable(170, 20));
     child.Close(0, 0);
 
-    Globals.FullScreen = true;
+    loop.State().fullScreen = true;
     EXPECT_FALSE(fake.dragArea->Draggable(300, 10)) << "full screen never drags";
 
     // What reaches the loop reaches the window: the desktop kept the presses
     // it took for a drag.
-    Globals.FullScreen = false;
+    loop.State().fullScreen = false;
     w.calls.clear();
     fake.events = {Button(true, SDL_BUTTON_LEFT, 100, 10), Button(false, SDL_BUTTON_LEFT, 100, 12)};
     loop.PumpEvents();
@@ -542,21 +674,21 @@ TEST_F(MainLoopTest, TheDragStripIsTheTop40PixelsOutsideTheControls)
 TEST_F(MainLoopTest, TheWindowManagersMovesAreKeptAsTheSavedPosition)
 {
     Root();
-    Globals.FullScreen = false;
-    Globals.MainWindowPosX = 100;
-    Globals.MainWindowPosY = 100;
+    loop.State().fullScreen = false;
+    loop.State().windowX = 100;
+    loop.State().windowY = 100;
     fake.events = {Window(SDL_WINDOWEVENT_MOVED, 130, 75), Window(SDL_WINDOWEVENT_MOVED, -20, 40)};
     ASSERT_TRUE(loop.PumpEvents());
-    EXPECT_EQ(-20, Globals.MainWindowPosX) << "the last move counts";
-    EXPECT_EQ(40, Globals.MainWindowPosY);
+    EXPECT_EQ(-20, loop.State().windowX) << "the last move counts";
+    EXPECT_EQ(40, loop.State().windowY);
     EXPECT_TRUE(fake.moves.empty()) << "the window manager moved it; the loop follows";
 
     // Full screen covers the display at (0, 0): not the window's place.
-    Globals.FullScreen = true;
+    loop.State().fullScreen = true;
     fake.events = {Window(SDL_WINDOWEVENT_MOVED, 0, 0)};
     ASSERT_TRUE(loop.PumpEvents());
-    EXPECT_EQ(-20, Globals.MainWindowPosX);
-    EXPECT_EQ(40, Globals.MainWindowPosY);
+    EXPECT_EQ(-20, loop.State().windowX);
+    EXPECT_EQ(40, loop.State().windowY);
 }
 
 TEST_F(MainLoopTest, AWindowLeftOffTheDisplaysComesBackWhenTheyChange)
@@ -575,10 +707,10 @@ TEST_F(MainLoopTest, AWindowLeftOffTheDisplaysComesBackWhenTheyChange)
         {"the window changed its size", Window(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600)},
     };
     for (const Case& c : cases) {
-        Globals.FullScreen = false;
+        loop.State().fullScreen = false;
         fake.areas = {main, right};
-        Globals.MainWindowPosX = 2500;
-        Globals.MainWindowPosY = 700;
+        loop.State().windowX = 2500;
+        loop.State().windowY = 700;
         fake.moves.clear();
         fake.events = {c.event};
         ASSERT_TRUE(loop.PumpEvents());
@@ -589,19 +721,19 @@ TEST_F(MainLoopTest, AWindowLeftOffTheDisplaysComesBackWhenTheyChange)
         ASSERT_TRUE(loop.PumpEvents());
         ASSERT_EQ(1u, fake.moves.size()) << c.what;
         EXPECT_EQ((std::array<int, 4>{1120, 480, 800, 600}), fake.moves[0]) << c.what;
-        EXPECT_EQ(1120, Globals.MainWindowPosX) << c.what;
-        EXPECT_EQ(480, Globals.MainWindowPosY) << c.what;
+        EXPECT_EQ(1120, loop.State().windowX) << c.what;
+        EXPECT_EQ(480, loop.State().windowY) << c.what;
 
-        Globals.FullScreen = true;
-        Globals.MainWindowPosX = 2500;
+        loop.State().fullScreen = true;
+        loop.State().windowX = 2500;
         fake.events = {c.event};
         ASSERT_TRUE(loop.PumpEvents());
         EXPECT_EQ(1u, fake.moves.size()) << c.what << ": full screen is not placed";
-        EXPECT_EQ(2500, Globals.MainWindowPosX) << c.what;
+        EXPECT_EQ(2500, loop.State().windowX) << c.what;
     }
 
     // No display known (the dummy driver): nothing to go by.
-    Globals.FullScreen = false;
+    loop.State().fullScreen = false;
     fake.desktopW = fake.desktopH = -1;
     fake.areas.clear();
     fake.moves.clear();
@@ -629,15 +761,15 @@ TEST_F(MainLoopTest, PlaceMainWindowCentresANewWindowAndKeepsTheStripInReach)
     for (const Case& c : cases) {
         fake.desktopW = c.desktopW;
         fake.desktopH = c.desktopH;
-        Globals.MainWindowPosX = c.storedX;
-        Globals.MainWindowPosY = c.storedY;
+        loop.State().windowX = c.storedX;
+        loop.State().windowY = c.storedY;
         fake.moves.clear();
         fake.captions.clear();
         loop.PlaceMainWindow();
         ASSERT_EQ(1u, fake.moves.size());
         EXPECT_EQ((std::array<int, 4>{c.x, c.y, 800, 600}), fake.moves[0]) << c.storedX << "," << c.storedY;
-        EXPECT_EQ(c.x, Globals.MainWindowPosX);
-        EXPECT_EQ(c.y, Globals.MainWindowPosY);
+        EXPECT_EQ(c.x, loop.State().windowX);
+        EXPECT_EQ(c.y, loop.State().windowY);
         ASSERT_EQ(1u, fake.captions.size()) << "the caption is set before the window is moved";
         EXPECT_EQ(kGameTitle, fake.captions[0]);
     }
@@ -662,8 +794,8 @@ TEST_F(MainLoopTest, TheFramelessWindowIsScaledAndCentredOnALargeDesktop)
         services.desktopH = c.desktopH;
         MainLoop scaled(&services);
         scaled.SetScaleSetting(c.setting);
-        Globals.FullScreen = false;
-        Globals.MainWindowPosX = Globals.MainWindowPosY = -1;
+        scaled.State().fullScreen = false;
+        scaled.State().windowX = scaled.State().windowY = -1;
         scaled.SetVideoMode();
         ASSERT_EQ(1u, services.modes.size());
         EXPECT_EQ(800, services.modes[0].w) << "the game still draws 800 x 600";
@@ -671,14 +803,14 @@ TEST_F(MainLoopTest, TheFramelessWindowIsScaledAndCentredOnALargeDesktop)
         EXPECT_EQ(c.factor, services.modes[0].scale) << c.desktopW;
         ASSERT_EQ(1u, services.moves.size());
         EXPECT_EQ((std::array<int, 4>{c.x, c.y, 800 * c.factor, 600 * c.factor}), services.moves[0]);
-        EXPECT_EQ(c.x, Globals.MainWindowPosX) << "the stored position is a desktop position";
-        EXPECT_EQ(c.y, Globals.MainWindowPosY);
+        EXPECT_EQ(c.x, scaled.State().windowX) << "the stored position is a desktop position";
+        EXPECT_EQ(c.y, scaled.State().windowY);
 
         // Full screen is never scaled by the loop; back in the window, the same size.
-        Globals.FullScreen = true;
+        scaled.State().fullScreen = true;
         scaled.SetVideoMode();
         EXPECT_EQ(1, services.modes[1].scale);
-        Globals.FullScreen = false;
+        scaled.State().fullScreen = false;
         scaled.SetVideoMode();
         EXPECT_EQ(c.factor, services.modes[2].scale);
         EXPECT_EQ(services.moves[0], services.moves.back()) << "back at the stored position";
@@ -690,7 +822,6 @@ TEST_F(MainLoopTest, TheScaledWindowKeepsItsScaledStripInReach)
     // At scale 3 the strip is 120 desktop pixels high: all of them must show.
     fake.desktopW = 3840;
     fake.desktopH = 2160;
-    Globals.FullScreen = false;
     struct Case {
         int storedX, storedY;
         int x, y;
@@ -705,8 +836,8 @@ TEST_F(MainLoopTest, TheScaledWindowKeepsItsScaledStripInReach)
         services.desktopW = fake.desktopW;
         services.desktopH = fake.desktopH;
         MainLoop scaled(&services);
-        Globals.MainWindowPosX = c.storedX;
-        Globals.MainWindowPosY = c.storedY;
+        scaled.State().windowX = c.storedX;
+        scaled.State().windowY = c.storedY;
         scaled.SetVideoMode();
         ASSERT_EQ(3, scaled.WindowFactor());
         ASSERT_EQ(1u, services.moves.size());
@@ -716,7 +847,7 @@ TEST_F(MainLoopTest, TheScaledWindowKeepsItsScaledStripInReach)
 
 TEST_F(MainLoopTest, SetVideoModeOpensTheRequestedMode)
 {
-    Globals.FullScreen = false;
+    loop.State().fullScreen = false;
     loop.State().screen = nullptr;
     loop.SetVideoMode();
     ASSERT_EQ(1u, fake.modes.size());
@@ -727,7 +858,7 @@ TEST_F(MainLoopTest, SetVideoModeOpensTheRequestedMode)
     EXPECT_EQ(screen, loop.State().screen);
     EXPECT_TRUE(loop.State().needFullRedraw);
 
-    Globals.FullScreen = true;
+    loop.State().fullScreen = true;
     fake.moves.clear();
     loop.SetVideoMode();
     EXPECT_TRUE(fake.modes[1].fullScreen);
@@ -751,49 +882,58 @@ TEST_F(MainLoopTest, AModeTheDisplayCannotShowFallsBackToTheOther)
         fake.modes.clear();
         fake.fullScreenWorks = c.fullWorks;
         fake.windowedWorks = c.windowedWorks;
-        Globals.FullScreen = c.requestFull;
+        loop.State().fullScreen = c.requestFull;
         loop.SetVideoMode();
-        EXPECT_EQ(c.endsFull, Globals.FullScreen);
+        EXPECT_EQ(c.endsFull, loop.State().fullScreen);
         EXPECT_EQ(c.requestFull == c.endsFull ? 1u : 2u, fake.modes.size());
         EXPECT_EQ(screen, loop.State().screen);
     }
 }
 
-TEST_F(MainLoopTest, NoModeAtAllEndsTheProcessWithCode1)
+// No mode at all (F4 or the options in play): the windows close as at a
+// stop signal, which saves the game, and the loop ends; the shutdown then
+// gives the exit code 1.
+TEST_F(MainLoopTest, NoModeAtAllClosesEveryWindowAndEndsTheLoop)
 {
+    RecordingWindow& w = Root();
+    LEngine child(nullptr, 100, 100, 200, 100, false);
+    child.Attach(loop.Windows());
     fake.fullScreenWorks = false;
     fake.windowedWorks = false;
-    EXPECT_EXIT(
-        {
-            dup2(2, 1);  // the message goes to standard output; let the check see it
-            loop.SetVideoMode();
-        },
-        testing::ExitedWithCode(1), "Unable to set video mode: no such mode\n");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(loop.SetVideoMode());
+    EXPECT_NE(std::string::npos,
+              testing::internal::GetCapturedStdout().find("Unable to set video mode: no such mode\n"));
+    EXPECT_TRUE(loop.State().videoFailed);
+    EXPECT_FALSE(loop.RunPass()) << "the loop ends";
+    EXPECT_EQ(nullptr, loop.Windows().Top());
+    EXPECT_EQ("childclosed 0 0", w.calls.back()) << "closed from the top, as Alt+F4 closes them";
+    EXPECT_EQ(0, sequence.asked) << "no window follows";
 }
 
 TEST_F(MainLoopTest, F4TogglesTheModeAndStillReachesTheWindow)
 {
     RecordingWindow& w = Root();
-    Globals.FullScreen = true;
+    loop.State().fullScreen = true;
     fake.events = {KeyDown(SDLK_F4)};
     EXPECT_TRUE(loop.PumpEvents());
-    EXPECT_FALSE(Globals.FullScreen);
+    EXPECT_FALSE(loop.State().fullScreen);
     ASSERT_EQ(1u, fake.modes.size());
     EXPECT_FALSE(fake.modes[0].fullScreen);
     EXPECT_EQ((std::vector<std::string>{"keydown " + std::to_string(SDLK_F4) + " 0"}), w.calls);
 
     // The next pass repaints the shell windows onto the new screen.
     sequence.shellWindows = {&w};
-    w.target = nullptr;
+    w.SetTarget(nullptr);
     int flips = fake.flips;
     loop.RunPass();
-    EXPECT_EQ(screen, w.target);
+    EXPECT_EQ(screen, w.Target());
     EXPECT_EQ(flips + 1, fake.flips);
     EXPECT_FALSE(loop.State().needFullRedraw);
 
     fake.events = {KeyDown(SDLK_F4)};
     loop.PumpEvents();
-    EXPECT_TRUE(Globals.FullScreen);
+    EXPECT_TRUE(loop.State().fullScreen);
 }
 
 TEST_F(MainLoopTest, AltF4ClosesOnlyTheTopmostWindow)

@@ -138,6 +138,7 @@ TEST(Startup, LooseFilesOnlyReachTheGameAndAltF4EndsThroughTheShutdown)
     EXPECT_TRUE(fs::is_directory(folder.Run() / "savep"));
     EXPECT_FALSE(fs::exists(folder.Run() / "save/globals.sav"));
     EXPECT_TRUE(Globals.FullScreen);
+    EXPECT_TRUE(TheMainLoop().State().fullScreen) << "the shell shows what the settings chose";
     EXPECT_EQ(64, Globals.SoundVolume);
     ASSERT_NE(nullptr, TheMainLoop().State().screen);
     EXPECT_EQ(ShellSequence::kLoading, sequence.State());
@@ -187,6 +188,11 @@ TEST(Startup, LooseFilesOnlyReachTheGameAndAltF4EndsThroughTheShutdown)
     }
     loop.SetWindowSequence(nullptr);
     ASSERT_FALSE(running) << "the main window did not close";
+    // The player switched to the window and moved it (the loop keeps it):
+    // the shutdown hands that to the settings.
+    loop.State().fullScreen = false;
+    loop.State().windowX = 123;
+    loop.State().windowY = 45;
     EXPECT_EQ(nullptr, sequence.MainWindow());
     EXPECT_EQ(nullptr, GameWindows().Top());
 
@@ -212,6 +218,14 @@ TEST(Startup, LooseFilesOnlyReachTheGameAndAltF4EndsThroughTheShutdown)
     SaveReader settings;
     ASSERT_TRUE(settings.Open("save/globals.sav"));
     EXPECT_EQ(19u, settings.Entries().size());
+    bool full = true;
+    int x = 0, y = 0;
+    EXPECT_TRUE(settings.Get("Globals.", "FullScreen", full));
+    EXPECT_TRUE(settings.Get("Globals.", "MainWindowPosX", x));
+    EXPECT_TRUE(settings.Get("Globals.", "MainWindowPosY", y));
+    EXPECT_FALSE(full);
+    EXPECT_EQ(123, x);
+    EXPECT_EQ(45, y);
     EXPECT_TRUE(fs::exists(folder.Run() / "savep/Manager.sav")) << "the main window saves the game";
 }
 

@@ -162,8 +162,8 @@ protected:
 TEST_F(LEngineTest, RootWindowMovesClipsAlongWaypointsAndDraws)
 {
     EXPECT_EQ(windows.Top(), root.get());
-    EXPECT_EQ(root->parent, nullptr);
-    EXPECT_EQ(root->windowClip, nullptr);
+    EXPECT_EQ(root->Parent(), nullptr);
+    EXPECT_EQ(root->WindowClip(), nullptr);
     EXPECT_EQ(root->WindowDepth(), kRootWindowDepth);
 
     LClip* drop = root->AdoptClip(MakeClip(1, 10, 10, false, 3));
@@ -243,8 +243,8 @@ TEST_F(LEngineTest, RemoveOnArrivalDestroysTheClipWithoutAnimationStep)
 
     root->Tick(30, kFrameMs);
     EXPECT_EQ(destroyed, 1);
-    EXPECT_EQ(root->clips.size(), 1u);
-    EXPECT_EQ(root->clips[0], staying);
+    EXPECT_EQ(root->Clips().size(), 1u);
+    EXPECT_EQ(root->Clips()[0], staying);
     EXPECT_EQ(root->arrivedUsers, std::vector<int>{9});
     EXPECT_EQ(staying->updates, 1);
     EXPECT_TRUE(HasRect(0, 0, 32, 40, root.get()));  // from the last drawn (0, 0) to (22, 30) + 10
@@ -262,16 +262,16 @@ TEST_F(LEngineTest, EqualDepthsKeepInsertionOrderThroughResorts)
     back->SetDepth(10);
     front->SetDepth(-10);
     root->Render();
-    EXPECT_EQ(root->clips, (std::vector<LClip*>{back, a, b, front}));
+    EXPECT_EQ(root->Clips(), (std::vector<LClip*>{back, a, b, front}));
     for (int round = 0; round < 4; ++round) {
         back->SetDepth(-back->Z());
         front->SetDepth(-front->Z());
         root->InvalidateOrder();
         root->Render();
-        EXPECT_LT(std::find(root->clips.begin(), root->clips.end(), a) - root->clips.begin(),
-                  std::find(root->clips.begin(), root->clips.end(), b) - root->clips.begin());
+        EXPECT_LT(std::find(root->Clips().begin(), root->Clips().end(), a) - root->Clips().begin(),
+                  std::find(root->Clips().begin(), root->Clips().end(), b) - root->Clips().begin());
     }
-    EXPECT_EQ(root->clips, (std::vector<LClip*>{back, a, b, front}));
+    EXPECT_EQ(root->Clips(), (std::vector<LClip*>{back, a, b, front}));
 }
 
 TEST_F(LEngineTest, NeverDrawnClipAlsoRepaintsTheOrigin)
@@ -304,7 +304,7 @@ TEST_F(LEngineTest, RemoveClipInvalidatesOldAndNewPlace)
     EXPECT_TRUE(windows.DirtyRects().empty());
     EXPECT_TRUE(root->RemoveClip(clip));
     EXPECT_TRUE(HasRect(10, 5, 38, 26, root.get()));
-    EXPECT_TRUE(root->clips.empty());
+    EXPECT_TRUE(root->Clips().empty());
 }
 
 // The renderer's record of what it drew goes when the clip leaves the draw
@@ -330,25 +330,25 @@ TEST_F(LEngineTest, ChildWindowIsModalAndDrawnThroughItsWindowClip)
     ProbeWindow* child = owner.get();
     child->Attach(windows);
     EXPECT_EQ(windows.Top(), child);
-    EXPECT_EQ(child->parent, root.get());
-    ASSERT_NE(child->windowClip, nullptr);
-    EXPECT_EQ(child->target, nullptr);
-    EXPECT_EQ(child->windowClip->Z(), -1000001);
-    EXPECT_EQ(child->windowClip->X(), 20);
-    EXPECT_EQ(child->windowClip->PicW(), 100);
-    EXPECT_EQ(root->clips.back(), child->windowClip.get());
+    EXPECT_EQ(child->Parent(), root.get());
+    ASSERT_NE(child->WindowClip(), nullptr);
+    EXPECT_EQ(child->Target(), nullptr);
+    EXPECT_EQ(child->WindowClip()->Z(), -1000001);
+    EXPECT_EQ(child->WindowClip()->X(), 20);
+    EXPECT_EQ(child->WindowClip()->PicW(), 100);
+    EXPECT_EQ(root->Clips().back(), child->WindowClip());
 
     // A window attached to the child: its clip goes into the root too, at the
     // same depth, and lies on top because it was added later.
     ProbeWindow grandchild(nullptr, 0, 0, 50, 50, false);
     grandchild.Attach(windows);
-    EXPECT_EQ(grandchild.parent, child);
-    EXPECT_EQ(grandchild.windowClip->Z(), -1000001);
+    EXPECT_EQ(grandchild.Parent(), child);
+    EXPECT_EQ(grandchild.WindowClip()->Z(), -1000001);
     root->Render();
     auto pos = [&](LClip* c) {
-        return std::find(root->clips.begin(), root->clips.end(), c) - root->clips.begin();
+        return std::find(root->Clips().begin(), root->Clips().end(), c) - root->Clips().begin();
     };
-    EXPECT_LT(pos(child->windowClip.get()), pos(grandchild.windowClip.get()));
+    EXPECT_LT(pos(child->WindowClip()), pos(grandchild.WindowClip()));
 
     // Ticks reach every window down to the root.
     grandchild.Tick(20, kFrameMs);
@@ -359,36 +359,36 @@ TEST_F(LEngineTest, ChildWindowIsModalAndDrawnThroughItsWindowClip)
     grandchild.Close(-1, 0);
     EXPECT_EQ(windows.Top(), child);
     EXPECT_EQ(child->childClosed, 1);
-    EXPECT_EQ(grandchild.windowClip, nullptr);
-    EXPECT_EQ(grandchild.background, nullptr);
+    EXPECT_EQ(grandchild.WindowClip(), nullptr);
+    EXPECT_EQ(grandchild.Background(), nullptr);
 
-    LClip* windowClip = child->windowClip.get();
+    LClip* windowClip = child->WindowClip();
     child->Close(-2, 7);
     EXPECT_EQ(windows.Top(), root.get());
     EXPECT_EQ(root->childClosed, 1);
     EXPECT_EQ(root->closedChild, child);
     EXPECT_EQ(root->closedResult, -2);
     EXPECT_EQ(root->closedParam, 7);
-    EXPECT_EQ(std::find(root->clips.begin(), root->clips.end(), windowClip), root->clips.end());
+    EXPECT_EQ(std::find(root->Clips().begin(), root->Clips().end(), windowClip), root->Clips().end());
 
     // A closed window can be attached again.
     child->Attach(windows);
     EXPECT_EQ(windows.Top(), child);
-    EXPECT_NE(child->background, nullptr);
+    EXPECT_NE(child->Background(), nullptr);
     child->Close(-1, 0);
 }
 
 TEST_F(LEngineTest, ClosingTheRootEndsItWithoutChildClosed)
 {
-    root->keepBackground = true;
+    root->SetKeepBackground(true);
     root->Close(-1, 0);
     EXPECT_EQ(windows.Top(), nullptr);
     EXPECT_EQ(root->childClosed, 0);
-    EXPECT_NE(root->background, nullptr);
-    root->keepBackground = false;
+    EXPECT_NE(root->Background(), nullptr);
+    root->SetKeepBackground(false);
     root->Attach(windows);
     root->Close(0, 0);
-    EXPECT_EQ(root->background, nullptr);
+    EXPECT_EQ(root->Background(), nullptr);
 }
 
 TEST_F(LEngineTest, ClosingTwiceReportsOnceAndKeepsTheNextWindowCurrent)
@@ -413,9 +413,9 @@ TEST_F(LEngineTest, DestroyingAnAttachedWindowLeavesNothingDangling)
 {
     auto child = std::make_unique<ProbeWindow>(nullptr, 0, 0, 40, 40, false);
     child->Attach(windows);
-    const size_t before = root->clips.size();
+    const size_t before = root->Clips().size();
     child.reset();
-    EXPECT_EQ(root->clips.size(), before - 1);
+    EXPECT_EQ(root->Clips().size(), before - 1);
     EXPECT_EQ(windows.Top(), root.get());
 }
 
@@ -455,7 +455,7 @@ TEST_F(LEngineTest, PressedControlSuppressesMovesUntilReleasedAndClicks)
     other->hit = false;
 
     EXPECT_EQ(root->OnLeftDown(5, 5), button);
-    EXPECT_TRUE(root->leftDown);
+    EXPECT_TRUE(root->LeftButtonDown());
     root->TakeHover();
     EXPECT_EQ(root->OnMouseMove(6, 6), nullptr);
     EXPECT_EQ(button->moves, 0);
@@ -468,7 +468,7 @@ TEST_F(LEngineTest, PressedControlSuppressesMovesUntilReleasedAndClicks)
 
     EXPECT_EQ(root->OnLeftUp(6, 6), button);
     EXPECT_EQ(root->clicked, button);
-    EXPECT_FALSE(root->leftDown);
+    EXPECT_FALSE(root->LeftButtonDown());
     EXPECT_EQ(other->ups, 0);  // only pressed controls hear the release
 
     EXPECT_EQ(root->OnMouseMove(6, 6), button);
@@ -498,10 +498,10 @@ TEST_F(LEngineTest, StampClipBakesFrameZeroIntoBackgroundAndDestroysIt)
     root->ShowClip(*clip);
     root->StampClip(std::move(clip));
     EXPECT_EQ(destroyed, 1);
-    EXPECT_TRUE(root->clips.empty());
-    ASSERT_EQ(root->invalid.size(), 1u);
-    EXPECT_EQ(root->invalid[0].left, 7);
-    SDL_Surface* bg = root->background;
+    EXPECT_TRUE(root->Clips().empty());
+    ASSERT_EQ(root->Invalidated().size(), 1u);
+    EXPECT_EQ(root->Invalidated()[0].left, 7);
+    SDL_Surface* bg = root->Background();
     EXPECT_EQ(PixelAt(bg, 12, 8) & 0xFFFFFF, opaqueCentre & 0xFFFFFF);
 }
 
@@ -517,9 +517,9 @@ TEST_F(LEngineTest, RemoveAllDestroysEveryClipOnce)
     EXPECT_DOUBLE_EQ(mover->Y(), -6);
     root->RemoveAll();
     EXPECT_EQ(destroyed, 3);
-    EXPECT_TRUE(root->clips.empty());
-    EXPECT_TRUE(root->controls.empty());
-    EXPECT_TRUE(root->movers.empty());
+    EXPECT_TRUE(root->Clips().empty());
+    EXPECT_TRUE(root->Controls().empty());
+    EXPECT_TRUE(root->MovingClips().empty());
 }
 
 // A borrowed clip stays its owner's: destroying it takes it out of the
@@ -533,13 +533,13 @@ TEST_F(LEngineTest, BorrowedClipsStayTheirOwnersWhicheverGoesFirst)
     lent->SetPos(40, 50);
     root->ShowClip(*lent);
     root->ShowClip(*lent);  // shown twice: listed once
-    EXPECT_EQ(root->clips, std::vector<LClip*>{lent.get()});
+    EXPECT_EQ(root->Clips(), std::vector<LClip*>{lent.get()});
     EXPECT_EQ(lent->Window(), root.get());
     EXPECT_FALSE(root->Owns(lent.get()));
     windows.DirtyRects().clear();
     lent.reset();
     EXPECT_EQ(destroyed, 1);
-    EXPECT_TRUE(root->clips.empty());
+    EXPECT_TRUE(root->Clips().empty());
     EXPECT_TRUE(HasRect(0, 0, 50, 60, root.get()));  // never drawn: from the origin to (40, 50) + 10
 
     auto kept = std::make_unique<ProbeClip>(&destroyed);
@@ -550,7 +550,7 @@ TEST_F(LEngineTest, BorrowedClipsStayTheirOwnersWhicheverGoesFirst)
     auto other = std::make_unique<ProbeWindow>(screen, 0, 0, 100, 100, false);
     other->ShowClip(*kept);
     root->ShowClip(*kept);  // lent to another window already: nothing happens
-    EXPECT_TRUE(root->clips.empty());
+    EXPECT_TRUE(root->Clips().empty());
     other.reset();
     EXPECT_EQ(kept->Window(), nullptr);
     EXPECT_EQ(destroyed, 1);
@@ -558,7 +558,7 @@ TEST_F(LEngineTest, BorrowedClipsStayTheirOwnersWhicheverGoesFirst)
     other = std::make_unique<ProbeWindow>(screen, 0, 0, 100, 100, false);
     other->ShowClip(*kept);
     LClip* adopted = root->AdoptClip(std::move(kept));
-    EXPECT_TRUE(other->clips.empty());
+    EXPECT_TRUE(other->Clips().empty());
     EXPECT_EQ(adopted->Window(), root.get());
     EXPECT_TRUE(root->Owns(adopted));
     root.reset();
@@ -571,12 +571,12 @@ TEST_F(LEngineTest, DestroyedBorrowedControlTakesTheFocusWithIt)
 {
     auto control = std::make_unique<ProbeControl>();
     root->ShowControl(*control);
-    EXPECT_EQ(root->controls, std::vector<LClipControl*>{control.get()});
+    EXPECT_EQ(root->Controls(), std::vector<LClipControl*>{control.get()});
     root->OnFocusKey(SDLK_TAB, 0);
     ASSERT_EQ(root->Focus().Focused(), control.get());
     control.reset();
-    EXPECT_TRUE(root->controls.empty());
-    EXPECT_TRUE(root->clips.empty());
+    EXPECT_TRUE(root->Controls().empty());
+    EXPECT_TRUE(root->Clips().empty());
     EXPECT_EQ(root->Focus().Focused(), nullptr);
     EXPECT_FALSE(root->OnFocusKey(SDLK_RETURN, 0));
 }
@@ -600,7 +600,7 @@ TEST_F(LEngineTest, OtherRenderModesDrawNothing)
     int count = 0;
     windows.CollectDirty(count);
     windows.DirtyRects().clear();
-    root->renderMode = 0;
+    root->SetRenderMode(0);
     root->AdoptClip(MakeClip(1, 5, 5));
     windows.CollectDirty(count);
     EXPECT_TRUE(windows.DirtyRects().empty());

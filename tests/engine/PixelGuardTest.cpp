@@ -41,13 +41,13 @@ void PaintPattern(SDL_Surface* s, uint32_t seed)
 }
 
 // Draws a full redraw of win onto reference without a trace on the window:
-// a renderer of its own keeps the record of what it drew, and the dirty
-// rectangles it replaces are put back.
+// the record it leaves in each clip is what the window's renderer has just
+// written there, and the dirty rectangles it replaces are put back.
 void ReferenceRedraw(LEngine* win, SDL_Surface* reference)
 {
     DirtyRectList scratch;  // the window's own list stays as it is
     ClipRenderer painter;
-    painter.FullRedraw(win->clips, win->background, reference, scratch, win, win->w, win->h);
+    painter.FullRedraw(win->Clips(), win->Background(), reference, scratch, win, win->Width(), win->Height());
 }
 
 class Scene {
@@ -59,7 +59,8 @@ public:
         const int frames = Pick(1, 4);
         std::unique_ptr<LClip> c = enginetest::MakeClip(frames, Pick(3, 40), Pick(3, 30), Pick(0, 3) != 0,
                                                         rng_());
-        c->SetPos(Pick(-30, win.w + 10) + Pick(0, 9) / 10.0, Pick(-30, win.h + 10) + Pick(0, 9) / 10.0);
+        c->SetPos(Pick(-30, win.Width() + 10) + Pick(0, 9) / 10.0,
+                  Pick(-30, win.Height() + 10) + Pick(0, 9) / 10.0);
         c->SetDepth(Pick(-5, 5));
         c->SetSequence(kScripts[Pick(0, 5)]);
         c->SetPeriod(Pick(20, 200));
@@ -74,7 +75,7 @@ public:
     {
         const int what = Pick(0, 99);
         std::vector<LClip*> own;
-        for (LClip* c : win->clips) {
+        for (LClip* c : win->Clips()) {
             if (c != nullptr && (windows_.empty() || !IsWindowClip(c)))
                 own.push_back(c);
         }
@@ -85,8 +86,8 @@ public:
         } else if (what < 18) {
             win->RemoveClip(c);
         } else if (what < 38) {
-            const Waypoint p(Pick(-40, win->w + 20), Pick(-40, win->h + 20), Pick(2, 50) / 1000.0,
-                             Pick(0, 9) == 0, 0);
+            const Waypoint p(Pick(-40, win->Width() + 20), Pick(-40, win->Height() + 20),
+                             Pick(2, 50) / 1000.0, Pick(0, 9) == 0, 0);
             c->MoveTo(p, Pick(0, 1) == 0, Pick(0, 2) == 0 ? Pick(-5, 5) : kKeepDepth);
             win->InvalidateOrder();
         } else if (what < 46) {
@@ -113,9 +114,10 @@ public:
             SDL_FillRect(c->Surface(), &r, SDL_MapRGBA(c->Surface()->format, 200, 10, 90, 255));
             c->MarkChanged();
         } else if (what < 78) {
-            SDL_Rect r = {static_cast<Sint16>(Pick(0, win->w - 1)), static_cast<Sint16>(Pick(0, win->h - 1)),
-                          static_cast<Uint16>(Pick(1, 50)), static_cast<Uint16>(Pick(1, 50))};
-            SDL_FillRect(win->background, &r, SDL_MapRGB(win->background->format, 10, 250, 30));
+            SDL_Rect r = {static_cast<Sint16>(Pick(0, win->Width() - 1)),
+                          static_cast<Sint16>(Pick(0, win->Height() - 1)), static_cast<Uint16>(Pick(1, 50)),
+                          static_cast<Uint16>(Pick(1, 50))};
+            SDL_FillRect(win->Background(), &r, SDL_MapRGB(win->Background()->format, 10, 250, 30));
             win->InvalidateRect(r);
         } else if (what < 82) {
             std::unique_ptr<LClip> other(NewClip(*win));  // a new look of another size
@@ -137,7 +139,7 @@ private:
     bool IsWindowClip(const LClip* c) const
     {
         for (const LEngine* w : windows_) {
-            if (w->windowClip.get() == c)
+            if (w->WindowClip() == c)
                 return true;
         }
         return false;
@@ -162,7 +164,7 @@ TEST_F(PixelGuardTest, IncrementalRedrawEqualsFullRedrawEveryTick)
 
     auto root = std::make_unique<LEngine>(screen, 0, 0, kScreenW, kScreenH, false);
     root->Attach(windows);
-    PaintPattern(root->background, 3);
+    PaintPattern(root->Background(), 3);
     auto child = std::make_unique<LEngine>(nullptr, 110, 70, 180, 140, false);
     scene.windows_ = {child.get()};
     for (int i = 0; i < 40; ++i)
@@ -177,11 +179,11 @@ TEST_F(PixelGuardTest, IncrementalRedrawEqualsFullRedrawEveryTick)
         // Open and close the modal child now and then; on the opening tick the
         // root also loses a clip, so both windows have work in the same frame.
         if (tick % 150 == 40) {
-            if (!root->clips.empty())
-                root->RemoveClip(root->clips.front());
+            if (!root->Clips().empty())
+                root->RemoveClip(root->Clips().front());
             child->Attach(windows);
             ASSERT_EQ(windows.Top(), child.get());
-            PaintPattern(child->background, static_cast<uint32_t>(tick));
+            PaintPattern(child->Background(), static_cast<uint32_t>(tick));
         } else if (tick % 150 == 120) {
             child->Close(-1, 0);
             ASSERT_EQ(windows.Top(), root.get());
@@ -201,7 +203,7 @@ TEST_F(PixelGuardTest, IncrementalRedrawEqualsFullRedrawEveryTick)
 
         if (windows.Top() == child.get()) {
             ReferenceRedraw(child.get(), childRef);
-            const long diff = enginetest::FirstDifference(child->windowClip->Surface(), childRef);
+            const long diff = enginetest::FirstDifference(child->WindowClip()->Surface(), childRef);
             ASSERT_EQ(diff, -1) << "child pixel " << diff % 180 << "," << diff / 180;
             ++childCompared;
         }
@@ -212,7 +214,7 @@ TEST_F(PixelGuardTest, IncrementalRedrawEqualsFullRedrawEveryTick)
     }
     EXPECT_EQ(compared, 600);
     EXPECT_GT(childCompared, 200);
-    EXPECT_GT(root->clips.size(), 5u);
+    EXPECT_GT(root->Clips().size(), 5u);
 
     if (windows.Top() == child.get())
         child->Close(-1, 0);
@@ -231,7 +233,7 @@ TEST_F(PixelGuardTest, ClipShownByFullRedrawAndHiddenAtOnceIsErased)
     SDL_Surface* ref = NewScreenLike(100, 100);
     auto root = std::make_unique<LEngine>(screen, 0, 0, 100, 100, false);
     root->Attach(windows);
-    PaintPattern(root->background, 1);
+    PaintPattern(root->Background(), 1);
     LClip* clip = root->AdoptClip(enginetest::MakeClip(1, 20, 20, false));
     clip->SetPos(30, 30);
     int count = 0;
@@ -246,6 +248,78 @@ TEST_F(PixelGuardTest, ClipShownByFullRedrawAndHiddenAtOnceIsErased)
     SDL_FreeSurface(screen);
 }
 
+// A clip that only steps to another frame repaints the pixels in which the
+// two frames differ, and the screen stays as a full redraw paints it; a
+// step to a frame alike on screen repaints nothing, and a picture changed in place
+// repaints the whole frame.
+TEST_F(PixelGuardTest, AStepToAnotherFrameRepaintsWhatDiffers)
+{
+    SDL_Surface* screen = NewScreenLike(100, 100);
+    SDL_Surface* ref = NewScreenLike(100, 100);
+    auto root = std::make_unique<LEngine>(screen, 0, 0, 100, 100, false);
+    root->Attach(windows);
+    PaintPattern(root->Background(), 2);
+    // Three 20 x 10 frames: 1 differs from 0 in a 3 x 2 patch, 2 from 0
+    // only in a pixel no one sees.
+    LClip* clip = root->AdoptClip(enginetest::MakeClip(3, 20, 10, true, 7));
+    SDL_Surface* strip = clip->Surface();
+    ASSERT_FALSE(SDL_MUSTLOCK(strip));
+    for (int frame = 1; frame < 3; ++frame) {
+        SDL_Rect from = {0, 0, 20, 10}, to = {static_cast<Sint16>(20 * frame), 0, 20, 10};
+        SDL_SetSurfaceBlendMode(strip, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(strip, &from, strip, &to);
+    }
+    SDL_Rect patch = {20 + 5, 4, 3, 2};
+    SDL_FillRect(strip, &patch, SDL_MapRGBA(strip->format, 250, 10, 10, 255));
+    // A wholly transparent pixel that holds another colour in frame 2.
+    for (int frame = 0; frame < 3; ++frame) {
+        SDL_Rect clear = {static_cast<Sint16>(20 * frame + 1), 1, 1, 1};
+        SDL_FillRect(strip, &clear, SDL_MapRGBA(strip->format, frame == 2 ? 200 : 0, 0, 0, 0));
+    }
+    SDL_SetSurfaceBlendMode(strip, SDL_BLENDMODE_BLEND);
+    clip->Stop();
+    clip->SetPos(30, 40);
+    int count = 0;
+    windows.CollectDirty(count);  // the first frame: a full redraw
+    windows.CollectDirty(count);  // and the new clip's first repaint
+    windows.DirtyRects().clear();
+
+    struct FrameStep {
+        int frame;
+        bool pictureChanged;
+        SDL_Rect repainted;  // empty: nothing
+    } steps[] = {
+        {1, false, {35, 44, 3, 2}},
+        {2, false, {35, 44, 3, 2}},  // back to frame 0's pixels
+        {0, false, {0, 0, 0, 0}},    // frames alike on screen
+        {0, true, {30, 40, 20, 10}},
+    };
+    for (const FrameStep& step : steps) {
+        SCOPED_TRACE(step.frame);
+        clip->SetFrame(step.frame);
+        if (step.pictureChanged) {
+            clip->MarkChanged();
+        }
+        windows.CollectDirty(count);
+        if (step.repainted.w == 0) {
+            EXPECT_TRUE(windows.DirtyRects().empty());
+        } else {
+            ASSERT_EQ(windows.DirtyRects().size(), 1u);
+            const DirtyRect& r = windows.DirtyRects().front();
+            EXPECT_EQ(r.left, step.repainted.x);
+            EXPECT_EQ(r.top, step.repainted.y);
+            EXPECT_EQ(r.right - r.left, step.repainted.w);
+            EXPECT_EQ(r.bottom - r.top, step.repainted.h);
+        }
+        windows.DirtyRects().clear();
+        ReferenceRedraw(root.get(), ref);
+        EXPECT_EQ(enginetest::FirstDifference(screen, ref), -1);
+    }
+    root.reset();
+    SDL_FreeSurface(ref);
+    SDL_FreeSurface(screen);
+}
+
 // A child opening with a full redraw in the same frame in which the root
 // lost a clip: the root's rectangle must survive the child's full redraw.
 TEST_F(PixelGuardTest, ChildFullRedrawKeepsTheRootsRectangles)
@@ -254,7 +328,7 @@ TEST_F(PixelGuardTest, ChildFullRedrawKeepsTheRootsRectangles)
     SDL_Surface* ref = NewScreenLike(kScreenW, kScreenH);
     auto root = std::make_unique<LEngine>(screen, 0, 0, kScreenW, kScreenH, false);
     root->Attach(windows);
-    PaintPattern(root->background, 5);
+    PaintPattern(root->Background(), 5);
     LClip* clip = root->AdoptClip(enginetest::MakeClip(1, 20, 20, false));
     clip->SetPos(300, 200);
     int count = 0;

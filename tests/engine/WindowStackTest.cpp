@@ -61,7 +61,7 @@ TEST_F(WindowStackTest, ModalChildClosesBackToItsParentAndStacksShareNothing)
     ParentWindow child(nullptr, 20, 30, 60, 40);
     child.Attach(game);
     EXPECT_EQ(game.Top(), &child);
-    EXPECT_EQ(child.parent, &root);
+    EXPECT_EQ(child.Parent(), &root);
     EXPECT_EQ(child.Stack(), &game);
     EXPECT_EQ(other.Top(), &otherRoot);
 

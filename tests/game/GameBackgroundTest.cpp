@@ -75,15 +75,15 @@ TEST_F(GameBackgroundTest, LevelStartStampsTheLandscapeAndShowsTheWholeMist)
     EXPECT_NE(sky->Rain()->Clip(), nullptr);
 
     // The landscape lies in the window's background, not in the draw list.
-    ASSERT_NE(window->background, nullptr);
-    SDL_LockSurface(window->background);
+    ASSERT_NE(window->Background(), nullptr);
+    SDL_LockSurface(window->Background());
     long lit = 0;
     for (int y = 0; y < 600; y += 37) {
         for (int x = 0; x < 800; x += 41) {
-            lit += GetPixel(window->background, x, y) & 0xFFFFFF ? 1 : 0;
+            lit += GetPixel(window->Background(), x, y) & 0xFFFFFF ? 1 : 0;
         }
     }
-    SDL_UnlockSurface(window->background);
+    SDL_UnlockSurface(window->Background());
     EXPECT_GT(lit, 100);
 }
 
@@ -160,10 +160,10 @@ TEST_F(GameBackgroundTest, FastForwardLeavesMistCloudAndArcAlone)
 
 TEST_F(GameBackgroundTest, ReleaseTakesEveryPictureOutOfTheWindow)
 {
-    const size_t before = window->clips.size();
+    const size_t before = window->Clips().size();
     ASSERT_GE(before, 3u);  // mist, cloud, arc
     sky->Release();
-    EXPECT_EQ(window->clips.size(), before - 3);
+    EXPECT_EQ(window->Clips().size(), before - 3);
     EXPECT_EQ(sky->Mist(), nullptr);
     EXPECT_EQ(sky->Cloud().Clip(), nullptr);
 }

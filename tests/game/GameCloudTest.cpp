@@ -80,10 +80,10 @@ TEST_F(GameCloudTest, PictureByPercent)
 TEST_F(GameCloudTest, EveryChangeMakesANewPictureAndLeavesOneInTheWindow)
 {
     cloud.SetPercent(20);
-    const size_t listed = window->clips.size();
+    const size_t listed = window->Clips().size();
     cloud.Clip()->SetUserValue(42);  // tags the old picture (its address may be reused)
     cloud.SetPercent(21);            // same range: still a new picture
-    EXPECT_EQ(window->clips.size(), listed);
+    EXPECT_EQ(window->Clips().size(), listed);
     ASSERT_NE(cloud.Clip(), nullptr);
     EXPECT_EQ(cloud.Clip()->UserValue(), 0);
     EXPECT_NE(skytest::ListIndex(*window, cloud.Clip()), -1);
@@ -95,9 +95,9 @@ TEST_F(GameCloudTest, NoCloudIsNeverClickedAndCentresAtZero)
     const int x = cloud.CentreX();
     const int y = cloud.CentreY();
     ASSERT_TRUE(cloud.Contains(x, y));
-    const size_t listed = window->clips.size();
+    const size_t listed = window->Clips().size();
     cloud.SetPercent(100);
-    EXPECT_EQ(window->clips.size(), listed - 1);
+    EXPECT_EQ(window->Clips().size(), listed - 1);
     EXPECT_FALSE(cloud.Contains(x, y));
     EXPECT_EQ(cloud.CentreX(), 0);
     EXPECT_EQ(cloud.CentreY(), 0);

@@ -324,14 +324,14 @@ TEST_F(GameDropTest, DetachingTheMistHandsOverTheVanishingPuff)
 
 TEST_F(GameDropTest, ReleaseTakesTheClipsOutOfTheWindow)
 {
-    const size_t before = Window()->clips.size();
+    const size_t before = Window()->Clips().size();
     GameDrop drop(Window(), true, BallsOnly());
     drop.Place(60, 525, 2, false);
-    EXPECT_GT(Window()->clips.size(), before);
+    EXPECT_GT(Window()->Clips().size(), before);
     drop.Release(false);
     EXPECT_EQ(drop.MainClip(), nullptr);
     EXPECT_EQ(drop.Halo()->BallCount(), 0);
-    EXPECT_EQ(Window()->clips.size(), before);
+    EXPECT_EQ(Window()->Clips().size(), before);
     int x = 0;
     int y = 0;
     drop.Centre(x, y);

@@ -651,15 +651,15 @@ TEST_F(GameFieldTest, WithoutAnimationEverythingSettlesWithinAFewTicks)
 
 TEST_F(GameFieldTest, ClearTakesEveryPictureOutOfTheWindow)
 {
-    const size_t before = Window()->clips.size();
+    const size_t before = Window()->Clips().size();
     Height(0, 3);
     field.StrikeColumn(0);
     ASSERT_FALSE(field.DetachedClips().empty());
-    EXPECT_GT(Window()->clips.size(), before);
+    EXPECT_GT(Window()->Clips().size(), before);
     field.Init(&game, 10);
     EXPECT_TRUE(field.DetachedClips().empty());
     // Drops, mists and halo balls (back in their pool) have left the window.
-    EXPECT_EQ(Window()->clips.size(), before);
+    EXPECT_EQ(Window()->Clips().size(), before);
 }
 
 // A column two drops from the top (eight of ten) and higher carries the warning
@@ -685,7 +685,8 @@ TEST_F(GameFieldTest, ColumnsNearTheTopAreWarnedUntilTheyShrink)
         EXPECT_GT(w->Z(), GameDrop::kDepthDrop) << c;  // behind the drops
         EXPECT_EQ(w->Mode(), CLIP_STOPPED) << c;       // one still frame: it cannot blink
         EXPECT_TRUE(w->IsVisible()) << c;
-        EXPECT_TRUE(std::find(Window()->clips.begin(), Window()->clips.end(), w) != Window()->clips.end())
+        EXPECT_TRUE(std::find(Window()->Clips().begin(), Window()->Clips().end(), w) !=
+                    Window()->Clips().end())
             << c;
     }
     // Lightning empties column 3; column 2 hands its top drop to the tree.

@@ -39,8 +39,8 @@ inline std::unique_ptr<LEngine> MakeWindow()
 // Index of c in the window's draw list, or -1.
 inline int ListIndex(const LEngine& e, const LClip* c)
 {
-    for (size_t i = 0; i < e.clips.size(); ++i) {
-        if (e.clips[i] == c) {
+    for (size_t i = 0; i < e.Clips().size(); ++i) {
+        if (e.Clips()[i] == c) {
             return static_cast<int>(i);
         }
     }

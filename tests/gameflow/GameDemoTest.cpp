@@ -134,7 +134,7 @@ TEST(GameDemo, Soak)
     const int ticks = minutes * 60 * 1000 / 20;
     for (int t = 0; t < ticks; ++t) {
         f.Tick();
-        most = std::max(most, f.game->Window()->clips.size());
+        most = std::max(most, f.game->Window()->Clips().size());
     }
     std::printf("soak: %d simulated minutes, %d levels started, %d won, %d lost, "
                 "at most %zu clips in the window\n",

@@ -57,7 +57,7 @@ TEST(GameWindowLifetime, GameAndWindowMayGoInEitherOrder)
         ASSERT_NE(cloud, nullptr);
         ASSERT_EQ(cloud->Window(), p.window.get());
         EXPECT_FALSE(p.window->Owns(cloud));
-        const std::vector<LClip*> shown = p.window->clips;
+        const std::vector<LClip*> shown = p.window->Clips();
         const auto borrowed = std::count_if(shown.begin(), shown.end(),
                                             [&](const LClip* c) { return !p.window->Owns(c); });
         ASSERT_GT(borrowed, 20);
@@ -71,7 +71,7 @@ TEST(GameWindowLifetime, GameAndWindowMayGoInEitherOrder)
             p.game.reset();
             // Every borrowed clip left the window with the game, and the
             // window still draws what it owns.
-            EXPECT_TRUE(std::all_of(p.window->clips.begin(), p.window->clips.end(),
+            EXPECT_TRUE(std::all_of(p.window->Clips().begin(), p.window->Clips().end(),
                                     [&](const LClip* c) { return p.window->Owns(c); }));
             p.window->Render();
             p.window.reset();

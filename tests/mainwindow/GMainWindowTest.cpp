@@ -161,12 +161,12 @@ TEST_F(GMainWindowTest, BuildsFrameButtonsPauseTextAndCentredChildren)
     EXPECT_EQ(win->windowFont->GlyphCount(), characters);
 
     // Options in the middle of the play area, the others of the screen.
-    EXPECT_EQ(win->options->x, 100);
-    EXPECT_EQ(win->options->y, 50);
-    EXPECT_EQ(win->message->x, 200);
-    EXPECT_EQ(win->message->y, 175);
-    EXPECT_EQ(win->help->x, 0);
-    EXPECT_EQ(win->map->y, 0);
+    EXPECT_EQ(win->options->X(), 100);
+    EXPECT_EQ(win->options->Y(), 50);
+    EXPECT_EQ(win->message->X(), 200);
+    EXPECT_EQ(win->message->Y(), 175);
+    EXPECT_EQ(win->help->X(), 0);
+    EXPECT_EQ(win->map->Y(), 0);
     EXPECT_EQ(win->options->font, win->windowFont.get());
     EXPECT_EQ(win->message->font, win->windowFont.get());
 }
@@ -355,6 +355,7 @@ TEST_F(GMainWindowTest, OptionsOkStoresAndAppliesTheValues)
         Globals.SoundOn = !c.soundOn;
         Globals.SoundVolume = 40;
         Globals.FullScreen = true;
+        display.fullScreen = true;
         Globals.ShowTips = true;
         sound.settings.clear();
         display.switches = 0;
@@ -378,6 +379,7 @@ TEST_F(GMainWindowTest, OptionsOkStoresAndAppliesTheValues)
         EXPECT_EQ(Globals.FullScreen, !c.toggleFullScreen);
         EXPECT_EQ(Globals.ShowTips, !c.toggleTips);
         EXPECT_EQ(display.switches, c.videoModeCalls);
+        EXPECT_EQ(display.fullScreen, !c.toggleFullScreen);
         // The sound is switched before its volume is set.
         EXPECT_EQ(sound.settings, (std::vector<std::string>{c.soundOn ? "on" : "off",
                                                             "volume " + std::to_string(c.soundVolume)}));
@@ -485,7 +487,7 @@ TEST_F(GMainWindowTest, DestructionSavesTheGame)
     win->ShowHelp();
     win->ShowLevelMap(0);
     ASSERT_EQ(windows.Top(), win->map);
-    ASSERT_EQ(win->map->parent, win->help);
+    ASSERT_EQ(win->map->Parent(), win->help);
     ASSERT_FALSE(FileExists(PlayerSaveFile()));
     delete win;
     win = nullptr;
@@ -647,6 +649,23 @@ TEST_F(GMainWindowTest, TabAndEnterWorkTheButtons)
     win->OnMouseMove(300, 300);
     win->OnMouseMove(301, 300);
     EXPECT_EQ(win->Focus().Focused(), nullptr);
+}
+
+// F4 switched the mode after the settings were read: the options show the
+// mode on the screen, and OK without a change switches nothing.
+TEST_F(GMainWindowTest, TheOptionsShowTheModeOnTheScreen)
+{
+    Globals.FullScreen = true;
+    display.fullScreen = false;
+    display.switches = 0;
+    Open();
+    win->ShowOptions();
+    ASSERT_EQ(windows.Top(), win->options);
+    EXPECT_FALSE(win->options->fullScreenBox->ticked);
+    win->options->OnKeyDown(SDLK_RETURN, 0);
+    EXPECT_EQ(windows.Top(), win);
+    EXPECT_FALSE(Globals.FullScreen);
+    EXPECT_EQ(display.switches, 0);
 }
 
 // The options window by keys: Tab from the music slider down to Cancel;

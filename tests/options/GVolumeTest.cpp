@@ -46,13 +46,13 @@ TEST_F(GVolumeTest, StandsOnTheBarAndLeavesTheWindowWithItsPictures)
     EXPECT_EQ(slider->HandleLeft(), x0);
     EXPECT_DOUBLE_EQ(slider->handle->Y(), barY - 13);
     EXPECT_FALSE(slider->handle->playsClickSound);
-    EXPECT_EQ(window->clips.size(), 2u);
-    EXPECT_EQ(window->controls.size(), 1u);
+    EXPECT_EQ(window->Clips().size(), 2u);
+    EXPECT_EQ(window->Controls().size(), 1u);
 
     delete slider;
     slider = nullptr;
-    EXPECT_TRUE(window->clips.empty());
-    EXPECT_TRUE(window->controls.empty());
+    EXPECT_TRUE(window->Clips().empty());
+    EXPECT_TRUE(window->Controls().empty());
 }
 
 // Every value survives SetValue and Value: a window opened and closed with

@@ -88,7 +88,7 @@ TEST_F(GWndMessageTest, AsksTheNewGameQuestionAndAnswersYesOrNo)
     EXPECT_EQ(message->yesButton->clickSound, kWindowClickSound);
     EXPECT_TRUE(message->Asked("Start new game?"));
     EXPECT_FALSE(message->Asked("Quit?"));
-    EXPECT_EQ(message->clips.size(), 3u);  // header, Yes, No
+    EXPECT_EQ(message->Clips().size(), 3u);  // header, Yes, No
 
     const struct {
         const char* how;
@@ -130,8 +130,8 @@ TEST_F(GWndMessageTest, ReopeningWithoutNoLeavesOnlyYes)
     message->Close(kResultCancel, 0);
     message->Open(windows, kClipMessageYesNewGame, 0, kClipMessageHeaderNewGame, "Done", nullptr);
     EXPECT_EQ(message->noButton, nullptr);
-    EXPECT_EQ(message->controls.size(), 1u);
-    EXPECT_EQ(message->clips.size(), 2u);
+    EXPECT_EQ(message->Controls().size(), 1u);
+    EXPECT_EQ(message->Clips().size(), 2u);
     EXPECT_TRUE(message->Asked("Done"));
 }
 
@@ -141,7 +141,7 @@ TEST_F(GWndMessageTest, DrawsOneOrTwoCentredLines)
     const int w = 400;
     const int h = font->Height();
     OpenNewGame("", nullptr);
-    const std::vector<Uint32> blank = Pixels(message->background);
+    const std::vector<Uint32> blank = Pixels(message->Background());
 
     const struct {
         const char* text;
@@ -153,7 +153,7 @@ TEST_F(GWndMessageTest, DrawsOneOrTwoCentredLines)
     };
     for (const auto& c : cases) {
         OpenNewGame(c.text, c.second);
-        const std::vector<Uint32> drawn = Pixels(message->background);
+        const std::vector<Uint32> drawn = Pixels(message->Background());
         const Box all = Changed(blank, drawn, w, 0, 250);
         ASSERT_FALSE(all.Empty()) << c.text;
         EXPECT_GE(all.top, c.lineTops.front()) << c.text;

@@ -45,9 +45,12 @@ public:
     // Starts the game from runDir (the build's game folder) and, unless
     // requestDemo is false, requests the demonstration. Music stays off so the
     // mixer thread only mixes effects; the help page does not open by itself.
-    // False with a reason in error.
-    bool Start(const std::string& runDir, bool withPack, std::string& error, bool requestDemo = true)
+    // The main window goes on windows (null: the main loop's stack), which
+    // must outlive Stop. False with a reason in error.
+    bool Start(const std::string& runDir, bool withPack, std::string& error, bool requestDemo = true,
+               WindowStack* windows = nullptr)
     {
+        windows_ = windows != nullptr ? windows : &TheMainLoop().Windows();
         testkit::UseDummyDrivers();
         if (!MakeRunFolder(runDir, withPack, error)) {
             return false;
@@ -71,13 +74,16 @@ public:
         // The loading window closes as it does after its 3 s; the sequence
         // then attaches the main window, which makes its first game.
         sequence_.LoadingWindow()->Close(1, 0);
+        if (seedBeforeGame_ != 0) {
+            SeedRandom(seedBeforeGame_);  // the game draws as it is made
+        }
         if (Windows().Top() != nullptr || !sequence_.Next(Windows())) {
             error = "the main window did not follow the loading window";
             return false;
         }
         window_ = static_cast<GMainWindow*>(sequence_.MainWindow());
         TheMainLoop().State().needFullRedraw = false;
-        window_->target = TheMainLoop().State().screen;
+        window_->SetTarget(TheMainLoop().State().screen);
         window_->FullRedraw();
         Windows().DirtyRects().clear();
         SeedRandom(20240601);
@@ -95,7 +101,7 @@ public:
         LMusic::Update();
         int clipCount = 0;
         windows.CollectDirty(clipCount);
-        TheMainLoop().Present(windows.DirtyRects(), windows.Top()->renderMode);
+        TheMainLoop().Present(windows.DirtyRects(), windows.Top()->RenderMode());
         windows.DirtyRects().clear();
         ++frames_;
         return clipCount;
@@ -106,10 +112,10 @@ public:
     void FullRedrawFrame()
     {
         WindowStack& windows = Windows();
-        for (LEngine* w = windows.Top(); w != nullptr; w = w->parent) {
+        for (LEngine* w = windows.Top(); w != nullptr; w = w->Parent()) {
             w->FullRedraw();
         }
-        TheMainLoop().Present(windows.DirtyRects(), windows.Top()->renderMode);
+        TheMainLoop().Present(windows.DirtyRects(), windows.Top()->RenderMode());
         windows.DirtyRects().clear();
     }
 
@@ -129,6 +135,11 @@ public:
         return closed;
     }
 
+    // Start seeds the game's random sequence with seed (0: not) just before
+    // the main window makes its game, so that two starts in one process
+    // draw alike whatever the start-up drew before.
+    void SeedBeforeGame(unsigned seed) { seedBeforeGame_ = seed; }
+
     // Asks for a new demonstration as the demonstration button does: the game
     // runs to a stable state, is saved and starts over.
     void RestartDemo() { window_->RequestDemo(); }
@@ -141,8 +152,8 @@ public:
     }
 
     GMainWindow* Window() const { return window_; }
-    // The main loop's stack, where the game's windows are.
-    static WindowStack& Windows() { return TheMainLoop().Windows(); }
+    // The stack the game's windows are on.
+    WindowStack& Windows() const { return *windows_; }
     long Frames() const { return frames_; }
 
     // Shuts the game down as the program does and removes the run folder.
@@ -182,8 +193,10 @@ private:
     }
 
     ShellSequence sequence_;
-    GMainWindow* window_ = nullptr;  // owned by sequence_
+    WindowStack* windows_ = &TheMainLoop().Windows();  // not owned
+    GMainWindow* window_ = nullptr;                    // owned by sequence_
     bool started_ = false;
+    unsigned seedBeforeGame_ = 0;
     long frames_ = 0;
     std::unique_ptr<testkit::ScratchDir> scratch_;  // removed by Stop
     std::string root_;                              // the scratch run folder

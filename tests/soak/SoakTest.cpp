@@ -86,7 +86,7 @@ TEST(SoakTest, DemonstrationRestartsEveryPeriodWithoutPilingUp)
         std::printf("SOAK period %d: %.1f simulated minutes, RSS %ld kB, peak RSS %ld kB, "
                     "main window: %zu clips in the draw list, %zu controls, %d clips counted\n",
                     period, period * periodMinutes, StatusKb("VmRSS:"), StatusKb("VmHWM:"),
-                    window->clips.size(), window->controls.size(), clipCount);
+                    window->Clips().size(), window->Controls().size(), clipCount);
         std::fflush(stdout);
 
         // Ask for the demonstration again and wait until it runs once more.
@@ -98,7 +98,7 @@ TEST(SoakTest, DemonstrationRestartsEveryPeriodWithoutPilingUp)
         }
         ASSERT_TRUE(demo.DemoRunning()) << "no demonstration after the restart of period " << period;
         restartFrames.push_back(waited);
-        drawList.push_back(window->clips.size());
+        drawList.push_back(window->Clips().size());
     }
     // Right after each restart the game is at the same point of a fresh
     // demonstration, so the draw list holds the same clips every time, give
@@ -109,7 +109,7 @@ TEST(SoakTest, DemonstrationRestartsEveryPeriodWithoutPilingUp)
         EXPECT_LE(drawList[i], drawList[0] + kInFlight) << "draw list after restart " << i + 1;
         EXPECT_GE(drawList[i] + kInFlight, drawList[0]) << "draw list after restart " << i + 1;
     }
-    EXPECT_EQ(window->controls.size(), static_cast<size_t>(GMainWindow::kButtonCount));
+    EXPECT_EQ(window->Controls().size(), static_cast<size_t>(GMainWindow::kButtonCount));
     std::printf("SOAK done: %d periods, %ld frames, peak RSS %ld kB\n", periods, demo.Frames(),
                 StatusKb("VmHWM:"));
 }

@@ -61,7 +61,7 @@ TEST_F(GWndHelpTest, PrintsTheVersion)
         Globals.Version = version;
         help->Attach(windows);
         EXPECT_EQ(windows.Top(), help);
-        SDL_Surface* bg = help->background;
+        SDL_Surface* bg = help->Background();
         std::string pixels;
         if (bg != nullptr) {
             SDL_LockSurface(bg);

@@ -193,7 +193,7 @@ TEST_F(GWndIntroTest, DropFallsAtTheSpeedOfTheProgressAndSplashes)
     ASSERT_TRUE(ClipLib::Init());
     GWndIntro intro(testkit::Screen(), 0, 0, 800, 600);
     ASSERT_NE(intro.drop, nullptr);
-    EXPECT_EQ(intro.clips.size(), 3u);
+    EXPECT_EQ(intro.Clips().size(), 3u);
     EXPECT_EQ(intro.dropStartY, 207);
     EXPECT_EQ(intro.drop->GetPeriod(), 200);
     intro.Attach(windows);

@@ -39,10 +39,10 @@ TEST_F(GWndMapTest, OpenShowsTheMapForTheFirstLevel)
 {
     map->Open(windows, 0);
     EXPECT_EQ(windows.Top(), map);
-    EXPECT_EQ(map->parent, root);
+    EXPECT_EQ(map->Parent(), root);
     ASSERT_NE(map->okButton, nullptr);
     // The stations, the button and the hidden station tip.
-    EXPECT_EQ(map->clips.size(), static_cast<size_t>(GWndMap::kStationCount + 2));
+    EXPECT_EQ(map->Clips().size(), static_cast<size_t>(GWndMap::kStationCount + 2));
     EXPECT_DOUBLE_EQ(map->okButton->X(), 516);
     EXPECT_DOUBLE_EQ(map->okButton->Y(), 504);
 
@@ -93,7 +93,7 @@ TEST_F(GWndMapTest, StationsForTheLastLevelAndBeyond)
     // Past the last level: every station is a sun and none is current. The
     // reopened map holds only the new clips.
     map->Open(windows, 51);
-    EXPECT_EQ(map->clips.size(), static_cast<size_t>(GWndMap::kStationCount + 2));
+    EXPECT_EQ(map->Clips().size(), static_cast<size_t>(GWndMap::kStationCount + 2));
     for (int i = 0; i < GWndMap::kStationCount; ++i) {
         EXPECT_EQ(map->stations[i]->Image(), ImageOf(117)) << i;
         EXPECT_NE(map->stations[i]->UserValue(), GWndMap::kCurrentTimer) << i;

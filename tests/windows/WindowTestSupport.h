@@ -116,7 +116,13 @@ public:
 
 class RecordingDisplay : public DisplayMode {
 public:
-    void SwitchVideoMode() override { ++switches; }
+    bool FullScreen() override { return fullScreen; }
+    void SetFullScreen(bool on) override
+    {
+        ++switches;
+        fullScreen = on;
+    }
+    bool fullScreen = false;  // the mode shown
     int switches = 0;
 };
 

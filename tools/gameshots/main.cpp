@@ -87,7 +87,7 @@ struct Shots {
     void Shoot(const char* name)
     {
         // As the main loop draws: sorted by depth, then everything repainted.
-        w->needFullRedraw = true;
+        w->RequestFullRedraw();
         w->Render();
         WriteSurfacePng(screen, gOut + "/" + name);
     }

@@ -158,7 +158,7 @@ void ShootNewBest()
     }
     for (int t = 0; t < 2000; t += kFrameMs)
         tick();
-    w->needFullRedraw = true;
+    w->RequestFullRedraw();
     w->Render();
     WriteSurfacePng(gScreen, gOut + "/07_new_best.png");
     std::printf("end card: %s, new best %s\n",
@@ -207,7 +207,7 @@ double ShootFlash(bool calm, const char* name)
     ShotHost host;
     Game* game = new Game(w, &host, settings);
     auto render = [&] {
-        w->needFullRedraw = true;
+        w->RequestFullRedraw();
         w->Render();
     };
     auto frame = [&] {

@@ -21,7 +21,6 @@
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
 #include "engine/SurfaceUtils.h"
-#include "windows/Globals.h"
 #include "app/MainLoop.h"
 #include "app/SdlShellServices.h"
 #include "app/VideoInfo.h"
@@ -150,14 +149,15 @@ int main(int argc, char** argv)
     SdlShellServices::PrepareFramebuffer();
     LogVideoInfo(std::cerr);
 
-    Globals.FullScreen = false;
-    Globals.MainWindowPosX = kWindowX;
-    Globals.MainWindowPosY = kWindowY;
+    ShellState& shell = TheMainLoop().State();
+    shell.fullScreen = false;
+    shell.windowX = kWindowX;
+    shell.windowY = kWindowY;
     SetVideoMode();
     LogVideoInfo(std::cerr);
 
     SceneWindow* root = new SceneWindow();
-    PaintBackground(root->background, root->w, root->h, 40);
+    PaintBackground(root->Background(), root->Width(), root->Height(), 40);
     root->AdoptClip(MakeClip(120, 80, {0xE03030}, false, 40, 60, 10));
     LClip* blink = root->AdoptClip(MakeClip(60, 60, {0x30E030, 0x3030E0, 0xE0E030}, false, 300, 100, 5));
     blink->SetPeriod(40);
@@ -168,7 +168,7 @@ int main(int argc, char** argv)
     root->Attach(loop.Windows());
 
     LEngine* child = new LEngine(nullptr, 480, 300, 240, 180, false);
-    PaintBackground(child->background, child->w, child->h, 200);
+    PaintBackground(child->Background(), child->Width(), child->Height(), 200);
     LClip* inner = child->AdoptClip(MakeClip(40, 40, {0x00FFFF, 0xFF00FF}, false, 20, 20, 0));
     inner->SetPeriod(40);
     inner->MoveTo(Waypoint(180, 120, 0.02), true, -999999);

@@ -65,7 +65,7 @@ int main(int argc, char** argv)
         WindowStack windows;  // outlives the windows below
         LEngine root(screen, 0, 0, 800, 600, false);
         root.Attach(windows);
-        SDL_FillRect(root.background, nullptr, SDL_MapRGB(root.background->format, 70, 70, 80));
+        SDL_FillRect(root.Background(), nullptr, SDL_MapRGB(root.Background()->format, 70, 70, 80));
 
         GWndOptions options(nullptr, &font, 100, 50, 400, 500, kClipOptionsOk, kClipOptionsCancel);
         int sound = 96, music = 40;

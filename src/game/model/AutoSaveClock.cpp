@@ -1,5 +1,7 @@
 #include "game/model/AutoSaveClock.h"
 
+#include <limits>
+
 void AutoSaveClock::LevelStarted()
 {
     startPending_ = true;
@@ -27,4 +29,13 @@ bool AutoSaveClock::Step(int ms, bool quiet)
     if (endPending_)
         return true;
     return quiet && (startPending_ || sinceSaveMs_ >= kPeriodMs);
+}
+
+int AutoSaveClock::MsUntilSave(bool quiet) const
+{
+    if (!enabled_ || (!quiet && !endPending_))
+        return std::numeric_limits<int>::max();
+    if (endPending_ || startPending_)
+        return 0;
+    return sinceSaveMs_ < kPeriodMs ? kPeriodMs - sinceSaveMs_ : 0;
 }

@@ -25,6 +25,9 @@ public:
     // One tick of ms of play; quiet: see above. True when a save is due now
     // (the caller saves and calls Saved).
     bool Step(int ms, bool quiet);
+    // Ms of play before Step asks for a save, were every turn until then as
+    // quiet as now (0: at the next step); INT_MAX when it never would.
+    int MsUntilSave(bool quiet) const;
 
 private:
     bool enabled_ = true;

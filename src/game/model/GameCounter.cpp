@@ -1,5 +1,6 @@
 #include "game/model/GameCounter.h"
 
+#include <limits>
 #include <string>
 
 #include "resources/SaveReader.h"
@@ -32,6 +33,13 @@ bool GameCounter::Step(int delta)
     else
         stopped_ = true;
     return true;
+}
+
+int GameCounter::UntilSignal() const
+{
+    if (stopped_)
+        return std::numeric_limits<int>::max();
+    return signalVal_ > count_ ? signalVal_ - count_ : 0;
 }
 
 void GameCounter::Save(SaveWriter& writer, const char* prefix, const char* name) const

@@ -23,6 +23,9 @@ public:
     // reaches the period; a looping counter then restarts at 0 (the remainder
     // is dropped, so one step never signals twice), any other stops for good.
     bool Step(int delta);
+    // The delta still needed before Step signals (0: the next step does);
+    // a large number (INT_MAX) for a stopped counter.
+    int UntilSignal() const;
 
     // The four fields in a save file under prefix + name + "." followed by
     // "SignalVal", "Count", "Stoped" and "loop", in that order.

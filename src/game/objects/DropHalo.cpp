@@ -388,6 +388,14 @@ void DropHalo::Tick(int elapsedMs, double x, double y, int step)
     }
 }
 
+int DropHalo::MsUntilDue() const
+{
+    if (state_ == kToRainbow || needsUpdate_)
+        return 0;
+    const bool refills = (state_ >= kStarted && state_ <= kHoverOk) || state_ == kFlight;
+    return refills ? refillTimer_.UntilSignal() : kNotDueMs;
+}
+
 // The refill timer's tick: the halo gains or loses a ball towards the count
 // for the drop's row, and the timer takes a new random period.
 void DropHalo::RefillStep(int elapsedMs)

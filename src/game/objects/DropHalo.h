@@ -93,6 +93,9 @@ public:
     // step of every ball towards its ring point around (x, y), the drop's
     // top-left. step is the drop picture's current step.
     void Tick(int elapsedMs, double x, double y, int step);
+    // Ms before Tick changes anything while the drop stands still: 0 while
+    // a ball springs or flies, else the refill timer's signal.
+    int MsUntilDue() const;
 
     int State() const { return state_; }
     // In state 8, 0 means every ball has reached the band.

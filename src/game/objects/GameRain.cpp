@@ -4,6 +4,7 @@
 
 #include "content/ClipId.h"
 #include "engine/ClipLib.h"
+#include "engine/EngineConstants.h"
 #include "engine/EngineServices.h"
 #include "engine/LClip.h"
 #include "engine/LEngine.h"
@@ -69,6 +70,11 @@ void GameRain::Step(int elapsedMs)
         Sound().Play(kSoundRemoveRain, kSoundAnyChannel);
     }
     Reveal(current_ + direction * std::min(direction * diff, 1));
+}
+
+int GameRain::MsUntilDue() const
+{
+    return target_ == current_ ? kNotDueMs : stepCounter_.UntilSignal();
 }
 
 void GameRain::BandRect(int x, int w, int& top, int& h) const

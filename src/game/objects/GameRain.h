@@ -35,6 +35,8 @@ public:
     // Moves the shown percentage one step towards the target once per
     // 100 ms; every step down plays the shrinking sound.
     void Step(int elapsedMs);
+    // Ms before Step reveals more or less of the arc; kNotDueMs at its target.
+    int MsUntilDue() const;
     // Shows exactly percent (kept in 6 … 100 for the picture; Current()
     // keeps the value passed).
     void Reveal(int percent);

@@ -1,9 +1,11 @@
 #include "game/objects/GameTarget.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/EngineConstants.h"
 #include "engine/EngineServices.h"
 #include "game/GameConstants.h"
 #include "game/GameDrop.h"
@@ -336,6 +338,26 @@ void GameTarget::SetVisible(bool v)
             d->ShowClips(v);
         }
     }
+}
+
+int GameTarget::MsUntilDue(int pointerX, int pointerY) const
+{
+    if (state_ != kIdle)
+        return 0;
+    for (const auto& m : markers_) {
+        const int s = m->State();
+        if (s == TargetMarker::kBirth || s == TargetMarker::kCollect || s == TargetMarker::kReturn)
+            return 0;  // follows its clip's steps tick by tick
+    }
+    int due = kNotDueMs;
+    for (const auto& d : slots_) {
+        if (d == nullptr)
+            continue;
+        if (d->State() == GameDrop::RESTING && d->HitTest(pointerX, pointerY))
+            return 0;  // the pointer makes it sparkle
+        due = std::min(due, d->MsUntilDue());
+    }
+    return due;
 }
 
 void GameTarget::Tick(int elapsedMs)

@@ -99,6 +99,10 @@ public:
     void SetVisible(bool v);
     // State machine, then markers, then slot drops.
     void Tick(int elapsedMs);
+    // Ms before Tick (and the pointer resting at (pointerX, pointerY))
+    // changes the tree: 0 unless it is idle, with its markers pulsing or
+    // off and no resting drop under the pointer; else its drops' MsUntilDue.
+    int MsUntilDue(int pointerX, int pointerY) const;
 
     // One boolean per slot under prefix + "GameTarget.DropNumber<i>".
     void Save(SaveWriter& writer, const std::string& prefix) const;

@@ -126,6 +126,15 @@ void SparkPool::Burst(int c, double x, double y, bool keepTime, bool reverse, in
         engine_->InvalidateOrder();
 }
 
+bool SparkPool::AnyFlying() const
+{
+    for (const Spark& s : sparks_) {
+        if (s.clip->IsVisible())
+            return true;
+    }
+    return false;
+}
+
 void SparkPool::Tick()
 {
     for (size_t i = 0; i < sparks_.size(); ++i) {

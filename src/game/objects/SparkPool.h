@@ -47,6 +47,8 @@ public:
     // window or reached their last step. Called once per game tick, after
     // the window moved and animated its clips.
     void Tick();
+    // True while a spark flies (each Tick moves it).
+    bool AnyFlying() const;
 
     bool IsCreated() const { return created_; }
     // Sparks now on screen.

@@ -19,7 +19,7 @@ public:
     static constexpr int kCollectMs = 40;
     static constexpr char kPulseScript[] = "7,6,5,4,5,6";
     static constexpr char kCollectScript[] = "7,6,5,4,3,2,1,0,s0";
-    static constexpr char kFadeScript[] = "7,6,5,4,3,2,1,0,i";
+    static constexpr char kFadeScript[] = "7,6,5,4,3,2,1,0,i,s0";  // stops once hidden
 
     // A marker without picture in engine (borrowed; it must outlive the marker).
     explicit TargetMarker(LEngine* engine);

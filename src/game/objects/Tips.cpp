@@ -336,6 +336,17 @@ void Tips::Tick(int elapsedMs)
     }
 }
 
+int Tips::MsUntilDue() const
+{
+    int due = kNotDueMs;
+    for (const Display& d : displays_) {
+        if (d.fade != 0)
+            return 0;  // a fade takes one step per tick
+        due = std::min(due, std::max(0, kLifeMs - d.age));
+    }
+    return due;
+}
+
 bool Tips::OnClick(int x, int y)
 {
     for (Display& d : displays_) {

@@ -76,6 +76,9 @@ public:
     void HideAll();
     // Advances the tips clock; ages, fades and ends the bubbles.
     void Tick(int elapsedMs);
+    // Ms before Tick changes a bubble: 0 while one fades, else the nearest
+    // end of a bubble's life; kNotDueMs with none shown.
+    int MsUntilDue() const;
     // A click on a bubble that is not fading yet starts its fade; true if one
     // was hit (the caller then drops the click).
     bool OnClick(int x, int y);

@@ -38,7 +38,7 @@ private:
 
 bool InWindow(const LClip* clip)
 {
-    const std::vector<LClip*>& list = objfix::Window()->clips;
+    const std::vector<LClip*>& list = objfix::Window()->Clips();
     return std::find(list.begin(), list.end(), clip) != list.end();
 }
 
