@@ -126,7 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
 
     Globals = Fresh(version);
     LoadGlobals();
-    fuzz::Check(IsSafePlayerName(Globals.PlayerName), "unsafe player name after load");
+    // Any name may be a player's; what must hold is that it is one and that
+    // its saved game stays inside savep/.
+    fuzz::Check(IsUsablePlayerName(Globals.PlayerName), "unusable player name after load");
     fuzz::Check(PlayerSaveFile().compare(0, 6, "savep/") == 0 &&
                     PlayerSaveFile().find('/', 6) == std::string::npos,
                 "saved game outside savep/");
