@@ -45,6 +45,8 @@ void Game::OnClick(int x, int y)
 {
     if (tips_->OnClick(x, y))
         return;
+    if (EndCardJustShown())
+        return;  // the card of the level that just ended is read first
 
     if (State() == GameState::PLAYER_TURN && field_->Contains(x, y)) {
         const int column = (x - field_->OriginX()) / GameField::kCellW;
