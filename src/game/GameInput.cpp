@@ -174,6 +174,14 @@ void Game::FollowKeyFocus()
 {
     if (!keyFocus_.Shown())
         return;
+    // While the level fills or ends there is nothing to pick: the ring goes
+    // and comes back where the focus is on the player's turn.
+    const GameState s = State();
+    if (s == GameState::LEVEL_START || s == GameState::INITIAL_FILL || s == GameState::WAIT_FIRST_ON_TREE ||
+        rules_.IsLevelOver()) {
+        keyRing_->Hide();
+        return;
+    }
     keyFocus_.Follow(FilledColumns(), background_->Cloud().Clip() != nullptr);
     int x = 0, y = 0;
     if (!KeyPoint(x, y)) {
