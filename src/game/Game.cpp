@@ -103,6 +103,7 @@ void Game::RemoveGameOver()
 {
     gameOver_.reset();
     newBest_.reset();
+    endCardMs_ = -1;
 }
 
 void Game::ShowEndCard(bool won)
@@ -114,6 +115,9 @@ void Game::ShowEndCard(bool won)
     const int level = Level();
     const int index = level < 0 ? 0 : (level > last ? last : level);
     RemoveGameOver();
+    endCardMs_ = 0;
+    if (clickContinue_ != nullptr)
+        clickContinue_->SetVisible(false);
     gameOver_ = NewWindowPicture(window_, kClipGameOver, true);
     const int frame = won ? kEndCardLevels + index : index;
     if (gameOver_ == nullptr)
@@ -122,6 +126,25 @@ void Game::ShowEndCard(bool won)
     if (frame < gameOver_->FrameCount())
         gameOver_->SetFrame(frame);
     ShowNewBest();
+}
+
+// The card is read first: "Click to continue" and the click that goes on
+// wait until it has been up for kEndCardReadMs.
+void Game::StepEndCard(int ms)
+{
+    if (!EndCardJustShown())
+        return;
+    endCardMs_ += ms;
+    if (EndCardJustShown())
+        return;
+    blink_.Start(kBlinkMs, true);  // a whole blink period in sight first
+    if (clickContinue_ != nullptr)
+        clickContinue_->SetVisible(true);
+}
+
+bool Game::EndCardJustShown() const
+{
+    return endCardMs_ >= 0 && endCardMs_ < kEndCardReadMs;
 }
 
 void Game::HidePrompt()

@@ -83,6 +83,7 @@ public:
     static constexpr int kEndWaitMs = GameRules::kEndWaitMs;  // the end screens go on by themselves
     static constexpr int kEndCardLevels = 6;                  // end cards: lost 0..5, then won 1..6
     static constexpr int kBlinkMs = 1000;                     // click-to-continue
+    static constexpr int kEndCardReadMs = 1000;               // the end card alone, before a click goes on
     static constexpr int kSparkCount = 200;
     static constexpr double kIndicatorSpeed = 0.005;
 
@@ -306,6 +307,9 @@ private:
     void RemoveGameOver();
     // Puts up the end card that says how the level ended and what follows.
     void ShowEndCard(bool won);
+    // The card's first kEndCardReadMs: no "Click to continue", no click taken.
+    void StepEndCard(int ms);
+    bool EndCardJustShown() const;
     // The panel's numbers: score, n drops on the field (−1: counted) and the
     // target; nothing while not animated.
     void UpdateNumbers(int n);
@@ -377,7 +381,8 @@ private:
     GameCounter idleHint_;
     GameCounter moveHint_;
     GameCounter ambient_;
-    GameCounter blink_;  // click-to-continue
+    GameCounter blink_;       // click-to-continue
+    int32_t endCardMs_ = -1;  // how long the end card has been up; -1 without one
 
     // Pictures, owned; lent to the window's draw list while they exist.
     WindowPicture lightV_;

@@ -45,6 +45,8 @@ void Game::OnClick(int x, int y)
 {
     if (tips_->OnClick(x, y))
         return;
+    if (EndCardJustShown())
+        return;  // the card of the level that just ended is read first
 
     if (State() == GameState::PLAYER_TURN && field_->Contains(x, y)) {
         const int column = (x - field_->OriginX()) / GameField::kCellW;
@@ -172,6 +174,14 @@ void Game::FollowKeyFocus()
 {
     if (!keyFocus_.Shown())
         return;
+    // While the level fills or ends there is nothing to pick: the ring goes
+    // and comes back where the focus is on the player's turn.
+    const GameState s = State();
+    if (s == GameState::LEVEL_START || s == GameState::INITIAL_FILL || s == GameState::WAIT_FIRST_ON_TREE ||
+        rules_.IsLevelOver()) {
+        keyRing_->Hide();
+        return;
+    }
     keyFocus_.Follow(FilledColumns(), background_->Cloud().Clip() != nullptr);
     int x = 0, y = 0;
     if (!KeyPoint(x, y)) {

@@ -140,8 +140,7 @@ void Game::LevelLost()
     autoSave_.LevelEnded();
     UpdatePercent(0);
     PlaySound(kSoundBadGameOver);
-    if (clickContinue_ != nullptr)
-        clickContinue_->SetVisible(true);
+    ShowEndCard(false);
     panel_->Show(false);
     rules_.PlanStrikes(field_->Columns());
 }
@@ -153,8 +152,7 @@ void Game::LevelWon()
     autoSave_.LevelEnded();
     UpdatePercent(0);
     PlaySound(kSoundBadGameOver);
-    if (clickContinue_ != nullptr)
-        clickContinue_->SetVisible(true);
+    ShowEndCard(true);
     panel_->Show(false);
     tree_->FadeMarkers();
     tree_->SendDropsToRainbow();
@@ -300,11 +298,13 @@ void Game::AdvanceLevelStart()
     rules_.StartInitialFill();
 }
 
-// The end card of a won or lost level.
+// The end screen of a won or lost level. Its card is up since the level
+// ended; a game loaded in the end sequence shows it only now.
 void Game::AdvanceEndScreen(bool won)
 {
     rules_.EnterEndScreen(won);
-    ShowEndCard(won);
+    if (gameOver_ == nullptr)
+        ShowEndCard(won);
     if (!won)
         background_->Whiten();
 }
@@ -358,7 +358,7 @@ void Game::AdvanceWave()
 void Game::Blink(int ms)
 {
     // Calm: the text stays, without the blink.
-    if (blink_.Step(ms) && clickContinue_ != nullptr && !calm_)
+    if (blink_.Step(ms) && clickContinue_ != nullptr && !calm_ && !EndCardJustShown())
         clickContinue_->SetVisible(!clickContinue_->IsVisible());
 }
 
@@ -498,7 +498,7 @@ void Game::RepeatStateSteps(int ms)
         if (State() == GameState::PRE_END_LEVEL_BAD) {
             if (animated_ && rules_.NextStrike(column)) {
                 VerticalLightning(column);
-                if (clickContinue_ != nullptr && !calm_)
+                if (clickContinue_ != nullptr && !calm_ && !EndCardJustShown())
                     clickContinue_->SetVisible(!clickContinue_->IsVisible());
             } else {
                 Advance();
@@ -530,7 +530,8 @@ void Game::Tick(int ms)
     // 4. The demonstration plays.
     if (IsDemo())
         PlayDemoStep(ms);
-    // 5. Closing skips the end screens, as a click on them does.
+    // 5. Closing skips the end screens, as a click on them does; the end
+    // card's first second runs.
     if (exiting_) {
         const GameState state = State();
         if (state == GameState::PRE_END_LEVEL_BAD || state == GameState::END_LEVEL_BAD)
@@ -538,6 +539,7 @@ void Game::Tick(int ms)
         else if (state == GameState::PRE_END_LEVEL_GOOD || state == GameState::END_LEVEL_GOOD)
             NextLevel();
     }
+    StepEndCard(ms);
     // 6. Sparks and the move-to-rain indicator.
     sparks_->Tick();
     indicator_->Tick(ms);

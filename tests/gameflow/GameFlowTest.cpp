@@ -85,8 +85,8 @@ TEST(GameFlow, NewGameReachesThePlayersTurn)
 
 // The simple player wins level 1. On the way the three panel boxes always
 // share the width the score's digits choose. The win comes when a rainbow
-// spark's path has ended with the drops down to the target; a click on the
-// won screens goes on to the next level at once.
+// spark's path has ended with the drops down to the target; once the card
+// has been read, a click on the won screens goes on to the next level at once.
 class WinTest : public ::testing::TestWithParam<GameState> {};
 
 TEST_P(WinTest, SimplePlayerWinsTheFirstLevelAndAClickGoesOn)
@@ -118,7 +118,6 @@ TEST_P(WinTest, SimplePlayerWinsTheFirstLevelAndAClickGoesOn)
     EXPECT_TRUE(f.Entered(GameState::DROP_TO_TREE));
     EXPECT_TRUE(f.Entered(GameState::RAINBOW_SEGMENT));
     EXPECT_TRUE(f.Entered(GameState::ADD_DROPS_AFTER_RAINBOW));
-    EXPECT_TRUE(f.game->ClickToContinue()->IsVisible());
     EXPECT_FALSE(f.game->Panel().DropsLabel()->IsVisible());
     // Sent drops, a rainbow, the percent rising, the level won.
     const std::vector<int>& sounds = gameflow::Sounds();
@@ -126,13 +125,18 @@ TEST_P(WinTest, SimplePlayerWinsTheFirstLevelAndAClickGoesOn)
         EXPECT_NE(std::find(sounds.begin(), sounds.end(), id), sounds.end()) << id;
     }
 
+    // The card of level 1 cleared is up at once; the click waits for
+    // "Click to continue" (EndCardTest).
+    LClip* const card = f.game->GameOverPicture();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(f.RunUntil([&] { return f.game->ClickToContinue()->IsVisible(); }, 2000));
+    EXPECT_EQ(f.game->State(), GameState::PRE_END_LEVEL_GOOD);
     if (clickIn == GameState::END_LEVEL_GOOD) {
         // The drops leave the field one by one, then the end screen waits
-        // with the card of level 1 cleared, which stays put.
-        EXPECT_EQ(f.game->GameOverPicture(), nullptr);
+        // with the same card, which stays put.
         ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == GameState::END_LEVEL_GOOD; }, 60000));
         EXPECT_TRUE(f.game->Field().IsEmpty());
-        ASSERT_NE(f.game->GameOverPicture(), nullptr);
+        EXPECT_EQ(f.game->GameOverPicture(), card);
         f.Run(2000);
         EXPECT_EQ(f.game->GameOverPicture()->Frame(), Game::kEndCardLevels + 0);
         EXPECT_TRUE(f.game->GameOverPicture()->IsVisible());
@@ -271,6 +275,63 @@ INSTANTIATE_TEST_SUITE_P(GameFlow, LostTest,
                          ::testing::Values(LostCase{0, false, GameState::NEW_GAME, 0},
                                            LostCase{0, true, GameState::NEW_GAME, 0},
                                            LostCase{2, true, GameState::NEXT_LEVEL, 1}));
+
+// The result card is up from the first moment a level ends, won or lost,
+// while the drops leave the field or the lightning strikes. For its first
+// second there is no "Click to continue" and a click (the player's, or
+// Enter, which clicks) is ignored; then the prompt shows, and a click goes
+// on as it does on the end screen.
+class EndCardTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(EndCardTest, TheCardIsUpAtOnceAndAClickCountsAfterASecond)
+{
+    const bool won = GetParam();
+    Fixture f(won ? 7 : 11);
+    ASSERT_TRUE(f.StartToPlayerTurn());
+    if (won) {
+        ASSERT_TRUE(f.RunUntil(
+            [&] {
+                f.PlayOnce();
+                return f.game->State() == GameState::PRE_END_LEVEL_GOOD;
+            },
+            30 * 60 * 1000));
+    } else {
+        ASSERT_TRUE(PlayUntilLost(f));
+    }
+    const auto inSequence = [&] {
+        const GameState s = f.game->State();
+        if (won)
+            return s == GameState::PRE_END_LEVEL_GOOD;
+        return f.game->LostFlag() &&
+               (s == GameState::PRE_END_LEVEL_BAD || s == GameState::LIGHTNING_VERTICAL);
+    };
+    // Level 1 cleared, or lost on the first level (a new game follows).
+    const int frame = won ? Game::kEndCardLevels + 0 : 0;
+    LClip* const card = f.game->GameOverPicture();
+    ASSERT_NE(card, nullptr);
+    for (int t = 0; t < Game::kEndCardReadMs; t += 20) {
+        ASSERT_TRUE(inSequence()) << t << " ms, state " << StateNumber(f.game->State());
+        ASSERT_EQ(f.game->GameOverPicture(), card) << t << " ms";
+        EXPECT_TRUE(card->IsVisible()) << t << " ms";
+        EXPECT_EQ(card->Frame(), frame) << t << " ms";
+        EXPECT_FALSE(f.game->ClickToContinue()->IsVisible()) << t << " ms";
+        f.game->OnClick(400, 300);
+        if (t % 100 == 0)
+            f.game->OnKeyDown(SDLK_RETURN, 0);
+        f.Tick();
+    }
+    ASSERT_TRUE(inSequence()) << "state " << StateNumber(f.game->State());
+    EXPECT_EQ(f.game->Level(), 0);
+    EXPECT_EQ(f.game->GameOverPicture(), card);
+    EXPECT_TRUE(f.game->ClickToContinue()->IsVisible());
+
+    f.game->OnClick(400, 300);
+    EXPECT_EQ(f.game->State(), won ? GameState::NEXT_LEVEL : GameState::NEW_GAME);
+    EXPECT_EQ(f.game->Level(), won ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameFlow, EndCardTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "won" : "lost"; });
 
 // Level 4 and level 5 turn fixed drop numbers of their first filling into
 // bonus drops, and never one of the last 2 × columns drops.

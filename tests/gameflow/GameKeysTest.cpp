@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -208,4 +209,50 @@ TEST(GameKeysTest, FocusAppearsOnKeysAndGoesWithThePointer)
     EXPECT_EQ(f.game->OnKeyDown(SDLK_RIGHT, KMOD_LCTRL), 0);
     EXPECT_EQ(f.game->OnKeyDown(SDLK_RIGHT, KMOD_LALT), 0);
     EXPECT_FALSE(f.game->Focus().Shown());
+}
+
+// While a level fills or ends the ring is down, though the focus stays: a
+// lost level's lightning and card, and the next level's first filling.
+// On the player's turn it is back on its column.
+TEST(GameKeysTest, NoRingWhileALevelEndsOrFills)
+{
+    Fixture f(11);
+    ASSERT_TRUE(f.StartToPlayerTurn());
+    f.game->OnMouseMove(700, 100);
+    EXPECT_EQ(f.game->OnKeyDown(SDLK_RETURN, 0), 1);
+    ASSERT_TRUE(f.game->KeyRing().Shown());
+    // The cloud is clicked as a pointer would, without moving it.
+    ASSERT_TRUE(f.RunUntil(
+        [&] {
+            const GameState s = f.game->State();
+            if (s == GameState::PLAYER_TURN || s == GameState::NO_MOVES)
+                f.game->OnClick(f.game->Background().Cloud().CentreX(),
+                                f.game->Background().Cloud().CentreY());
+            return f.game->LostFlag();
+        },
+        20 * 60 * 1000));
+    ASSERT_TRUE(f.game->Focus().Shown());
+    std::set<GameState> seen;
+    for (int t = 0; t < 3000; t += 20) {
+        f.Tick();
+        seen.insert(f.game->State());
+        ASSERT_FALSE(f.game->KeyRing().Shown()) << t << " ms, state " << StateNumber(f.game->State());
+    }
+    EXPECT_EQ(seen.count(GameState::LIGHTNING_VERTICAL), 1u) << "the lightning was seen";
+    f.game->OnClick(400, 300);  // a new game: the map, then the first filling
+    f.Tick();
+    ASSERT_EQ(f.game->State(), GameState::LEVEL_MAP);
+    f.CloseMap();
+    seen.clear();
+    ASSERT_TRUE(f.RunUntil(
+        [&] {
+            seen.insert(f.game->State());
+            const bool turn = f.game->State() == GameState::PLAYER_TURN;
+            EXPECT_TRUE(turn || !f.game->KeyRing().Shown()) << "state " << StateNumber(f.game->State());
+            return turn;
+        },
+        60000));
+    EXPECT_EQ(seen.count(GameState::INITIAL_FILL), 1u) << "the filling was seen";
+    EXPECT_TRUE(f.game->Focus().Shown());
+    EXPECT_TRUE(f.game->KeyRing().Shown());
 }
