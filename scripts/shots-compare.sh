@@ -14,7 +14,8 @@ set -euo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 BUILD_A BUILD_B OUT_DIR" >&2; exit 2; }
 a=$(readlink -f "$1")
 b=$(readlink -f "$2")
-out=$3
+mkdir -p "$3"
+out=$(readlink -f "$3")  # the tools run in scratch folders: a relative path would point into them
 tools=(mainshots windowshots gameshots objectshots treeshots fieldshots)
 
 shoot() {
