@@ -88,7 +88,8 @@ std::string PlayerRegistry::NameInFile(const std::string& path, const std::strin
         return stem;
     SaveReader reader;
     std::string name;
-    if (!reader.Open(path) || !reader.Get("", kNameKey, name, true))
+    // An empty name is no name: the player is named after the file.
+    if (!reader.Open(path) || !reader.Get("", kNameKey, name, true) || name.empty())
         return stem;
     return name;
 }
@@ -109,7 +110,7 @@ void PlayerRegistry::Scan()
             PlayerStats stats;
             stats.Get(reader);
             std::string inside;
-            if (reader.Get("", kNameKey, inside, true))
+            if (reader.Get("", kNameKey, inside, true) && !inside.empty())
                 entry.name = inside;
             entry.created = stats.identity.created;
             entry.bestScore = stats.BestScore();

@@ -129,6 +129,22 @@ TEST_F(PlayerRegistryTest, TheSavedGameOfBeforePlayersIsManagers)
     EXPECT_EQ(6, registry.Players()[1].level);
 }
 
+// A file whose stored name is empty (written by hand, or by a broken copy)
+// is listed under its file's name, never as a blank row.
+TEST_F(PlayerRegistryTest, AnEmptyNameInsideIsTheFilesName)
+{
+    SaveWriter writer;
+    ASSERT_TRUE(writer.Open(folder_ + "/records.sav"));
+    writer.Put("", "Player.Name", std::string());
+    writer.Put("Game.", "CurrentRound", 2);
+    ASSERT_TRUE(writer.Commit());
+    PlayerRegistry registry(folder_);
+    registry.Scan();
+    ASSERT_EQ(1u, registry.Players().size());
+    EXPECT_EQ("records", registry.Players()[0].name);
+    EXPECT_EQ(folder_ + "/records.sav", registry.FileFor("records"));
+}
+
 TEST_F(PlayerRegistryTest, RenamingTakesTheGameAndRecordsAlong)
 {
     WriteOldSave(folder_ + "/Manager.sav", 6);
