@@ -91,11 +91,6 @@ void SdlShellServices::CloseWindow()
     outW_ = outH_ = 0;
 }
 
-uint32_t SdlShellServices::Ticks()
-{
-    return SDL_GetTicks();
-}
-
 bool SdlShellServices::WaitForEvent(uint32_t ms)
 {
     // With no event pointer SDL leaves the event in the queue. While game
@@ -156,11 +151,6 @@ SDL_Surface* SdlShellServices::SetVideoMode(int width, int height, bool fullScre
     fullScreen_ = fullScreen;
     outW_ = outH_ = 0;  // lay the picture out again at the next showing
     return game_;
-}
-
-const char* SdlShellServices::LastError()
-{
-    return SDL_GetError();
 }
 
 SDL_Surface* SdlShellServices::Output(bool& changed)
@@ -238,16 +228,6 @@ void SdlShellServices::Show(SDL_Surface* screen, const std::vector<SDL_Rect>& re
     if (!shown_.empty()) {
         SDL_UpdateWindowSurfaceRects(window_, shown_.data(), static_cast<int>(shown_.size()));
     }
-}
-
-void SdlShellServices::UpdateRects(SDL_Surface* screen, const std::vector<SDL_Rect>& rects)
-{
-    Show(screen, rects, false);
-}
-
-void SdlShellServices::Flip(SDL_Surface* screen)
-{
-    Show(screen, std::vector<SDL_Rect>(), true);
 }
 
 void SdlShellServices::WindowToGame(int& x, int& y)
@@ -332,26 +312,6 @@ bool SdlShellServices::TakeFullScreenLeft()
     return false;
 }
 
-void SdlShellServices::MusicUpdate()
-{
-    LMusic::Update();
-}
-
-int SdlShellServices::MusicMsUntilDue()
-{
-    return LMusic::MsUntilUpdate();
-}
-
-void SdlShellServices::MusicPause()
-{
-    LMusic::Pause();
-}
-
-void SdlShellServices::MusicResume()
-{
-    LMusic::Resume();
-}
-
 void SdlShellServices::RaiseWindow()
 {
     if (window_ == nullptr) {
@@ -362,9 +322,4 @@ void SdlShellServices::RaiseWindow()
         SDL_RestoreWindow(window_);
     }
     SDL_RaiseWindow(window_);
-}
-
-void SdlShellServices::ShowCursor(bool shown)
-{
-    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }

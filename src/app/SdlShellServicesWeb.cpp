@@ -117,11 +117,6 @@ void SdlShellServices::CloseWindow()
     }
 }
 
-uint32_t SdlShellServices::Ticks()
-{
-    return SDL_GetTicks();
-}
-
 bool SdlShellServices::WaitForEvent(uint32_t ms)
 {
     // A page never blocks: the browser's timer brings the next pass of the
@@ -180,11 +175,6 @@ SDL_Surface* SdlShellServices::SetVideoMode(int width, int height, bool fullScre
     return game_;
 }
 
-const char* SdlShellServices::LastError()
-{
-    return SDL_GetError();
-}
-
 SDL_Surface* SdlShellServices::Output(bool& changed)
 {
     changed = false;
@@ -212,16 +202,6 @@ void SdlShellServices::Show(SDL_Surface* screen, const std::vector<SDL_Rect>& re
     }
 }
 
-void SdlShellServices::UpdateRects(SDL_Surface* screen, const std::vector<SDL_Rect>& rects)
-{
-    Show(screen, rects, false);
-}
-
-void SdlShellServices::Flip(SDL_Surface* screen)
-{
-    Show(screen, std::vector<SDL_Rect>(), true);
-}
-
 void SdlShellServices::WindowToGame(int&, int&)
 {
     // SDL maps the page's positions to the canvas's pixels, the game's.
@@ -247,31 +227,6 @@ void SdlShellServices::UsableAreas(std::vector<SDL_Rect>& areas)
 bool SdlShellServices::MoveWindow(int, int, int, int)
 {
     return false;  // the page places the canvas
-}
-
-void SdlShellServices::MusicUpdate()
-{
-    LMusic::Update();
-}
-
-int SdlShellServices::MusicMsUntilDue()
-{
-    return LMusic::MsUntilUpdate();
-}
-
-void SdlShellServices::MusicPause()
-{
-    LMusic::Pause();
-}
-
-void SdlShellServices::MusicResume()
-{
-    LMusic::Resume();
-}
-
-void SdlShellServices::ShowCursor(bool shown)
-{
-    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void SdlShellServices::RaiseWindow()
